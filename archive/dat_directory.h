@@ -1,0 +1,49 @@
+// The DAT archive directory: entry headers and the walk over the chain of entries.
+//
+// Entry layout (little-endian): 0 u16 type, 2 u16 stored size, 4 name (31 bytes, ends
+// at the first zero), 35 u16 expanded size (0: stored plain), 37 the stored bytes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "archive/object.h"
+#include "archive/stream.h"
+
+namespace kelvarn {
+
+// Entry types that the system reads.
+enum DatEntryType : uint16_t {
+    DAT_MAP_INFO = 0,
+    DAT_BACKGROUND_PLANE = 1,
+    DAT_FOREGROUND_PLANE = 2,
+    DAT_BACKGROUND_TILES = 3,
+    DAT_FOREGROUND_TILES = 4,
+    DAT_BONUS_TILES = 5,
+    DAT_SPRITE_NAMES = 6,
+    DAT_ACTORS = 7,
+    DAT_SPRITE = 64,
+};
+
+constexpr int kDatHeaderSize = 37;
+
+class TDatFileEntry : public TObject {
+public:
+    uint16_t FType = 0;
+    uint16_t FFileSize = 0;
+    Text FFileName;
+    uint16_t FDecompressedSize = 0;
+};
+using DatFileEntryPtr = std::shared_ptr<TDatFileEntry>;
+
+// Reads one header at the stream's position and leaves the stream at the entry's
+// first data byte. Null only for a null stream.
+DatFileEntryPtr ReadDatEntryHeader(const StreamPtr& stream);
+
+// The entries whose type equals the low 8 bits of type (255: every entry), in file
+// order. Empty when the archive cannot be opened. An entry whose stored size reaches
+// past the end of the file makes the next header read raise TStreamReadException.
+std::vector<DatFileEntryPtr> ReadDatDirectory(const StreamSource& archive, int type);
+
+}  // namespace kelvarn

@@ -1,0 +1,16 @@
+// Extraction of one archive entry by name and type, expanded when compressed.
+#pragma once
+
+#include "archive/memory_stream.h"
+#include "archive/stream.h"
+
+namespace kelvarn {
+
+// The first entry whose trimmed, upper-cased name equals the trimmed, upper-cased name
+// given and whose type equals the low 16 bits of type, as a memory stream at position
+// 0 that the caller owns. Compressed entries are expanded into a stream of capacity
+// expanded size + 256. Null when the archive cannot be opened, nothing matches, or the
+// match is stored plain with stored size 0.
+MemoryStreamPtr OpenDatEntry(const StreamSource& archive, const Text& name, int type);
+
+}  // namespace kelvarn

@@ -1,0 +1,45 @@
+// TMemoryStream: a byte stream over a buffer whose capacity is fixed at creation; the
+// form in which every archive entry reaches its reader.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "archive/stream.h"
+
+namespace kelvarn {
+
+class TMemoryStream : public TStream {
+public:
+    int Eof() override;
+    int Pos() override { return FPos; }
+    int Size() override { return FSize; }
+    // Clamps to 0 .. capacity (not Size); returns the new position.
+    int Seek(int position) override;
+    int Flush() override { return 0; }
+    // Size 0, Pos -1, buffer released.
+    int Close() override;
+    int Read(void* buffer, int count) override;
+    int Write(const void* buffer, int count) override;
+    // Size 0 and Pos 0; the buffer and its contents stay.
+    virtual void Clear();
+
+    int Capacity() const { return static_cast<int>(FBuffer.size()); }
+    const uint8_t* Data() const { return FBuffer.data(); }
+
+    int FSize = 0;
+    int FPos = 0;
+    std::vector<uint8_t> FBuffer;
+};
+using MemoryStreamPtr = std::shared_ptr<TMemoryStream>;
+
+// A new zero-filled stream of that capacity; null for a capacity of 0 or less.
+MemoryStreamPtr CreateMemoryStream(int capacity);
+
+// length bytes from offset of the source (a path or a stream, which keeps its position)
+// in a new stream of that capacity, at position 0. Null for a length of 0 or less or a
+// source that cannot be opened. Bytes the source does not hold read as zero; the
+// result's Size is always the length.
+MemoryStreamPtr CopyToMemoryStream(const StreamSource& source, int offset, int length);
+
+}  // namespace kelvarn

@@ -1,0 +1,167 @@
+// The default primitives of TIO and the typed layer of TStream.
+#include "archive/stream.h"
+
+#include <cstring>
+#include <vector>
+
+namespace kelvarn {
+
+int TIO::Eof() { return Pos() == Size() ? 1 : 0; }
+int TIO::Pos() { return -1; }
+int TIO::Size() { return 0; }
+int TIO::Seek(int) { return -1; }
+int TIO::Flush() { return 0; }
+int TIO::Close() { return 0; }
+int TIO::Read(void*, int) { throw std::runtime_error("Stream is not readable"); }
+int TIO::Write(const void*, int) { throw std::runtime_error("Stream is not writeable"); }
+
+int TStream::ReadBytes(void* buffer, int count) {
+    const int requested = count;
+    auto* p = static_cast<unsigned char*>(buffer);
+    while (count > 0 && Eof() == 0) {
+        int n = Read(p, count);
+        if (n <= 0) throw TStreamReadException();
+        p += n;
+        count -= n;
+    }
+    return requested;
+}
+
+int TStream::WriteBytes(const void* buffer, int count) {
+    const int requested = count;
+    const auto* p = static_cast<const unsigned char*>(buffer);
+    while (count > 0) {
+        int n = Write(p, count);
+        if (n <= 0) throw TStreamWriteException();
+        p += n;
+        count -= n;
+    }
+    return requested;
+}
+
+int TStream::SkipBytes(int count) {
+    const int requested = count;
+    unsigned char scratch[1024];
+    while (count > 0 && Eof() == 0) {
+        int n = Read(scratch, count < 1024 ? count : 1024);
+        if (n <= 0) throw TStreamReadException();
+        count -= n;
+    }
+    return requested;
+}
+
+namespace {
+
+// Reads width bytes into a zeroed buffer and assembles them little-endian.
+uint64_t ReadLittleEndian(TStream& s, int width) {
+    unsigned char b[8] = {};
+    s.ReadBytes(b, width);
+    uint64_t v = 0;
+    for (int i = width - 1; i >= 0; --i) v = (v << 8) | b[i];
+    return v;
+}
+
+int WriteLittleEndian(TStream& s, uint64_t v, int width) {
+    unsigned char b[8];
+    for (int i = 0; i < width; ++i) b[i] = static_cast<unsigned char>(v >> (8 * i));
+    s.WriteBytes(b, width);
+    return 0;
+}
+
+std::vector<unsigned char> BytesOf(const Text& text) {
+    std::vector<unsigned char> bytes(text.size());
+    for (size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<unsigned char>(text[i]);
+    return bytes;
+}
+
+}  // namespace
+
+int TStream::ReadByte() { return static_cast<int>(ReadLittleEndian(*this, 1)); }
+int TStream::WriteByte(int value) { return WriteLittleEndian(*this, uint32_t(value), 1); }
+int TStream::ReadShort() { return static_cast<int>(ReadLittleEndian(*this, 2)); }
+int TStream::WriteShort(int value) { return WriteLittleEndian(*this, uint32_t(value), 2); }
+int TStream::ReadInt() {
+    return static_cast<int32_t>(static_cast<uint32_t>(ReadLittleEndian(*this, 4)));
+}
+int TStream::WriteInt(int value) { return WriteLittleEndian(*this, uint32_t(value), 4); }
+int64_t TStream::ReadLong() { return static_cast<int64_t>(ReadLittleEndian(*this, 8)); }
+int TStream::WriteLong(int64_t value) { return WriteLittleEndian(*this, uint64_t(value), 8); }
+
+float TStream::ReadFloat() {
+    uint32_t bits = static_cast<uint32_t>(ReadLittleEndian(*this, 4));
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+}
+int TStream::WriteFloat(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    return WriteLittleEndian(*this, bits, 4);
+}
+double TStream::ReadDouble() {
+    uint64_t bits = ReadLittleEndian(*this, 8);
+    double d;
+    std::memcpy(&d, &bits, 8);
+    return d;
+}
+int TStream::WriteDouble(double value) {
+    uint64_t bits;
+    std::memcpy(&bits, &value, 8);
+    return WriteLittleEndian(*this, bits, 8);
+}
+
+Text TStream::ReadLine() {
+    Text line;
+    unsigned char c = 0;
+    while (Read(&c, 1) == 1) {
+        if (c == 0 || c == 10) break;
+        if (c != 13) line.push_back(static_cast<char16_t>(c));
+    }
+    return line;
+}
+
+int TStream::WriteLine(const Text& text) {
+    std::vector<unsigned char> bytes = BytesOf(text);
+    const int n = static_cast<int>(bytes.size());
+    if (Write(bytes.data(), n) != n) return 0;
+    static const unsigned char crlf[2] = {13, 10};
+    return Write(crlf, 2) == 2 ? 1 : 0;
+}
+
+Text TStream::ReadString(int count) {
+    if (count <= 0) return Text();
+    std::vector<unsigned char> bytes(static_cast<size_t>(count), 0);
+    ReadBytes(bytes.data(), count);
+    Text text(static_cast<size_t>(count), u'\0');
+    for (int i = 0; i < count; ++i) text[static_cast<size_t>(i)] = bytes[static_cast<size_t>(i)];
+    return text;
+}
+
+int TStream::WriteString(const Text& text) {
+    std::vector<unsigned char> bytes = BytesOf(text);
+    WriteBytes(bytes.data(), static_cast<int>(bytes.size()));
+    return 0;
+}
+
+ObjectPtr TStream::ReadObject() { throw std::runtime_error("Unable to read object"); }
+int TStream::WriteObject(const ObjectPtr&) { throw std::runtime_error("Unable to write object"); }
+
+Text ReadFixedString(const StreamPtr& stream, int length) {
+    if (!stream || length < 0) return Text();
+    std::vector<unsigned char> buffer(static_cast<size_t>(length) + 1, 0);
+    if (stream->Read(buffer.data(), length) != length) return Text();
+    Text text;
+    for (int i = 0; i < length && buffer[static_cast<size_t>(i)] != 0; ++i)
+        text.push_back(static_cast<char16_t>(buffer[static_cast<size_t>(i)]));
+    return text;
+}
+
+int WriteFixedString(const StreamPtr& stream, const Text& text, int length) {
+    if (!stream) return 0;
+    if (length < 0) length = static_cast<int>(text.size()) + 1;
+    for (int i = 0; i < length; ++i)
+        stream->WriteByte(static_cast<size_t>(i) < text.size() ? text[static_cast<size_t>(i)] : 0);
+    return 0;
+}
+
+}  // namespace kelvarn

@@ -1,0 +1,125 @@
+// The byte stream contract: TIO with its eight primitives, TStream with the typed layer
+// built on them, the stream errors, and the open functions for paths and streams.
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "archive/object.h"
+#include "archive/text.h"
+
+namespace kelvarn {
+
+// Base of the two stream errors. Nothing in the libraries catches them; the programs'
+// main functions print the text and end with status -1.
+class TStreamException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+class TStreamReadException : public TStreamException {
+public:
+    TStreamReadException() : TStreamException("Error reading from stream") {}
+};
+class TStreamWriteException : public TStreamException {
+public:
+    TStreamWriteException() : TStreamException("Error writing to stream") {}
+};
+
+// Root of all streams. Positions, sizes and counts are signed 32-bit; flags are 0 or 1.
+class TIO : public TObject {
+public:
+    virtual int Eof();                                // default: Pos() == Size()
+    virtual int Pos();                                // default: -1 (no position)
+    virtual int Size();                               // default: 0
+    virtual int Seek(int position);                   // default: -1
+    virtual int Flush();                              // default: 0
+    virtual int Close();                              // default: 0
+    virtual int Read(void* buffer, int count);        // default: "Stream is not readable"
+    virtual int Write(const void* buffer, int count);  // default: "Stream is not writeable"
+};
+
+// The typed layer. Every operation is built on Read, Write and Eof only; numbers are
+// little-endian, typed reads at the end of the data yield 0, characters are 8-bit.
+class TStream : public TIO {
+public:
+    // Fills buffer by repeated Read until count bytes arrived or Eof; a Read that
+    // returns 0 before Eof raises TStreamReadException. Returns the requested count.
+    virtual int ReadBytes(void* buffer, int count);
+    // Stores all of buffer by repeated Write; a Write that stores nothing raises
+    // TStreamWriteException. Returns the requested count.
+    virtual int WriteBytes(const void* buffer, int count);
+    // Reads and discards count bytes (at most 1024 per Read), stopping at Eof.
+    virtual int SkipBytes(int count);
+
+    virtual int ReadByte();
+    virtual int WriteByte(int value);
+    virtual int ReadShort();  // unsigned 0..65535, never sign-extended
+    virtual int WriteShort(int value);
+    virtual int ReadInt();
+    virtual int WriteInt(int value);
+    virtual int64_t ReadLong();
+    virtual int WriteLong(int64_t value);
+    virtual float ReadFloat();
+    virtual int WriteFloat(float value);
+    virtual double ReadDouble();
+    virtual int WriteDouble(double value);
+
+    // Bytes up to (not including) a byte 0 or 10 or the end; bytes 13 are dropped.
+    virtual Text ReadLine();
+    // The text's bytes, then CR LF, through Write; 1 when everything was stored, else 0.
+    virtual int WriteLine(const Text& text);
+    // Exactly count characters; missing bytes at the end become characters 0.
+    virtual Text ReadString(int count);
+    // One byte per character (low 8 bits), no terminator.
+    virtual int WriteString(const Text& text);
+
+    virtual ObjectPtr ReadObject();                    // raises "Unable to read object"
+    virtual int WriteObject(const ObjectPtr& object);  // raises "Unable to write object"
+};
+using StreamPtr = std::shared_ptr<TStream>;
+
+// A path or an open stream, as the open functions take them. A default-constructed or
+// null source opens to null.
+class StreamSource {
+public:
+    StreamSource() = default;
+    StreamSource(std::nullptr_t) {}
+    StreamSource(Text path) : path_(std::move(path)), isPath_(true) {}
+    StreamSource(const char16_t* path) : path_(path), isPath_(true) {}
+    template <class S>
+        requires std::derived_from<S, TStream>
+    StreamSource(std::shared_ptr<S> stream) : stream_(std::move(stream)) {}
+
+    bool IsPath() const { return isPath_; }
+    const Text& Path() const { return path_; }
+    const StreamPtr& Stream() const { return stream_; }
+
+private:
+    Text path_;
+    StreamPtr stream_;
+    bool isPath_ = false;
+};
+
+// A path (backslashes taken as slashes) opened read-only in binary mode, or a new
+// non-owning view of a stream at its current position. Null when the file cannot be
+// opened or the source is null; never raises.
+StreamPtr OpenInputStream(const StreamSource& source);
+// A path created or truncated for binary writing, or a view of a stream. Null on failure.
+StreamPtr OpenOutputStream(const StreamSource& source);
+
+// A text field of exactly length bytes, ending at its first zero byte. One Read of
+// length bytes: a short read gives the empty text (the bytes read stay consumed). A
+// negative length reads nothing and gives the empty text. A null stream gives "".
+Text ReadFixedString(const StreamPtr& stream, int length);
+// The text in a field of exactly length bytes, zero padded and cut to the length; a
+// negative length means the text's length + 1. Returns 0.
+int WriteFixedString(const StreamPtr& stream, const Text& text, int length);
+
+// The file-system form of a path text: backslashes become slashes, one byte per
+// character. Empty when the path holds a character 0 (no such file can exist).
+std::string NativePath(const Text& path);
+
+}  // namespace kelvarn

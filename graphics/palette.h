@@ -1,0 +1,42 @@
+// Palettes (DefaultPalette, GamePalette and the global CurrentPalette) and matching of
+// colours to the nearest palette entry.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "archive/object.h"
+
+namespace kelvarn {
+
+using Palette = std::vector<uint32_t>;  // 0xAARRGGBB values indexed by colour number
+
+// EGA order: index bit 0 blue, 1 green, 2 red, 3 intensity.
+const Palette& DefaultPalette();
+// The game's order: index bit 0 intensity, 1 red, 2 green, 3 blue.
+const Palette& GamePalette();
+
+// Makes a private copy of the palette (whatever its length) current.
+void SetPalette(const Palette& palette);
+// Makes a fresh copy of DefaultPalette current.
+void ResetPalette();
+// A copy of the current palette.
+Palette GetPalette();
+// The current palette itself, for decoders that read it while writing pixels.
+const Palette& CurrentPalette();
+
+class TColorVector : public TObject {
+public:
+    uint8_t r = 0, g = 0, b = 0;
+    // |dr| + |dg| + |db|, 0..765.
+    virtual int32_t DistanceFrom(const TColorVector& other) const;
+};
+using ColorVectorPtr = std::shared_ptr<TColorVector>;
+
+// Red, green and blue of a 0xAARRGGBB value; alpha ignored.
+ColorVectorPtr ColorVectorFromInt(uint32_t value);
+// Index of the nearest entry of the current palette; ties go to the lowest index.
+uint8_t NearestPaletteIndex(const TColorVector& colour);
+
+}  // namespace kelvarn

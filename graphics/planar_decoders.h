@@ -1,0 +1,44 @@
+// Decoders of planar picture data into 32-bit RGBA pixel images: 4-plane layouts looked
+// up in CurrentPalette, and 2-bit CGA layouts looked up in CgaPalette.
+#pragma once
+
+#include <cstdint>
+
+#include "archive/stream.h"
+#include "graphics/palette.h"
+#include "platform/pixel_image.h"
+
+namespace kelvarn {
+
+enum PlanarOption : uint8_t {
+    PLANAR_MASKED = 1,       // a mask is present in the data and is read
+    PLANAR_INVERT_MASK = 2,  // opaque where the mask bit is clear
+    PLANAR_OPAQUE = 4,       // every pixel opaque (a present mask is still read)
+};
+
+// The fixed 4-colour table of the 2-bit decoders.
+const Palette& CgaPalette();
+
+// Every decoder returns a new pixel image, or null for a null stream or a width or
+// height of 0 or less. None closes a stream passed to it.
+
+// Mask plane (when masked) and 4 colour planes, planeSize bytes apart from start
+// (-1: the current position); planeSize -1 derives it from the stream size.
+PixelImagePtr DecodePlanesStrided(const StreamPtr& stream, uint8_t options, int widthBytes,
+                                  int height, int start, int planeSize);
+// DecodePlanesStrided with the planes packed (planeSize = widthBytes * height).
+PixelImagePtr DecodePlanes(const StreamPtr& stream, uint8_t options, int widthBytes, int height,
+                           int start);
+// Per 8-pixel group: mask byte (when masked), then the bit-0..bit-3 bytes.
+PixelImagePtr DecodeInterleavedPlanes(const StreamPtr& stream, uint8_t options, int widthBytes,
+                                      int height, int start);
+// Four planes with 192 bytes between them, from the current position; the source (a
+// path or a stream) is opened with OpenInputStream and the view or file closed after.
+PixelImagePtr DecodeGappedPlanes(const StreamSource& source, int widthBytes, int height);
+// Optional mask block, then a block of 2-bit pixels.
+PixelImagePtr DecodeCgaMasked(const StreamPtr& stream, uint8_t options, int widthBytes,
+                              int height, int start);
+// Even rows, 192 bytes, odd rows; 2-bit pixels.
+PixelImagePtr DecodeCgaInterlaced(const StreamSource& source, int widthBytes, int height);
+
+}  // namespace kelvarn

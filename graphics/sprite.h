@@ -1,0 +1,25 @@
+// The sprite decoder: one record of a sprite entry (type 64) as a drawable image whose
+// handle is the sprite's hot spot.
+#pragma once
+
+#include "archive/stream.h"
+#include "platform/image.h"
+
+namespace kelvarn {
+
+// The pixel image of record index of the entry and the record's drawing offset.
+struct DecodedSprite {
+    PixelImagePtr pixels;
+    int offsetX = 0;
+    int offsetY = 0;
+};
+
+// Decodes the record without making a drawable image (the tool writes it as PNG).
+// pixels is null when the entry is missing or the index lies beyond its records.
+DecodedSprite DecodeSprite(const StreamSource& archive, const Text& name, int index);
+
+// The drawable image (default image flags) with its handle at (-offset x, -offset y),
+// or null.
+ImagePtr LoadSprite(const StreamSource& archive, const Text& name, int index);
+
+}  // namespace kelvarn

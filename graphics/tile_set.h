@@ -1,0 +1,20 @@
+// Tile sets: archive entries of 16 x 16 planar tiles decoded into one atlas pixel image
+// of 20 tiles to a row.
+#pragma once
+
+#include <cstdint>
+
+#include "archive/stream.h"
+#include "platform/pixel_image.h"
+
+namespace kelvarn {
+
+// Type 3: 520 unmasked tiles; types 4 and 5: 140 masked tiles. Null when the entry is
+// missing or the type is another one.
+PixelImagePtr LoadTileSet(const StreamSource& archive, const Text& name, uint16_t type);
+// count tiles of 128 bytes (options 0) or 160 bytes (any other options) under
+// GamePalette; a stream size that is no multiple of the tile size shows
+// "ERROR: tile graphics file has wrong size!". Null for a null stream.
+PixelImagePtr DecodeTileSet(const StreamPtr& stream, uint16_t count, uint8_t options);
+
+}  // namespace kelvarn

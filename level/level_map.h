@@ -1,0 +1,47 @@
+// The level map and its actors, read from the entries of types 0, 1, 2, 7 and 6.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "archive/object.h"
+#include "archive/stream.h"
+#include "platform/image.h"
+
+namespace kelvarn {
+
+class TQuarlActor : public TObject {
+public:
+    uint16_t ActorType = 0;
+    uint16_t PosX = 0;  // map pixels, 16 to a column
+    uint16_t PosY = 0;  // map pixels, 16 to a row
+    Text SpriteFile;
+    ImagePtr Sprite;  // set by the level loading; null when the sprite is missing
+};
+using QuarlActorPtr = std::shared_ptr<TQuarlActor>;
+
+class TQuarlMap : public TObject {
+public:
+    Text bgtile, fgtile, bonustile, lvlfile, palettefile, soundfile, unknownfile;
+    std::vector<Text> SpriteList;
+    uint8_t Width = 0;
+    uint8_t Height = 0;
+    std::array<uint8_t, 6> bgFlags{};
+    std::array<uint8_t, 2> fgFlags{};
+    // [0] background cells (bits 0-8 tile, 9-15 flags), [1] foreground cells (0 empty,
+    // 1-127 bonus tile, 128-255 foreground tile - 128); cell (x, y) at y * Width + x.
+    std::array<std::vector<uint16_t>, 2> Planes;
+    std::vector<QuarlActorPtr> Actors;
+};
+using QuarlMapPtr = std::shared_ptr<TQuarlMap>;
+
+// The level of that name, filled as far as its entries exist; null when the archive
+// holds no map info entry of that name. Format problems are shown as warnings.
+QuarlMapPtr LoadLevelMap(const StreamSource& archive, const Text& name);
+// One actor record at the stream's position; the stream is left behind it. Null for a
+// null stream.
+QuarlActorPtr ReadActor(const StreamPtr& stream);
+
+}  // namespace kelvarn

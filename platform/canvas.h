@@ -1,0 +1,65 @@
+// Canvas: the drawing layer. Scale, drawing and clear colours, current font and the
+// text metrics live here; the backends (OpenGL, software) do the drawing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "archive/text.h"
+#include "platform/font.h"
+#include "platform/image.h"
+
+namespace kelvarn {
+
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+
+    // The drawing surface in pixels (the window's client area).
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+
+    // Scale applied to images, text glyphs and rectangle sizes (not to positions).
+    void SetScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+    }
+    float ScaleX() const { return scaleX_; }
+    float ScaleY() const { return scaleY_; }
+
+    // Colours as three components 0-255; drawing colour white, clear colour black at start.
+    void SetColor(int r, int g, int b);
+    void GetColor(int& r, int& g, int& b) const;
+    void SetClearColor(int r, int g, int b);
+    void GetClearColor(int& r, int& g, int& b) const;
+
+    // The current font; the built-in font at start. Never null.
+    void SetFont(FontPtr font) { font_ = font ? std::move(font) : BuiltinFont(); }
+    const FontPtr& GetFont() const { return font_; }
+    // Unscaled width and height in pixels of a text in the current font.
+    int TextWidth(const Text& text) const { return font_->TextWidth(text); }
+    int TextHeight(const Text& text) const { return font_->TextHeight(text); }
+
+    // Fills the whole surface with the clear colour.
+    virtual void Clear() = 0;
+    // Draws a frame of the image so that its handle lies on (x, y), scaled. Pixels with
+    // alpha below one half are skipped. An absent image or a frame outside the image's
+    // frames draws nothing.
+    virtual void DrawImage(const ImagePtr& image, float x, float y, int frame) = 0;
+    // A filled rectangle in the drawing colour: top left (x, y) unscaled, size w x h
+    // multiplied by the scale.
+    virtual void DrawRect(float x, float y, float w, float h) = 0;
+    // Text in the current font and drawing colour, top left at (x, y), glyphs scaled.
+    virtual void DrawText(const Text& text, float x, float y) = 0;
+    // Shows the picture; the OpenGL backend paces itself to the refresh rate.
+    virtual void Present() = 0;
+
+protected:
+    float scaleX_ = 1.0f, scaleY_ = 1.0f;
+    uint8_t color_[3] = {255, 255, 255};
+    uint8_t clear_[3] = {0, 0, 0};
+    FontPtr font_ = BuiltinFont();
+};
+using CanvasPtr = std::shared_ptr<Canvas>;
+
+}  // namespace kelvarn

@@ -1,0 +1,51 @@
+// PixelImage storage and pixel access.
+#include "platform/pixel_image.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kelvarn {
+
+PixelImage::PixelImage(int width, int height)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      rgba_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0) {}
+
+uint32_t PixelImage::ReadPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    const uint8_t* p = &rgba_[(static_cast<size_t>(y) * width_ + x) * 4];
+    return (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+}
+
+void PixelImage::WritePixel(int x, int y, uint32_t argb) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    uint8_t* p = &rgba_[(static_cast<size_t>(y) * width_ + x) * 4];
+    p[0] = uint8_t(argb >> 16);
+    p[1] = uint8_t(argb >> 8);
+    p[2] = uint8_t(argb);
+    p[3] = uint8_t(argb >> 24);
+}
+
+void PixelImage::Paste(const PixelImage& src, int x, int y) {
+    int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    int x1 = std::min(x + src.width_, width_), y1 = std::min(y + src.height_, height_);
+    if (x0 >= x1 || y0 >= y1) return;
+    for (int row = y0; row < y1; ++row) {
+        const uint8_t* from = &src.rgba_[(static_cast<size_t>(row - y) * src.width_ + (x0 - x)) * 4];
+        uint8_t* to = &rgba_[(static_cast<size_t>(row) * width_ + x0) * 4];
+        std::memcpy(to, from, static_cast<size_t>(x1 - x0) * 4);
+    }
+}
+
+void PixelImage::Fill(uint32_t argb) {
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) WritePixel(x, y, argb);
+}
+
+PixelImagePtr CreatePixelImage(int width, int height) {
+    if (width <= 0 || height <= 0 || width > kMaxPixelImageSide || height > kMaxPixelImageSide)
+        return nullptr;
+    return std::make_shared<PixelImage>(width, height);
+}
+
+}  // namespace kelvarn

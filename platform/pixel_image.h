@@ -1,0 +1,46 @@
+// PixelImage: a 32-bit RGBA picture in memory (bytes R, G, B, A per pixel), read and
+// written pixel by pixel as 0xAARRGGBB values.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kelvarn {
+
+class PixelImage {
+public:
+    PixelImage(int width, int height);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    // 0xAARRGGBB at (x, y); 0 outside the picture.
+    uint32_t ReadPixel(int x, int y) const;
+    // Stores 0xAARRGGBB at (x, y); ignored outside the picture.
+    void WritePixel(int x, int y, uint32_t argb);
+    // Copies src with its top left at (x, y), clipped to this picture; every byte of
+    // the source pixel is copied (no blending).
+    void Paste(const PixelImage& src, int x, int y);
+    // Fills the whole picture with one 0xAARRGGBB value.
+    void Fill(uint32_t argb);
+
+    // The RGBA bytes, row after row from the top, 4 * Width() bytes a row.
+    const uint8_t* Data() const { return rgba_.data(); }
+    uint8_t* Data() { return rgba_.data(); }
+
+private:
+    int width_;
+    int height_;
+    std::vector<uint8_t> rgba_;
+};
+using PixelImagePtr = std::shared_ptr<PixelImage>;
+
+// The largest side accepted; sizes come from data and are checked before allocating.
+constexpr int kMaxPixelImageSide = 16384;
+
+// A new picture of that size with every byte 0, or null when a side is 0 or less or
+// above kMaxPixelImageSide.
+PixelImagePtr CreatePixelImage(int width, int height);
+
+}  // namespace kelvarn

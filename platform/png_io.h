@@ -1,0 +1,25 @@
+// PNG files through libpng: any PNG read as an RGBA pixel image; pixel images written
+// as 8-bit RGBA, or as indexed colour when the picture allows it.
+#pragma once
+
+#include <string>
+
+#include "archive/text.h"
+#include "platform/pixel_image.h"
+
+namespace kelvarn {
+
+// The picture of a PNG file (path bytes as characters), converted to 8-bit RGBA. Null
+// when the file is missing or not a readable PNG, or larger than kMaxPixelImageSide.
+PixelImagePtr ReadPng(const Text& path);
+
+enum class PngFormat {
+    Rgba,    // 8-bit RGBA, alpha kept exactly (transparent pixels keep their RGB)
+    Opaque,  // indexed colour when the picture has at most 256 colours, else RGB;
+             // alpha is dropped
+};
+
+// Writes the picture; false when the file cannot be written.
+bool WritePng(const PixelImage& image, const Text& path, PngFormat format = PngFormat::Rgba);
+
+}  // namespace kelvarn

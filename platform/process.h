@@ -1,0 +1,31 @@
+// Process and file-system services: the executable's directory, exit hooks, regular
+// file checks and file-name parts of paths.
+#pragma once
+
+#include <functional>
+
+#include "archive/text.h"
+
+namespace kelvarn {
+
+// The directory that holds the running executable (from /proc/self/exe), as path
+// bytes; empty when it cannot be found.
+Text ExecutableDirectory();
+// Makes the executable's directory the working directory; false when that fails.
+bool ChangeToExecutableDirectory();
+
+// Registers a hook that runs once when the process ends: on return from main, on
+// std::exit (also the exit after an escaping stream error). Hooks run in reverse order
+// of registration.
+void AddExitHook(std::function<void()> hook);
+// Runs the hooks now (used by tests that run a whole program inside the test process);
+// each hook runs at most once.
+void RunExitHooks();
+
+// Whether the path (bytes as characters, backslashes as slashes) names an existing
+// regular file.
+bool IsRegularFile(const Text& path);
+// The text after the last slash or backslash.
+Text FilePart(const Text& path);
+
+}  // namespace kelvarn

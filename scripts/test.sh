@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds everything and runs the whole test suite: the unit tests, fuzz targets for a
+# bounded time and the sanitizer build (address + undefined), then the main build's
+# tests, the real-window tests under Xvfb among them. CTest's summary line comes last.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+"$root/scripts/deps.sh" --test
+
+jobs="$(nproc)"
+
+echo "== sanitizer build (clang, address + undefined, fuzz targets)"
+BUILD_DIR="$root/build-sanitize" BUILD_TYPE=Debug CC=clang CXX=clang++ "$root/scripts/build.sh" \
+    -DKELVARN_SANITIZE=ON -DKELVARN_FUZZ=ON -DKELVARN_DESKTOP=OFF -DKELVARN_BENCH=OFF
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd "$root/build-sanitize" && ctest --output-on-failure -j "$jobs" -L 'unit|tool')
+(cd "$root/build-sanitize" && ctest --output-on-failure -j "$jobs" -L fuzz)
+
+echo "== main build"
+"$root/scripts/build.sh"
+
+# A private X server for the OpenGL and real-window tests.
+display=""
+for n in $(seq 90 140); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/tmp/kelvarn-xvfb.log 2>&1 &
+xvfb_pid=$!
+trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
+for _ in $(seq 1 100); do
+    [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+    sleep 0.1
+done
+export DISPLAY="$display"
+export NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory GTK_USE_PORTAL=0
+
+cd "$root/build"
+ctest --output-on-failure -j "$jobs"

@@ -1,0 +1,17 @@
+// The groups of commands of the kelvarn tool; each group lives in its own file and
+// adds its subcommands to the application.
+#pragma once
+
+namespace CLI {
+class App;
+}
+
+namespace kelvarn::tool {
+
+void AddArchiveCommands(CLI::App& app);   // list, extract
+void AddGraphicsCommands(CLI::App& app);  // tileset, sprite
+void AddLevelCommands(CLI::App& app);     // level
+void AddRenderCommands(CLI::App& app);    // render, view
+void AddGeneralCommands(CLI::App& app);   // rle, rleb, rlew, planar, pic, pics, rle-picture
+
+}  // namespace kelvarn::tool
