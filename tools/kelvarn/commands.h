@@ -11,7 +11,8 @@ namespace kelvarn::tool {
 void AddArchiveCommands(CLI::App& app);   // list, extract
 void AddGraphicsCommands(CLI::App& app);  // tileset, sprite
 void AddLevelCommands(CLI::App& app);     // level
-void AddRenderCommands(CLI::App& app);    // render, view
+void AddRenderCommands(CLI::App& app);    // render
+void AddViewCommands(CLI::App& app);      // view
 void AddGeneralCommands(CLI::App& app);   // rle, rleb, rlew, planar, pic, pics, rle-picture
 
 }  // namespace kelvarn::tool
