@@ -1,0 +1,52 @@
+// Loading one whole level from an archive: its map, its three tile sets cut into 16 x 16
+// frames and one sprite per actor, with a progress line per step.
+#pragma once
+
+#include "archive/stream.h"
+#include "archive/text.h"
+#include "level/level_map.h"
+#include "platform/image.h"
+
+namespace kelvarn {
+
+// Frames of the drawable tile-set images a level load makes.
+constexpr int kBgTileFrames = 520;
+constexpr int kFgTileFrames = 140;
+constexpr int kBonusTileFrames = 140;
+constexpr int kTileSize = 16;  // pixels a side of a tile and of a map cell
+
+// What a level load produced. Every member may be absent; when map is null nothing
+// else was loaded. The map owns its actors and their Sprite images.
+struct LoadedLevel {
+    QuarlMapPtr map;
+    ImagePtr bgTiles;     // 520 frames of 16 x 16
+    ImagePtr fgTiles;     // 140 frames of 16 x 16
+    ImagePtr bonusTiles;  // 140 frames of 16 x 16
+};
+
+// Where a level load reports its progress (the viewer's log file).
+class LevelLoadLog {
+public:
+    virtual ~LevelLoadLog() = default;
+    // The text without a line end.
+    virtual void Write(const Text& text) = 0;
+    // The text, then the end of the line.
+    virtual void WriteLine(const Text& text) = 0;
+};
+
+// Loads the level whose map info entry is called levelName: the map, then the
+// background (type 3), foreground (type 4) and bonus (type 5) tile sets named in it, then
+// LoadSprite(index 0) for every actor, each actor its own image. The images take the
+// drawing layer's default image flags at the moment of the call. Nothing is cached
+// between calls.
+//
+// Progress goes to log (may be null) as six lines: "loading level file NAME... ",
+// "loading background tiles from NAME... ", "loading foreground tiles from NAME... " and
+// "loading bonus tiles from NAME... ", each ended by "done" or "error"; then
+// "loading actor sprites... done" (also when sprites are missing); then an empty line.
+// When the map cannot be loaded only the first line, ended by "error", is written and
+// the result is empty. Format warnings of the loaders go to the message box service;
+// stream errors are not caught.
+LoadedLevel LoadLevel(const StreamSource& archive, const Text& levelName, LevelLoadLog* log);
+
+}  // namespace kelvarn
