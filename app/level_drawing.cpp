@@ -1,0 +1,100 @@
+// Drawing of a level's visible cells, flag overlay and actors through the screen helpers.
+#include "app/level_drawing.h"
+
+#include <algorithm>
+
+#include "app/screen_helpers.h"
+
+namespace kelvarn {
+
+namespace {
+
+constexpr int kCell = 16;  // virtual pixels a side of a map cell
+
+// Columns or rows [first, last) to draw along one axis: from the scroll position, one
+// more than fit whole, within the map; never before column or row 0.
+struct Range {
+    int64_t first, last;
+};
+Range VisibleRange(int32_t scroll, int32_t visible, int size) {
+    const int64_t last = std::min<int64_t>(int64_t{scroll} + visible + 1, size);
+    return {std::max<int64_t>(scroll, 0), last};
+}
+
+// The cell at (column, row) of a plane, or nothing when the plane is too short to hold
+// it (LoadLevelMap always fills whole planes; a map built elsewhere may not).
+const uint16_t* CellAt(const std::vector<uint16_t>& plane, int64_t index) {
+    return index >= 0 && static_cast<uint64_t>(index) < plane.size()
+               ? &plane[static_cast<size_t>(index)]
+               : nullptr;
+}
+
+// Frame of the foreground cell value f: 1-127 are bonus tiles, 128 and more foreground
+// tiles; a value below 128 falls back to the foreground set when the bonus set is absent,
+// which gives a negative frame that draws nothing.
+void DrawForegroundCell(const LevelView& view, uint16_t f, float x, float y) {
+    if (f == 0) return;
+    if (f < 128 && view.bonusTiles)
+        DrawImageVirtual(view.bonusTiles, x, y, f);
+    else if (view.fgTiles)
+        DrawImageVirtual(view.fgTiles, x, y, int32_t{f} - 128);
+}
+
+}  // namespace
+
+void DrawFlagValue(const ImagePtr& image, int32_t x, int32_t y, uint32_t value) {
+    if (!image) return;
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    DrawImageVirtual(image, fx, fy, static_cast<int32_t>((value >> 12) & 15));
+    DrawImageVirtual(image, fx + 8, fy, static_cast<int32_t>((value >> 8) & 15));
+    DrawImageVirtual(image, fx, fy + 8, static_cast<int32_t>((value >> 4) & 15));
+    DrawImageVirtual(image, fx + 8, fy + 8, static_cast<int32_t>(value & 15));
+}
+
+// An absent tile set leaves its cells as they are (the clear colour for the background);
+// frames beyond a tile set's count draw nothing (DrawImageVirtual skips them).
+void DrawLevelContents(const LevelView& view) {
+    const TQuarlMap* map = view.map.get();
+    if (!map) return;
+    const int width = map->Width;
+    const Range cols = VisibleRange(view.scrollX, view.visibleColumns, map->Width);
+    const Range rows = VisibleRange(view.scrollY, view.visibleRows, map->Height);
+    const auto& bgPlane = map->Planes[0];
+    const auto& fgPlane = map->Planes[1];
+
+    auto cellX = [&](int64_t col) { return static_cast<float>((col - view.scrollX) * kCell); };
+    auto cellY = [&](int64_t row) { return static_cast<float>((row - view.scrollY) * kCell); };
+
+    for (int64_t row = rows.first; row < rows.last; ++row) {
+        for (int64_t col = cols.first; col < cols.last; ++col) {
+            const int64_t index = row * width + col;
+            const float x = cellX(col), y = cellY(row);
+            if (const uint16_t* b = CellAt(bgPlane, index))
+                DrawImageVirtual(view.bgTiles, x, y, *b & 511);
+            if (const uint16_t* f = CellAt(fgPlane, index)) DrawForegroundCell(view, *f, x, y);
+        }
+    }
+
+    if (view.showFlags && view.flagDigits) {
+        for (int64_t row = rows.first; row < rows.last; ++row) {
+            for (int64_t col = cols.first; col < cols.last; ++col) {
+                const uint16_t* b = CellAt(bgPlane, row * width + col);
+                if (b && *b >= 512)
+                    DrawFlagValue(view.flagDigits, static_cast<int32_t>((col - view.scrollX) * kCell),
+                                  static_cast<int32_t>((row - view.scrollY) * kCell), *b >> 9);
+            }
+        }
+    }
+
+    for (const QuarlActorPtr& actor : map->Actors) {
+        if (!actor) continue;
+        const float x = static_cast<float>(int64_t{actor->PosX} - int64_t{view.scrollX} * kCell);
+        const float y = static_cast<float>(int64_t{actor->PosY} - int64_t{view.scrollY} * kCell);
+        if (actor->Sprite)
+            DrawImageVirtual(actor->Sprite, x, y, 0);
+        else
+            DrawTextVirtual(actor->SpriteFile, x, y, 0, 0);
+    }
+}
+
+}  // namespace kelvarn

@@ -1,0 +1,52 @@
+// Loading one whole level: map, tile sets, actor sprites, each step logged.
+#include "app/level_loading.h"
+
+#include "graphics/sprite.h"
+#include "graphics/tile_set.h"
+
+namespace kelvarn {
+
+namespace {
+
+void Write(LevelLoadLog* log, const Text& text) {
+    if (log) log->Write(text);
+}
+void WriteLine(LevelLoadLog* log, const Text& text) {
+    if (log) log->WriteLine(text);
+}
+void WriteOutcome(LevelLoadLog* log, bool ok) { WriteLine(log, ok ? u"done" : u"error"); }
+
+// One tile-set step: its log line and the drawable image cut into 16 x 16 frames.
+ImagePtr LoadTiles(const StreamSource& archive, const Text& what, const Text& name,
+                   uint16_t type, int frames, LevelLoadLog* log) {
+    Write(log, u"loading " + what + u" tiles from " + name + u"... ");
+    ImagePtr tiles = CreateImage(LoadTileSet(archive, name, type), kTileSize, kTileSize, 0,
+                                 frames, GetDefaultImageFlags());
+    WriteOutcome(log, tiles != nullptr);
+    return tiles;
+}
+
+}  // namespace
+
+LoadedLevel LoadLevel(const StreamSource& archive, const Text& levelName, LevelLoadLog* log) {
+    LoadedLevel level;
+    Write(log, u"loading level file " + levelName + u"... ");
+    level.map = LoadLevelMap(archive, levelName);
+    WriteOutcome(log, level.map != nullptr);
+    if (!level.map) return level;
+
+    const TQuarlMap& map = *level.map;
+    level.bgTiles = LoadTiles(archive, u"background", map.bgtile, 3, kBgTileFrames, log);
+    level.fgTiles = LoadTiles(archive, u"foreground", map.fgtile, 4, kFgTileFrames, log);
+    level.bonusTiles = LoadTiles(archive, u"bonus", map.bonustile, 5, kBonusTileFrames, log);
+
+    // Every actor decodes its own image, also when another actor names the same entry.
+    Write(log, u"loading actor sprites... ");
+    for (const QuarlActorPtr& actor : level.map->Actors)
+        if (actor) actor->Sprite = LoadSprite(archive, actor->SpriteFile, 0);
+    WriteLine(log, u"done");
+    WriteLine(log, u"");
+    return level;
+}
+
+}  // namespace kelvarn
