@@ -36,7 +36,10 @@ using ColorVectorPtr = std::shared_ptr<TColorVector>;
 
 // Red, green and blue of a 0xAARRGGBB value; alpha ignored.
 ColorVectorPtr ColorVectorFromInt(uint32_t value);
-// Index of the nearest entry of the current palette; ties go to the lowest index.
+// Index of the nearest entry of the current palette by DistanceFrom (alpha plays no
+// part); ties go to the lowest index. The entry count is taken modulo 256, so a palette
+// of 256 or more entries matches only among its first (count mod 256) entries, and an
+// empty palette (or one of 256) gives 0.
 uint8_t NearestPaletteIndex(const TColorVector& colour);
 
 }  // namespace kelvarn

@@ -19,8 +19,12 @@ enum PlanarOption : uint8_t {
 // The fixed 4-colour table of the 2-bit decoders.
 const Palette& CgaPalette();
 
-// Every decoder returns a new pixel image, or null for a null stream or a width or
-// height of 0 or less. None closes a stream passed to it.
+// Every decoder returns a new pixel image, or null for a null stream, a width or height
+// of 0 or less, or a picture wider or higher than kMaxPixelImageSide. None closes a
+// stream passed to it; each leaves it after the last byte read. The 4-plane decoders
+// look colour numbers up in CurrentPalette at the time of the call; a number that a
+// shorter palette lacks reads as opaque black (0xFF000000). Reads past the data are the
+// stream's: zero bytes on a memory stream, TStreamReadException on a file (not caught).
 
 // Mask plane (when masked) and 4 colour planes, planeSize bytes apart from start
 // (-1: the current position); planeSize -1 derives it from the stream size.
@@ -36,9 +40,11 @@ PixelImagePtr DecodeInterleavedPlanes(const StreamPtr& stream, uint8_t options, 
 // path or a stream) is opened with OpenInputStream and the view or file closed after.
 PixelImagePtr DecodeGappedPlanes(const StreamSource& source, int widthBytes, int height);
 // Optional mask block, then a block of 2-bit pixels.
-PixelImagePtr DecodeCgaMasked(const StreamPtr& stream, uint8_t options, int widthBytes,
-                              int height, int start);
-// Even rows, 192 bytes, odd rows; 2-bit pixels.
+PixelImagePtr DecodeCgaMasked(const StreamPtr& stream, uint8_t options, int widthBytes, int height,
+                              int start);
+// Even rows, 192 bytes, odd rows; 2-bit pixels, (widthBytes * height) / 2 bytes a bank.
+// With an odd height the banks do not cover the whole last row: what they leave of it
+// is opaque black. The source is opened and closed as for DecodeGappedPlanes.
 PixelImagePtr DecodeCgaInterlaced(const StreamSource& source, int widthBytes, int height);
 
 }  // namespace kelvarn

@@ -1,0 +1,255 @@
+// The planar decoders: each gathers its planes (and mask) from the stream into byte
+// buffers, then one composer per pixel depth turns them into RGBA pixels.
+#include "graphics/planar_decoders.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <vector>
+
+namespace kelvarn {
+
+const Palette& CgaPalette() {
+    static const Palette palette = {0xFF000000, 0xFF55FFFF, 0xFFFF55FF, 0xFFFFFFFF};
+    return palette;
+}
+
+namespace {
+
+constexpr uint32_t kOpaqueBlack = 0xFF000000;
+// Bytes between the planes of DecodeGappedPlanes and the banks of DecodeCgaInterlaced.
+constexpr int kGapBytes = 192;
+
+// True when a picture of widthBytes x height bytes, pixelsPerByte pixels to a byte, can
+// be made; every later size computation then fits in 32 bits.
+bool FitsPixelImage(int widthBytes, int height, int pixelsPerByte) {
+    return widthBytes > 0 && height > 0 &&
+           int64_t(widthBytes) * pixelsPerByte <= kMaxPixelImageSide &&
+           height <= kMaxPixelImageSide;
+}
+
+// A position computed in 64 bits, held to what Seek can take.
+void SeekTo(TStream& stream, int64_t position) {
+    stream.Seek(int(std::clamp<int64_t>(position, INT_MIN, INT_MAX)));
+}
+
+// A pixel value in the byte order of PixelImage memory (R, G, B, A), stored as one word.
+uint32_t MemoryWord(uint32_t argb) {
+    const uint8_t bytes[4] = {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb),
+                              uint8_t(argb >> 24)};
+    uint32_t word;
+    std::memcpy(&word, bytes, 4);
+    return word;
+}
+
+// The memory words of a palette's first Colours entries, by mask state (0 clear, 1 set)
+// and colour number, with the opacity rule of the options applied. Entries that the
+// palette does not have read as opaque black.
+template <int Colours>
+struct ColourTable {
+    uint32_t word[2][Colours];
+
+    ColourTable(const Palette& palette, uint8_t options) {
+        for (int c = 0; c < Colours; ++c) {
+            uint32_t value = size_t(c) < palette.size() ? palette[size_t(c)] : kOpaqueBlack;
+            for (int maskSet = 0; maskSet < 2; ++maskSet) {
+                bool opaque = (options & PLANAR_OPAQUE) ||
+                              (maskSet != 0) != ((options & PLANAR_INVERT_MASK) != 0);
+                word[maskSet][c] = MemoryWord(opaque ? value : value & 0x00FFFFFF);
+            }
+        }
+    }
+};
+
+// Zero-filled bytes; small sizes (every tile) stay off the heap.
+class ByteBuffer {
+public:
+    explicit ByteBuffer(size_t size) : size_(size) {
+        if (size > sizeof(small_)) {
+            large_.assign(size, 0);
+            data_ = large_.data();
+        } else {
+            std::memset(small_, 0, sizeof(small_));
+        }
+    }
+    ByteBuffer(const ByteBuffer&) = delete;
+    ByteBuffer& operator=(const ByteBuffer&) = delete;
+
+    uint8_t* Data() { return data_; }
+    int Size() const { return int(size_); }
+
+private:
+    uint8_t small_[1024];
+    std::vector<uint8_t> large_;
+    uint8_t* data_ = small_;
+    size_t size_;
+};
+
+// Where byte j of the mask and of colour planes 0 to 3 lie: at mask[j * stride] and
+// plane[k][j * stride]. A null mask counts as all set.
+struct PlaneBytes {
+    const uint8_t* mask = nullptr;
+    const uint8_t* plane[4] = {};
+    size_t stride = 1;
+};
+
+// The 4-plane picture of widthBytes x height bytes a plane, colours from CurrentPalette.
+PixelImagePtr ComposePlanes(int widthBytes, int height, const PlaneBytes& in, uint8_t options) {
+    PixelImagePtr image = CreatePixelImage(widthBytes * 8, height);
+    const ColourTable<16> table(CurrentPalette(), options);
+    uint8_t* out = image->Data();
+    const size_t n = size_t(widthBytes) * size_t(height);
+    // Plane byte j holds pixels 8j to 8j + 7, which lie one after another in memory.
+    for (size_t j = 0, at = 0; j < n; ++j, at += in.stride) {
+        const unsigned mask = in.mask ? in.mask[at] : 0xFF;
+        const unsigned b0 = in.plane[0][at], b1 = in.plane[1][at], b2 = in.plane[2][at],
+                       b3 = in.plane[3][at];
+        for (int bit = 7; bit >= 0; --bit) {
+            unsigned colour = ((b0 >> bit) & 1) | (((b1 >> bit) & 1) << 1) |
+                              (((b2 >> bit) & 1) << 2) | (((b3 >> bit) & 1) << 3);
+            std::memcpy(out, &table.word[(mask >> bit) & 1][colour], 4);
+            out += 4;
+        }
+    }
+    return image;
+}
+
+// Writes the four 2-bit pixels of colour byte c and mask byte m to out.
+void PutCgaByte(uint8_t* out, unsigned c, unsigned m, const ColourTable<4>& table) {
+    for (int shift = 6; shift >= 0; shift -= 2) {
+        std::memcpy(out, &table.word[((m >> shift) & 3) != 0][(c >> shift) & 3], 4);
+        out += 4;
+    }
+}
+
+// Closes a stream that a decoder opened for its source, also when a read raises.
+struct CloseWhenDone {
+    StreamPtr stream;
+    ~CloseWhenDone() {
+        if (stream) stream->Close();
+    }
+};
+
+}  // namespace
+
+PixelImagePtr DecodePlanesStrided(const StreamPtr& stream, uint8_t options, int widthBytes,
+                                  int height, int start, int planeSize) {
+    if (!stream || !FitsPixelImage(widthBytes, height, 8)) return nullptr;
+    const int n = widthBytes * height;
+    const bool masked = (options & PLANAR_MASKED) != 0;
+    if (start == -1) start = stream->Pos();
+    if (planeSize == -1) planeSize = stream->Size() / (masked ? 5 : 4);
+
+    // Mask (when present) and the four colour planes, n bytes each.
+    ByteBuffer buffer(size_t(n) * 5);
+    uint8_t* mask = buffer.Data();
+    uint8_t* colour = mask + n;
+    int64_t first = start;
+    if (masked) {
+        SeekTo(*stream, start);
+        stream->ReadBytes(mask, n);
+        first += planeSize;
+    }
+    PlaneBytes in;
+    in.mask = masked ? mask : nullptr;
+    for (int k = 0; k < 4; ++k) {
+        SeekTo(*stream, first + int64_t(k) * planeSize);
+        stream->ReadBytes(colour + size_t(k) * n, n);
+        in.plane[k] = colour + size_t(k) * n;
+    }
+    return ComposePlanes(widthBytes, height, in, options);
+}
+
+PixelImagePtr DecodePlanes(const StreamPtr& stream, uint8_t options, int widthBytes, int height,
+                           int start) {
+    if (!FitsPixelImage(widthBytes, height, 8)) return nullptr;
+    return DecodePlanesStrided(stream, options, widthBytes, height, start, widthBytes * height);
+}
+
+PixelImagePtr DecodeInterleavedPlanes(const StreamPtr& stream, uint8_t options, int widthBytes,
+                                      int height, int start) {
+    if (!stream || !FitsPixelImage(widthBytes, height, 8)) return nullptr;
+    const bool masked = (options & PLANAR_MASKED) != 0;
+    const size_t group = masked ? 5 : 4;
+    const size_t n = size_t(widthBytes) * size_t(height);
+    if (start != -1) stream->Seek(start);
+
+    ByteBuffer buffer(n * group);
+    stream->ReadBytes(buffer.Data(), buffer.Size());
+    PlaneBytes in;
+    in.stride = group;
+    const uint8_t* colour = buffer.Data() + (masked ? 1 : 0);
+    in.mask = masked ? buffer.Data() : nullptr;
+    for (int k = 0; k < 4; ++k) in.plane[k] = colour + k;
+    return ComposePlanes(widthBytes, height, in, options);
+}
+
+PixelImagePtr DecodeGappedPlanes(const StreamSource& source, int widthBytes, int height) {
+    if (!FitsPixelImage(widthBytes, height, 8)) return nullptr;
+    CloseWhenDone input{OpenInputStream(source)};
+    if (!input.stream) return nullptr;
+    const int n = widthBytes * height;
+
+    ByteBuffer buffer(size_t(n) * 4);
+    PlaneBytes in;
+    for (int k = 0; k < 4; ++k) {
+        if (k > 0) input.stream->SkipBytes(kGapBytes);
+        in.plane[k] = buffer.Data() + size_t(k) * n;
+        input.stream->ReadBytes(buffer.Data() + size_t(k) * n, n);
+    }
+    return ComposePlanes(widthBytes, height, in, 0);
+}
+
+PixelImagePtr DecodeCgaMasked(const StreamPtr& stream, uint8_t options, int widthBytes, int height,
+                              int start) {
+    if (!stream || !FitsPixelImage(widthBytes, height, 4)) return nullptr;
+    const bool masked = (options & PLANAR_MASKED) != 0;
+    const int n = widthBytes * height;
+    if (start != -1) stream->Seek(start);
+
+    // Mask block (when present), then the colour block.
+    ByteBuffer buffer(size_t(n) * 2);
+    uint8_t* mask = buffer.Data();
+    uint8_t* colour = mask + n;
+    if (masked) stream->ReadBytes(mask, n);
+    stream->ReadBytes(colour, n);
+
+    PixelImagePtr image = CreatePixelImage(widthBytes * 4, height);
+    const ColourTable<4> table(CgaPalette(), options);
+    uint8_t* out = image->Data();
+    for (int j = 0; j < n; ++j, out += 16)
+        PutCgaByte(out, colour[j], masked ? mask[j] : 0xFF, table);
+    return image;
+}
+
+PixelImagePtr DecodeCgaInterlaced(const StreamSource& source, int widthBytes, int height) {
+    if (!FitsPixelImage(widthBytes, height, 4)) return nullptr;
+    CloseWhenDone input{OpenInputStream(source)};
+    if (!input.stream) return nullptr;
+    const int bankBytes = widthBytes * height / 2;
+
+    ByteBuffer buffer(size_t(bankBytes) * 2);
+    input.stream->ReadBytes(buffer.Data(), bankBytes);
+    input.stream->SkipBytes(kGapBytes);
+    input.stream->ReadBytes(buffer.Data() + bankBytes, bankBytes);
+
+    const int width = widthBytes * 4;
+    PixelImagePtr image = CreatePixelImage(width, height);
+    // With an odd height the banks leave (part of) the last row uncovered; it stays
+    // opaque black, as if the data had held zero bytes there.
+    if (height % 2 != 0) image->Fill(CgaPalette()[0]);
+    const ColourTable<4> table(CgaPalette(), 0);
+    for (int bank = 0; bank < 2; ++bank) {
+        const uint8_t* bytes = buffer.Data() + size_t(bank) * bankBytes;
+        for (int i = 0; i < bankBytes; ++i) {
+            // Byte i holds pixels 4i to 4i + 3 of the bank: bank row i / widthBytes.
+            int y = 2 * (i / widthBytes) + bank;
+            if (y >= height) break;
+            int x = (i % widthBytes) * 4;
+            PutCgaByte(image->Data() + (size_t(y) * width + x) * 4, bytes[i], 0xFF, table);
+        }
+    }
+    return image;
+}
+
+}  // namespace kelvarn
