@@ -41,6 +41,10 @@ using DatFileEntryPtr = std::shared_ptr<TDatFileEntry>;
 // first data byte. Null only for a null stream.
 DatFileEntryPtr ReadDatEntryHeader(const StreamPtr& stream);
 
+// Moves the stream from the entry's first data byte over its FFileSize data bytes (a
+// Seek, no data read); a file stream may end up beyond its end. Returns the new Pos.
+int SkipDatEntryData(const StreamPtr& stream, const TDatFileEntry& entry);
+
 // The entries whose type equals the low 8 bits of type (255: every entry), in file
 // order. Empty when the archive cannot be opened. An entry whose stored size reaches
 // past the end of the file makes the next header read raise TStreamReadException.

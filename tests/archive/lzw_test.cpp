@@ -1,0 +1,162 @@
+// LzwExpand: the decoding of packed code streams, the run-length stage, the full
+// dictionary, damaged data, and round trips through the test kit's encoder.
+#include "archive/lzw.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "archive/file_stream.h"
+#include "archive/memory_stream.h"
+#include "tools/testkit/archive_writer.h"
+#include "tools/testkit/lzw_encoder.h"
+
+namespace kelvarn {
+namespace {
+
+using testkit::Bytes;
+using testkit::LzwCompress;
+using testkit::PackLzwCodes;
+using testkit::StreamOf;
+
+// Expands packed into a destination of capacity expected + room and returns its bytes.
+Bytes Expand(const Bytes& packed, int expected, int room = 256) {
+    MemoryStreamPtr in = StreamOf(packed);
+    MemoryStreamPtr out = CreateMemoryStream(std::max(1, expected + room));
+    EXPECT_EQ(LzwExpand(in, out, expected), 0);
+    return Bytes(out->Data(), out->Data() + out->Size());
+}
+
+Bytes Ascii(std::string_view s) { return Bytes(s.begin(), s.end()); }
+
+struct VectorCase {
+    const char* what;
+    Bytes packed;
+    int expected;
+    Bytes output;
+};
+
+class LzwVectors : public ::testing::TestWithParam<VectorCase> {};
+
+TEST_P(LzwVectors, ExpandsToTheKnownBytes) {
+    const VectorCase& c = GetParam();
+    EXPECT_EQ(Expand(c.packed, c.expected), c.output) << c.what;
+}
+
+// Codes 0..255 are literals, the codes after the first define 257 upwards, one behind.
+INSTANTIATE_TEST_SUITE_P(
+    KnownStreams, LzwVectors,
+    ::testing::Values(
+        // 65 66 257 259 256: 259 is the entry being defined when it is read.
+        VectorCase{"ABABABA", {0x41, 0x84, 0x04, 0x1C, 0x08, 0x10}, 7, Ascii("ABABABA")},
+        // 65 144 6 66 256: escape with count 6 across two strings.
+        VectorCase{"run of A", {0x41, 0x20, 0x19, 0x10, 0x02, 0x10}, 7, Ascii("AAAAAAB")},
+        // 144 0 144 3 81 256: an escaped 0x90, then a run of it to three.
+        VectorCase{"escaped 0x90 run",
+                   {0x90, 0x00, 0x40, 0x1A, 0x10, 0x05, 0x20},
+                   4,
+                   {0x90, 0x90, 0x90, 0x51}},
+        // 65 144 200 256 with expected 10: the run stops at the expected size.
+        VectorCase{"run cut at the expected size", PackLzwCodes({65, 144, 200, 256}), 10,
+                   Bytes(10, 'A')},
+        // Packed data that ends early: missing bits are codes 0 up to the expected size.
+        VectorCase{"data cut short", PackLzwCodes({66}), 5, {'B', 0, 0, 0, 0}},
+        // An end code while bytes are still expected ends the data (no second copy of
+        // the pending string, no zero padding).
+        VectorCase{"early end code", PackLzwCodes({65, 66, 256}), 9, Ascii("AB")},
+        // A code above the entry being defined ends the data after the pending string.
+        VectorCase{"code above the entry being defined", PackLzwCodes({65, 66, 300, 67}), 9,
+                   Ascii("AB")},
+        // A self-referring entry: code 258 read while 257 is being defined.
+        VectorCase{"code one above", PackLzwCodes({65, 258, 66}), 5, Ascii("A")},
+        // A first code that is no literal: no data at all.
+        VectorCase{"first code 256", PackLzwCodes({256, 65, 256}), 3, {}},
+        VectorCase{"first code 257", PackLzwCodes({257, 65, 256}), 3, {}},
+        VectorCase{"expected size 0", PackLzwCodes({65, 256}), 0, {}}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
+// 3840 codes that fill the dictionary (the 3840th defines entry 4095) and write "B" and
+// 3839 letters A; entry 257 is "BA".
+std::vector<int> FillingCodes() {
+    std::vector<int> codes{66};
+    codes.resize(3840, 65);
+    return codes;
+}
+
+// After the dictionary is full, codes are written as soon as they are read, and 256 is
+// the value 256 of the run-length stage.
+TEST(LzwFullDictionary, CodesAreWrittenAtOnceAnd256IsAValue) {
+    struct Case {
+        const char* what;
+        std::vector<int> tail;  // codes after the 3840 that fill the dictionary
+        int extra;              // expected bytes beyond the first 3840
+        Bytes end;              // the last bytes of the output
+        int letterB;            // letters B in the whole output
+    };
+    Bytes run = Ascii("A");
+    run.resize(257, 'B');
+    const Case cases[] = {
+        {"literal", {66}, 1, Ascii("AB"), 2},
+        {"256 outside an escape is a zero byte", {256, 67}, 2, {'A', 0, 'C'}, 1},
+        {"256 as an escape count repeats 255 times", {66, 144, 256}, 256, run, 257},
+        {"a dictionary code", {257}, 2, Ascii("ABA"), 2},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> codes = FillingCodes();
+        codes.insert(codes.end(), c.tail.begin(), c.tail.end());
+        const int expected = 3840 + c.extra;
+        Bytes out = Expand(PackLzwCodes(codes), expected);
+        ASSERT_EQ(out.size(), size_t(expected)) << c.what;
+        ASSERT_GE(out.size(), c.end.size());
+        EXPECT_EQ(Bytes(out.end() - c.end.size(), out.end()), c.end) << c.what;
+        EXPECT_EQ(out[0], 'B');
+        EXPECT_EQ(std::count(out.begin(), out.end(), 'B'), c.letterB) << c.what;
+    }
+}
+
+// The encoder's output expands back byte for byte.
+class LzwRoundTrip : public ::testing::TestWithParam<std::string> {};
+
+Bytes MakeData(const std::string& kind, size_t size, uint32_t seed) {
+    std::mt19937 rng(seed);
+    Bytes data(size);
+    if (kind == "random") {
+        for (auto& b : data) b = static_cast<uint8_t>(rng());
+    } else if (kind == "escape-heavy") {
+        // Mostly 0x90, single and in runs, mixed with other bytes.
+        for (auto& b : data) b = (rng() % 4 != 0) ? 0x90 : static_cast<uint8_t>(rng() % 3);
+    } else if (kind == "runs") {
+        for (size_t i = 0; i < size;) {
+            size_t run = 1 + rng() % 700;
+            uint8_t v = static_cast<uint8_t>(rng() % 4 == 0 ? 0x90 : rng());
+            for (size_t k = 0; k < run && i < size; ++k) data[i++] = v;
+        }
+    } else {  // "tiles": few byte values in repeating patterns, like planar pictures
+        for (size_t i = 0; i < size; ++i)
+            data[i] = static_cast<uint8_t>(((i / 40) % 7 == 0) ? rng() % 4 : (i * 3) % 16);
+    }
+    return data;
+}
+
+TEST_P(LzwRoundTrip, ExpandsToTheOriginal) {
+    const std::string kind = GetParam();
+    const size_t sizes[] = {0, 1, 2, 3, 255, 256, 257, 1000, 4095, 12345, 40000, 65535};
+    uint32_t seed = 1;
+    for (size_t size : sizes) {
+        Bytes data = MakeData(kind, size, seed++);
+        Bytes packed = LzwCompress(data);
+        Bytes out = Expand(packed, static_cast<int>(size));
+        ASSERT_EQ(out, data) << kind << " size " << size;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DataKinds, LzwRoundTrip,
+                         ::testing::Values("random", "escape-heavy", "runs", "tiles"));
+
+}  // namespace
+}  // namespace kelvarn

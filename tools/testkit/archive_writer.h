@@ -1,0 +1,46 @@
+// The archive writer: builds DAT archives (plain, compressed and deliberately damaged
+// entries) in memory for tests, fuzzers, benchmarks and the demo archive.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "archive/memory_stream.h"
+#include "tools/testkit/lzw_encoder.h"
+
+namespace kelvarn::testkit {
+
+class ArchiveWriter {
+public:
+    // An entry stored plain (expanded size 0). Throws std::invalid_argument for a name
+    // over 31 bytes or data over 65535 bytes.
+    ArchiveWriter& Add(uint16_t type, std::string_view name, const Bytes& data);
+    // An entry stored LZW-compressed with expanded size data.size(). Throws
+    // std::invalid_argument unless data holds 1 to 65535 bytes and its packed form fits
+    // into 65535 bytes, or for a name over 31 bytes.
+    ArchiveWriter& AddCompressed(uint16_t type, std::string_view name, const Bytes& data);
+    // Bytes appended as they are: damaged headers, cut entries, stray bytes.
+    ArchiveWriter& AddRaw(const Bytes& bytes);
+
+    Bytes Build() const { return bytes_; }
+    // Writes the archive to the file; false when the file cannot be written.
+    bool WriteFile(const std::string& path) const;
+    // The archive in a new memory stream at position 0 (capacity = archive size; an
+    // empty archive gives an empty stream, not null).
+    MemoryStreamPtr ToStream() const;
+
+private:
+    Bytes bytes_;
+};
+
+// The 37 header bytes of one entry: 0 type, 2 stored size, 4 name in 31 bytes (zero
+// padded, cut to 31), 35 expanded size; all little-endian. Throws std::invalid_argument
+// for a name over 31 bytes.
+Bytes EntryHeader(uint16_t type, uint16_t storedSize, std::string_view name,
+                  uint16_t expandedSize);
+
+// Bytes as a memory stream at position 0 (capacity = size; empty gives an empty stream).
+MemoryStreamPtr StreamOf(const Bytes& bytes);
+
+}  // namespace kelvarn::testkit
