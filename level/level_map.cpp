@@ -1,0 +1,156 @@
+// The level loader: map info, the two planes, the actor list and the sprite name list of
+// one level, read from their archive entries into a TQuarlMap.
+#include "level/level_map.h"
+
+#include <algorithm>
+#include <string>
+
+#include "archive/dat_directory.h"
+#include "archive/dat_entry.h"
+#include "platform/message_box.h"
+
+namespace kelvarn {
+
+namespace {
+
+constexpr int kNameField = 31;      // map info names and sprite names
+constexpr int kUnknownField = 8;    // unknownfile, the last map info field
+constexpr int kBackgroundHead = 8;  // Width, Height, six bgFlags
+constexpr int kForegroundHead = 2;  // two fgFlags
+constexpr int kActorListMarker = 0xFFFE;
+constexpr int kActorHead = 44;  // an actor record without its name field
+
+void Warn(const char* text) {
+    ShowMessage(T(text), false);
+}
+
+using EntryReader = void (*)(TQuarlMap&, const StreamPtr&);
+
+// The entries of one level's archive. OpenDatEntry walks a stream from its current
+// position, so a stream is put back to where it stood at the start before every fetch.
+class LevelEntries {
+public:
+    explicit LevelEntries(const StreamSource& archive)
+        : archive_(archive), start_(archive.Stream() ? archive.Stream()->Pos() : 0) {}
+
+    MemoryStreamPtr Fetch(const Text& name, int type) const {
+        if (archive_.Stream()) archive_.Stream()->Seek(start_);
+        return OpenDatEntry(archive_, name, type);
+    }
+
+    // Hands the entry, when it exists, to the reader and closes it.
+    void Read(TQuarlMap& map, const Text& name, int type, EntryReader reader) const {
+        MemoryStreamPtr entry = Fetch(name, type);
+        if (!entry) return;
+        reader(map, entry);
+        entry->Close();
+    }
+
+private:
+    const StreamSource& archive_;
+    int start_;
+};
+
+}  // namespace
+
+QuarlActorPtr ReadActor(const StreamPtr& stream) {
+    if (!stream) return nullptr;
+    // Offsets in the record: 0 L (record length, this word included), 2 three words,
+    // 8 ActorType, 10 two words, 14 PosX, 16 one word, 18 PosY, 20 twelve words,
+    // 44 SpriteFile in a field of L - 44 bytes. The unnamed words are skipped.
+    auto actor = std::make_shared<TQuarlActor>();
+    const int length = stream->ReadShort();
+    stream->SkipBytes(6);
+    actor->ActorType = static_cast<uint16_t>(stream->ReadShort());
+    stream->SkipBytes(4);
+    actor->PosX = static_cast<uint16_t>(stream->ReadShort());
+    stream->SkipBytes(2);
+    actor->PosY = static_cast<uint16_t>(stream->ReadShort());
+    stream->SkipBytes(24);
+    // A length below 44 gives a negative field, which reads nothing: the record then
+    // ends after its 44-byte head and carries no name.
+    actor->SpriteFile = ReadFixedString(stream, length - kActorHead);
+    return actor;
+}
+
+void ReadMapInfo(TQuarlMap& map, const StreamPtr& entry) {
+    if (!entry) return;
+    // Offsets: 0 bgtile, 31 fgtile, 62 bonustile, 93 lvlfile, 124 palettefile,
+    // 155 soundfile (31 bytes each), 186 unknownfile (8 bytes); 194 bytes in all, any
+    // further bytes are ignored. A field cut off by the end of the entry reads empty.
+    for (Text* field :
+         {&map.bgtile, &map.fgtile, &map.bonustile, &map.lvlfile, &map.palettefile, &map.soundfile})
+        *field = ReadFixedString(entry, kNameField);
+    map.unknownfile = ReadFixedString(entry, kUnknownField);
+}
+
+void ReadBackgroundPlane(TQuarlMap& map, const StreamPtr& entry) {
+    if (!entry) return;
+    // Offsets: 0 Width, 1 Height, 2 six bgFlags, 8 Width * Height u16 cells in plane
+    // order. Cells the entry does not hold stay 0.
+    map.Width = static_cast<uint8_t>(entry->ReadByte());
+    map.Height = static_cast<uint8_t>(entry->ReadByte());
+    for (uint8_t& flag : map.bgFlags) flag = static_cast<uint8_t>(entry->ReadByte());
+    const int cells = map.Width * map.Height;
+    if (entry->Size() - kBackgroundHead != cells * 2) Warn("WARNING: map size (bg)");
+    for (std::vector<uint16_t>& plane : map.Planes) plane.assign(static_cast<size_t>(cells), 0);
+    std::vector<uint8_t> bytes(static_cast<size_t>(cells) * 2, 0);
+    entry->ReadBytes(bytes.data(), static_cast<int>(bytes.size()));
+    for (size_t i = 0; i < map.Planes[0].size(); ++i)
+        map.Planes[0][i] = static_cast<uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+}
+
+void ReadForegroundPlane(TQuarlMap& map, const StreamPtr& entry) {
+    if (!entry) return;
+    // Offsets: 0 two fgFlags, 2 one byte per cell in plane order, for the Width and
+    // Height of the background plane. Without a background plane there are no cells.
+    for (uint8_t& flag : map.fgFlags) flag = static_cast<uint8_t>(entry->ReadByte());
+    std::vector<uint16_t>& plane = map.Planes[1];
+    const int difference = entry->Size() - kForegroundHead - map.Width * map.Height;
+    if (difference != 0) ShowMessage(T("WARNING: map size (fg) " + std::to_string(difference)));
+    std::vector<uint8_t> bytes(plane.size(), 0);
+    entry->ReadBytes(bytes.data(), static_cast<int>(bytes.size()));
+    for (size_t i = 0; i < plane.size(); ++i) plane[i] = bytes[i];
+}
+
+void ReadActorList(TQuarlMap& map, const StreamPtr& entry) {
+    if (!entry) return;
+    // Offsets: 0 marker FE FF, 2 actor records back to back to the end of the entry.
+    if (entry->ReadShort() != kActorListMarker) Warn("WARNING: wrong flag in actor file");
+    // Every kept record has its 44-byte head whole, so at most (length - 2) / 44 of them
+    // fit. A fragment shorter than a head at the end of the entry is stray bytes, not an
+    // actor, and is dropped; a record whose name field is cut off is kept without name.
+    const size_t capacity = static_cast<size_t>(std::max(0, entry->Size() - 2) / kActorHead);
+    std::vector<QuarlActorPtr> actors;
+    actors.reserve(capacity);
+    while (!entry->Eof() && entry->Size() - entry->Pos() >= kActorHead && actors.size() < capacity)
+        actors.push_back(ReadActor(entry));
+    map.Actors = std::move(actors);
+}
+
+void ReadSpriteNameList(TQuarlMap& map, const StreamPtr& entry) {
+    if (!entry) return;
+    // Name k at offset 31 * k; bytes after the last whole name are ignored.
+    const int length = entry->Size();
+    if (length % kNameField != 0) Warn("WARNING: mod 31 error");
+    std::vector<Text> names(static_cast<size_t>(std::max(0, length / kNameField)));
+    for (Text& name : names) name = ReadFixedString(entry, kNameField);
+    map.SpriteList = std::move(names);
+}
+
+QuarlMapPtr LoadLevelMap(const StreamSource& archive, const Text& name) {
+    const LevelEntries entries(archive);
+    MemoryStreamPtr info = entries.Fetch(name, DAT_MAP_INFO);
+    if (!info) return nullptr;
+    auto map = std::make_shared<TQuarlMap>();
+    ReadMapInfo(*map, info);
+    info->Close();
+    entries.Read(*map, name, DAT_BACKGROUND_PLANE, ReadBackgroundPlane);
+    entries.Read(*map, name, DAT_FOREGROUND_PLANE, ReadForegroundPlane);
+    entries.Read(*map, name, DAT_ACTORS, ReadActorList);
+    // The sprite name list is stored under the name that the map info gives.
+    entries.Read(*map, map->lvlfile, DAT_SPRITE_NAMES, ReadSpriteNameList);
+    return map;
+}
+
+}  // namespace kelvarn
