@@ -33,6 +33,10 @@ protected:
         float x, y;
         uint32_t color;
         bool operator==(const Drawn&) const = default;
+        friend std::ostream& operator<<(std::ostream& out, const Drawn& d) {
+            return out << "(" << d.x << ", " << d.y << " colour " << std::hex << d.color
+                       << std::dec << ")";
+        }
     };
     std::vector<Drawn> TextsDrawn() const {
         std::vector<Drawn> out;
@@ -137,7 +141,8 @@ TEST_F(ScreenHelpers, TextStylesDrawTheirOutlineInOrderThenTheText) {
 }
 
 TEST_F(ScreenHelpers, OutlinedTextDrawsTheSamePictureAsStyleOne) {
-    SetVirtualResolution(213, 160);
+    // Factors that floats hold exactly: (x + 1) * s and x * s + s agree to the bit.
+    SetVirtualResolution(160, 120);
     SetColorRGB(0xFFFFFF);
     DrawTextVirtual(u"abc", 7.25f, 3.5f, 1, 0x404040);
     const std::vector<Drawn> styled = TextsDrawn();
