@@ -38,8 +38,13 @@ void PixelImage::Paste(const PixelImage& src, int x, int y) {
 }
 
 void PixelImage::Fill(uint32_t argb) {
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) WritePixel(x, y, argb);
+    if (rgba_.empty()) return;
+    const uint8_t bytes[4] = {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb),
+                              uint8_t(argb >> 24)};
+    const size_t rowBytes = static_cast<size_t>(width_) * 4;
+    for (size_t i = 0; i < rowBytes; i += 4) std::memcpy(&rgba_[i], bytes, 4);
+    for (int y = 1; y < height_; ++y)
+        std::memcpy(&rgba_[static_cast<size_t>(y) * rowBytes], rgba_.data(), rowBytes);
 }
 
 PixelImagePtr CreatePixelImage(int width, int height) {

@@ -1,0 +1,211 @@
+// PNG reading and writing through libpng. libpng reports errors by longjmp, so every
+// C++ object that must outlive a failure (the picture, the row tables) belongs to the
+// caller of the function that holds the setjmp, and is released the normal way.
+#include "platform/png_io.h"
+
+#include <png.h>
+#include <zlib.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace kelvarn {
+
+namespace {
+
+// Damaged files are an expected input: errors end the operation quietly, warnings
+// are dropped.
+void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void QuietWarning(png_structp, png_const_charp) {}
+
+struct ReadState {
+    FILE* file = nullptr;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    PixelImagePtr image;
+    std::vector<png_bytep> rows;
+};
+
+// Reads the whole picture into state.image; false on any error (state.image may then
+// hold a partly read picture, which the caller drops).
+bool ReadPngInto(ReadState* state) {
+    png_structp png = state->png;
+    png_infop info = state->info;
+    if (setjmp(png_jmpbuf(png))) return false;
+
+    png_init_io(png, state->file);
+    // Sizes are checked by libpng while it reads the header, before anything is
+    // allocated for the picture; ancillary chunks get a small memory budget.
+    png_set_user_limits(png, kMaxPixelImageSide, kMaxPixelImageSide);
+    png_set_chunk_malloc_max(png, 8u << 20);
+    png_read_info(png, info);
+
+    png_uint_32 width = 0, height = 0;
+    int bitDepth = 0, colorType = 0;
+    png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
+    if (width == 0 || height == 0 || width > kMaxPixelImageSide || height > kMaxPixelImageSide)
+        return false;
+
+    // Everything becomes 8-bit R, G, B, A.
+    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (bitDepth == 16) png_set_scale_16(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) return false;
+
+    state->image = CreatePixelImage(static_cast<int>(width), static_cast<int>(height));
+    if (!state->image) return false;
+    state->rows.resize(height);
+    const size_t stride = static_cast<size_t>(width) * 4;
+    for (png_uint_32 y = 0; y < height; ++y)
+        state->rows[y] = state->image->Data() + y * stride;
+    png_read_image(png, state->rows.data());
+    png_read_end(png, nullptr);
+    return true;
+}
+
+}  // namespace
+
+PixelImagePtr ReadPng(const Text& path) {
+    ReadState state;
+    state.file = std::fopen(BytesFromText(path).c_str(), "rb");
+    if (!state.file) return nullptr;
+    bool ok = false;
+    state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
+    if (state.png) state.info = png_create_info_struct(state.png);
+    if (state.info) ok = ReadPngInto(&state);
+    png_destroy_read_struct(&state.png, &state.info, nullptr);
+    std::fclose(state.file);
+    return ok ? state.image : nullptr;
+}
+
+namespace {
+
+// The picture as indexed colour: a palette of its distinct RGB values in order of
+// first appearance and one index byte per pixel. Found is false when there are more
+// than 256 colours.
+struct IndexedPicture {
+    bool found = false;
+    std::vector<png_color> palette;
+    std::vector<uint8_t> indices;
+};
+
+IndexedPicture IndexColours(const PixelImage& image) {
+    // Open addressing over 24-bit RGB keys; 1024 slots keep the table at most a
+    // quarter full. A slot holds key + 1 so that 0 means empty.
+    constexpr uint32_t kSlots = 1024;
+    uint32_t keys[kSlots] = {};
+    uint8_t slotIndex[kSlots];
+    IndexedPicture result;
+    result.palette.reserve(256);
+    const size_t count = static_cast<size_t>(image.Width()) * image.Height();
+    result.indices.resize(count);
+    const uint8_t* p = image.Data();
+    uint32_t lastKey = 0xFFFFFFFFu;
+    uint8_t lastIndex = 0;
+    for (size_t i = 0; i < count; ++i, p += 4) {
+        const uint32_t key = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+        if (key != lastKey) {
+            uint32_t slot = (key * 2654435761u) >> 22;
+            while (keys[slot] != 0 && keys[slot] != key + 1) slot = (slot + 1) & (kSlots - 1);
+            if (keys[slot] == 0) {
+                if (result.palette.size() == 256) return IndexedPicture{};
+                keys[slot] = key + 1;
+                slotIndex[slot] = static_cast<uint8_t>(result.palette.size());
+                result.palette.push_back({p[0], p[1], p[2]});
+            }
+            lastKey = key;
+            lastIndex = slotIndex[slot];
+        }
+        result.indices[i] = lastIndex;
+    }
+    result.found = true;
+    return result;
+}
+
+struct WriteState {
+    FILE* file = nullptr;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    const PixelImage* image = nullptr;
+    PngFormat format = PngFormat::Rgba;
+    IndexedPicture indexed;
+    std::vector<png_bytep> rows;
+};
+
+bool WritePngFrom(WriteState* state) {
+    png_structp png = state->png;
+    png_infop info = state->info;
+    if (setjmp(png_jmpbuf(png))) return false;
+
+    png_init_io(png, state->file);
+    const PixelImage& image = *state->image;
+    const auto width = static_cast<png_uint_32>(image.Width());
+    const auto height = static_cast<png_uint_32>(image.Height());
+    const uint8_t* data = image.Data();
+    size_t stride = static_cast<size_t>(width) * 4;
+    state->rows.resize(height);
+
+    if (state->format == PngFormat::Rgba) {
+        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    } else {
+        // The opaque form is the output of whole-level renders: fast compression, and
+        // filtering only where it pays (none for indices, Sub for RGB).
+        png_set_compression_level(png, Z_BEST_SPEED);
+        if (state->indexed.found) {
+            png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE,
+                         PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                         PNG_FILTER_TYPE_DEFAULT);
+            png_set_PLTE(png, info, state->indexed.palette.data(),
+                         static_cast<int>(state->indexed.palette.size()));
+            png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+            data = state->indexed.indices.data();
+            stride = width;
+        } else {
+            png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+            png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+        }
+    }
+    png_write_info(png, info);
+    if (state->format == PngFormat::Opaque && !state->indexed.found)
+        png_set_filler(png, 0, PNG_FILLER_AFTER);  // rows are RGBA; the A byte is dropped
+    for (png_uint_32 y = 0; y < height; ++y)
+        state->rows[y] = const_cast<png_bytep>(data + y * stride);
+    png_write_image(png, state->rows.data());
+    png_write_end(png, nullptr);
+    return true;
+}
+
+}  // namespace
+
+bool WritePng(const PixelImage& image, const Text& path, PngFormat format) {
+    if (image.Width() <= 0 || image.Height() <= 0) return false;
+    WriteState state;
+    state.image = &image;
+    state.format = format;
+    if (format == PngFormat::Opaque) state.indexed = IndexColours(image);
+
+    const std::string file = BytesFromText(path);
+    state.file = std::fopen(file.c_str(), "wb");
+    if (!state.file) return false;
+    bool ok = false;
+    state.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
+    if (state.png) state.info = png_create_info_struct(state.png);
+    if (state.info) ok = WritePngFrom(&state);
+    png_destroy_write_struct(&state.png, &state.info);
+    if (std::fclose(state.file) != 0) ok = false;
+    // A half-written file is worse than none.
+    if (!ok) std::remove(file.c_str());
+    return ok;
+}
+
+}  // namespace kelvarn

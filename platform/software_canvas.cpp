@@ -1,0 +1,215 @@
+// The software drawing layer: coverage, nearest and bilinear sampling, alpha test and
+// text, all following the sampling rule in software_canvas.h.
+#include "platform/software_canvas.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace kelvarn {
+
+namespace {
+
+// The alpha byte of a pixel read as a native 32-bit word from R, G, B, A bytes.
+constexpr uint32_t kAlphaMask = std::endian::native == std::endian::little ? 0xFF000000u : 0xFFu;
+
+uint32_t PackRgba(const uint8_t rgb[3]) {
+    const uint8_t bytes[4] = {rgb[0], rgb[1], rgb[2], 255};
+    uint32_t word;
+    std::memcpy(&word, bytes, 4);
+    return word;
+}
+
+}  // namespace
+
+SoftwareCanvas::SoftwareCanvas(int width, int height) {
+    picture_ = CreatePixelImage(width, height);
+    if (!picture_) picture_ = std::make_shared<PixelImage>(0, 0);
+    picture_->Fill(0xFF000000u);
+}
+
+SoftwareCanvas::Span SoftwareCanvas::Covered(double from, double to, int limit) {
+    if (std::isnan(from) || std::isnan(to)) return {};
+    // Pixel p is covered when from <= p + 0.5 < to.
+    double first = std::max(std::ceil(from - 0.5), 0.0);
+    double end = std::min(std::ceil(to - 0.5), static_cast<double>(limit));
+    if (!(first < end)) return {};
+    return {static_cast<int>(first), static_cast<int>(end)};
+}
+
+void SoftwareCanvas::FillSpans(Span xs, Span ys, const uint8_t rgb[3]) {
+    if (xs.Empty() || ys.Empty()) return;
+    const uint32_t word = PackRgba(rgb);
+    const size_t stride = static_cast<size_t>(picture_->Width()) * 4;
+    uint8_t* base = picture_->Data();
+    for (int py = ys.first; py < ys.end; ++py) {
+        uint8_t* d = base + py * stride + static_cast<size_t>(xs.first) * 4;
+        for (int px = xs.first; px < xs.end; ++px, d += 4) std::memcpy(d, &word, 4);
+    }
+}
+
+void SoftwareCanvas::Clear() {
+    const uint32_t argb = 0xFF000000u | (uint32_t(clear_[0]) << 16) |
+                          (uint32_t(clear_[1]) << 8) | clear_[2];
+    picture_->Fill(argb);
+}
+
+void SoftwareCanvas::DrawRect(float x, float y, float w, float h) {
+    const double left = x, top = y;
+    const double width = double(w) * scaleX_, height = double(h) * scaleY_;
+    if (!(width > 0) || !(height > 0)) return;
+    FillSpans(Covered(left, left + width, Width()), Covered(top, top + height, Height()), color_);
+}
+
+void SoftwareCanvas::DrawText(const Text& text, float x, float y) {
+    const double sx = scaleX_, sy = scaleY_;
+    if (!(sx > 0) || !(sy > 0) || text.empty()) return;
+    const Font& font = *font_;
+    const int rows = font.Height();
+    int pen = 0;  // advance so far, in font pixels
+    for (char16_t c : text) {
+        const int width = font.CharWidth(c);
+        for (int gy = 0; gy < rows; ++gy) {
+            const Span ys = Covered(y + gy * sy, y + (gy + 1) * sy, Height());
+            if (ys.Empty()) continue;
+            // Runs of set pixels share their inner edges, so one span per run covers
+            // exactly the pixels the single glyph pixels would.
+            for (int gx = 0; gx < width;) {
+                if (!font.GlyphPixel(c, gx, gy)) {
+                    ++gx;
+                    continue;
+                }
+                int runEnd = gx + 1;
+                while (runEnd < width && font.GlyphPixel(c, runEnd, gy)) ++runEnd;
+                FillSpans(Covered(x + (pen + gx) * sx, x + (pen + runEnd) * sx, Width()), ys,
+                          color_);
+                gx = runEnd;
+            }
+        }
+        pen += width;
+    }
+}
+
+void SoftwareCanvas::DrawImage(const ImagePtr& image, float x, float y, int frame) {
+    if (!image || !image->HasFrame(frame) || !image->Pixels()) return;
+    const PixelImage& src = *image->Pixels();
+    const int cellW = image->CellWidth(), cellH = image->CellHeight();
+    const Image::Frame cell = image->FrameAt(frame);
+    if (cellW <= 0 || cellH <= 0 || cell.x < 0 || cell.y < 0 ||
+        static_cast<long long>(cell.x) + cellW > src.Width() ||
+        static_cast<long long>(cell.y) + cellH > src.Height())
+        return;
+    const double sx = scaleX_, sy = scaleY_;
+    if (!(sx > 0) || !(sy > 0)) return;
+    const double x0 = double(x) - image->HandleX() * sx;
+    const double y0 = double(y) - image->HandleY() * sy;
+    const Span xs = Covered(x0, x0 + cellW * sx, Width());
+    const Span ys = Covered(y0, y0 + cellH * sy, Height());
+    if (xs.Empty() || ys.Empty()) return;
+    // At scale 1 on whole pixels bilinear sampling hits texel centres exactly, which is
+    // nearest sampling.
+    const bool exact = sx == 1.0 && sy == 1.0 && x0 == std::floor(x0) && y0 == std::floor(y0);
+    if ((image->Flags() & IMAGE_FILTERED) && !exact)
+        DrawBilinear(src, cell.x, cell.y, cellW, cellH, x0, y0, sx, sy, xs, ys);
+    else
+        DrawNearest(src, cell.x, cell.y, cellW, cellH, x0, y0, sx, sy, xs, ys);
+}
+
+namespace {
+
+// Texel floor((p + 0.5 - start) / scale) of a cell of size texels, kept inside it.
+int NearestTexel(int p, double start, double scale, int size) {
+    const double t = std::floor((p + 0.5 - start) / scale);
+    return t < 0 ? 0 : (t >= size ? size - 1 : static_cast<int>(t));
+}
+
+// The two texels (inside the cell) and the weight of the second for a bilinear sample
+// at window pixel p, as GL_LINEAR with the coordinate clamped to the cell.
+void LinearTexels(int p, double start, double scale, int size, int& a, int& b, float& weight) {
+    double u = (p + 0.5 - start) / scale;
+    u = std::clamp(u, 0.5, size - 0.5) - 0.5;
+    const double i = std::floor(u);
+    a = static_cast<int>(i);
+    b = std::min(a + 1, size - 1);
+    weight = static_cast<float>(u - i);
+}
+
+}  // namespace
+
+void SoftwareCanvas::DrawNearest(const PixelImage& src, int cellX, int cellY, int cellW,
+                                 int cellH, double x0, double y0, double sx, double sy, Span xs,
+                                 Span ys) {
+    const int columns = xs.end - xs.first;
+    colA_.resize(static_cast<size_t>(columns));
+    for (int i = 0; i < columns; ++i)
+        colA_[static_cast<size_t>(i)] = (cellX + NearestTexel(xs.first + i, x0, sx, cellW)) * 4;
+
+    const size_t srcStride = static_cast<size_t>(src.Width()) * 4;
+    const size_t dstStride = static_cast<size_t>(picture_->Width()) * 4;
+    const uint8_t* srcBase = src.Data();
+    uint8_t* dstBase = picture_->Data();
+    const int* cols = colA_.data();
+    for (int py = ys.first; py < ys.end; ++py) {
+        const int row = cellY + NearestTexel(py, y0, sy, cellH);
+        uint8_t* d = dstBase + py * dstStride + static_cast<size_t>(xs.first) * 4;
+        const uint8_t* s = srcBase + row * srcStride;
+        for (int i = 0; i < columns; ++i, d += 4) {
+            const uint8_t* texel = s + cols[i];
+            if (texel[3] < 128) continue;
+            uint32_t word;
+            std::memcpy(&word, texel, 4);
+            word |= kAlphaMask;
+            std::memcpy(d, &word, 4);
+        }
+    }
+}
+
+void SoftwareCanvas::DrawBilinear(const PixelImage& src, int cellX, int cellY, int cellW,
+                                  int cellH, double x0, double y0, double sx, double sy,
+                                  Span xs, Span ys) {
+    const int columns = xs.end - xs.first;
+    colA_.resize(static_cast<size_t>(columns));
+    colB_.resize(static_cast<size_t>(columns));
+    colW_.resize(static_cast<size_t>(columns));
+    for (size_t i = 0; i < static_cast<size_t>(columns); ++i) {
+        int a, b;
+        LinearTexels(xs.first + static_cast<int>(i), x0, sx, cellW, a, b, colW_[i]);
+        colA_[i] = (cellX + a) * 4;
+        colB_[i] = (cellX + b) * 4;
+    }
+    const size_t srcStride = static_cast<size_t>(src.Width()) * 4;
+    const size_t dstStride = static_cast<size_t>(picture_->Width()) * 4;
+    for (int py = ys.first; py < ys.end; ++py) {
+        int a, b;
+        float wy;
+        LinearTexels(py, y0, sy, cellH, a, b, wy);
+        const uint8_t* top = src.Data() + (cellY + a) * srcStride;
+        const uint8_t* bottom = src.Data() + (cellY + b) * srcStride;
+        uint8_t* d = picture_->Data() + py * dstStride + static_cast<size_t>(xs.first) * 4;
+        for (size_t i = 0; i < static_cast<size_t>(columns); ++i, d += 4) {
+            const float wx = colW_[i];
+            const uint8_t* p00 = top + colA_[i];
+            const uint8_t* p01 = top + colB_[i];
+            const uint8_t* p10 = bottom + colA_[i];
+            const uint8_t* p11 = bottom + colB_[i];
+            float mixed[4];
+            for (int k = 0; k < 4; ++k) {
+                const float upper = p00[k] + (p01[k] - p00[k]) * wx;
+                const float lower = p10[k] + (p11[k] - p10[k]) * wx;
+                mixed[k] = upper + (lower - upper) * wy;
+            }
+            if (mixed[3] < 127.5f) continue;
+            for (int k = 0; k < 3; ++k)
+                d[k] = static_cast<uint8_t>(std::min(mixed[k] + 0.5f, 255.0f));
+            d[3] = 255;
+        }
+    }
+}
+
+void SoftwareCanvas::Present() {
+    ++presented_;
+    if (presentHook_) presentHook_(*picture_);
+}
+
+}  // namespace kelvarn
