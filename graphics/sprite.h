@@ -14,8 +14,11 @@ struct DecodedSprite {
     int offsetY = 0;
 };
 
-// Decodes the record without making a drawable image (the tool writes it as PNG).
-// pixels is null when the entry is missing or the index lies beyond its records.
+// Decodes record index (counted from 0; a negative index is the first) of the sprite
+// entry (type 64) name, colours from GamePalette, without making a drawable image (the
+// tool writes it as PNG). A leading flag byte other than 255 shows "WARNING: wrong
+// flag in sprite file" and decoding goes on. pixels is null when the entry is missing,
+// the index lies beyond its records, or the record's width or height is 0.
 DecodedSprite DecodeSprite(const StreamSource& archive, const Text& name, int index);
 
 // The drawable image (default image flags) with its handle at (-offset x, -offset y),

@@ -14,7 +14,11 @@ namespace kelvarn {
 PixelImagePtr LoadTileSet(const StreamSource& archive, const Text& name, uint16_t type);
 // count tiles of 128 bytes (options 0) or 160 bytes (any other options) under
 // GamePalette; a stream size that is no multiple of the tile size shows
-// "ERROR: tile graphics file has wrong size!". Null for a null stream.
+// "ERROR: tile graphics file has wrong size!" and decodes all the same; tiles beyond
+// the data come out opaque black. The atlas is 320 x (count / 20) * 16 pixels, so the
+// tiles of a partial last row are left out. GamePalette is current during the decode
+// and DefaultPalette after it. Null for a null stream, and for a count below 20 or above
+// 20499, whose atlas cannot be made.
 PixelImagePtr DecodeTileSet(const StreamPtr& stream, uint16_t count, uint8_t options);
 
 }  // namespace kelvarn

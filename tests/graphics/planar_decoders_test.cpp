@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tools/testkit/tile_set_builder.h"
+#include "tools/testkit/archive_writer.h"
 
 namespace kelvarn {
 namespace {

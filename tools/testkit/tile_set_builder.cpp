@@ -24,11 +24,4 @@ Bytes BuildTileSet(int count, const TileColourFn& colour, const TileMaskFn& mask
     return out;
 }
 
-MemoryStreamPtr StreamOf(const Bytes& bytes) {
-    MemoryStreamPtr stream = CreateMemoryStream(bytes.empty() ? 1 : int(bytes.size()));
-    if (!bytes.empty()) stream->WriteBytes(bytes.data(), int(bytes.size()));
-    stream->Seek(0);
-    return stream;
-}
-
 }  // namespace kelvarn::testkit

@@ -1,12 +1,10 @@
 // Fixture builders for planar data: 1-bit planes packed from a function of the pixel,
-// whole tile-set entries from a function of (tile, x, y), and memory streams over bytes.
+// and whole tile-set entries from a function of (tile, x, y).
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <vector>
-
-#include "archive/memory_stream.h"
 
 namespace kelvarn::testkit {
 
@@ -24,9 +22,5 @@ using TileMaskFn = std::function<bool(int tile, int x, int y)>;
 // (colour planes bit 0..3), with one 160 bytes a tile (mask plane, then the colour
 // planes). The mask bit is stored as given: in the game's masked sets 1 is transparent.
 Bytes BuildTileSet(int count, const TileColourFn& colour, const TileMaskFn& mask = nullptr);
-
-// A memory stream of exactly these bytes (Size = capacity = bytes.size()) at position 0;
-// an empty byte list gives a stream of capacity 1 and Size 0.
-MemoryStreamPtr StreamOf(const Bytes& bytes);
 
 }  // namespace kelvarn::testkit
