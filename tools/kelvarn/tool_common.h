@@ -19,6 +19,13 @@ void Fail(const std::string& message);
 // A command-line argument as a text (its bytes as characters, like paths).
 inline Text ArgText(const std::string& arg) { return TextFromBytes(arg); }
 
+// An entry or level name as typed: its UTF-8 decoded when it is valid UTF-8 (so that the
+// names the tool prints can be given back as they are), otherwise its bytes as characters.
+inline Text EntryNameArgument(const std::string& arg) {
+    Text decoded = TextFromUtf8(arg);
+    return Utf8FromText(decoded) == arg ? decoded : ArgText(arg);
+}
+
 // A decimal or 0x-hexadecimal integer (optionally negative); nullopt when it is not one.
 std::optional<int64_t> ParseNumber(std::string_view text);
 
