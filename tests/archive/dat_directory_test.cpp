@@ -1,0 +1,166 @@
+// ReadDatEntryHeader and ReadDatDirectory: the walk over complete, cut and damaged archives.
+#include "archive/dat_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "tests/archive/archive_files.h"
+#include "tools/testkit/archive_writer.h"
+
+namespace kelvarn {
+namespace {
+
+using testkit::ArchiveWriter;
+using testkit::Bytes;
+using testkit::EntryHeader;
+
+struct Listed {
+    int type, stored, expanded;
+    Text name;
+    bool operator==(const Listed&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Listed& e) {
+    return os << e.type << '/' << e.stored << '/' << e.expanded << '/' << Utf8FromText(e.name);
+}
+
+std::vector<Listed> Listing(const std::vector<DatFileEntryPtr>& entries) {
+    std::vector<Listed> out;
+    for (const auto& e : entries)
+        out.push_back({e->FType, e->FFileSize, e->FDecompressedSize, e->FFileName});
+    return out;
+}
+
+// Four entries of three types, the last one ending exactly at the end of the file.
+ArchiveWriter Sample() {
+    ArchiveWriter w;
+    w.Add(0, "LEVEL1", {1, 2, 3})
+        .Add(3, "TILES", {})
+        .AddCompressed(64, "HERO", Bytes(300, 'h'))
+        .Add(256, "ODD", {9});
+    return w;
+}
+
+struct DirectoryCase {
+    const char* what;
+    Bytes archive;
+    int type;
+    std::vector<Listed> entries;
+};
+
+class DirectoryListing : public ::testing::TestWithParam<DirectoryCase> {};
+
+TEST_P(DirectoryListing, ListsTheMatchingEntriesInFileOrder) {
+    const DirectoryCase& c = GetParam();
+    TempArchive file(c.archive);
+    EXPECT_EQ(Listing(ReadDatDirectory(file.PathText(), c.type)), c.entries) << c.what;
+    // The same walk over a memory stream.
+    EXPECT_EQ(Listing(ReadDatDirectory(testkit::StreamOf(c.archive), c.type)), c.entries)
+        << c.what;
+}
+
+const uint16_t kHeroStored = static_cast<uint16_t>(testkit::LzwCompress(Bytes(300, 'h')).size());
+
+Bytes WithStray(Bytes archive, const Bytes& stray) {
+    archive.insert(archive.end(), stray.begin(), stray.end());
+    return archive;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DirectoryListing,
+    ::testing::Values(
+        DirectoryCase{"empty archive", {}, 255, {}},
+        DirectoryCase{"every type",
+                      Sample().Build(),
+                      255,
+                      {{0, 3, 0, u"LEVEL1"},
+                       {3, 0, 0, u"TILES"},
+                       {64, kHeroStored, 300, u"HERO"},
+                       {256, 1, 0, u"ODD"}}},
+        DirectoryCase{"type 0 only", Sample().Build(), 0, {{0, 3, 0, u"LEVEL1"}}},
+        // Only the low 8 bits of the type count: 256 asks for type 0, never for 256.
+        DirectoryCase{"type 256 is type 0", Sample().Build(), 256, {{0, 3, 0, u"LEVEL1"}}},
+        DirectoryCase{"type 64 + 256", Sample().Build(), 320, {{64, kHeroStored, 300, u"HERO"}}},
+        DirectoryCase{"no such type", Sample().Build(), 9, {}},
+        DirectoryCase{"31-byte name and empty name",
+                      ArchiveWriter()
+                          .Add(1, std::string(31, 'N'), {5})
+                          .AddRaw(EntryHeader(1, 0, "", 0))
+                          .Build(),
+                      1,
+                      {{1, 1, 0, Text(31, u'N')}, {1, 0, 0, u""}}},
+        // Two stray bytes 03 00: an entry of type 3, stored size 0, empty name.
+        DirectoryCase{"stray bytes after the last entry",
+                      WithStray(ArchiveWriter().Add(0, "A", {1}).Build(), {3, 0}),
+                      3,
+                      {{3, 0, 0, u""}}},
+        DirectoryCase{"stray bytes, every type",
+                      WithStray(ArchiveWriter().Add(0, "A", {1}).Build(), {3, 0}),
+                      255,
+                      {{0, 1, 0, u"A"}, {3, 0, 0, u""}}},
+        // A header cut in its name: the numbers read so far count, the name is empty.
+        DirectoryCase{"header cut in the name",
+                      WithStray({}, Bytes{5, 0, 0, 0, 'A', 'B', 'C'}),
+                      255,
+                      {{5, 0, 0, u""}}}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(Directory, MissingArchiveGivesAnEmptyList) {
+    EXPECT_TRUE(ReadDatDirectory(u"/nonexistent/kelvarn.DAT", 255).empty());
+    EXPECT_TRUE(ReadDatDirectory(nullptr, 255).empty());
+}
+
+TEST(Directory, StoredSizePastTheEndOfTheFileRaises) {
+    // The last entry claims 100 data bytes and has 40.
+    Bytes archive = ArchiveWriter().Add(0, "A", {1, 2}).AddRaw(EntryHeader(0, 100, "B", 0)).Build();
+    archive.resize(archive.size() + 40, 0xEE);
+    TempArchive file(archive);
+    EXPECT_THROW(ReadDatDirectory(file.PathText(), 255), TStreamReadException);
+    // A cut header whose stored size is not 0 does the same.
+    TempArchive cut(Bytes{0, 0, 9, 0, 'X'});
+    EXPECT_THROW(ReadDatDirectory(cut.PathText(), 255), TStreamReadException);
+}
+
+TEST(EntryHeader, LeavesTheStreamAtTheFirstDataByte) {
+    MemoryStreamPtr s = ArchiveWriter().Add(7, "ACTORS", {1, 2, 3}).ToStream();
+    DatFileEntryPtr e = ReadDatEntryHeader(s);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(s->Pos(), kDatHeaderSize);
+    EXPECT_EQ(e->FType, 7);
+    EXPECT_EQ(e->FFileSize, 3);
+    EXPECT_EQ(e->FFileName, u"ACTORS");
+    EXPECT_EQ(e->FDecompressedSize, 0);
+    EXPECT_EQ(SkipDatEntryData(s, *e), kDatHeaderSize + 3);
+    EXPECT_FALSE(ReadDatEntryHeader(nullptr));
+}
+
+// Random bytes and damaged copies of a real archive: the walk ends (or raises the read
+// error on a file) and never reads outside its buffers.
+TEST(Directory, DamagedArchivesEndOrRaiseTheReadError) {
+    std::mt19937 rng(7);
+    const Bytes sample = Sample().Build();
+    for (int round = 0; round < 200; ++round) {
+        Bytes bytes;
+        if (round % 2 == 0) {
+            bytes.resize(rng() % 400);
+            for (auto& b : bytes) b = static_cast<uint8_t>(rng() % 4 == 0 ? rng() : rng() % 3);
+        } else {
+            bytes = sample;
+            bytes.resize(rng() % (sample.size() + 1));
+            for (int k = 0; k < 3 && !bytes.empty(); ++k) bytes[rng() % bytes.size()] = rng();
+        }
+        std::vector<DatFileEntryPtr> fromMemory = ReadDatDirectory(testkit::StreamOf(bytes), 255);
+        EXPECT_LE(fromMemory.size(), bytes.size() / 2 + 1);
+        TempArchive file(bytes);
+        try {
+            std::vector<DatFileEntryPtr> fromFile = ReadDatDirectory(file.PathText(), 255);
+            // Where the file walk ends quietly, it saw what the memory walk saw.
+            EXPECT_EQ(Listing(fromFile), Listing(fromMemory));
+        } catch (const TStreamReadException&) {
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kelvarn

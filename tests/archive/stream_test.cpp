@@ -1,0 +1,245 @@
+// The byte stream contract: typed reads and writes, lines, fixed-length text fields,
+// the file stream, the stream view and the open functions.
+#include "archive/stream.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "archive/file_stream.h"
+#include "archive/memory_stream.h"
+#include "tests/archive/archive_files.h"
+#include "tools/testkit/archive_writer.h"
+
+namespace kelvarn {
+namespace {
+
+using testkit::Bytes;
+using testkit::StreamOf;
+
+Bytes Contents(const MemoryStreamPtr& s) { return Bytes(s->Data(), s->Data() + s->Size()); }
+
+struct ReadCase {
+    const char* what;
+    Bytes bytes;
+    std::function<int64_t(TStream&)> read;
+    int64_t value;
+    int posAfter;
+};
+
+class TypedReads : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(TypedReads, GiveLittleEndianValuesAndZeroAtTheEnd) {
+    const ReadCase& c = GetParam();
+    MemoryStreamPtr s = StreamOf(c.bytes);
+    EXPECT_EQ(c.read(*s), c.value) << c.what;
+    EXPECT_EQ(s->Pos(), c.posAfter) << c.what;
+    EXPECT_EQ(s->Eof(), 1) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypedReads,
+    ::testing::Values(
+        ReadCase{"short, one byte left", {0x34}, [](TStream& s) { return s.ReadShort(); }, 0x34, 1},
+        ReadCase{"short, nothing left", {}, [](TStream& s) { return s.ReadShort(); }, 0, 0},
+        ReadCase{"short is unsigned", {0xFE, 0xFF}, [](TStream& s) { return s.ReadShort(); },
+                 65534, 2},
+        ReadCase{"int is signed", {0xFE, 0xFF, 0xFF, 0xFF}, [](TStream& s) { return s.ReadInt(); },
+                 -2, 4},
+        ReadCase{"int, three bytes left", {0x01, 0x02, 0x03},
+                 [](TStream& s) { return s.ReadInt(); }, 0x030201, 3},
+        ReadCase{"long", {1, 0, 0, 0, 0, 0, 0, 0x80}, [](TStream& s) { return s.ReadLong(); },
+                 INT64_MIN + 1, 8},
+        ReadCase{"byte", {0xFF}, [](TStream& s) { return s.ReadByte(); }, 255, 1}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(TypedWrites, StoreLittleEndianLowBits) {
+    MemoryStreamPtr s = CreateMemoryStream(64);
+    s->WriteByte(0x1FF);
+    s->WriteShort(0x11223344);
+    s->WriteInt(-2);
+    s->WriteLong(0x0102030405060708);
+    s->WriteFloat(1.0f);
+    s->WriteDouble(-2.0);
+    EXPECT_EQ(Contents(s), (Bytes{0xFF, 0x44, 0x33, 0xFE, 0xFF, 0xFF, 0xFF, 8,    7,    6,
+                                  5,    4,    3,    2,    1,    0,    0,    0x80, 0x3F, 0,
+                                  0,    0,    0,    0,    0,    0,    0xC0}));
+    s->Seek(0);
+    EXPECT_EQ(s->ReadByte(), 0xFF);
+    EXPECT_EQ(s->ReadShort(), 0x3344);
+    EXPECT_EQ(s->ReadInt(), -2);
+    EXPECT_EQ(s->ReadLong(), 0x0102030405060708);
+    EXPECT_EQ(s->ReadFloat(), 1.0f);
+    EXPECT_EQ(s->ReadDouble(), -2.0);
+}
+
+TEST(Texts, ReadStringPadsWithZeroCharacters) {
+    MemoryStreamPtr s = StreamOf({0x41, 0x42});
+    EXPECT_EQ(s->ReadString(4), Text(u"AB\0\0", 4));
+    EXPECT_EQ(s->ReadString(0), Text());
+}
+
+TEST(Texts, WriteStringKeepsTheLowByteOfEachCharacter) {
+    MemoryStreamPtr s = CreateMemoryStream(4);
+    EXPECT_EQ(s->WriteString(Text{u'\u0141', u'\u00E9'}), 0);
+    EXPECT_EQ(Contents(s), (Bytes{0x41, 0xE9}));
+}
+
+TEST(Texts, WriteLineAddsCrLfAndReportsAShortWrite) {
+    MemoryStreamPtr s = CreateMemoryStream(8);
+    EXPECT_EQ(s->WriteLine(u"ab"), 1);
+    EXPECT_EQ(Contents(s), (Bytes{0x61, 0x62, 0x0D, 0x0A}));
+    // Room for the text but not for the line end: 0, and nothing is raised.
+    MemoryStreamPtr small = CreateMemoryStream(3);
+    EXPECT_EQ(small->WriteLine(u"ab"), 0);
+    MemoryStreamPtr none = CreateMemoryStream(1);
+    EXPECT_EQ(none->WriteLine(u"ab"), 0);
+}
+
+TEST(Texts, ReadLineStopsAtLineFeedOrZeroAndDropsCarriageReturns) {
+    std::string raw("ab\r\ncd\0e\rf", 10);
+    MemoryStreamPtr s = StreamOf(Bytes(raw.begin(), raw.end()));
+    EXPECT_EQ(s->ReadLine(), u"ab");
+    EXPECT_EQ(s->ReadLine(), u"cd");
+    EXPECT_EQ(s->ReadLine(), u"ef");
+    EXPECT_EQ(s->ReadLine(), u"");
+}
+
+TEST(FixedStrings, ReadOneFieldOfExactlyTheLength) {
+    Bytes name = {'L', 'E', 'V', 'E', 'L', '1'};
+    Bytes padded = name;
+    padded.resize(31, 0);
+    padded.push_back('X');  // the byte after the field stays unread
+    Bytes full(31, 'Q');
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        int length;
+        Text text;
+        int posAfter;
+    } cases[] = {
+        {"name and zero padding", padded, 31, u"LEVEL1", 31},
+        {"31 non-zero bytes", full, 31, Text(31, u'Q'), 31},
+        {"only 10 bytes left", Bytes(10, 'A'), 31, u"", 10},
+        {"length 0 reads nothing", padded, 0, u"", 0},
+        {"negative length reads nothing", padded, -5, u"", 0},
+        {"zero byte first", {0, 'A', 'B'}, 3, u"", 3},
+    };
+    for (const Case& c : cases) {
+        StreamPtr s = StreamOf(c.bytes);
+        EXPECT_EQ(ReadFixedString(s, c.length), c.text) << c.what;
+        EXPECT_EQ(s->Pos(), c.posAfter) << c.what;
+    }
+    EXPECT_EQ(ReadFixedString(nullptr, 31), u"");
+}
+
+TEST(FixedStrings, WriteZeroPaddedOrCut) {
+    struct Case {
+        int length;
+        Bytes bytes;
+    } cases[] = {{4, {0x41, 0x42, 0, 0}}, {1, {0x41}}, {-1, {0x41, 0x42, 0}}, {0, {}}};
+    for (const Case& c : cases) {
+        MemoryStreamPtr s = CreateMemoryStream(8);
+        EXPECT_EQ(WriteFixedString(s, u"AB", c.length), 0);
+        EXPECT_EQ(Contents(s), c.bytes) << "length " << c.length;
+    }
+}
+
+TEST(Streams, BaseStreamsAreNeitherReadableNorWriteable) {
+    TStream base;
+    char b[2];
+    try {
+        base.Read(b, 1);
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Stream is not readable");
+    }
+    try {
+        base.Write(b, 1);
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "Stream is not writeable");
+    }
+    EXPECT_EQ(base.Pos(), -1);
+    EXPECT_EQ(base.Eof(), 0);  // Pos -1 differs from Size 0
+}
+
+TEST(FileStream, SeekPastTheEndIsKeptAndTheNextReadRaises) {
+    TempArchive file({1, 2, 3, 4});
+    StreamPtr s = OpenInputStream(file.PathText());
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->Size(), 4);
+    EXPECT_EQ(s->Seek(14), 14);
+    EXPECT_EQ(s->Pos(), 14);
+    EXPECT_EQ(s->Eof(), 0);
+    EXPECT_THROW(s->ReadShort(), TStreamReadException);
+    s->Seek(2);
+    EXPECT_EQ(s->ReadShort(), 0x0403);
+    EXPECT_EQ(s->Eof(), 1);
+    EXPECT_EQ(s->ReadShort(), 0);  // at the end: zero, no error
+    s->Close();
+    EXPECT_EQ(s->Pos(), 0);
+    EXPECT_EQ(s->Size(), 0);
+    EXPECT_EQ(s->Close(), 0);
+}
+
+TEST(FileStream, WritingCreatesOrTruncatesAndTracksSize) {
+    TempArchive file(Bytes(100, 7));
+    StreamPtr s = OpenOutputStream(file.PathText());
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->Size(), 0);
+    s->WriteInt(0x04030201);
+    s->Seek(1);
+    s->WriteByte(9);
+    EXPECT_EQ(s->Pos(), 2);
+    EXPECT_EQ(s->Size(), 4);
+    s->Close();
+    std::ifstream in(file.Path(), std::ios::binary);
+    std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(got, std::string("\x01\x09\x03\x04"));
+}
+
+TEST(OpenStreams, PathsThatNameNoReadableFileGiveNull) {
+    TempArchive file({1});
+    std::string dir = std::filesystem::temp_directory_path().string();
+    EXPECT_FALSE(OpenInputStream(TextFromBytes(dir)));
+    EXPECT_FALSE(OpenInputStream(TextFromBytes(file.Path() + ".missing")));
+    EXPECT_FALSE(OpenInputStream(u""));
+    EXPECT_FALSE(OpenInputStream(file.PathText() + Text(1, u'\0')));
+    EXPECT_FALSE(OpenInputStream(nullptr));
+    EXPECT_FALSE(OpenOutputStream(StreamSource()));
+    // Backslashes are directory separators.
+    Text backslashed = file.PathText();
+    for (char16_t& c : backslashed)
+        if (c == u'/') c = u'\\';
+    StreamPtr s = OpenInputStream(backslashed);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->ReadByte(), 1);
+}
+
+TEST(StreamView, ClosingTheViewLeavesTheStreamOpenWhereTheViewLeftIt) {
+    MemoryStreamPtr stream = StreamOf({10, 20, 30});
+    StreamPtr view = OpenInputStream(stream);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->ReadByte(), 10);
+    EXPECT_EQ(view->Close(), 0);
+    EXPECT_EQ(view->ReadByte(), 0);  // the view itself is closed
+    EXPECT_EQ(stream->Pos(), 1);
+    EXPECT_EQ(stream->Size(), 3);
+    EXPECT_EQ(stream->ReadByte(), 20);
+}
+
+TEST(StreamView, StartsAtTheStreamsPositionAndForwardsWrites) {
+    MemoryStreamPtr stream = CreateMemoryStream(4);
+    stream->Seek(2);
+    StreamPtr view = OpenOutputStream(stream);
+    EXPECT_EQ(view->Pos(), 2);
+    view->WriteShort(0xBBAA);
+    EXPECT_THROW(view->WriteByte(1), TStreamWriteException);
+    EXPECT_EQ(Contents(stream), (Bytes{0, 0, 0xAA, 0xBB}));
+}
+
+}  // namespace
+}  // namespace kelvarn
