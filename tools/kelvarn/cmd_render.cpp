@@ -1,10 +1,98 @@
-// Commands of the render group (not written yet).
+// Commands of the render group: `render`, the whole level at scale 1 as the viewer draws
+// it, written as an opaque PNG.
 #include <CLI/CLI.hpp>
 
+#include <memory>
+#include <string>
+
+#include "app/level_drawing.h"
+#include "app/level_loading.h"
+#include "app/screen_helpers.h"
+#include "platform/png_io.h"
+#include "platform/process.h"
+#include "platform/software_canvas.h"
 #include "tools/kelvarn/commands.h"
+#include "tools/kelvarn/tool_common.h"
 
 namespace kelvarn::tool {
 
-void AddRenderCommands(CLI::App&) {}
+namespace {
+
+struct RenderOptions {
+    std::string archive;
+    std::string level;
+    std::string output;
+    bool flags = false;
+};
+
+// The digit cells of the flag overlay from hexdigits.png beside the tool; absent when
+// the file is missing or too small, and the overlay then draws nothing.
+ImagePtr LoadFlagDigits() {
+    const Text dir = ExecutableDirectory();
+    if (dir.empty()) return nullptr;
+    return LoadImageFile(dir + u"/hexdigits.png", 8, 8, 0, 16, GetDefaultImageFlags());
+}
+
+void RunRender(const RenderOptions& options) {
+    const Text archive = ArgText(options.archive);
+    if (!IsRegularFile(archive)) {
+        Fail("cannot open archive " + options.archive);
+        return;
+    }
+    // Hard-edged images, as the viewer draws every level after its first.
+    SetDefaultImageFlags(0);
+    LoadedLevel level = LoadLevel(archive, ArgText(options.level), nullptr);
+    if (!level.map) {
+        Fail("no level " + options.level + " in " + options.archive);
+        return;
+    }
+    const TQuarlMap& map = *level.map;
+    if (map.Width == 0 || map.Height == 0) {
+        Fail("level has no cells: " + options.level);
+        return;
+    }
+
+    auto canvas = std::make_shared<SoftwareCanvas>(map.Width * kTileSize, map.Height * kTileSize);
+    canvas->SetClearColor(128, 0, 128);
+    canvas->Clear();
+
+    LevelView view;
+    view.map = level.map;
+    view.bgTiles = level.bgTiles;
+    view.fgTiles = level.fgTiles;
+    view.bonusTiles = level.bonusTiles;
+    view.showFlags = options.flags;
+    if (options.flags) view.flagDigits = LoadFlagDigits();
+    view.visibleColumns = map.Width;
+    view.visibleRows = map.Height;
+
+    // One virtual pixel per picture pixel; the screen canvas is given back afterwards.
+    const CanvasPtr previous = ScreenCanvas();
+    SetScreenCanvas(canvas);
+    SetVirtualResolution(canvas->Width(), canvas->Height());
+    DrawLevelContents(view);
+    SetScreenCanvas(previous);
+
+    if (!WritePng(canvas->Picture(), ArgText(options.output), PngFormat::Opaque))
+        Fail("cannot write " + options.output);
+}
+
+}  // namespace
+
+void AddRenderCommands(CLI::App& app) {
+    auto render = std::make_shared<RenderOptions>();
+    CLI::App* cmd = app.add_subcommand(
+        "render",
+        "Draw a whole level at scale 1 as the viewer draws it (Width*16 x Height*16 pixels) "
+        "and write it as an opaque PNG");
+    cmd->add_option("ARCHIVE", render->archive, "the DAT archive")->required();
+    cmd->add_option("LEVEL", render->level, "the level's name (its map info entry, type 0)")
+        ->required();
+    cmd->add_option("-o,--output", render->output, "the PNG file to write")->required();
+    cmd->add_flag("--flags", render->flags,
+                  "overlay the flag values of the background cells (digits from hexdigits.png "
+                  "beside the kelvarn binary)");
+    cmd->callback([render] { RunRender(*render); });
+}
 
 }  // namespace kelvarn::tool
