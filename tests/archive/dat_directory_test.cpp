@@ -49,6 +49,9 @@ struct DirectoryCase {
     std::vector<Listed> entries;
 };
 
+void PrintTo(const DirectoryCase& c, std::ostream* os) { *os << c.what; }
+
+
 class DirectoryListing : public ::testing::TestWithParam<DirectoryCase> {};
 
 TEST_P(DirectoryListing, ListsTheMatchingEntriesInFileOrder) {

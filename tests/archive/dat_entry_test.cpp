@@ -50,6 +50,9 @@ struct LookupCase {
     Bytes data;
 };
 
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.what; }
+
+
 class Lookup : public ::testing::TestWithParam<LookupCase> {};
 
 TEST_P(Lookup, FindsTheFirstEntryOfTheNameAndType) {

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "archive/file_stream.h"
 #include "archive/memory_stream.h"
+#include "tests/archive/archive_files.h"
 #include "tools/testkit/archive_writer.h"
 #include "tools/testkit/lzw_encoder.h"
 
@@ -35,6 +37,9 @@ struct VectorCase {
     int expected;
     Bytes output;
 };
+
+void PrintTo(const VectorCase& c, std::ostream* os) { *os << c.what; }
+
 
 class LzwVectors : public ::testing::TestWithParam<VectorCase> {};
 
@@ -157,6 +162,133 @@ TEST_P(LzwRoundTrip, ExpandsToTheOriginal) {
 
 INSTANTIATE_TEST_SUITE_P(DataKinds, LzwRoundTrip,
                          ::testing::Values("random", "escape-heavy", "runs", "tiles"));
+
+// What one expansion leaves behind.
+struct Outcome {
+    Bytes output;  // the destination's bytes up to its Size
+    int outPos = 0, inPos = 0;
+    bool writeError = false;
+    bool operator==(const Outcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Outcome& o) {
+    return os << o.output.size() << " bytes, out pos " << o.outPos << ", in pos " << o.inPos
+              << (o.writeError ? ", write error" : "");
+}
+
+// Expands through the streams themselves or, with viaViews, through views of them: the
+// in-place reading and writing of memory streams must give what ReadInt and WriteByte
+// give, up to the exact byte where the write error is raised.
+Outcome ExpandWith(const Bytes& packed, int inStart, int outStart, int capacity, int expected,
+                   bool viaViews) {
+    MemoryStreamPtr in = StreamOf(packed);
+    in->Seek(inStart);
+    MemoryStreamPtr out = CreateMemoryStream(capacity);
+    out->Seek(outStart);
+    Outcome o;
+    try {
+        if (viaViews)
+            LzwExpand(std::make_shared<TStreamView>(in), std::make_shared<TStreamView>(out),
+                      expected);
+        else
+            LzwExpand(in, out, expected);
+    } catch (const TStreamWriteException&) {
+        o.writeError = true;
+    }
+    o.output.assign(out->Data(), out->Data() + out->Size());
+    o.outPos = out->Pos();
+    o.inPos = in->Pos();
+    return o;
+}
+
+TEST(LzwStreams, InPlaceAndThroughViewsGiveTheSameResult) {
+    std::mt19937 rng(5);
+    for (int round = 0; round < 120; ++round) {
+        Bytes data = MakeData(round % 2 ? "escape-heavy" : "runs", rng() % 3000, rng());
+        Bytes packed = LzwCompress(data);
+        if (round % 3 == 1)
+            for (int k = 0; k < 4 && !packed.empty(); ++k) packed[rng() % packed.size()] = rng();
+        if (round % 3 == 2) packed.resize(rng() % (packed.size() + 1));
+        const int expected = static_cast<int>(data.size()) + static_cast<int>(rng() % 50) - 25;
+        const int capacity = 1 + static_cast<int>(rng() % (data.size() + 300));
+        const int inStart = static_cast<int>(rng() % 3), outStart = static_cast<int>(rng() % 4);
+        Outcome direct = ExpandWith(packed, inStart, outStart, capacity, expected, false);
+        Outcome viewed = ExpandWith(packed, inStart, outStart, capacity, expected, true);
+        ASSERT_EQ(direct, viewed) << "round " << round;
+    }
+}
+
+TEST(LzwStreams, DestinationEndsBehindTheLastByteAndTheSourceStaysOpen) {
+    const Bytes data = MakeData("tiles", 500, 3);
+    MemoryStreamPtr in = StreamOf(LzwCompress(data));
+    MemoryStreamPtr out = CreateMemoryStream(1000);
+    out->WriteShort(0x2211);
+    EXPECT_EQ(LzwExpand(in, out, 500), 0);
+    EXPECT_EQ(out->Pos(), 502);
+    EXPECT_EQ(out->Size(), 502);
+    EXPECT_EQ(out->Data()[0], 0x11);
+    EXPECT_EQ(Bytes(out->Data() + 2, out->Data() + 502), data);
+    EXPECT_GT(in->Capacity(), 0);
+    EXPECT_TRUE(in->Pos() % 4 == 0 || in->Pos() == in->Size());  // read in 32-bit words
+}
+
+TEST(LzwStreams, NoRoomLeftRaisesTheWriteErrorAfterTheBytesThatFit) {
+    const Bytes data = MakeData("tiles", 100, 4);
+    Outcome o = ExpandWith(LzwCompress(data), 0, 0, 50, 100, false);
+    EXPECT_TRUE(o.writeError);
+    EXPECT_EQ(o.output, Bytes(data.begin(), data.begin() + 50));
+    EXPECT_EQ(o.outPos, 50);
+}
+
+TEST(LzwStreams, SourceAndDestinationMayBeFiles) {
+    const Bytes data = MakeData("runs", 3000, 6);
+    TempArchive packed(LzwCompress(data));
+    TempArchive target({});
+    LzwExpand(packed.PathText(), target.PathText(), 3000);
+    MemoryStreamPtr back = CopyToMemoryStream(target.PathText(), 0, 3000);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(Bytes(back->Data(), back->Data() + back->Size()), data);
+}
+
+TEST(LzwStreams, AMissingSourceOrDestinationWritesNothing) {
+    MemoryStreamPtr in = StreamOf(PackLzwCodes({65, 256}));
+    MemoryStreamPtr out = CreateMemoryStream(10);
+    EXPECT_EQ(LzwExpand(nullptr, out, 1), 0);
+    EXPECT_EQ(LzwExpand(u"/nonexistent/kelvarn.lzw", out, 1), 0);
+    EXPECT_EQ(out->Size(), 0);
+    EXPECT_EQ(LzwExpand(in, nullptr, 1), 0);
+    EXPECT_EQ(LzwExpand(in, u"/nonexistent/dir/out", 1), 0);
+    EXPECT_EQ(in->Pos(), 0);  // nothing was read
+    EXPECT_GT(in->Capacity(), 0);
+}
+
+// The deepest chain a valid stream can build: every code is the entry being defined,
+// so entry 4095 is 3840 letters long; written without recursion.
+TEST(LzwStreams, TheDeepestChainExpands) {
+    std::vector<int> codes{65};
+    for (int c = 257; c <= 4095; ++c) codes.push_back(c);
+    const int total = 3839 * 3840 / 2 + 3840;
+    Bytes out = Expand(PackLzwCodes(codes), total);
+    ASSERT_EQ(out.size(), size_t(total));
+    EXPECT_EQ(std::count(out.begin(), out.end(), 'A'), total);
+}
+
+// Arbitrary packed bytes: decoding ends, and within the destination's room.
+TEST(LzwStreams, RandomDataEnds) {
+    std::mt19937 rng(9);
+    for (int round = 0; round < 300; ++round) {
+        Bytes packed(rng() % 2000);
+        for (auto& b : packed) b = static_cast<uint8_t>(round % 2 ? rng() : rng() % 8);
+        const int expected = static_cast<int>(rng() % 65536);
+        MemoryStreamPtr out = CreateMemoryStream(expected + 256);
+        try {
+            LzwExpand(StreamOf(packed), out, expected);
+            EXPECT_LE(out->Size(), expected + 256);
+        } catch (const TStreamWriteException&) {
+            EXPECT_EQ(out->Size(), expected + 256);
+        }
+    }
+}
 
 }  // namespace
 }  // namespace kelvarn

@@ -29,6 +29,9 @@ struct ReadCase {
     int posAfter;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.what; }
+
+
 class TypedReads : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(TypedReads, GiveLittleEndianValuesAndZeroAtTheEnd) {
