@@ -4,6 +4,7 @@
 #include "platform/png_io.h"
 
 #include <png.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <csetjmp>
@@ -203,8 +204,9 @@ bool WritePng(const PixelImage& image, const Text& path, PngFormat format) {
     if (state.info) ok = WritePngFrom(&state);
     png_destroy_write_struct(&state.png, &state.info);
     if (std::fclose(state.file) != 0) ok = false;
-    // A half-written file is worse than none.
-    if (!ok) std::remove(file.c_str());
+    // A half-written file is worse than none; devices and the like are left alone.
+    struct stat info;
+    if (!ok && stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode)) std::remove(file.c_str());
     return ok;
 }
 
