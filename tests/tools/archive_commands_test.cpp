@@ -1,0 +1,189 @@
+// `kelvarn list` and `kelvarn extract`, run as a user runs them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/tools/run_tool.h"
+#include "tools/testkit/archive_writer.h"
+#include "tools/testkit/lzw_encoder.h"
+
+namespace kelvarn {
+namespace {
+
+using testkit::ArchiveWriter;
+using testkit::Bytes;
+using testkit::EntryHeader;
+using tooltest::RunTool;
+using tooltest::ScratchDir;
+
+std::string Str(const Bytes& b) { return std::string(b.begin(), b.end()); }
+
+Bytes Binary() {
+    Bytes b(600);
+    for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 37);
+    return b;
+}
+
+Bytes Tiles() {
+    Bytes b(2000);
+    for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>((i / 7) % 3 == 0 ? 0x90 : i % 16);
+    return b;
+}
+
+// An archive with plain and compressed entries, a name with a character beyond ASCII
+// (0xE9, shown as UTF-8) and a name that looks like a path.
+class ArchiveCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ArchiveWriter w;
+        w.Add(0, "LEVEL1", {'m', 'a', 'p'})
+            .AddCompressed(3, "TILES", Tiles())
+            .Add(64, "CAF\xC9", Binary())
+            .Add(64, "../escape", {'x'})
+            .Add(6, "EMPTY", {})
+            .AddRaw(EntryHeader(7, 0, "HOLLOW", 40));
+        archive = dir.File("game.DAT");
+        ASSERT_TRUE(w.WriteFile(archive));
+        tilesStored = std::to_string(testkit::LzwCompress(Tiles()).size());
+    }
+
+    ScratchDir dir;
+    std::string archive;
+    std::string tilesStored;
+};
+
+TEST_F(ArchiveCommands, ListPrintsOneLinePerEntry) {
+    struct Case {
+        std::vector<std::string> typeArg;
+        std::string out;
+    } cases[] = {
+        {{},
+         "0\t3\t0\tLEVEL1\n3\t" + tilesStored +
+             "\t2000\tTILES\n64\t600\t0\tCAF\xC3\x89\n64\t1\t0\t../escape\n6\t0\t0\tEMPTY\n"
+             "7\t0\t40\tHOLLOW\n"},
+        {{"64"}, "64\t600\t0\tCAF\xC3\x89\n64\t1\t0\t../escape\n"},
+        {{"0x3"}, "3\t" + tilesStored + "\t2000\tTILES\n"},
+        {{"9"}, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"list", archive};
+        args.insert(args.end(), c.typeArg.begin(), c.typeArg.end());
+        auto run = RunTool(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST_F(ArchiveCommands, ExtractWritesExactlyTheEntrysBytes) {
+    struct Case {
+        std::string name, type;
+        std::string bytes;
+    } cases[] = {
+        {"LEVEL1", "0", "map"},
+        {"  level1 ", "0", "map"},
+        {"tiles", "3", Str(Tiles())},
+        {"CAF\xC3\x89", "64", Str(Binary())},  // the name as `list` prints it
+        {"CAF\xC9", "64", Str(Binary())},      // the name's own byte
+        {"hollow", "7", ""},                   // compressed with nothing stored: empty
+    };
+    for (const Case& c : cases) {
+        auto toStdout = RunTool({"extract", archive, c.name, c.type});
+        EXPECT_EQ(toStdout.status, 0) << c.name << ": " << toStdout.err;
+        EXPECT_EQ(toStdout.out, c.bytes) << c.name;
+        const std::string file = dir.File("out.bin");
+        auto toFile = RunTool({"extract", archive, c.name, c.type, "-o", file});
+        EXPECT_EQ(toFile.status, 0) << c.name;
+        EXPECT_EQ(toFile.out, "");
+        EXPECT_EQ(tooltest::ReadFileBytes(file), c.bytes) << c.name;
+    }
+}
+
+TEST_F(ArchiveCommands, ExtractWritesOnlyTheFileNamed) {
+    ScratchDir out;
+    auto run = RunTool({"extract", archive, "../escape", "64", "-o", out.File("x.bin")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(out.Path()))
+        files.push_back(e.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"x.bin"});
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(out.Path()) / ".." / "escape"));
+}
+
+TEST_F(ArchiveCommands, AbsentThingsAndWrongArgumentsFailWithStatus1) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"list", dir.File("missing.DAT")},
+        {"list", dir.Path()},
+        {"list", archive, "256"},
+        {"list", archive, "many"},
+        {"extract", archive, "LEVEL2", "0"},
+        {"extract", archive, "LEVEL1", "1"},
+        {"extract", archive, "EMPTY", "6"},  // stored plain with no bytes: null
+        {"extract", dir.File("missing.DAT"), "LEVEL1", "0"},
+        {"extract", archive, "LEVEL1", "zero"},
+        {"extract", archive, "LEVEL1"},
+        {"extract", archive, "LEVEL1", "0", "-o", dir.File("no/such/dir/out")},
+        {"list"},
+    };
+    for (const auto& args : cases) {
+        auto run = RunTool(args);
+        std::string shown;
+        for (const auto& a : args) shown += a + ' ';
+        EXPECT_EQ(run.status, 1) << shown;
+        EXPECT_EQ(run.out, "") << shown;
+        EXPECT_NE(run.err, "") << shown;
+    }
+}
+
+TEST_F(ArchiveCommands, EmptyArchiveListsNothing) {
+    const std::string empty = dir.File("empty.DAT");
+    ASSERT_TRUE(ArchiveWriter().WriteFile(empty));
+    auto run = RunTool({"list", empty});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+}
+
+// Stream errors end the tool with their text and status 255.
+TEST_F(ArchiveCommands, StreamErrorsEndWithStatus255) {
+    // A stored size past the end of the file: the next header read fails.
+    Bytes cut = ArchiveWriter().Add(0, "A", {1}).AddRaw(EntryHeader(0, 100, "B", 0)).Build();
+    const std::string cutPath = dir.File("cut.DAT");
+    ASSERT_TRUE(tooltest::WriteFileBytes(cutPath, Str(cut) + std::string(40, '\0')));
+    // Codes that expand past the room of 256 bytes behind the expected size.
+    std::vector<int> codes{65};
+    for (int c = 257; c <= 556; ++c) codes.push_back(c);
+    codes.push_back(256);
+    Bytes packed = testkit::PackLzwCodes(codes);
+    const std::string overPath = dir.File("over.DAT");
+    ASSERT_TRUE(ArchiveWriter()
+                    .AddRaw(EntryHeader(64, static_cast<uint16_t>(packed.size()), "OVER", 45194))
+                    .AddRaw(packed)
+                    .WriteFile(overPath));
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"list", cutPath}, "Error reading from stream\n"},
+        {{"extract", cutPath, "C", "0"}, "Error reading from stream\n"},
+        {{"extract", overPath, "OVER", "64"}, "Error writing to stream\n"},
+    };
+    for (const Case& c : cases) {
+        auto run = RunTool(c.args);
+        EXPECT_EQ(run.status, 255) << c.args[0];
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(ArchiveCommandsHelp, EachCommandDescribesItsArguments) {
+    for (const char* command : {"list", "extract"}) {
+        auto run = RunTool({command, "--help"});
+        EXPECT_EQ(run.status, 0) << command;
+        EXPECT_NE(run.out.find("ARCHIVE"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("TYPE"), std::string::npos) << run.out;
+    }
+}
+
+}  // namespace
+}  // namespace kelvarn
