@@ -16,7 +16,9 @@ bool ChangeToExecutableDirectory();
 
 // Registers a hook that runs once when the process ends: on return from main, on
 // std::exit (also the exit after an escaping stream error). Hooks run in reverse order
-// of registration.
+// of registration; a hook added while hooks run runs too. Hooks run before the static
+// objects made before the first AddExitHook are destroyed; a hook must not call
+// std::exit itself. Single-threaded use.
 void AddExitHook(std::function<void()> hook);
 // Runs the hooks now (used by tests that run a whole program inside the test process);
 // each hook runs at most once.
