@@ -8,6 +8,7 @@
 #include "app/viewer_level.h"
 #include "app/viewer_log.h"
 #include "app/viewer_loop.h"
+#include "platform/dialog_message_box.h"
 #include "platform/process.h"
 
 namespace kelvarn {
@@ -19,18 +20,6 @@ ImagePtr FlagDigits;
 
 namespace {
 
-// The message boxes of a run in the dialogs' box, captioned with the title of the moment.
-class DialogsMessageBox : public MessageBoxService {
-public:
-    explicit DialogsMessageBox(DialogsPtr dialogs) : dialogs_(std::move(dialogs)) {}
-    void Show(const Text& text, bool error) override {
-        if (dialogs_) dialogs_->Message(ViewerTitle, text, error);
-    }
-
-private:
-    DialogsPtr dialogs_;
-};
-
 // The one argument when it names an existing regular file, else the requester's answer
 // (empty when cancelled or without dialogs).
 Text ChooseArchive(const ViewerContext& context) {
@@ -40,23 +29,23 @@ Text ChooseArchive(const ViewerContext& context) {
     return context.dialogs->OpenFile(u"Open DAT File", u"DAT Files (*.DAT):DAT", Text());
 }
 
-void InstallMessageBox(const ViewerContext& context) {
-    if (context.messageBox)
-        SetMessageBoxService(context.messageBox);
-    else
-        SetMessageBoxService(std::make_shared<DialogsMessageBox>(context.dialogs));
-}
-
 }  // namespace
 
 int RunViewer(const ViewerContext& context) {
     ViewerTitle = kViewerName;
     SetViewerClock(context.clock);
-    InstallMessageBox(context);
+    std::shared_ptr<DialogMessageBox> dialogBox;
+    if (context.messageBox) {
+        SetMessageBoxService(context.messageBox);
+    } else {
+        dialogBox = std::make_shared<DialogMessageBox>(context.dialogs, ViewerTitle);
+        SetMessageBoxService(dialogBox);
+    }
 
     ArchivePath = ChooseArchive(context);
     if (ArchivePath.empty()) return 0;
     ViewerTitle += u" - " + FilePart(ArchivePath);
+    if (dialogBox) dialogBox->SetCaption(ViewerTitle);
 
     LogWrite(u"reading level file entries from \"" + ArchivePath + u"\"... ");
     LevelList = ReadDatDirectory(StreamSource(ArchivePath), DAT_MAP_INFO);

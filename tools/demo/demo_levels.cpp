@@ -153,8 +153,8 @@ void Town(testkit::ArchiveWriter& writer) {
 
     // Ground: grass on dirt, a pond, bedrock.
     l.BgRect(0, ground, 63, ground, kGrass, kFlagSolid);
-    l.BgRect(0, ground + 1, 63, 31, kDirt, kFlagSolid);
-    l.BgRect(0, 31, 63, 31, kStone, kFlagSolid);
+    l.BgRect(0, ground + 1, 63, 31, kDirt);
+    l.BgRect(0, 31, 63, 31, kStone);
     l.BgRect(28, ground, 35, ground, kWaterTop, kFlagWater);
     l.BgRect(28, ground + 1, 35, ground + 3, kWater, kFlagWater);
 
@@ -241,7 +241,8 @@ void Cavern(testkit::ArchiveWriter& writer) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             if (isSolid(x, y)) {
-                l.Bg(x, y, !isSolid(x, y - 1) ? kRockMoss : kRock, kFlagSolid);
+                const bool surface = !isSolid(x, y - 1);
+                l.Bg(x, y, surface ? kRockMoss : kRock, surface ? kFlagSolid : kFlagNone);
             } else if (y >= lavaTop) {
                 l.Bg(x, y, y == lavaTop ? kLavaTop : kLava, kFlagHurt);
             } else {

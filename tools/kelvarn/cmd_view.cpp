@@ -1,10 +1,126 @@
-// Commands of the view group (not written yet).
+// Commands of the view group: `view`, the 640 x 480 picture that the viewer presents for
+// a level, scroll position, zoom and overlay, drawn by the viewer's own code into a
+// software canvas and written as an opaque PNG.
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
 
+#include "app/screen_helpers.h"
+#include "app/viewer.h"
+#include "app/viewer_level.h"
+#include "app/viewer_log.h"
+#include "app/viewer_loop.h"
+#include "platform/png_io.h"
+#include "platform/process.h"
+#include "platform/software_canvas.h"
 #include "tools/kelvarn/commands.h"
+#include "tools/kelvarn/tool_common.h"
 
 namespace kelvarn::tool {
 
-void AddViewCommands(CLI::App&) {}
+namespace {
+
+struct ViewOptions {
+    std::string archive;
+    int level = 0;
+    std::string scroll = "0,0";
+    int zoom = 1;
+    bool flags = false;
+    bool filtered = false;
+    std::string output;
+};
+
+int32_t ClampToInt32(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+// "X,Y" as two integers; nullopt when it is not that.
+std::optional<std::pair<int32_t, int32_t>> ParseScroll(const std::string& text) {
+    const size_t comma = text.find(',');
+    if (comma == std::string::npos) return std::nullopt;
+    const auto x = ParseNumber(std::string_view(text).substr(0, comma));
+    const auto y = ParseNumber(std::string_view(text).substr(comma + 1));
+    if (!x || !y) return std::nullopt;
+    return std::make_pair(ClampToInt32(*x), ClampToInt32(*y));
+}
+
+void RunView(const ViewOptions& options) {
+    const Text archive = ArgText(options.archive);
+    const auto scroll = ParseScroll(options.scroll);
+    if (!scroll) {
+        Fail("--scroll takes X,Y (two integers), not " + options.scroll);
+        return;
+    }
+    if (!IsRegularFile(archive)) {
+        Fail("cannot open archive " + options.archive);
+        return;
+    }
+    // The viewer's state without its log file and window.
+    SetLogEnabled(false);
+    ArchivePath = archive;
+    LevelList = ReadDatDirectory(StreamSource(archive), DAT_MAP_INFO);
+    if (options.level >= static_cast<int>(LevelList.size())) {
+        Fail("no level " + std::to_string(options.level) + " in " + options.archive + " (" +
+             std::to_string(LevelList.size()) + " levels)");
+        return;
+    }
+    CurrentLevel = options.level;
+    // The first level the viewer shows is made with smoothed images, every later one
+    // with hard-edged images.
+    SetDefaultImageFlags(options.filtered ? uint32_t{IMAGE_FILTERED} : 0u);
+    LoadCurrentLevel();
+    if (!CurrentMap) {
+        Fail("level " + std::to_string(options.level) + " cannot be loaded");
+        return;
+    }
+
+    auto canvas = std::make_shared<SoftwareCanvas>(ScreenWidth, ScreenHeight);
+    SetScreenCanvas(canvas);
+    SetDefaultImageFlags(0);
+    SetZoom(static_cast<uint8_t>(options.zoom));
+    const Text toolDir = ExecutableDirectory();
+    FlagDigits = toolDir.empty() ? nullptr : LoadFlagDigits(toolDir + u"/hexdigits.png");
+    SetClearColorRGB(kViewerClearColour);
+    ScrollX = scroll->first;
+    ScrollY = scroll->second;
+    ShowFlags = options.flags;
+    LimitScroll();
+    DrawLevel();
+    SetScreenCanvas(nullptr);
+
+    if (!WritePng(canvas->Picture(), ArgText(options.output), PngFormat::Opaque))
+        Fail("cannot write " + options.output);
+}
+
+}  // namespace
+
+void AddViewCommands(CLI::App& app) {
+    auto view = std::make_shared<ViewOptions>();
+    CLI::App* cmd = app.add_subcommand(
+        "view",
+        "Write the 640 x 480 picture that the viewer shows for a level, scroll position, "
+        "zoom and flag overlay, as an opaque PNG");
+    cmd->add_option("ARCHIVE", view->archive, "the DAT archive")->required();
+    cmd->add_option("--level", view->level,
+                    "index of the level among the archive's map info entries, from 0 "
+                    "(default 0)")
+        ->check(CLI::NonNegativeNumber);
+    cmd->add_option("--scroll", view->scroll,
+                    "map column and row at the top left, X,Y (default 0,0); limited to the "
+                    "map as the viewer limits it");
+    cmd->add_option("--zoom", view->zoom, "zoom factor 1 to 4 (default 1)")
+        ->check(CLI::Range(1, 4));
+    cmd->add_flag("--flags", view->flags,
+                  "show the flag values of the background cells (Tab in the viewer; digits "
+                  "from hexdigits.png beside the kelvarn binary)");
+    cmd->add_flag("--filtered", view->filtered,
+                  "smoothed level images, as the viewer draws the first level it shows "
+                  "(default: hard-edged, as after a level switch)");
+    cmd->add_option("-o,--output", view->output, "the PNG file to write")->required();
+    cmd->callback([view] { RunView(*view); });
+}
 
 }  // namespace kelvarn::tool
