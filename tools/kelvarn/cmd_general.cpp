@@ -1,10 +1,109 @@
-// Commands of the general group (not written yet).
-#include <CLI/CLI.hpp>
+// Registration of the general commands and the helpers they share: numbers in a range,
+// byte outputs (a file or standard output), PNG pictures and the palette option.
+#include "tools/kelvarn/cmd_general.h"
 
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+#include "graphics/palette.h"
+#include "platform/png_io.h"
 #include "tools/kelvarn/commands.h"
+#include "tools/kelvarn/tool_common.h"
 
 namespace kelvarn::tool {
 
-void AddGeneralCommands(CLI::App&) {}
+namespace {
+
+// Standard output as a stream that can only be written.
+class StdoutStream : public TStream {
+public:
+    int Pos() override { return pos_; }
+    int Size() override { return pos_; }
+    int Flush() override {
+        std::fflush(stdout);
+        return 0;
+    }
+    int Close() override { return Flush(); }
+    int Write(const void* buffer, int count) override {
+        if (count <= 0) return 0;
+        const size_t n = std::fwrite(buffer, 1, size_t(count), stdout);
+        pos_ += int(n);
+        return int(n);
+    }
+
+private:
+    int pos_ = 0;
+};
+
+}  // namespace
+
+void AddGeneralCommands(CLI::App& app) {
+    AddRunLengthCommands(app);
+    AddPlanarCommands(app);
+    AddPictureCommands(app);
+}
+
+std::optional<int64_t> NumberArgument(const std::string& text, const std::string& option,
+                                      int64_t lo, int64_t hi) {
+    std::optional<int64_t> value = ParseNumber(text);
+    if (!value || *value < lo || *value > hi) {
+        Fail(option + " must be a number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+             ": " + text);
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool CanOpenInput(const std::string& path) {
+    StreamPtr stream = OpenInputStream(ArgText(path));
+    if (!stream) {
+        Fail("cannot open " + path);
+        return false;
+    }
+    stream->Close();
+    return true;
+}
+
+MemoryStreamPtr LoadInputFile(const std::string& path) {
+    StreamPtr in = OpenInputStream(ArgText(path));
+    if (!in) {
+        Fail("cannot open " + path);
+        return nullptr;
+    }
+    auto stream = std::make_shared<TMemoryStream>();
+    stream->FBuffer.assign(size_t(in->Size()), 0);
+    stream->FSize = in->ReadBytes(stream->FBuffer.data(), in->Size());
+    in->Close();
+    return stream;
+}
+
+StreamPtr OpenByteOutput(const std::string& path) {
+    if (path.empty() || path == "-") return std::make_shared<StdoutStream>();
+    StreamPtr stream = OpenOutputStream(ArgText(path));
+    if (!stream) Fail("cannot write " + path);
+    return stream;
+}
+
+bool WritePicture(const PixelImage& image, const std::string& path) {
+    if (WritePng(image, ArgText(path))) return true;
+    Fail("cannot write " + path);
+    return false;
+}
+
+void AddPaletteOption(CLI::App& command, std::string& palette) {
+    command
+        .add_option("--palette", palette,
+                    "palette of the colour numbers: default (plane 0 blue, 1 green, 2 red, "
+                    "3 intensity) or game (plane 0 intensity, 1 red, 2 green, 3 blue)")
+        ->check(CLI::IsMember({"default", "game"}))
+        ->capture_default_str();
+}
+
+PaletteScope::PaletteScope(const std::string& name) {
+    SetPalette(name == "game" ? GamePalette() : DefaultPalette());
+}
+PaletteScope::~PaletteScope() {
+    ResetPalette();
+}
 
 }  // namespace kelvarn::tool
