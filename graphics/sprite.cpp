@@ -83,15 +83,20 @@ PixelImagePtr ComposeSprite(const SpriteRecord& record) {
     PixelImagePtr image = CreatePixelImage(record.width, record.height);
     const Palette& palette = GamePalette();
     for (int y = 0; y < record.height; ++y)
-        for (int x = 0; x < record.width; ++x) {
-            const size_t at = size_t(y) * record.bytesPerRow + x / 8;
-            const int bit = 7 - x % 8;
-            auto bitOf = [&](const std::vector<uint8_t>& bytes) { return (bytes[at] >> bit) & 1; };
-            int colour = bitOf(record.plane[3]) | bitOf(record.plane[2]) << 1 |
-                         bitOf(record.plane[1]) << 2 | bitOf(record.plane[0]) << 3;
-            uint32_t value = palette[size_t(colour)];
-            if (bitOf(record.mask)) value &= 0x00FFFFFF;
-            image->WritePixel(x, y, value);
+        for (int c = 0; c < record.bytesPerRow; ++c) {
+            const size_t at = size_t(y) * size_t(record.bytesPerRow) + size_t(c);
+            const unsigned p0 = record.plane[0][at], p1 = record.plane[1][at],
+                           p2 = record.plane[2][at], p3 = record.plane[3][at],
+                           mask = record.mask[at];
+            // Bits 7, 6, ... are pixels 8c, 8c + 1, ...; those at or beyond the width
+            // are not pixels.
+            for (int x = 8 * c, bit = 7; x < record.width && bit >= 0; ++x, --bit) {
+                unsigned colour = ((p3 >> bit) & 1) | ((p2 >> bit) & 1) << 1 |
+                                  ((p1 >> bit) & 1) << 2 | ((p0 >> bit) & 1) << 3;
+                uint32_t value = palette[colour];
+                if ((mask >> bit) & 1) value &= 0x00FFFFFF;
+                image->WritePixel(x, y, value);
+            }
         }
     return image;
 }
