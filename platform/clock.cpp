@@ -27,7 +27,9 @@ uint64_t SystemClock::NowMs() {
 
 // The calendar fields are kept as a UTC time stamp, so that advancing them is plain
 // arithmetic, free of the machine's time zone and daylight saving changes.
-FakeClock::FakeClock(std::tm start) { start_ = timegm(&start); }
+FakeClock::FakeClock(std::tm start) {
+    start_ = timegm(&start);
+}
 
 std::tm FakeClock::LocalTime() {
     const std::time_t now = start_ + static_cast<std::time_t>(nowMs_ / 1000);
@@ -48,8 +50,7 @@ Text FormatDate(const std::tm& when) {
                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const char* month = when.tm_mon >= 0 && when.tm_mon < 12 ? kMonths[when.tm_mon] : "???";
     char text[64];
-    std::snprintf(text, sizeof text, "%02d %s %lld", when.tm_mday, month,
-                  1900LL + when.tm_year);
+    std::snprintf(text, sizeof text, "%02d %s %lld", when.tm_mday, month, 1900LL + when.tm_year);
     return T(text);
 }
 

@@ -14,7 +14,7 @@ constexpr int kCellWidth = 6;
 constexpr int kHeight = 12;
 
 struct GlyphBits {
-    uint8_t width = 0;                // advance in pixels; 0 for codes without a glyph
+    uint8_t width = 0;                    // advance in pixels; 0 for codes without a glyph
     std::array<uint8_t, kHeight> rows{};  // bit x set: pixel (x, row) is drawn
 };
 

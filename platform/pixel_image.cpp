@@ -31,7 +31,8 @@ void PixelImage::Paste(const PixelImage& src, int x, int y) {
     int x1 = std::min(x + src.width_, width_), y1 = std::min(y + src.height_, height_);
     if (x0 >= x1 || y0 >= y1) return;
     for (int row = y0; row < y1; ++row) {
-        const uint8_t* from = &src.rgba_[(static_cast<size_t>(row - y) * src.width_ + (x0 - x)) * 4];
+        const uint8_t* from =
+            &src.rgba_[(static_cast<size_t>(row - y) * src.width_ + (x0 - x)) * 4];
         uint8_t* to = &rgba_[(static_cast<size_t>(row) * width_ + x0) * 4];
         std::memcpy(to, from, static_cast<size_t>(x1 - x0) * 4);
     }

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -18,7 +19,9 @@ namespace {
 
 // Damaged files are an expected input: errors end the operation quietly, warnings
 // are dropped.
-void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void QuietError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
 void QuietWarning(png_structp, png_const_charp) {}
 
 struct ReadState {
@@ -65,8 +68,7 @@ bool ReadPngInto(ReadState* state) {
     if (!state->image) return false;
     state->rows.resize(height);
     const size_t stride = static_cast<size_t>(width) * 4;
-    for (png_uint_32 y = 0; y < height; ++y)
-        state->rows[y] = state->image->Data() + y * stride;
+    for (png_uint_32 y = 0; y < height; ++y) state->rows[y] = state->image->Data() + y * stride;
     png_read_image(png, state->rows.data());
     png_read_end(png, nullptr);
     return true;
@@ -90,44 +92,93 @@ PixelImagePtr ReadPng(const Text& path) {
 namespace {
 
 // The picture as indexed colour: a palette of its distinct RGB values in order of
-// first appearance and one index byte per pixel. Found is false when there are more
-// than 256 colours.
+// first appearance and the rows of indices, packed to the fewest bits per pixel the
+// palette allows (1, 2, 4 or 8; less data for zlib). Found is false when there are
+// more than 256 colours.
 struct IndexedPicture {
     bool found = false;
     std::vector<png_color> palette;
     std::vector<uint8_t> indices;
+    int bitDepth = 8;
+    size_t stride = 0;  // bytes per row of indices
 };
 
+// Packs rows of one index byte per pixel into bitDepth bits per pixel, leftmost pixel
+// in the high bits, each row starting on a byte. In place: no packed byte lands after
+// the bytes it is made from.
+template <int kDepth>
+void PackRows(uint8_t* data, int width, int height, size_t stride) {
+    constexpr int kPerByte = 8 / kDepth;
+    const int whole = width / kPerByte;  // bytes made of kPerByte pixels
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* from = data + static_cast<size_t>(y) * width;
+        uint8_t* to = data + static_cast<size_t>(y) * stride;
+        for (int b = 0; b < whole; ++b, from += kPerByte) {
+            unsigned packed = 0;
+            for (int k = 0; k < kPerByte; ++k) packed = packed << kDepth | from[k];
+            to[b] = static_cast<uint8_t>(packed);
+        }
+        if (whole * kPerByte < width) {
+            unsigned packed = 0;
+            for (int k = 0; k < kPerByte; ++k)
+                packed = packed << kDepth | (whole * kPerByte + k < width ? from[k] : 0u);
+            to[whole] = static_cast<uint8_t>(packed);
+        }
+    }
+}
+
+void PackIndices(IndexedPicture& picture, int width, int height) {
+    const size_t count = picture.palette.size();
+    picture.bitDepth = count <= 2 ? 1 : count <= 4 ? 2 : count <= 16 ? 4 : 8;
+    picture.stride = (static_cast<size_t>(width) * picture.bitDepth + 7) / 8;
+    uint8_t* data = picture.indices.data();
+    switch (picture.bitDepth) {
+        case 1:
+            PackRows<1>(data, width, height, picture.stride);
+            break;
+        case 2:
+            PackRows<2>(data, width, height, picture.stride);
+            break;
+        case 4:
+            PackRows<4>(data, width, height, picture.stride);
+            break;
+        default:
+            break;
+    }
+}
+
 IndexedPicture IndexColours(const PixelImage& image) {
-    // Open addressing over 24-bit RGB keys; 1024 slots keep the table at most a
-    // quarter full. A slot holds key + 1 so that 0 means empty.
-    constexpr uint32_t kSlots = 1024;
+    // Open addressing over the 24 RGB bits of each pixel; 1024 slots keep the table at
+    // most a quarter full, so nearly every pixel is found in its first slot. Bit 24
+    // marks a used slot.
+    constexpr uint32_t kSlots = 1024, kUsed = 1u << 24;
+    constexpr bool kLittle = std::endian::native == std::endian::little;
     uint32_t keys[kSlots] = {};
-    uint8_t slotIndex[kSlots];
+    uint8_t slotIndex[kSlots] = {};
     IndexedPicture result;
     result.palette.reserve(256);
     const size_t count = static_cast<size_t>(image.Width()) * image.Height();
     result.indices.resize(count);
     const uint8_t* p = image.Data();
-    uint32_t lastKey = 0xFFFFFFFFu;
-    uint8_t lastIndex = 0;
+    uint8_t* out = result.indices.data();
     for (size_t i = 0; i < count; ++i, p += 4) {
-        const uint32_t key = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
-        if (key != lastKey) {
-            uint32_t slot = (key * 2654435761u) >> 22;
-            while (keys[slot] != 0 && keys[slot] != key + 1) slot = (slot + 1) & (kSlots - 1);
+        uint32_t word;
+        std::memcpy(&word, p, 4);
+        const uint32_t key = (kLittle ? word & 0xFFFFFFu : word >> 8) | kUsed;
+        uint32_t slot = (key * 2654435761u) >> 22;
+        if (keys[slot] != key) {
+            while (keys[slot] != 0 && keys[slot] != key) slot = (slot + 1) & (kSlots - 1);
             if (keys[slot] == 0) {
                 if (result.palette.size() == 256) return IndexedPicture{};
-                keys[slot] = key + 1;
+                keys[slot] = key;
                 slotIndex[slot] = static_cast<uint8_t>(result.palette.size());
                 result.palette.push_back({p[0], p[1], p[2]});
             }
-            lastKey = key;
-            lastIndex = slotIndex[slot];
         }
-        result.indices[i] = lastIndex;
+        out[i] = slotIndex[slot];
     }
     result.found = true;
+    PackIndices(result, image.Width(), image.Height());
     return result;
 }
 
@@ -162,14 +213,13 @@ bool WritePngFrom(WriteState* state) {
         // filtering only where it pays (none for indices, Sub for RGB).
         png_set_compression_level(png, Z_BEST_SPEED);
         if (state->indexed.found) {
-            png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE,
-                         PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                         PNG_FILTER_TYPE_DEFAULT);
+            png_set_IHDR(png, info, width, height, state->indexed.bitDepth, PNG_COLOR_TYPE_PALETTE,
+                         PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
             png_set_PLTE(png, info, state->indexed.palette.data(),
                          static_cast<int>(state->indexed.palette.size()));
             png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
             data = state->indexed.indices.data();
-            stride = width;
+            stride = state->indexed.stride;
         } else {
             png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                          PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

@@ -43,7 +43,9 @@ std::vector<std::function<void()>>& PendingHooks() {
     return *hooks;
 }
 
-extern "C" void RunExitHooksAtExit() { RunExitHooks(); }
+extern "C" void RunExitHooksAtExit() {
+    RunExitHooks();
+}
 
 }  // namespace
 

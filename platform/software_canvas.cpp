@@ -13,6 +13,8 @@ namespace {
 
 // The alpha byte of a pixel read as a native 32-bit word from R, G, B, A bytes.
 constexpr uint32_t kAlphaMask = std::endian::native == std::endian::little ? 0xFF000000u : 0xFFu;
+// The top bit of that alpha byte: set exactly when alpha >= 128.
+constexpr int kAlphaTopBit = std::endian::native == std::endian::little ? 31 : 7;
 
 uint32_t PackRgba(const uint8_t rgb[3]) {
     const uint8_t bytes[4] = {rgb[0], rgb[1], rgb[2], 255};
@@ -50,8 +52,8 @@ void SoftwareCanvas::FillSpans(Span xs, Span ys, const uint8_t rgb[3]) {
 }
 
 void SoftwareCanvas::Clear() {
-    const uint32_t argb = 0xFF000000u | (uint32_t(clear_[0]) << 16) |
-                          (uint32_t(clear_[1]) << 8) | clear_[2];
+    const uint32_t argb =
+        0xFF000000u | (uint32_t(clear_[0]) << 16) | (uint32_t(clear_[1]) << 8) | clear_[2];
     picture_->Fill(argb);
 }
 
@@ -137,13 +139,27 @@ void LinearTexels(int p, double start, double scale, int size, int& a, int& b, f
 
 }  // namespace
 
-void SoftwareCanvas::DrawNearest(const PixelImage& src, int cellX, int cellY, int cellW,
-                                 int cellH, double x0, double y0, double sx, double sy, Span xs,
-                                 Span ys) {
+// Writes a texel where its alpha is at least 128, opaque; without a branch, so that
+// scattered transparent pixels cost no mispredictions.
+inline void AlphaTested(const uint8_t* texel, uint8_t* d) {
+    uint32_t source, target;
+    std::memcpy(&source, texel, 4);
+    std::memcpy(&target, d, 4);
+    const uint32_t keep = 0u - ((source >> kAlphaTopBit) & 1u);
+    const uint32_t word = ((source | kAlphaMask) & keep) | (target & ~keep);
+    std::memcpy(d, &word, 4);
+}
+
+void SoftwareCanvas::DrawNearest(const PixelImage& src, int cellX, int cellY, int cellW, int cellH,
+                                 double x0, double y0, double sx, double sy, Span xs, Span ys) {
     const int columns = xs.end - xs.first;
     colA_.resize(static_cast<size_t>(columns));
     for (int i = 0; i < columns; ++i)
         colA_[static_cast<size_t>(i)] = (cellX + NearestTexel(xs.first + i, x0, sx, cellW)) * 4;
+    // At scale 1 on whole pixels the texels of a row are consecutive, and window rows
+    // map to texel rows by an offset.
+    const bool consecutive = sx == 1.0 && x0 == std::floor(x0);
+    const bool rowOffset = sy == 1.0 && y0 == std::floor(y0);
 
     const size_t srcStride = static_cast<size_t>(src.Width()) * 4;
     const size_t dstStride = static_cast<size_t>(picture_->Width()) * 4;
@@ -151,23 +167,21 @@ void SoftwareCanvas::DrawNearest(const PixelImage& src, int cellX, int cellY, in
     uint8_t* dstBase = picture_->Data();
     const int* cols = colA_.data();
     for (int py = ys.first; py < ys.end; ++py) {
-        const int row = cellY + NearestTexel(py, y0, sy, cellH);
+        const int row =
+            cellY + (rowOffset ? py - static_cast<int>(y0) : NearestTexel(py, y0, sy, cellH));
         uint8_t* d = dstBase + py * dstStride + static_cast<size_t>(xs.first) * 4;
         const uint8_t* s = srcBase + row * srcStride;
-        for (int i = 0; i < columns; ++i, d += 4) {
-            const uint8_t* texel = s + cols[i];
-            if (texel[3] < 128) continue;
-            uint32_t word;
-            std::memcpy(&word, texel, 4);
-            word |= kAlphaMask;
-            std::memcpy(d, &word, 4);
+        if (consecutive) {
+            s += cols[0];
+            for (int i = 0; i < columns; ++i) AlphaTested(s + i * 4, d + i * 4);
+        } else {
+            for (int i = 0; i < columns; ++i) AlphaTested(s + cols[i], d + i * 4);
         }
     }
 }
 
-void SoftwareCanvas::DrawBilinear(const PixelImage& src, int cellX, int cellY, int cellW,
-                                  int cellH, double x0, double y0, double sx, double sy,
-                                  Span xs, Span ys) {
+void SoftwareCanvas::DrawBilinear(const PixelImage& src, int cellX, int cellY, int cellW, int cellH,
+                                  double x0, double y0, double sx, double sy, Span xs, Span ys) {
     const int columns = xs.end - xs.first;
     colA_.resize(static_cast<size_t>(columns));
     colB_.resize(static_cast<size_t>(columns));

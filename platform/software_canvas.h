@@ -63,10 +63,10 @@ private:
     // The pixels whose centres lie in [from, to), clipped to [0, limit).
     static Span Covered(double from, double to, int limit);
     void FillSpans(Span xs, Span ys, const uint8_t rgb[3]);
-    void DrawNearest(const PixelImage& src, int cellX, int cellY, int cellW, int cellH,
-                     double x0, double y0, double sx, double sy, Span xs, Span ys);
-    void DrawBilinear(const PixelImage& src, int cellX, int cellY, int cellW, int cellH,
-                      double x0, double y0, double sx, double sy, Span xs, Span ys);
+    void DrawNearest(const PixelImage& src, int cellX, int cellY, int cellW, int cellH, double x0,
+                     double y0, double sx, double sy, Span xs, Span ys);
+    void DrawBilinear(const PixelImage& src, int cellX, int cellY, int cellW, int cellH, double x0,
+                      double y0, double sx, double sy, Span xs, Span ys);
 
     PixelImagePtr picture_;
     int presented_ = 0;

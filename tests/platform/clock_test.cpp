@@ -20,9 +20,9 @@ std::tm Calendar(int year, int month, int day, int hour = 0, int minute = 0, int
     return when;
 }
 
-const char* const kExpectedDates[12] = {
-    "05 Jan 2026", "05 Feb 2026", "05 Mar 2026", "05 Apr 2026", "05 May 2026", "05 Jun 2026",
-    "05 Jul 2026", "05 Aug 2026", "05 Sep 2026", "05 Oct 2026", "05 Nov 2026", "05 Dec 2026"};
+const char* const kExpectedDates[12] = {"05 Jan 2026", "05 Feb 2026", "05 Mar 2026", "05 Apr 2026",
+                                        "05 May 2026", "05 Jun 2026", "05 Jul 2026", "05 Aug 2026",
+                                        "05 Sep 2026", "05 Oct 2026", "05 Nov 2026", "05 Dec 2026"};
 
 void ExpectEnglishDates() {
     for (int month = 1; month <= 12; ++month)

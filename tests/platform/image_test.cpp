@@ -44,10 +44,8 @@ TEST(PixelImage, FillAndClippedPaste) {
         int x, y;
         std::vector<std::string> expected;  // 's' from the source, 't' the target's own
     } cases[] = {
-        {0, 0, {"ssst", "ssst", "tttt"}},
-        {2, 2, {"tttt", "tttt", "ttss"}},
-        {-2, -1, {"sttt", "tttt", "tttt"}},
-        {4, 0, {"tttt", "tttt", "tttt"}},
+        {0, 0, {"ssst", "ssst", "tttt"}},   {2, 2, {"tttt", "tttt", "ttss"}},
+        {-2, -1, {"sttt", "tttt", "tttt"}}, {4, 0, {"tttt", "tttt", "tttt"}},
         {-3, 0, {"tttt", "tttt", "tttt"}},
     };
     for (const auto& c : cases) {
@@ -93,8 +91,7 @@ TEST(Image, RefusesCutsThatDoNotFit) {
         {"cell larger than the picture", pixels, 8, 1, 0, 1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CreateImage(c.pixels, c.cellW, c.cellH, c.first, c.count, 0), nullptr)
-            << c.name;
+        EXPECT_EQ(CreateImage(c.pixels, c.cellW, c.cellH, c.first, c.count, 0), nullptr) << c.name;
     EXPECT_NE(CreateImage(pixels, 2, 2, 0, 6, 0), nullptr);
 }
 

@@ -46,7 +46,13 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 // The colour type byte of the IHDR chunk (file offset 25).
-int ColourType(const std::string& path) { return FileBytes(path).at(25); }
+int ColourType(const std::string& path) {
+    return FileBytes(path).at(25);
+}
+// The bit depth byte of the IHDR chunk (file offset 24).
+int BitDepth(const std::string& path) {
+    return FileBytes(path).at(24);
+}
 
 // A PNG in any form libpng can write, from packed rows as they appear in the file.
 struct RawPng {
@@ -74,8 +80,7 @@ bool WriteRawPng(const std::string& path, const RawPng& raw) {
         if (!raw.palette.empty())
             png_set_PLTE(png, info, raw.palette.data(), int(raw.palette.size()));
         if (!raw.paletteAlpha.empty())
-            png_set_tRNS(png, info, raw.paletteAlpha.data(), int(raw.paletteAlpha.size()),
-                         nullptr);
+            png_set_tRNS(png, info, raw.paletteAlpha.data(), int(raw.paletteAlpha.size()), nullptr);
         png_color_16 key{};
         if (raw.greyKey) png_set_tRNS(png, info, nullptr, 0, &key);
         png_write_info(png, info);
@@ -119,8 +124,14 @@ TEST_F(PngFiles, ReadsEveryColourTypeAsRgba) {
          {9, 2, PNG_COLOR_TYPE_GRAY, 1, false, {{0xA5, 0x80}, {0x00, 0x00}}, {}, {}},
          {W, K, W, K, K, W, K, W, W, K, K, K, K, K, K, K, K, K}},
         {"palette 2-bit with transparency",
-         {3, 1, PNG_COLOR_TYPE_PALETTE, 2, false, {{0x1B}}, {{10, 20, 30}, {40, 50, 60},
-           {70, 80, 90}, {1, 2, 3}}, {255, 0}},
+         {3,
+          1,
+          PNG_COLOR_TYPE_PALETTE,
+          2,
+          false,
+          {{0x1B}},
+          {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}, {1, 2, 3}},
+          {255, 0}},
          {0xFF0A141E, 0x0028323C, 0xFF46505A}},
         {"grey 16-bit scaled to 8 bits",
          {3, 1, PNG_COLOR_TYPE_GRAY, 16, false, {{0x00, 0x00, 0x80, 0x80, 0xFF, 0xFF}}, {}, {}},
@@ -135,8 +146,14 @@ TEST_F(PngFiles, ReadsEveryColourTypeAsRgba) {
          {2, 1, PNG_COLOR_TYPE_RGB, 8, false, {{1, 2, 3, 250, 251, 252}}, {}, {}},
          {0xFF010203, 0xFFFAFBFC}},
         {"RGBA 16-bit",
-         {1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, false, {{0x01, 0x01, 0xFE, 0xFE, 0x00, 0x00,
-           0x7F, 0x7F}}, {}, {}},
+         {1,
+          1,
+          PNG_COLOR_TYPE_RGB_ALPHA,
+          16,
+          false,
+          {{0x01, 0x01, 0xFE, 0xFE, 0x00, 0x00, 0x7F, 0x7F}},
+          {},
+          {}},
          {0x7F01FE00}},
         {"RGBA 8-bit interlaced", interlaced, interlacedPixels},
     };
@@ -175,20 +192,23 @@ TEST_F(PngFiles, RgbaRoundTripKeepsEveryByte) {
 }
 
 TEST_F(PngFiles, OpaqueFormIsIndexedUpTo256ColoursAndRgbBeyond) {
+    // Indices take the fewest bits the palette allows; the odd width (37) leaves a part
+    // byte at the end of each packed row.
     const struct {
         int colours;
-        int colourType;
-    } cases[] = {{1, PNG_COLOR_TYPE_PALETTE},
-                 {16, PNG_COLOR_TYPE_PALETTE},
-                 {256, PNG_COLOR_TYPE_PALETTE},
-                 {257, PNG_COLOR_TYPE_RGB},
-                 {1000, PNG_COLOR_TYPE_RGB}};
+        int colourType, bitDepth;
+    } cases[] = {{1, PNG_COLOR_TYPE_PALETTE, 1},  {2, PNG_COLOR_TYPE_PALETTE, 1},
+                 {3, PNG_COLOR_TYPE_PALETTE, 2},  {4, PNG_COLOR_TYPE_PALETTE, 2},
+                 {5, PNG_COLOR_TYPE_PALETTE, 4},  {16, PNG_COLOR_TYPE_PALETTE, 4},
+                 {17, PNG_COLOR_TYPE_PALETTE, 8}, {256, PNG_COLOR_TYPE_PALETTE, 8},
+                 {257, PNG_COLOR_TYPE_RGB, 8},    {1000, PNG_COLOR_TYPE_RGB, 8}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.colours);
         auto image = ColourfulPicture(c.colours);
         const std::string path = Path("opaque.png");
         ASSERT_TRUE(WritePng(*image, TextFromBytes(path), PngFormat::Opaque));
         EXPECT_EQ(ColourType(path), c.colourType);
+        EXPECT_EQ(BitDepth(path), c.bitDepth);
         PixelImagePtr back = ReadPng(TextFromBytes(path));
         ASSERT_NE(back, nullptr);
         std::vector<uint32_t> expected = Pixels(*image);
@@ -233,10 +253,11 @@ TEST_F(PngFiles, DamagedOrUnsuitableFilesReadAsNull) {
 TEST_F(PngFiles, PicturesWiderOrHigherThanTheLimitAreRefused) {
     const int side = kMaxPixelImageSide + 1;
     const std::string wide = Path("wide.png"), high = Path("high.png");
-    RawPng wideRaw{side, 1, PNG_COLOR_TYPE_GRAY, 1, false,
-                   {std::vector<uint8_t>((side + 7) / 8, 0)}, {}, {}};
-    RawPng highRaw{1, side, PNG_COLOR_TYPE_GRAY, 1, false,
-                   std::vector<std::vector<uint8_t>>(side, std::vector<uint8_t>{0}), {}, {}};
+    RawPng wideRaw{
+        side, 1, PNG_COLOR_TYPE_GRAY, 1, false, {std::vector<uint8_t>((side + 7) / 8, 0)}, {}, {}};
+    RawPng highRaw{1,  side,  PNG_COLOR_TYPE_GRAY,
+                   1,  false, std::vector<std::vector<uint8_t>>(side, std::vector<uint8_t>{0}),
+                   {}, {}};
     ASSERT_TRUE(WriteRawPng(wide, wideRaw));
     ASSERT_TRUE(WriteRawPng(high, highRaw));
     EXPECT_EQ(ReadPng(TextFromBytes(wide)), nullptr);

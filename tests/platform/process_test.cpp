@@ -55,7 +55,8 @@ TEST(IsRegularFile, OnlyExistingRegularFiles) {
         {"", false},
         {"/dev/null", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(IsRegularFile(TextFromBytes(c.path)), c.regular) << c.path;
+    for (const auto& c : cases)
+        EXPECT_EQ(IsRegularFile(TextFromBytes(c.path)), c.regular) << c.path;
 
     std::remove(file.c_str());
     std::remove(latin1.c_str());

@@ -62,20 +62,25 @@ struct ScaleCase {
 TEST(SoftwareCanvasImages, ScalesTheFrameAroundItsHandle) {
     // Handle (1, 1) drawn at (5, 4): the frame spans [5 - s, 5 + s) x [4 - s, 4 + s).
     const ScaleCase cases[] = {
-        {"scale 1", 1.0f,
+        {"scale 1",
+         1.0f,
          {"..........", "..........", "..........", "....AB....", "....CD....", "..........",
           "..........", "..........", ".........."}},
-        {"scale 2", 2.0f,
+        {"scale 2",
+         2.0f,
          {"..........", "..........", "...AABB...", "...AABB...", "...CCDD...", "...CCDD...",
           "..........", "..........", ".........."}},
-        {"scale 3", 3.0f,
+        {"scale 3",
+         3.0f,
          {"..........", "..AAABBB..", "..AAABBB..", "..AAABBB..", "..CCCDDD..", "..CCCDDD..",
           "..CCCDDD..", "..........", ".........."}},
-        {"scale 4", 4.0f,
+        {"scale 4",
+         4.0f,
          {".AAAABBBB.", ".AAAABBBB.", ".AAAABBBB.", ".AAAABBBB.", ".CCCCDDDD.", ".CCCCDDDD.",
           ".CCCCDDDD.", ".CCCCDDDD.", ".........."}},
         // 1.5: [3.5, 6.5) x [2.5, 5.5); texel floor((p + 0.5 - 3.5) / 1.5) across.
-        {"scale 1.5", 1.5f,
+        {"scale 1.5",
+         1.5f,
          {"..........", "..........", "...AAB....", "...AAB....", "...CCD....", "..........",
           "..........", "..........", ".........."}},
     };
@@ -173,8 +178,8 @@ TEST(SoftwareCanvasImages, MatchesTheSamplingRuleReadPixelByPixel) {
                             expected = pixels->ReadPixel(5 + tx, ty);
                         }
                         ASSERT_EQ(canvas.Picture().ReadPixel(px, py), expected)
-                            << "scale " << sx << "," << sy << " offset " << ox << " pixel "
-                            << px << "," << py;
+                            << "scale " << sx << "," << sy << " offset " << ox << " pixel " << px
+                            << "," << py;
                     }
             }
 }
@@ -216,14 +221,10 @@ TEST(SoftwareCanvasImages, RefusedDrawsLeaveThePictureUnchanged) {
         int frame;
         float scale, x;
     } cases[] = {
-        {"absent image", nullptr, 0, 1, 1},
-        {"negative frame", image, -1, 1, 1},
-        {"frame past the end", image, 2, 1, 1},
-        {"cell outside the pixels", outside, 0, 1, 1},
-        {"zero scale", image, 0, 0, 1},
-        {"negative scale", image, 0, -2, 1},
-        {"not a number", image, 0, 1, nan},
-        {"infinite position", image, 0, 1, inf},
+        {"absent image", nullptr, 0, 1, 1},     {"negative frame", image, -1, 1, 1},
+        {"frame past the end", image, 2, 1, 1}, {"cell outside the pixels", outside, 0, 1, 1},
+        {"zero scale", image, 0, 0, 1},         {"negative scale", image, 0, -2, 1},
+        {"not a number", image, 0, 1, nan},     {"infinite position", image, 0, 1, inf},
         {"far outside", image, 0, 1, 1e30f},
     };
     for (const auto& c : cases) {
