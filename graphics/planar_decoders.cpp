@@ -69,7 +69,7 @@ public:
             large_.assign(size, 0);
             data_ = large_.data();
         } else {
-            std::memset(small_, 0, sizeof(small_));
+            std::memset(small_, 0, size);
         }
     }
     ByteBuffer(const ByteBuffer&) = delete;
@@ -93,23 +93,37 @@ struct PlaneBytes {
     size_t stride = 1;
 };
 
+// Byte i (counted from the least significant) of Spread(b) is bit 7 - i of b: the eight
+// pixels of a plane byte, leftmost first, one byte each.
+constexpr uint64_t Spread(unsigned b) {
+    uint64_t spread = 0;
+    for (int i = 0; i < 8; ++i) spread |= uint64_t((b >> (7 - i)) & 1) << (8 * i);
+    return spread;
+}
+struct SpreadTable {
+    uint64_t of[256];
+    constexpr SpreadTable() : of() {
+        for (unsigned b = 0; b < 256; ++b) of[b] = Spread(b);
+    }
+};
+constexpr SpreadTable kSpread;
+
 // The 4-plane picture of widthBytes x height bytes a plane, colours from CurrentPalette.
 PixelImagePtr ComposePlanes(int widthBytes, int height, const PlaneBytes& in, uint8_t options) {
     PixelImagePtr image = CreatePixelImage(widthBytes * 8, height);
     const ColourTable<16> table(CurrentPalette(), options);
+    const uint32_t* words = &table.word[0][0];  // index: mask bit * 16 + colour number
     uint8_t* out = image->Data();
     const size_t n = size_t(widthBytes) * size_t(height);
     // Plane byte j holds pixels 8j to 8j + 7, which lie one after another in memory.
     for (size_t j = 0, at = 0; j < n; ++j, at += in.stride) {
-        const unsigned mask = in.mask ? in.mask[at] : 0xFF;
-        const unsigned b0 = in.plane[0][at], b1 = in.plane[1][at], b2 = in.plane[2][at],
-                       b3 = in.plane[3][at];
-        for (int bit = 7; bit >= 0; --bit) {
-            unsigned colour = ((b0 >> bit) & 1) | (((b1 >> bit) & 1) << 1) |
-                              (((b2 >> bit) & 1) << 2) | (((b3 >> bit) & 1) << 3);
-            std::memcpy(out, &table.word[(mask >> bit) & 1][colour], 4);
-            out += 4;
-        }
+        // Eight table indices at once, one a byte: colour bits 0-3 and the mask bit 4.
+        const uint64_t indices = kSpread.of[in.plane[0][at]] | kSpread.of[in.plane[1][at]] << 1 |
+                                 kSpread.of[in.plane[2][at]] << 2 |
+                                 kSpread.of[in.plane[3][at]] << 3 |
+                                 (in.mask ? kSpread.of[in.mask[at]] : kSpread.of[0xFF]) << 4;
+        for (int i = 0; i < 8; ++i, out += 4)
+            std::memcpy(out, &words[(indices >> (8 * i)) & 0x1F], 4);
     }
     return image;
 }
