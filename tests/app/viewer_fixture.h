@@ -1,0 +1,314 @@
+// The headless viewer of the viewer tests: a scratch folder as the working directory
+// (the program's folder), test archives written there with the testkit, and RunViewer
+// over the headless window system, a scripted keyboard, recording dialogs and a fake
+// clock. The program-wide values are reset before and after every test.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/viewer.h"
+#include "app/viewer_level.h"
+#include "app/viewer_log.h"
+#include "app/viewer_loop.h"
+#include "graphics/palette.h"
+#include "platform/headless_window_system.h"
+#include "platform/png_io.h"
+#include "tools/testkit/archive_writer.h"
+#include "tools/testkit/level_builder.h"
+#include "tools/testkit/sprite_builder.h"
+#include "tools/testkit/tile_set_builder.h"
+
+namespace kelvarn::viewertest {
+
+using testkit::ArchiveWriter;
+using testkit::LevelBuilder;
+
+// Virtual-key codes the tests press.
+enum Vk : int {
+    kTab = 9,
+    kEsc = 27,
+    kPageUp = 33,
+    kPageDown = 34,
+    kLeft = 37,
+    kUp = 38,
+    kRight = 39,
+    kDown = 40,
+    kF1 = 112,
+    kF5 = 116,
+    kF6 = 117,
+    kF7 = 118,
+    kF8 = 119,
+};
+
+constexpr uint32_t kClearColour = 0xFF800080;  // red 128, green 0, blue 128
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+
+// Background tile t shows colour t % 16 in its top half and t / 16 % 16 in its bottom
+// half; cells get tile column % 16 + 16 * (row % 16), so a picture tells the column and
+// row at its top left. Foreground and bonus tiles are colour 14 in their right half and
+// transparent in their left half.
+constexpr int kBgTiles = 256;
+inline int BgColour(int tile, int, int y) { return y < 8 ? tile % 16 : tile / 16 % 16; }
+inline uint16_t CellTile(int column, int row) { return uint16_t(column % 16 + 16 * (row % 16)); }
+inline uint32_t Colour(int number) { return GamePalette()[size_t(number)] | 0xFF000000u; }
+
+// Colour of digit cell d of the test's hexdigits.png (every pixel of the cell).
+inline uint32_t DigitRgb(int d) { return 0xFF000000u | uint32_t(0x10 + d * 9) << 16 | 0x4020u; }
+
+// The map column and row shown at the top left of a picture drawn at zoom z; -1 when the
+// picture shows something else there.
+inline std::pair<int, int> ShownScroll(const PixelImage& picture, int z = 1) {
+    auto number = [&](uint32_t argb) {
+        for (int i = 0; i < 16; ++i)
+            if (Colour(i) == argb) return i;
+        return -1;
+    };
+    return {number(picture.ReadPixel(1, 1)), number(picture.ReadPixel(1, 8 * z + 1))};
+}
+
+// One turn with keys held and keys hit.
+inline KeyTurn Turn(std::set<int> down, std::set<int> hits = {}, bool close = false) {
+    return KeyTurn{std::move(down), std::move(hits), close};
+}
+inline std::vector<KeyTurn> Repeat(const KeyTurn& turn, int count) {
+    return std::vector<KeyTurn>(size_t(count), turn);
+}
+// count presses of a key, each followed by a turn with the key up.
+inline std::vector<KeyTurn> Taps(int vk, int count) {
+    std::vector<KeyTurn> turns;
+    for (int i = 0; i < count; ++i) {
+        turns.push_back(Turn({vk}));
+        turns.push_back(Turn({}));
+    }
+    return turns;
+}
+inline std::vector<KeyTurn> Then(std::vector<KeyTurn> a, const std::vector<KeyTurn>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// A scripted keyboard that calls a hook before each Poll with the number of the turn
+// about to start (from 1), and notes every query of the turns as "down N", "hit N" and
+// "close".
+class HookedKeyboard : public ScriptedKeyboard {
+public:
+    HookedKeyboard(std::vector<KeyTurn> turns, std::function<void(int turn)> hook = nullptr)
+        : ScriptedKeyboard(std::move(turns)), hook_(std::move(hook)) {}
+    void Poll() override {
+        if (hook_) hook_(TurnsPolled() + 1);
+        queries.emplace_back();
+        ScriptedKeyboard::Poll();
+    }
+    bool KeyDown(int vk) override {
+        Note("down " + std::to_string(vk));
+        return ScriptedKeyboard::KeyDown(vk);
+    }
+    int KeyHit(int vk) override {
+        Note("hit " + std::to_string(vk));
+        return ScriptedKeyboard::KeyHit(vk);
+    }
+    bool CloseRequested() override {
+        Note("close");
+        return ScriptedKeyboard::CloseRequested();
+    }
+    // The queries of each turn, in order.
+    std::vector<std::vector<std::string>> queries;
+
+private:
+    void Note(std::string query) {
+        if (!queries.empty()) queries.back().push_back(std::move(query));
+    }
+    std::function<void(int)> hook_;
+};
+
+// The results of one headless run.
+struct ViewerRun {
+    int status = -1;
+    std::shared_ptr<HeadlessWindowSystem> window;
+    std::shared_ptr<RecordingDialogs> dialogs;
+    std::shared_ptr<FakeClock> clock;
+    std::shared_ptr<ScriptedKeyboard> keyboard;
+    // Pictures presented, in order.
+    const std::vector<PixelImagePtr>& Pictures() const { return window->Pictures(); }
+};
+
+class ViewerTest : public ::testing::Test {
+protected:
+    // The local time of the fake clock at start: 05 Mar 2024 14:03:59.
+    static std::tm StartTime() {
+        std::tm when{};
+        when.tm_year = 2024 - 1900;
+        when.tm_mon = 2;
+        when.tm_mday = 5;
+        when.tm_hour = 14;
+        when.tm_min = 3;
+        when.tm_sec = 59;
+        return when;
+    }
+
+    void SetUp() override {
+        ResetViewer();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "kelvarn-viewer-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        previousDir_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_);
+    }
+
+    void TearDown() override {
+        ResetViewer();
+        std::error_code ec;
+        std::filesystem::current_path(previousDir_, ec);
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    // The standard archive "test.DAT":
+    //   ALPHA 50 x 35: cells CellTile(column, row), except (2, 1) = tile 5 with flag value 5
+    //     and (3, 1) = tile 7 without flags; foreground (4, 0) = 200, (5, 0) = 5; actors
+    //     HERO at (96, 32) and (128, 32), and NOSUCH (no sprite entry) at (160, 64).
+    //   BETA 10 x 8, smaller than the view.
+    //   GAMMA 45 x 32; its bonus tile set NOBONUS does not exist.
+    static void AddStandardLevels(ArchiveWriter& writer) {
+        LevelBuilder alpha = GridLevel("ALPHA", 50, 35, "BONUS");
+        alpha.Background(2, 1, 5, 5).Background(3, 1, 7, 0);
+        alpha.Foreground(4, 0, 200).Foreground(5, 0, 5);
+        alpha.Actor(1, 96, 32, "HERO").Actor(1, 128, 32, "HERO").Actor(2, 160, 64, "NOSUCH");
+        alpha.AddTo(writer);
+        GridLevel("BETA", 10, 8, "BONUS").AddTo(writer);
+        GridLevel("GAMMA", 45, 32, "NOBONUS").AddTo(writer);
+    }
+
+    // A level whose cells are CellTile(column, row), with the tile sets BG, FG and bonus.
+    static LevelBuilder GridLevel(const std::string& name, uint8_t width, uint8_t height,
+                                  const std::string& bonus) {
+        LevelBuilder level(name);
+        level.Size(width, height).Tiles("BG", "FG", bonus);
+        for (int row = 0; row < height; ++row)
+            for (int col = 0; col < width; ++col) level.Background(col, row, CellTile(col, row));
+        return level;
+    }
+
+    // The tile sets and the HERO sprite (8 x 2, colour 12, hot spot (3, 1)).
+    static void AddGraphics(ArchiveWriter& writer, bool withBackground = true) {
+        if (withBackground) writer.Add(3, "BG", testkit::BuildTileSet(kBgTiles, BgColour));
+        auto fgColour = [](int, int, int) { return 14; };
+        auto leftClear = [](int, int x, int) { return x < 8; };
+        writer.Add(4, "FG", testkit::BuildTileSet(140, fgColour, leftClear));
+        writer.Add(5, "BONUS", testkit::BuildTileSet(140, fgColour, leftClear));
+        testkit::SpriteRecord hero;
+        hero.width = 8;
+        hero.height = 2;
+        hero.offsetX = -3;
+        hero.offsetY = -1;
+        hero.planes = {{0x00, {0x00, 0x00}}, {0x03, {0xFF, 0xFF}}};
+        writer.Add(64, "HERO", testkit::BuildSpriteEntry({hero}));
+    }
+
+    static void WriteArchive(const ArchiveWriter& writer, const std::string& name = "test.DAT") {
+        ASSERT_TRUE(writer.WriteFile(name));
+    }
+
+    static void WriteStandardArchive() {
+        ArchiveWriter writer;
+        AddStandardLevels(writer);
+        AddGraphics(writer);
+        WriteArchive(writer);
+    }
+
+    // hexdigits.png in the program's folder: 8 cells a row, 2 rows, cell d all DigitRgb(d).
+    static void WriteDigits() {
+        auto digits = CreatePixelImage(64, 16);
+        for (int d = 0; d < 16; ++d)
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x)
+                    digits->WritePixel((d % 8) * 8 + x, (d / 8) * 8 + y, DigitRgb(d));
+        ASSERT_TRUE(WritePng(*digits, u"hexdigits.png"));
+    }
+
+    // RunViewer as the program runs it, then the exit hook that closes the log.
+    ViewerRun Run(std::vector<KeyTurn> turns,
+                  std::vector<std::string> args = {"kelvarn-viewer", "test.DAT"},
+                  std::shared_ptr<MessageBoxService> messageBox = nullptr,
+                  std::vector<Text> answers = {}) {
+        ViewerRun run;
+        run.keyboard = std::make_shared<ScriptedKeyboard>(std::move(turns));
+        return RunWith(std::move(run), std::move(args), std::move(messageBox),
+                       std::move(answers));
+    }
+
+    ViewerRun RunWith(ViewerRun run, std::vector<std::string> args,
+                      std::shared_ptr<MessageBoxService> messageBox = nullptr,
+                      std::vector<Text> answers = {}) {
+        run.window = std::make_shared<HeadlessWindowSystem>(run.keyboard, true);
+        run.dialogs = std::make_shared<RecordingDialogs>();
+        run.dialogs->answers = std::move(answers);
+        run.clock = std::make_shared<FakeClock>(StartTime());
+        ViewerContext context;
+        for (const std::string& a : args) context.arguments.push_back(TextFromBytes(a));
+        context.windowSystem = run.window;
+        context.dialogs = run.dialogs;
+        context.clock = run.clock;
+        context.messageBox = std::move(messageBox);
+        run.status = RunViewer(context);
+        CloseLog();
+        return run;
+    }
+
+    static std::string FileBytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    // The log's lines; fails the test when a line feed comes without its carriage return
+    // or the last line has no line end.
+    static std::vector<std::string> LogLines() {
+        const std::string bytes = FileBytes("log.txt");
+        std::vector<std::string> lines;
+        size_t start = 0;
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] != '\n') continue;
+            EXPECT_TRUE(i > start && bytes[i - 1] == '\r') << "bare line feed at byte " << i;
+            lines.push_back(bytes.substr(start, i > start ? i - 1 - start : 0));
+            start = i + 1;
+        }
+        EXPECT_EQ(start, bytes.size()) << "the log does not end with a line end";
+        return lines;
+    }
+
+    // The six lines of a complete level load.
+    static std::vector<std::string> LoadLines(const std::string& level,
+                                              const std::string& bonus = "BONUS",
+                                              const std::string& bonusOutcome = "done") {
+        return {"loading level file " + level + "... done",
+                "loading background tiles from BG... done",
+                "loading foreground tiles from FG... done",
+                "loading bonus tiles from " + bonus + "... " + bonusOutcome,
+                "loading actor sprites... done",
+                ""};
+    }
+
+    // The log's lines from the one after the header and the directory lines on.
+    static std::vector<std::string> LinesAfterDirectory() {
+        std::vector<std::string> lines = LogLines();
+        if (lines.size() < 7) return {};
+        return std::vector<std::string>(lines.begin() + 7, lines.end());
+    }
+
+    std::filesystem::path dir_;
+    std::filesystem::path previousDir_;
+};
+
+}  // namespace kelvarn::viewertest

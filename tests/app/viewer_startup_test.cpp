@@ -1,0 +1,296 @@
+// The viewer's start-up and its ends, run headless: the log to the byte, the choice of
+// the archive, the early exits and an escaping stream error.
+#include <gtest/gtest.h>
+
+#include "tests/app/viewer_fixture.h"
+
+namespace kelvarn::viewertest {
+namespace {
+
+const std::string kTitle = "Kelvarn Level Viewer v1.0 - test.DAT";
+
+std::vector<std::string> Header(const std::string& created = "05 Mar 2024 - 14:03:59") {
+    // "Kelvarn Level Viewer v1.0" (25) + " - test.DAT" (11) + " - Log File" (11).
+    return {kTitle + " - Log File", std::string(47, '='), "Created: " + created, ""};
+}
+
+std::vector<std::string> Concat(std::vector<std::vector<std::string>> parts) {
+    std::vector<std::string> out;
+    for (auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+using ViewerStartUp = ViewerTest;
+
+TEST_F(ViewerStartUp, WritesTheLogToTheByte) {
+    WriteStandardArchive();
+    const ViewerRun run = Run({Turn({}, {kEsc})});
+    EXPECT_EQ(run.status, 0);
+    const std::string expected =
+        "Kelvarn Level Viewer v1.0 - test.DAT - Log File\r\n"
+        "===============================================\r\n"
+        "Created: 05 Mar 2024 - 14:03:59\r\n"
+        "\r\n"
+        "reading level file entries from \"test.DAT\"... done\r\n"
+        "number of level files: 3\r\n"
+        "\r\n"
+        "loading level file ALPHA... done\r\n"
+        "loading background tiles from BG... done\r\n"
+        "loading foreground tiles from FG... done\r\n"
+        "loading bonus tiles from BONUS... done\r\n"
+        "loading actor sprites... done\r\n"
+        "\r\n"
+        "\r\n"
+        "Closed: 05 Mar 2024 - 14:03:59\r\n";
+    EXPECT_EQ(FileBytes("log.txt"), expected);
+}
+
+TEST_F(ViewerStartUp, OpensTheWindowAfterTheFirstLevelWithSmoothedImages) {
+    WriteStandardArchive();
+    WriteDigits();
+    const ViewerRun run = Run({Turn({}, {kEsc})});
+    EXPECT_TRUE(run.dialogs->requests.empty());
+    ASSERT_EQ(run.window->Requests().size(), 1u);
+    const WindowRequest& request = run.window->Requests()[0];
+    EXPECT_EQ(request.width, 640);
+    EXPECT_EQ(request.height, 480);
+    EXPECT_EQ(request.depth, 0);
+    EXPECT_EQ(request.hertz, 60);
+    EXPECT_EQ(request.flags, 0);
+    EXPECT_EQ(BytesFromText(request.title), kTitle);
+    EXPECT_EQ(BytesFromText(ViewerTitle), kTitle);
+
+    // The first level's images were made before the window opened, smoothed; the digits
+    // after it, hard-edged.
+    ASSERT_TRUE(BgTiles && FgTiles && BonusTiles && FlagDigits);
+    EXPECT_EQ(BgTiles->Flags(), uint32_t{IMAGE_FILTERED});
+    EXPECT_EQ(BonusTiles->Flags(), uint32_t{IMAGE_FILTERED});
+    EXPECT_EQ(FlagDigits->Flags(), 0u);
+    EXPECT_EQ(FlagDigits->FrameCount(), 16);
+    EXPECT_EQ(GetDefaultImageFlags(), 0u);
+    ASSERT_EQ(CurrentMap->Actors.size(), 3u);
+    EXPECT_NE(CurrentMap->Actors[0]->Sprite, nullptr);
+    EXPECT_NE(CurrentMap->Actors[0]->Sprite, CurrentMap->Actors[1]->Sprite);
+    EXPECT_EQ(run.window->PresentedCount(), 1);
+}
+
+// However the loop ends, the log closes with an empty line and the time of the end; a
+// turn without a change sleeps 50 ms and draws nothing.
+TEST_F(ViewerStartUp, EscAndWindowCloseEndWithTheClosedLine) {
+    WriteStandardArchive();
+    const std::vector<KeyTurn> idle = Repeat(Turn({}), 20);
+    for (const KeyTurn& end : {Turn({}, {kEsc}), Turn({}, {}, true)}) {
+        ResetViewer();
+        const ViewerRun run = Run(Then(idle, {end}));
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.keyboard->TurnsPolled(), 21);
+        EXPECT_EQ(run.clock->sleeps, 20);
+        EXPECT_EQ(run.clock->sleptMs, 1000);
+        EXPECT_EQ(run.window->PresentedCount(), 1);
+        const std::vector<std::string> lines = LogLines();
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[lines.size() - 2], "");
+        EXPECT_EQ(lines.back(), "Closed: 05 Mar 2024 - 14:04:00");
+    }
+}
+
+// A clock that turns midnight between its first and its second reading.
+class MidnightClock : public Clock {
+public:
+    std::tm LocalTime() override {
+        std::tm when{};
+        if (readings_++ == 0) {
+            when.tm_year = 2024 - 1900;
+            when.tm_mon = 11;
+            when.tm_mday = 31;
+            when.tm_hour = 23;
+            when.tm_min = 59;
+            when.tm_sec = 59;
+        } else {
+            when.tm_year = 2025 - 1900;
+            when.tm_mon = 0;
+            when.tm_mday = 1;
+        }
+        return when;
+    }
+    void SleepMs(int) override {}
+    uint64_t NowMs() override { return 0; }
+
+private:
+    int readings_ = 0;
+};
+
+TEST_F(ViewerStartUp, TakesTheTimeBeforeTheDate) {
+    WriteStandardArchive();
+    ViewerContext context;
+    context.arguments = {u"kelvarn-viewer", u"test.DAT"};
+    context.windowSystem = std::make_shared<HeadlessWindowSystem>(
+        std::make_shared<ScriptedKeyboard>(std::vector<KeyTurn>{Turn({}, {kEsc})}));
+    context.dialogs = std::make_shared<RecordingDialogs>();
+    context.clock = std::make_shared<MidnightClock>();
+    EXPECT_EQ(RunViewer(context), 0);
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[2], "Created: 01 Jan 2025 - 23:59:59");
+}
+
+struct ArchiveChoice {
+    const char* name;
+    std::vector<std::string> args;
+    bool requester;      // the requester is shown (and answers "chosen.DAT")
+    const char* titled;  // the file name the title ends with
+};
+
+class ViewerArchiveChoice : public ViewerTest,
+                            public ::testing::WithParamInterface<ArchiveChoice> {};
+
+TEST_P(ViewerArchiveChoice, TakesTheArgumentOnlyWhenItIsOneExistingFile) {
+    const ArchiveChoice& c = GetParam();
+    ArchiveWriter writer;
+    AddStandardLevels(writer);
+    AddGraphics(writer);
+    WriteArchive(writer, "test.DAT");
+    WriteArchive(writer, "chosen.DAT");
+    std::filesystem::create_directory("sub");
+    WriteArchive(writer, "sub/inner.DAT");
+
+    const ViewerRun run = Run({Turn({}, {kEsc})}, c.args, nullptr, {u"chosen.DAT"});
+    EXPECT_EQ(run.status, 0);
+    if (c.requester) {
+        ASSERT_EQ(run.dialogs->requests.size(), 1u);
+        EXPECT_EQ(run.dialogs->requests[0].title, u"Open DAT File");
+        EXPECT_EQ(run.dialogs->requests[0].filter, u"DAT Files (*.DAT):DAT");
+        EXPECT_EQ(run.dialogs->requests[0].initialPath, u"");
+    } else {
+        EXPECT_TRUE(run.dialogs->requests.empty());
+    }
+    EXPECT_EQ(BytesFromText(ViewerTitle), std::string("Kelvarn Level Viewer v1.0 - ") + c.titled);
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_GE(lines.size(), 5u);
+    const std::string path = c.requester ? "chosen.DAT" : c.args[1];
+    EXPECT_EQ(lines[4], "reading level file entries from \"" + path + "\"... done");
+    EXPECT_EQ(lines[5], "number of level files: 3");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ViewerArchiveChoice,
+    ::testing::Values(
+        ArchiveChoice{"OneExistingFile", {"kelvarn-viewer", "test.DAT"}, false, "test.DAT"},
+        // Relative to the working directory, which the program makes its own folder.
+        ArchiveChoice{"RelativePath", {"kelvarn-viewer", "sub/inner.DAT"}, false, "inner.DAT"},
+        ArchiveChoice{"Backslashes", {"kelvarn-viewer", "sub\\inner.DAT"}, false, "inner.DAT"},
+        ArchiveChoice{"NoArgument", {"kelvarn-viewer"}, true, "chosen.DAT"},
+        ArchiveChoice{"Directory", {"kelvarn-viewer", "sub"}, true, "chosen.DAT"},
+        ArchiveChoice{"MissingFile", {"kelvarn-viewer", "missing.DAT"}, true, "chosen.DAT"},
+        ArchiveChoice{"TwoArguments", {"kelvarn-viewer", "test.DAT", "test.DAT"}, true,
+                      "chosen.DAT"}),
+    [](const ::testing::TestParamInfo<ArchiveChoice>& info) { return info.param.name; });
+
+TEST_F(ViewerStartUp, CancelledRequesterEndsAtOnceAndKeepsTheOldLog) {
+    const std::string old = "an earlier run\r\n";
+    {
+        std::ofstream out("log.txt", std::ios::binary);
+        out << old;
+    }
+    const ViewerRun run = Run({}, {"kelvarn-viewer"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.dialogs->requests.size(), 1u);
+    EXPECT_TRUE(run.window->Requests().empty());
+    EXPECT_TRUE(run.dialogs->messages.empty());
+    EXPECT_EQ(FileBytes("log.txt"), old);
+}
+
+TEST_F(ViewerStartUp, ArchiveWithoutLevelsIsToldAndEnds) {
+    ArchiveWriter writer;
+    AddGraphics(writer);
+    WriteArchive(writer);
+    const ViewerRun run = Run({Turn({}, {kEsc})});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.window->Requests().empty());
+    ASSERT_EQ(run.dialogs->messages.size(), 1u);
+    EXPECT_EQ(BytesFromText(run.dialogs->messages[0].caption), kTitle);
+    EXPECT_EQ(run.dialogs->messages[0].text, u"ERROR: No levels found in test.DAT");
+    EXPECT_TRUE(run.dialogs->messages[0].error);
+    EXPECT_EQ(LogLines(),
+              Concat({Header(),
+                      {"reading level file entries from \"test.DAT\"... done",
+                       "number of level files: 0", "", "no level files to show", "",
+                       "Closed: 05 Mar 2024 - 14:03:59"}}));
+}
+
+TEST_F(ViewerStartUp, MissingBackgroundTilesEndAfterTheMessage) {
+    ArchiveWriter writer;
+    AddStandardLevels(writer);
+    AddGraphics(writer, false);
+    WriteArchive(writer);
+    auto messages = std::make_shared<RecordingMessageBox>();
+    const ViewerRun run = Run({Turn({}, {kEsc})}, {"kelvarn-viewer", "test.DAT"}, messages);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.window->Requests().size(), 1u);
+    ASSERT_EQ(messages->shown.size(), 1u);
+    EXPECT_EQ(messages->shown[0].first, u"ERROR: Couldn't load tile graphics!");
+    EXPECT_TRUE(messages->shown[0].second);
+    EXPECT_EQ(run.keyboard->TurnsPolled(), 0);
+    EXPECT_EQ(run.window->PresentedCount(), 0);
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_GE(lines.size(), 9u);
+    EXPECT_EQ(lines[8], "loading background tiles from BG... error");
+    EXPECT_EQ(lines.back(), "Closed: 05 Mar 2024 - 14:03:59");
+}
+
+// The directory walk meets an entry whose data runs past the end of the file: the read
+// error leaves RunViewer, and the exit hook still closes the log.
+TEST_F(ViewerStartUp, StreamErrorEscapesAndTheLogIsClosed) {
+    ArchiveWriter writer;
+    AddStandardLevels(writer);
+    writer.AddRaw(testkit::EntryHeader(3, 5000, "CUT", 0));
+    writer.AddRaw({1, 2, 3});
+    writer.AddRaw(testkit::EntryHeader(3, 1, "AFTER", 0));
+    WriteArchive(writer);
+    ViewerContext context;
+    context.arguments = {u"kelvarn-viewer", u"test.DAT"};
+    context.windowSystem = std::make_shared<HeadlessWindowSystem>();
+    context.dialogs = std::make_shared<RecordingDialogs>();
+    context.clock = std::make_shared<FakeClock>(StartTime());
+    EXPECT_THROW(RunViewer(context), TStreamReadException);
+    CloseLog();
+    EXPECT_EQ(LogLines(), Concat({Header(),
+                                  {"reading level file entries from \"test.DAT\"... ",
+                                   "Closed: 05 Mar 2024 - 14:03:59"}}));
+}
+
+// A log that cannot be made takes nothing away from the run.
+TEST_F(ViewerStartUp, RunsWithoutALogFile) {
+    WriteStandardArchive();
+    std::filesystem::create_directory("log.txt");
+    const ViewerRun run = Run({Turn({kRight}), Turn({}, {kEsc})});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.window->PresentedCount(), 2);
+    EXPECT_TRUE(std::filesystem::is_directory("log.txt"));
+}
+
+class NoWindowSystem : public WindowSystem {
+public:
+    CanvasPtr OpenWindow(const WindowRequest&) override { return nullptr; }
+    KeyboardPtr GetKeyboard() override { return nullptr; }
+};
+
+TEST_F(ViewerStartUp, WindowThatCannotOpenIsToldAndEndsWithStatus1) {
+    WriteStandardArchive();
+    ViewerContext context;
+    context.arguments = {u"kelvarn-viewer", u"test.DAT"};
+    context.windowSystem = std::make_shared<NoWindowSystem>();
+    auto dialogs = std::make_shared<RecordingDialogs>();
+    context.dialogs = dialogs;
+    context.clock = std::make_shared<FakeClock>(StartTime());
+    EXPECT_EQ(RunViewer(context), 1);
+    CloseLog();
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].text, u"ERROR: Couldn't open the viewer window!");
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3], "could not open the window");
+}
+
+}  // namespace
+}  // namespace kelvarn::viewertest
