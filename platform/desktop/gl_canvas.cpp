@@ -1,0 +1,317 @@
+// The OpenGL drawing layer: textures for images and fonts, quad batches, presentation
+// and read-back.
+#include "platform/desktop/gl_canvas.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
+namespace kelvarn {
+
+static const uint8_t kOpaqueWhite[4] = {255, 255, 255, 255};
+
+GlCanvas::GlCanvas(std::unique_ptr<SdlWindow> window, int hertz) : window_(std::move(window)) {
+    window_->MakeCurrent();
+    GLint side = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+    maxTextureSide_ = std::max<GLint>(side, 64);
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_DITHER);
+    glDisable(GL_LIGHTING);
+    // A pixel is drawn where its alpha is at least one half, and then opaque.
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFunc(GL_GEQUAL, 0.5f);
+    glEnable(GL_TEXTURE_2D);
+    glShadeModel(GL_FLAT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+
+    if (hertz > 0) {
+        period_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+            1.0 / hertz));
+        paced_ = true;
+    }
+    window_->SetSwapInterval(paced_ ? 1 : 0);
+    nextPresent_ = Clock::now();
+    vertices_.reserve(4096);
+    Begin();
+}
+
+GlCanvas::~GlCanvas() {
+    window_->MakeCurrent();
+    for (auto& [id, entry] : images_)
+        if (entry.texture.id) glDeleteTextures(1, &entry.texture.id);
+    for (auto& [font, entry] : fonts_)
+        if (entry.texture.id) glDeleteTextures(1, &entry.texture.id);
+}
+
+int GlCanvas::Width() const {
+    int w = 0, h = 0;
+    window_->DrawableSize(w, h);
+    return w;
+}
+
+int GlCanvas::Height() const {
+    int w = 0, h = 0;
+    window_->DrawableSize(w, h);
+    return h;
+}
+
+// Every operation starts here: the context current, and a projection in pixels with
+// (0, 0) at the top left, so that pixel (px, py) has its centre at (px + 0.5, py + 0.5).
+void GlCanvas::Begin() {
+    window_->MakeCurrent();
+    int w = 0, h = 0;
+    window_->DrawableSize(w, h);
+    if (w == viewWidth_ && h == viewHeight_) return;
+    Flush();
+    viewWidth_ = w;
+    viewHeight_ = h;
+    glViewport(0, 0, w, h);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, w, h, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+GlCanvas::Texture GlCanvas::Upload(const PixelImage& pixels) {
+    Texture texture;
+    glGenTextures(1, &texture.id);
+    glBindTexture(GL_TEXTURE_2D, texture.id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.Width(), pixels.Height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, pixels.Data());
+    texture.invWidth = 1.0f / static_cast<float>(pixels.Width());
+    texture.invHeight = 1.0f / static_cast<float>(pixels.Height());
+    // The batch in progress is bound to its own texture again when it is drawn.
+    return texture;
+}
+
+const GlCanvas::ImageTexture& GlCanvas::TextureOf(const ImagePtr& image) {
+    if (lastImage_ && lastImageId_ == image->Id()) return *lastImage_;
+    auto found = images_.find(image->Id());
+    if (found == images_.end()) {
+        ImageTexture entry;
+        entry.image = image;
+        entry.layout = BuildFrameAtlas(*image, maxTextureSide_);
+        if (entry.layout.pixels) {
+            entry.texture = Upload(*entry.layout.pixels);
+            entry.layout.pixels.reset();
+        }
+        found = images_.emplace(image->Id(), std::move(entry)).first;
+    }
+    lastImageId_ = image->Id();
+    lastImage_ = &found->second;
+    return found->second;
+}
+
+GlCanvas::FontTexture& GlCanvas::CurrentFontTexture() {
+    FontTexture& entry = fonts_[font_.get()];
+    if (entry.font.lock() != font_) {
+        // A new font, or a new one at the address of a font that is gone.
+        if (entry.texture.id) glDeleteTextures(1, &entry.texture.id);
+        entry = FontTexture{};
+        entry.font = font_;
+        entry.layout = BuildGlyphAtlas(*font_, maxTextureSide_);
+        if (entry.layout.pixels) {
+            entry.texture = Upload(*entry.layout.pixels);
+            entry.layout.pixels.reset();
+        }
+    }
+    return entry;
+}
+
+void GlCanvas::UseTexture(const Texture& texture, bool filtered, bool tinted) {
+    if (texture.id == batchTexture_ && filtered == batchFiltered_ && tinted == batchTinted_)
+        return;
+    Flush();
+    batchTexture_ = texture.id;
+    batchFiltered_ = filtered;
+    batchTinted_ = tinted;
+}
+
+void GlCanvas::AddQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+                       float v1, const uint8_t rgba[4]) {
+    Vertex corners[4] = {{x0, y0, u0, v0, {}},
+                         {x1, y0, u1, v0, {}},
+                         {x1, y1, u1, v1, {}},
+                         {x0, y1, u0, v1, {}}};
+    for (Vertex& corner : corners) {
+        std::memcpy(corner.rgba, rgba, 4);
+        vertices_.push_back(corner);
+    }
+}
+
+void GlCanvas::Flush() {
+    if (vertices_.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    GLint filter = batchFiltered_ ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    // Images show their texels as they are; the font atlas is white and takes the
+    // drawing colour from the vertices.
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, batchTinted_ ? GL_MODULATE : GL_REPLACE);
+    const Vertex* base = vertices_.data();
+    glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &base->x);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &base->u);
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), base->rgba);
+    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(vertices_.size()));
+    vertices_.clear();
+}
+
+void GlCanvas::Clear() {
+    Begin();
+    // Whatever was pending would be covered anyway.
+    vertices_.clear();
+    glClearColor(clear_[0] / 255.0f, clear_[1] / 255.0f, clear_[2] / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlCanvas::DrawImage(const ImagePtr& image, float x, float y, int frame) {
+    if (!image || !image->HasFrame(frame) || !PositiveScale()) return;
+    Begin();
+    const ImageTexture& entry = TextureOf(image);
+    if (!entry.texture.id) return;
+    UseTexture(entry.texture, (image->Flags() & IMAGE_FILTERED) != 0, false);
+    const FrameAtlas& layout = entry.layout;
+    float x0 = x - static_cast<float>(image->HandleX()) * scaleX_;
+    float y0 = y - static_cast<float>(image->HandleY()) * scaleY_;
+    float x1 = x0 + static_cast<float>(layout.cellWidth) * scaleX_;
+    float y1 = y0 + static_cast<float>(layout.cellHeight) * scaleY_;
+    float u0 = static_cast<float>(layout.FrameX(frame)) * entry.texture.invWidth;
+    float v0 = static_cast<float>(layout.FrameY(frame)) * entry.texture.invHeight;
+    float u1 = static_cast<float>(layout.FrameX(frame) + layout.cellWidth) * entry.texture.invWidth;
+    float v1 = static_cast<float>(layout.FrameY(frame) + layout.cellHeight) * entry.texture.invHeight;
+    AddQuad(x0, y0, x1, y1, u0, v0, u1, v1, kOpaqueWhite);
+}
+
+void GlCanvas::AddColourQuad(float x0, float y0, float x1, float y1) {
+    const FontTexture& atlas = CurrentFontTexture();
+    if (!atlas.texture.id) return;
+    UseTexture(atlas.texture, false, true);
+    float u = GlyphAtlas::kWhiteU * atlas.texture.invWidth;
+    float v = GlyphAtlas::kWhiteV * atlas.texture.invHeight;
+    const uint8_t rgba[4] = {color_[0], color_[1], color_[2], 255};
+    AddQuad(x0, y0, x1, y1, u, v, u, v, rgba);
+}
+
+void GlCanvas::DrawRect(float x, float y, float w, float h) {
+    float width = w * scaleX_, height = h * scaleY_;
+    if (!(width > 0) || !(height > 0)) return;
+    Begin();
+    AddColourQuad(x, y, x + width, y + height);
+}
+
+void GlCanvas::DrawText(const Text& text, float x, float y) {
+    if (text.empty() || !PositiveScale()) return;
+    Begin();
+    const FontTexture& atlas = CurrentFontTexture();
+    if (!atlas.texture.id) return;
+    UseTexture(atlas.texture, false, true);
+    const GlyphAtlas& layout = atlas.layout;
+    const uint8_t rgba[4] = {color_[0], color_[1], color_[2], 255};
+    const float iw = atlas.texture.invWidth, ih = atlas.texture.invHeight;
+    int pen = 0;  // unscaled pixels from x
+    for (char16_t code : text) {
+        float gx = x + static_cast<float>(pen) * scaleX_;
+        if (code < 256 && layout.glyphs[code].stored) {
+            const GlyphAtlas::Glyph& glyph = layout.glyphs[code];
+            AddQuad(gx, y, gx + static_cast<float>(glyph.width) * scaleX_,
+                    y + static_cast<float>(layout.height) * scaleY_,
+                    static_cast<float>(glyph.x) * iw, static_cast<float>(glyph.y) * ih,
+                    static_cast<float>(glyph.x + glyph.width) * iw,
+                    static_cast<float>(glyph.y + layout.height) * ih, rgba);
+            pen += glyph.width;
+            continue;
+        }
+        // A glyph outside the atlas: one quad per set pixel.
+        int width = font_->CharWidth(code), height = font_->Height();
+        for (int py = 0; py < height; ++py)
+            for (int px = 0; px < width; ++px)
+                if (font_->GlyphPixel(code, px, py)) {
+                    float x0 = gx + static_cast<float>(px) * scaleX_;
+                    float y0 = y + static_cast<float>(py) * scaleY_;
+                    AddColourQuad(x0, y0, x0 + scaleX_, y0 + scaleY_);
+                }
+        pen += std::max(width, 0);
+    }
+}
+
+void GlCanvas::SetPacing(bool on) {
+    paced_ = on && period_ > Clock::duration::zero();
+    window_->SetSwapInterval(paced_ ? 1 : 0);
+    nextPresent_ = Clock::now();
+}
+
+void GlCanvas::Present() {
+    Begin();
+    Flush();
+    if (paced_) {
+        Clock::time_point now = Clock::now();
+        if (nextPresent_ + period_ <= now)
+            nextPresent_ = now;  // more than a tick late: count ticks from now
+        else
+            std::this_thread::sleep_until(nextPresent_);
+        nextPresent_ += period_;
+    }
+    window_->Swap();
+    Sweep();
+}
+
+void GlCanvas::Sweep() {
+    lastImage_ = nullptr;
+    lastImageId_ = 0;
+    for (auto it = images_.begin(); it != images_.end();) {
+        if (it->second.image.expired()) {
+            if (it->second.texture.id) glDeleteTextures(1, &it->second.texture.id);
+            it = images_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = fonts_.begin(); it != fonts_.end();) {
+        if (it->second.font.expired()) {
+            if (it->second.texture.id) glDeleteTextures(1, &it->second.texture.id);
+            it = fonts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlCanvas::Finish() {
+    Begin();
+    Flush();
+    glFinish();
+}
+
+PixelImagePtr GlCanvas::ReadPixels() {
+    Begin();
+    Flush();
+    PixelImagePtr picture = CreatePixelImage(viewWidth_, viewHeight_);
+    if (!picture) return nullptr;
+    std::vector<uint8_t> rows(static_cast<size_t>(viewWidth_) * viewHeight_ * 4);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, viewWidth_, viewHeight_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    const size_t stride = static_cast<size_t>(viewWidth_) * 4;
+    for (int y = 0; y < viewHeight_; ++y) {
+        // OpenGL's rows run from the bottom.
+        uint8_t* to = picture->Data() + y * stride;
+        std::memcpy(to, rows.data() + (viewHeight_ - 1 - y) * stride, stride);
+        for (int x = 0; x < viewWidth_; ++x) to[x * 4 + 3] = 255;
+    }
+    return picture;
+}
+
+}  // namespace kelvarn

@@ -1,0 +1,103 @@
+// The GTK 3 file chooser and message box.
+#include "platform/desktop/gtk_dialogs.h"
+
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/desktop/file_filter.h"
+#include "platform/message_box.h"
+
+namespace kelvarn {
+
+bool GtkReady() {
+    static const bool ready = [] {
+        gtk_disable_setlocale();
+        return gtk_init_check(nullptr, nullptr) != FALSE;
+    }();
+    return ready;
+}
+
+// Destroys the dialog and lets GTK finish the work that makes it disappear.
+static void Dismiss(GtkWidget* dialog) {
+    gtk_widget_destroy(dialog);
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+}
+
+static gboolean FilterCallback(const GtkFileFilterInfo* info, gpointer data) {
+    const auto* filter = static_cast<const FileFilter*>(data);
+    return info->display_name && FilterMatches(*filter, info->display_name);
+}
+
+static void FreeFilter(gpointer data) { delete static_cast<FileFilter*>(data); }
+
+static void SetInitialPath(GtkFileChooser* chooser, const std::string& path) {
+    if (path.empty()) {
+        gchar* cwd = g_get_current_dir();
+        gtk_file_chooser_set_current_folder(chooser, cwd);
+        g_free(cwd);
+    } else if (g_file_test(path.c_str(), G_FILE_TEST_IS_DIR)) {
+        gtk_file_chooser_set_current_folder(chooser, path.c_str());
+    } else if (g_file_test(path.c_str(), G_FILE_TEST_EXISTS)) {
+        gtk_file_chooser_set_filename(chooser, path.c_str());
+    } else {
+        gchar* folder = g_path_get_dirname(path.c_str());
+        if (g_file_test(folder, G_FILE_TEST_IS_DIR))
+            gtk_file_chooser_set_current_folder(chooser, folder);
+        g_free(folder);
+    }
+}
+
+Text GtkDialogs::OpenFile(const Text& title, const Text& filter, const Text& initialPath) {
+    std::string caption = Utf8FromText(title);
+    if (!GtkReady()) {
+        std::fprintf(stderr, "%s: no display to show the file requester on\n", caption.c_str());
+        std::fflush(stderr);
+        return Text();
+    }
+    GtkWidget* dialog = gtk_file_chooser_dialog_new(
+        caption.c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel", GTK_RESPONSE_CANCEL,
+        "_Open", GTK_RESPONSE_ACCEPT, nullptr);
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
+    gtk_file_chooser_set_local_only(chooser, TRUE);
+
+    // GTK owns the parsed filter and frees it with the filter group.
+    auto* fileFilter = new FileFilter(ParseFileFilter(filter));
+    GtkFileFilter* group = gtk_file_filter_new();
+    gtk_file_filter_set_name(group, fileFilter->name.c_str());
+    gtk_file_filter_add_custom(group, GTK_FILE_FILTER_DISPLAY_NAME, FilterCallback, fileFilter,
+                               FreeFilter);
+    gtk_file_chooser_add_filter(chooser, group);  // takes the floating reference
+    SetInitialPath(chooser, BytesFromText(initialPath));
+
+    Text chosen;
+    if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
+        if (gchar* name = gtk_file_chooser_get_filename(chooser)) {
+            chosen = TextFromBytes(name);
+            g_free(name);
+        }
+    }
+    Dismiss(dialog);
+    return chosen;
+}
+
+void GtkDialogs::Message(const Text& caption, const Text& text, bool error) {
+    if (!GtkReady()) {
+        StderrMessageBox().Show(text, error);
+        return;
+    }
+    std::string body = Utf8FromText(text);
+    GtkWidget* dialog =
+        gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL,
+                               error ? GTK_MESSAGE_WARNING : GTK_MESSAGE_INFO, GTK_BUTTONS_OK,
+                               "%s", body.c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), DisplayUtf8(caption).c_str());
+    gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
+    gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
+    gtk_dialog_run(GTK_DIALOG(dialog));
+    Dismiss(dialog);
+}
+
+}  // namespace kelvarn

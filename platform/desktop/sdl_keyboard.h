@@ -1,0 +1,56 @@
+// The keyboard of the SDL window: key-down states, latched taps and hit counts by
+// Windows virtual-key code, and the window's close request.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+
+#include "platform/desktop/sdl_window.h"
+#include "platform/keyboard.h"
+
+namespace kelvarn {
+
+// The virtual-key codes that a physical key sets: its own code and, for the left and
+// right Shift, Ctrl, Alt and Windows keys, also the code both sides share (Shift 16,
+// Ctrl 17, Alt 18). Keys are taken by position (scancode), whatever the layout; a key
+// without a code gives 0.
+struct VirtualKeys {
+    int own = 0;
+    int shared = 0;
+};
+VirtualKeys VirtualKeysOf(SDL_Scancode scancode);
+
+// Reads SDL's event queue, so it serves whichever SDL window has the keyboard focus.
+// Every query first handles the pending events.
+//
+// Flush forgets the keys held at that moment as well: they read as up until they are
+// pressed again, so the key that closed a dialog does not act afterwards.
+class SdlKeyboard : public Keyboard {
+public:
+    // Starts SDL's event subsystem for the life of the keyboard.
+    SdlKeyboard();
+
+    void Poll() override;
+    // Down while held; a press since the previous KeyDown of that key also reads as down
+    // once, even when it was released again. vk outside 0-255: false.
+    bool KeyDown(int vk) override;
+    // Presses since the last read; OS auto-repeat does not count. vk outside 0-255: 0.
+    int KeyHit(int vk) override;
+    void Flush() override;
+    // Set by SDL_QUIT and by a close of the window (SDL_WINDOWEVENT_CLOSE).
+    bool CloseRequested() override;
+
+private:
+    void Handle(const SDL_Event& event);
+    static bool Valid(int vk) { return vk >= 0 && vk < 256; }
+
+    SdlSubsystem events_{SDL_INIT_EVENTS};
+    std::array<bool, SDL_NUM_SCANCODES> pressed_{};
+    std::array<int, 256> held_{};  // physical keys holding each code down
+    std::array<int, 256> hits_{};
+    std::array<bool, 256> latched_{};
+    bool closeRequested_ = false;
+};
+
+}  // namespace kelvarn

@@ -1,0 +1,95 @@
+// The SDL2 window and its OpenGL context.
+#include "platform/desktop/sdl_window.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "archive/text.h"
+
+namespace kelvarn {
+
+SdlSubsystem::SdlSubsystem(uint32_t flags)
+    : flags_(flags), ok_(SDL_InitSubSystem(flags) == 0) {}
+
+SdlSubsystem::~SdlSubsystem() {
+    if (ok_) SDL_QuitSubSystem(flags_);
+}
+
+static std::unique_ptr<SdlWindow> Fail(const char* what) {
+    std::fprintf(stderr, "%s: %s\n", what, SDL_GetError());
+    std::fflush(stderr);
+    return nullptr;
+}
+
+// Without a display SDL falls back to drivers whose windows nobody sees, which would
+// leave the viewer running where it cannot be closed; they serve only when the user
+// asks for them by SDL_VIDEODRIVER.
+static bool ShowsWindows(const char* driver) {
+    if (!driver) return false;
+    if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) return true;
+    const char* wanted = std::getenv("SDL_VIDEODRIVER");
+    return wanted && std::strstr(wanted, driver);
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowRequest& request) {
+    auto video = std::make_shared<SdlSubsystem>(SDL_INIT_VIDEO);
+    if (!video->Ok()) return Fail("Cannot start the video system");
+    if (!ShowsWindows(SDL_GetCurrentVideoDriver())) {
+        SDL_SetError("no display (video driver %s)", SDL_GetCurrentVideoDriver());
+        return Fail("Cannot open the window");
+    }
+    if (request.width <= 0 || request.height <= 0) {
+        SDL_SetError("window size %d x %d", request.width, request.height);
+        return Fail("Cannot open the window");
+    }
+
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+
+    uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+    if (request.depth != 0) flags |= SDL_WINDOW_FULLSCREEN;
+    std::string caption = DisplayUtf8(request.title);
+    SDL_Window* window =
+        SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         request.width, request.height, flags);
+    if (!window) return Fail("Cannot open the window");
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        auto result = Fail("Cannot create the OpenGL context");
+        SDL_DestroyWindow(window);
+        return result;
+    }
+    return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(video), window, context));
+}
+
+SdlWindow::~SdlWindow() {
+    if (SDL_GL_GetCurrentContext() == context_) SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_GL_DeleteContext(context_);
+    SDL_DestroyWindow(window_);
+}
+
+void SdlWindow::MakeCurrent() {
+    if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
+}
+
+void SdlWindow::DrawableSize(int& width, int& height) const {
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+}
+
+void SdlWindow::SetSwapInterval(int interval) {
+    MakeCurrent();
+    SDL_GL_SetSwapInterval(interval);
+}
+
+void SdlWindow::Swap() { SDL_GL_SwapWindow(window_); }
+
+}  // namespace kelvarn

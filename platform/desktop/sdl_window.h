@@ -1,0 +1,61 @@
+// SDL2 subsystems started and stopped by reference count, and the drawing window: an
+// SDL2 window with its OpenGL 2.1 compatibility context.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/window_system.h"
+
+namespace kelvarn {
+
+// Starts SDL subsystems (SDL_INIT_VIDEO, SDL_INIT_EVENTS...) for the life of the object;
+// SDL counts starts and stops per subsystem, so any number may live at once.
+class SdlSubsystem {
+public:
+    explicit SdlSubsystem(uint32_t flags);
+    ~SdlSubsystem();
+    SdlSubsystem(const SdlSubsystem&) = delete;
+    SdlSubsystem& operator=(const SdlSubsystem&) = delete;
+    // False when SDL could not start them (for video: no display).
+    bool Ok() const { return ok_; }
+
+private:
+    uint32_t flags_;
+    bool ok_;
+};
+using SdlSubsystemPtr = std::shared_ptr<SdlSubsystem>;
+
+class SdlWindow {
+public:
+    // Opens a request.width x request.height window with a double-buffered RGB context,
+    // centred, windowed when request.depth is 0 and full screen at that size otherwise;
+    // the caption is the title's DisplayUtf8. Null, with SDL's reason on standard error,
+    // when video is unavailable (also when SDL finds only its offscreen or dummy driver
+    // and SDL_VIDEODRIVER does not ask for it) or the window or context cannot be made.
+    static std::unique_ptr<SdlWindow> Open(const WindowRequest& request);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SDL_Window* Handle() const { return window_; }
+    // Makes the context current on this thread if it is not.
+    void MakeCurrent();
+    // Drawable size in pixels.
+    void DrawableSize(int& width, int& height) const;
+    // Asks for swaps synchronised to the display (1) or not (0); ignored where the
+    // driver cannot.
+    void SetSwapInterval(int interval);
+    void Swap();
+
+private:
+    SdlWindow(SdlSubsystemPtr video, SDL_Window* window, SDL_GLContext context)
+        : video_(std::move(video)), window_(window), context_(context) {}
+    SdlSubsystemPtr video_;
+    SDL_Window* window_;
+    SDL_GLContext context_;
+};
+
+}  // namespace kelvarn

@@ -1,0 +1,123 @@
+// What the desktop tests share: the X display check, quiet GTK settings, running
+// xdotool beside a modal call, and finding windows by their caption.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kelvarn::desktop_test {
+
+inline bool HaveDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return false;
+    // GTK and its accessibility bridge stay quiet and local.
+    setenv("NO_AT_BRIDGE", "1", 0);
+    setenv("GSETTINGS_BACKEND", "memory", 0);
+    setenv("GTK_USE_PORTAL", "0", 0);
+    return true;
+}
+
+#define KELVARN_REQUIRE_DISPLAY()                                                \
+    do {                                                                         \
+        if (!::kelvarn::desktop_test::HaveDisplay())                             \
+            GTEST_SKIP() << "no X display (DISPLAY is not set)";                 \
+    } while (0)
+
+struct CommandResult {
+    int status = -1;
+    std::string output;  // standard output, trailing line breaks removed
+};
+
+// Runs a shell command and collects its standard output.
+inline CommandResult RunCommand(const std::string& command) {
+    CommandResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+    int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    while (!result.output.empty() &&
+           (result.output.back() == '\n' || result.output.back() == '\r'))
+        result.output.pop_back();
+    return result;
+}
+
+// The id of the first visible window with that caption, waiting up to 20 s for it to
+// appear; empty when none appeared.
+inline std::string FindWindow(const std::string& caption) {
+    CommandResult found = RunCommand("timeout 20 xdotool search --sync --onlyvisible --name '^" +
+                                     caption + "$' 2>/dev/null | head -n 1");
+    return found.status == 0 ? found.output : std::string();
+}
+
+// Whether a visible window with that caption exists now.
+inline bool WindowVisible(const std::string& caption) {
+    return !RunCommand("xdotool search --onlyvisible --name '^" + caption + "$' 2>/dev/null")
+                .output.empty();
+}
+
+// Waits for the window with that caption, focuses it and runs each xdotool command
+// against it in turn (e.g. "key Return"; "type" takes the rest of its command as text,
+// so it stands alone), on a helper thread, so that the caller can sit in a modal call
+// meanwhile. The future tells whether every step succeeded.
+inline std::future<bool> DriveWindow(const std::string& caption,
+                                     std::vector<std::string> commands) {
+    return std::async(std::launch::async, [caption, commands = std::move(commands)] {
+        std::string id = FindWindow(caption);
+        if (id.empty()) return false;
+        // The dialog takes its focus a moment after it is mapped.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (RunCommand("xdotool windowfocus --sync " + id).status != 0) return false;
+        for (const std::string& command : commands) {
+            if (RunCommand("xdotool " + command).status != 0) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        return true;
+    });
+}
+
+// Answers every open GTK dialog with Cancel when it is still open after the time, so that
+// a test whose xdotool steps failed ends instead of waiting in the modal loop. Create it
+// on the GTK thread before the dialog runs.
+class DialogWatchdog {
+public:
+    explicit DialogWatchdog(unsigned seconds) {
+        source_ = g_timeout_add_seconds(seconds, &DialogWatchdog::Fire, this);
+    }
+    ~DialogWatchdog() {
+        if (!fired_) g_source_remove(source_);
+    }
+    DialogWatchdog(const DialogWatchdog&) = delete;
+    DialogWatchdog& operator=(const DialogWatchdog&) = delete;
+    bool Fired() const { return fired_; }
+
+private:
+    static gboolean Fire(gpointer self) {
+        static_cast<DialogWatchdog*>(self)->fired_ = true;
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* w = windows; w; w = w->next)
+            if (GTK_IS_DIALOG(w->data)) gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_CANCEL);
+        g_list_free(windows);
+        return G_SOURCE_REMOVE;
+    }
+    guint source_ = 0;
+    bool fired_ = false;
+};
+
+// A caption unique to this process, so that parallel runs on one display do not meet.
+inline std::string UniqueCaption(const std::string& base) {
+    return base + " " + std::to_string(getpid());
+}
+
+}  // namespace kelvarn::desktop_test

@@ -1,0 +1,280 @@
+// The OpenGL canvas in a real window under X (Mesa llvmpipe): its picture against the
+// software canvas for the same calls, no bleeding between filtered frames, textures
+// dropped with their images, the presented window contents and the pacing.
+#include "platform/desktop/gl_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/desktop/sdl_window_system.h"
+#include "platform/software_canvas.h"
+#include "tests/desktop/desktop_support.h"
+
+namespace kelvarn {
+namespace {
+
+using namespace desktop_test;
+
+// A reproducible texel colour, different from its neighbours in every channel.
+uint32_t Noise(int x, int y, int salt) {
+    uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u ^
+                 static_cast<uint32_t>(salt) * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return h & 0x00FFFFFFu;
+}
+
+// 4 x 3 tiles of 16 x 16: noisy colours; tile 1 with holes (alpha 0), tile 2 with
+// alpha 127 and 128 side by side, the others opaque.
+PixelImagePtr TilePixels() {
+    PixelImagePtr pixels = CreatePixelImage(64, 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            int tile = (y / 16) * 4 + x / 16;
+            uint32_t alpha = 255;
+            if (tile == 1 && (x + y) % 3 == 0) alpha = 0;
+            if (tile == 2) alpha = (x + y / 4) % 2 ? 128 : 127;
+            pixels->WritePixel(x, y, (alpha << 24) | Noise(x, y, 1));
+        }
+    return pixels;
+}
+
+// A 13 x 9 sprite with transparent corners.
+PixelImagePtr SpritePixels() {
+    PixelImagePtr pixels = CreatePixelImage(13, 9);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 13; ++x) {
+            bool corner = std::min(x, 12 - x) + std::min(y, 8 - y) < 3;
+            pixels->WritePixel(x, y, (corner ? 0u : 0xFF000000u) | Noise(x, y, 2));
+        }
+    return pixels;
+}
+
+struct Scene {
+    ImagePtr tiles, sprite;
+};
+
+Scene MakeScene(uint32_t flags) {
+    Scene scene{CreateImage(TilePixels(), 16, 16, 0, 12, flags),
+                CreateImage(SpritePixels(), 13, 9, 0, 1, flags)};
+    scene.sprite->SetHandle(6, 8);
+    return scene;
+}
+
+// What the viewer draws at zoom z on a 640 x 480 window, in virtual pixels scaled by
+// the window's factors: tiles on the grid, sprites by their handle, a rectangle, text;
+// plus calls that must draw nothing.
+void DrawScene(Canvas& canvas, const Scene& scene, int zoom) {
+    const float sx = static_cast<float>(640.0 / (640 / zoom));
+    const float sy = static_cast<float>(480.0 / (480 / zoom));
+    canvas.SetScale(sx, sy);
+    canvas.SetClearColor(128, 0, 128);
+    canvas.Clear();
+    for (int row = 0; row * 16 < 480 / zoom + 16; ++row)
+        for (int col = 0; col * 16 < 640 / zoom + 16; ++col)
+            if ((row + col) % 5 != 4)
+                canvas.DrawImage(scene.tiles, col * 16 * sx, row * 16 * sy, (row * 7 + col) % 12);
+    for (int i = 0; i < 9; ++i)
+        canvas.DrawImage(scene.sprite, (17 + i * 37 % 150) * sx, (23 + i * 29 % 110) * sy, 0);
+    canvas.DrawImage(scene.tiles, 30 * sx, 30 * sy, 12);
+    canvas.DrawImage(scene.tiles, 30 * sx, 30 * sy, -1);
+    canvas.DrawImage(nullptr, 30 * sx, 30 * sy, 0);
+    canvas.SetColor(255, 255, 0);
+    canvas.DrawRect(5 * sx, 70 * sy, 21, 3);
+    canvas.DrawRect(40 * sx, 70 * sy, -5, 3);
+    canvas.DrawText(T("Kelvarn 0123 \xC4\xD6 {x} - ~"), 7 * sx, 52 * sy);
+    canvas.SetColor(10, 200, 255);
+    canvas.DrawText(T("WARNING: gap"), 3 * sx, 90 * sy);
+}
+
+struct Difference {
+    int pixels = 0;   // pixels with a channel apart by more than the tolerance
+    int largest = 0;  // largest channel difference anywhere
+    std::string first;
+};
+
+Difference Compare(const PixelImage& a, const PixelImage& b, int tolerance) {
+    Difference d;
+    std::ostringstream where;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) {
+            uint32_t p = a.ReadPixel(x, y), q = b.ReadPixel(x, y);
+            int worst = 0;
+            for (int shift : {0, 8, 16, 24})
+                worst = std::max(worst, std::abs(int((p >> shift) & 255) - int((q >> shift) & 255)));
+            d.largest = std::max(d.largest, worst);
+            if (worst > tolerance && ++d.pixels <= 5)
+                where << " (" << x << "," << y << ") gl " << std::hex << p << " sw " << q
+                      << std::dec;
+        }
+    d.first = where.str();
+    return d;
+}
+
+class GlCanvasTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KELVARN_REQUIRE_DISPLAY();
+        WindowRequest request;
+        request.title = T(UniqueCaption("Kelvarn GL canvas test"));
+        request.hertz = 0;
+        CanvasPtr opened = system.OpenWindow(request);
+        ASSERT_TRUE(opened);
+        canvas = std::dynamic_pointer_cast<GlCanvas>(opened);
+        ASSERT_TRUE(canvas);
+        ASSERT_EQ(canvas->Width(), 640);
+        ASSERT_EQ(canvas->Height(), 480);
+    }
+    SdlWindowSystem system;
+    std::shared_ptr<GlCanvas> canvas;
+};
+
+struct PictureCase {
+    int zoom;
+    bool filtered;
+    int tolerance;  // largest channel difference taken as equal
+    int allowed;    // pixels allowed beyond it
+};
+
+class GlCanvasPicture : public GlCanvasTest, public ::testing::WithParamInterface<PictureCase> {};
+
+// Unfiltered pictures are equal at every zoom; at zoom 3 (640 / 213 across) a pixel
+// centre could fall on a texel edge, where the float vertices of OpenGL and the double
+// positions of the software canvas may round apart, so a few pixels may differ. Filtered
+// pictures are equal at zoom 1, where every sample hits a texel centre, and otherwise
+// within 1 per channel (GL's 8-bit filter weights), but for a few pixels where the mixed
+// alpha lies right at one half and the alpha test decides differently.
+TEST_P(GlCanvasPicture, EqualsTheSoftwareCanvas) {
+    const PictureCase& c = GetParam();
+    Scene scene = MakeScene(c.filtered ? uint32_t{IMAGE_FILTERED} : 0u);
+    SoftwareCanvas reference(640, 480);
+    DrawScene(reference, scene, c.zoom);
+    DrawScene(*canvas, scene, c.zoom);
+    PixelImagePtr picture = canvas->ReadPixels();
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->Width(), 640);
+    ASSERT_EQ(picture->Height(), 480);
+    Difference d = Compare(*picture, reference.Picture(), c.tolerance);
+    EXPECT_LE(d.pixels, c.allowed) << "largest difference " << d.largest << ":" << d.first;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zooms, GlCanvasPicture,
+    ::testing::Values(PictureCase{1, false, 0, 0}, PictureCase{2, false, 0, 0},
+                      PictureCase{3, false, 0, 16}, PictureCase{4, false, 0, 0},
+                      PictureCase{1, true, 0, 0}, PictureCase{2, true, 1, 0},
+                      PictureCase{3, true, 1, 64}, PictureCase{4, true, 1, 16}),
+    [](const ::testing::TestParamInfo<PictureCase>& info) {
+        return "Zoom" + std::to_string(info.param.zoom) +
+               (info.param.filtered ? "Filtered" : "Unfiltered");
+    });
+
+// Four one-coloured frames side by side: a filtered frame drawn enlarged at a fraction
+// of a pixel shows its own colour only, up to every edge.
+TEST_F(GlCanvasTest, FilteredFramesDoNotBleed) {
+    const uint32_t colours[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+    PixelImagePtr pixels = CreatePixelImage(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) pixels->WritePixel(x, y, colours[(y / 8) * 2 + x / 8]);
+    ImagePtr image = CreateImage(pixels, 8, 8, 0, 4, IMAGE_FILTERED);
+    for (int frame = 0; frame < 4; ++frame) {
+        canvas->SetScale(3.7f, 2.6f);
+        canvas->SetClearColor(0, 0, 0);
+        canvas->Clear();
+        canvas->DrawImage(image, 10.3f, 12.6f, frame);
+        PixelImagePtr picture = canvas->ReadPixels();
+        int drawn = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x) {
+                uint32_t p = picture->ReadPixel(x, y);
+                if (p == 0xFF000000) continue;
+                ++drawn;
+                ASSERT_EQ(p, colours[frame]) << "frame " << frame << " at " << x << "," << y;
+            }
+        // 8 texels at 3.7 and 2.6 from 10.3 and 12.6: columns 10-39, rows 13-32.
+        EXPECT_EQ(drawn, 30 * 20) << "frame " << frame;
+    }
+}
+
+TEST_F(GlCanvasTest, DropsTheTexturesOfImagesThatAreGone) {
+    Scene kept = MakeScene(0);
+    {
+        Scene level = MakeScene(0);
+        canvas->Clear();
+        canvas->DrawImage(kept.tiles, 0, 0, 0);
+        canvas->DrawImage(level.tiles, 0, 0, 3);
+        canvas->DrawImage(level.sprite, 40, 40, 0);
+        canvas->DrawImage(level.sprite, 80, 40, 0);
+        canvas->Present();
+        EXPECT_EQ(canvas->ImageTextureCount(), 3u);
+    }
+    canvas->Clear();
+    canvas->DrawImage(kept.tiles, 0, 0, 1);
+    canvas->Present();
+    EXPECT_EQ(canvas->ImageTextureCount(), 1u);
+    // The kept image still draws from its texture.
+    canvas->DrawImage(kept.tiles, 0, 0, 0);
+    EXPECT_EQ(canvas->ReadPixels()->ReadPixel(5, 7), TilePixels()->ReadPixel(5, 7) | 0xFF000000);
+}
+
+// Present puts the drawn picture on the window: the X server's copy of the window (read
+// with ImageMagick's import) equals the picture read back before.
+TEST_F(GlCanvasTest, PresentShowsThePicture) {
+    Scene scene = MakeScene(0);
+    DrawScene(*canvas, scene, 2);
+    PixelImagePtr drawn = canvas->ReadPixels();
+    canvas->Present();
+    std::string caption = UniqueCaption("Kelvarn GL canvas test");
+    std::string id = FindWindow(caption);
+    ASSERT_FALSE(id.empty());
+    std::string file = "/tmp/kelvarn-gl-shot-" + std::to_string(getpid()) + ".rgb";
+    ASSERT_EQ(RunCommand("import -window " + id + " -depth 8 rgb:" + file).status, 0);
+    std::ifstream in(file, std::ios::binary);
+    std::string shot((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(file.c_str());
+    ASSERT_EQ(shot.size(), size_t{640 * 480 * 3});
+    int differing = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const auto* rgb = reinterpret_cast<const uint8_t*>(shot.data()) + (y * 640 + x) * 3;
+            uint32_t p = 0xFF000000 | uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | rgb[2];
+            differing += p != drawn->ReadPixel(x, y);
+        }
+    EXPECT_EQ(differing, 0);
+}
+
+// Without vsync (there is none under Xvfb) the timer alone holds the rate: eleven
+// presents at 50 Hz span at least nine periods; unpaced they take far less.
+TEST_F(GlCanvasTest, PresentIsPacedToTheRefreshRate) {
+    WindowRequest request;
+    request.width = 64;
+    request.height = 48;
+    request.hertz = 50;
+    request.title = T(UniqueCaption("Kelvarn pacing test"));
+    auto paced = std::dynamic_pointer_cast<GlCanvas>(system.OpenWindow(request));
+    ASSERT_TRUE(paced);
+    auto elapsedMs = [&paced] {
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < 11; ++i) {
+            paced->Clear();
+            paced->Present();
+        }
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                         start)
+            .count();
+    };
+    EXPECT_GE(elapsedMs(), 180.0);
+    paced->SetPacing(false);
+    EXPECT_LT(elapsedMs(), 150.0);
+}
+
+}  // namespace
+}  // namespace kelvarn

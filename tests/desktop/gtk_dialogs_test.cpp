@@ -1,0 +1,143 @@
+// The GTK message box and file requester driven by xdotool under X, their fallback
+// without a display, and the requester's file filter.
+#include "platform/desktop/gtk_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/desktop/file_filter.h"
+#include "platform/desktop/sdl_window_system.h"
+#include "tests/desktop/desktop_support.h"
+
+namespace kelvarn {
+namespace {
+
+using namespace desktop_test;
+namespace fs = std::filesystem;
+
+struct MatchCase {
+    const char* filter;
+    const char* fileName;
+    bool listed;
+};
+
+class FileFilterMatch : public ::testing::TestWithParam<MatchCase> {};
+
+TEST_P(FileFilterMatch, ListsTheExtensionInAnyLetterCase) {
+    const MatchCase& c = GetParam();
+    EXPECT_EQ(FilterMatches(ParseFileFilter(T(c.filter)), c.fileName), c.listed)
+        << c.filter << " / " << c.fileName;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileFilterMatch,
+    ::testing::Values(MatchCase{"DAT Files (*.DAT):DAT", "GAME.DAT", true},
+                      MatchCase{"DAT Files (*.DAT):DAT", "game.dat", true},
+                      MatchCase{"DAT Files (*.DAT):DAT", "Game.DaT", true},
+                      MatchCase{"DAT Files (*.DAT):DAT", "GAME.DATA", false},
+                      MatchCase{"DAT Files (*.DAT):DAT", "GAMEDAT", false},
+                      MatchCase{"DAT Files (*.DAT):DAT", "archive.dat.txt", false},
+                      MatchCase{"DAT Files (*.DAT):DAT", "DAT", false},
+                      MatchCase{"Pictures:png;PIC", "a.PNG", true},
+                      MatchCase{"Pictures:png;PIC", "b.pic", true},
+                      MatchCase{"Pictures:png;PIC", "c.dat", false},
+                      MatchCase{"Everything", "anything.at.all", true},
+                      MatchCase{"Everything:*", "x", true}));
+
+TEST(FileFilterParse, SplitsTheNameAtTheLastColon) {
+    FileFilter filter = ParseFileFilter(T("Maps: old:DAT"));
+    EXPECT_EQ(filter.name, "Maps: old");
+    EXPECT_EQ(filter.extensions, std::vector<std::string>{"DAT"});
+}
+
+// Without a display the message goes to standard error, the requester answers with the
+// empty text and no window opens. A fresh process, so that GTK and SDL start there.
+TEST(DialogsWithoutDisplay, FallBackToStandardError) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            GtkDialogs dialogs;
+            dialogs.Message(T("Caption"), T("ERROR: Couldn't load tile graphics!"), true);
+            bool empty = dialogs.OpenFile(T("Open DAT File"), T("DAT Files (*.DAT):DAT"),
+                                          Text())
+                             .empty();
+            bool noWindow = !SdlWindowSystem().OpenWindow(WindowRequest{});
+            std::exit(empty && noWindow ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "ERROR: Couldn't load tile graphics!");
+}
+
+class GtkMessageBox : public ::testing::TestWithParam<bool> {};
+
+// The box shows under its caption, Return closes it, the call then returns and the box
+// is gone from the screen.
+TEST_P(GtkMessageBox, ReturnsWhenClosedAndDisappears) {
+    KELVARN_REQUIRE_DISPLAY();
+    const bool error = GetParam();
+    const std::string caption = UniqueCaption(error ? "Kelvarn warning box" : "Kelvarn info box");
+    std::future<bool> driver = DriveWindow(caption, {"key Return"});
+    DialogWatchdog watchdog(30);
+    GtkDialogs().Message(T(caption), T("Map size:\t\t64 x 32\n\nbg - fg - bonus"), error);
+    EXPECT_TRUE(driver.get());
+    EXPECT_FALSE(watchdog.Fired()) << "the box was not closed by Return";
+    EXPECT_FALSE(WindowVisible(caption));
+}
+
+INSTANTIATE_TEST_SUITE_P(Icons, GtkMessageBox, ::testing::Values(false, true));
+
+class GtkRequester : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KELVARN_REQUIRE_DISPLAY();
+        dir = fs::temp_directory_path() / ("kelvarn-requester-" + std::to_string(getpid()));
+        fs::create_directories(dir);
+        for (const char* name : {"LEVELS.DAT", "other.dat", "notes.txt"})
+            std::ofstream(dir / name) << "x";
+    }
+    void TearDown() override {
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+    // Runs the requester while xdotool performs the actions in it.
+    Text Run(std::vector<std::string> commands, const Text& initialPath) {
+        std::future<bool> driver = DriveWindow(caption, std::move(commands));
+        DialogWatchdog watchdog(30);
+        Text chosen = GtkDialogs().OpenFile(T(caption), T("DAT Files (*.DAT):DAT"), initialPath);
+        EXPECT_TRUE(driver.get());
+        EXPECT_FALSE(watchdog.Fired()) << "the requester did not close";
+        EXPECT_FALSE(WindowVisible(caption));
+        return chosen;
+    }
+    fs::path dir;
+    std::string caption = UniqueCaption("Open Kelvarn archive");
+};
+
+TEST_F(GtkRequester, ReturnsTheTypedPath) {
+    std::string path = (dir / "LEVELS.DAT").string();
+    EXPECT_EQ(Run({"key ctrl+l", "type --delay 20 '" + path + "'", "key Return"}, Text()),
+              TextFromBytes(path));
+}
+
+TEST_F(GtkRequester, OpensInTheInitialFolder) {
+    EXPECT_EQ(Run({"key ctrl+l", "type --delay 20 other.dat", "key Return"},
+                  TextFromBytes(dir.string())),
+              TextFromBytes((dir / "other.dat").string()));
+}
+
+TEST_F(GtkRequester, EscapeGivesTheEmptyText) {
+    EXPECT_EQ(Run({"key Escape"}, TextFromBytes(dir.string())), Text());
+}
+
+// A file name that is not UTF-8 comes back byte for byte.
+TEST_F(GtkRequester, KeepsTheBytesOfTheChosenName) {
+    std::string path = (dir / "caf\xE9.dat").string();
+    std::ofstream(path) << "x";
+    EXPECT_EQ(Run({"sleep 0.5", "key Return"}, TextFromBytes(path)), TextFromBytes(path));
+}
+
+}  // namespace
+}  // namespace kelvarn

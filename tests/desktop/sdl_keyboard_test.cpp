@@ -1,0 +1,230 @@
+// The SDL keyboard: scancode mapping, taps, auto-repeat, flush and close requests from
+// SDL events, and real key presses sent to the window with xdotool under X.
+#include "platform/desktop/sdl_keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "platform/desktop/sdl_window_system.h"
+#include "tests/desktop/desktop_support.h"
+
+namespace kelvarn {
+namespace {
+
+using namespace desktop_test;
+using namespace std::chrono_literals;
+
+TEST(VirtualKeysOf, MapsScancodesToWindowsCodes) {
+    struct Case {
+        SDL_Scancode scancode;
+        int own, shared;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_TAB, 9, 0},        {SDL_SCANCODE_RETURN, 13, 0},
+        {SDL_SCANCODE_KP_ENTER, 13, 0},  {SDL_SCANCODE_ESCAPE, 27, 0},
+        {SDL_SCANCODE_SPACE, 32, 0},     {SDL_SCANCODE_PAGEUP, 33, 0},
+        {SDL_SCANCODE_PAGEDOWN, 34, 0},  {SDL_SCANCODE_END, 35, 0},
+        {SDL_SCANCODE_HOME, 36, 0},      {SDL_SCANCODE_LEFT, 37, 0},
+        {SDL_SCANCODE_UP, 38, 0},        {SDL_SCANCODE_RIGHT, 39, 0},
+        {SDL_SCANCODE_DOWN, 40, 0},      {SDL_SCANCODE_INSERT, 45, 0},
+        {SDL_SCANCODE_DELETE, 46, 0},    {SDL_SCANCODE_0, 48, 0},
+        {SDL_SCANCODE_1, 49, 0},         {SDL_SCANCODE_9, 57, 0},
+        {SDL_SCANCODE_A, 65, 0},         {SDL_SCANCODE_Z, 90, 0},
+        {SDL_SCANCODE_KP_0, 96, 0},      {SDL_SCANCODE_KP_9, 105, 0},
+        {SDL_SCANCODE_F1, 112, 0},       {SDL_SCANCODE_F5, 116, 0},
+        {SDL_SCANCODE_F12, 123, 0},      {SDL_SCANCODE_LSHIFT, 160, 16},
+        {SDL_SCANCODE_RSHIFT, 161, 16},  {SDL_SCANCODE_LCTRL, 162, 17},
+        {SDL_SCANCODE_RALT, 165, 18},    {SDL_SCANCODE_UNKNOWN, 0, 0},
+    };
+    for (const Case& c : cases) {
+        VirtualKeys keys = VirtualKeysOf(c.scancode);
+        EXPECT_EQ(keys.own, c.own) << SDL_GetScancodeName(c.scancode);
+        EXPECT_EQ(keys.shared, c.shared) << SDL_GetScancodeName(c.scancode);
+    }
+}
+
+// SDL events pushed into SDL's queue, then queries; needs no display.
+struct Step {
+    enum Kind { Press, Release, Repeat, Flush, Down, Hits } kind;
+    int arg;            // scancode for events, virtual-key code for queries
+    int expected = 0;   // KeyDown as 0/1, or the hit count
+};
+
+struct EventCase {
+    const char* name;
+    std::vector<Step> steps;
+};
+
+void Push(SDL_Scancode scancode, bool down, bool repeat) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.repeat = repeat ? 1 : 0;
+    event.key.keysym.scancode = scancode;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+class SdlKeyboardEvents : public ::testing::TestWithParam<EventCase> {};
+
+TEST_P(SdlKeyboardEvents, KeepsTheKeyState) {
+    SdlKeyboard keyboard;
+    keyboard.Poll();  // whatever an earlier test left in the queue
+    int index = 0;
+    for (const Step& step : GetParam().steps) {
+        SCOPED_TRACE("step " + std::to_string(index++));
+        auto sc = static_cast<SDL_Scancode>(step.arg);
+        switch (step.kind) {
+            case Step::Press: Push(sc, true, false); break;
+            case Step::Release: Push(sc, false, false); break;
+            case Step::Repeat: Push(sc, true, true); break;
+            case Step::Flush: keyboard.Flush(); break;
+            case Step::Down: EXPECT_EQ(keyboard.KeyDown(step.arg), step.expected != 0); break;
+            case Step::Hits: EXPECT_EQ(keyboard.KeyHit(step.arg), step.expected); break;
+        }
+    }
+}
+
+constexpr int kA = SDL_SCANCODE_A, kRight = SDL_SCANCODE_RIGHT, kLShift = SDL_SCANCODE_LSHIFT,
+              kRShift = SDL_SCANCODE_RSHIFT, kF1 = SDL_SCANCODE_F1;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SdlKeyboardEvents,
+    ::testing::Values(
+        // Pressed and released between two reads: down once, one hit.
+        EventCase{"Tap", {{Step::Press, kA}, {Step::Release, kA}, {Step::Down, 65, 1},
+                          {Step::Down, 65, 0}, {Step::Hits, 65, 1}, {Step::Hits, 65, 0}}},
+        EventCase{"Held", {{Step::Press, kRight}, {Step::Down, 39, 1}, {Step::Down, 39, 1},
+                           {Step::Release, kRight}, {Step::Down, 39, 0}}},
+        EventCase{"AutoRepeatIsNoHit",
+                  {{Step::Press, kRight}, {Step::Repeat, kRight}, {Step::Repeat, kRight},
+                   {Step::Repeat, kRight}, {Step::Hits, 39, 1}, {Step::Down, 39, 1}}},
+        EventCase{"EachPressIsAHit",
+                  {{Step::Press, kA}, {Step::Release, kA}, {Step::Press, kA},
+                   {Step::Release, kA}, {Step::Press, kA}, {Step::Hits, 65, 3}}},
+        // Keys held at a flush read as up until pressed again.
+        EventCase{"FlushForgetsHeldKeys",
+                  {{Step::Press, kF1}, {Step::Press, kA}, {Step::Flush, 0}, {Step::Hits, 112, 0},
+                   {Step::Down, 112, 0}, {Step::Down, 65, 0}, {Step::Repeat, kA},
+                   {Step::Down, 65, 0}, {Step::Release, kA}, {Step::Press, kA},
+                   {Step::Down, 65, 1}, {Step::Hits, 65, 1}}},
+        // Events still queued when Flush is called are flushed too.
+        EventCase{"FlushTakesQueuedEvents",
+                  {{Step::Press, kF1}, {Step::Release, kF1}, {Step::Flush, 0},
+                   {Step::Down, 112, 0}, {Step::Hits, 112, 0}}},
+        EventCase{"ShiftIsDownWhileEitherSideIs",
+                  {{Step::Press, kLShift}, {Step::Press, kRShift}, {Step::Release, kLShift},
+                   {Step::Down, 16, 1}, {Step::Down, 160, 1}, {Step::Down, 160, 0},
+                   {Step::Down, 161, 1}, {Step::Release, kRShift}, {Step::Down, 16, 0},
+                   {Step::Hits, 16, 2}}},
+        EventCase{"CodesOutsideTheTable",
+                  {{Step::Press, kA}, {Step::Down, -1, 0}, {Step::Down, 256, 0},
+                   {Step::Hits, 1000, 0}}}),
+    [](const ::testing::TestParamInfo<EventCase>& info) { return info.param.name; });
+
+TEST(SdlKeyboardClose, QuitAndWindowCloseRequestTheClose) {
+    for (bool windowEvent : {false, true}) {
+        SdlKeyboard keyboard;
+        keyboard.Poll();
+        EXPECT_FALSE(keyboard.CloseRequested());
+        SDL_Event event{};
+        if (windowEvent) {
+            event.type = SDL_WINDOWEVENT;
+            event.window.event = SDL_WINDOWEVENT_CLOSE;
+        } else {
+            event.type = SDL_QUIT;
+        }
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        EXPECT_TRUE(keyboard.CloseRequested()) << (windowEvent ? "window close" : "quit");
+        keyboard.Flush();
+        EXPECT_TRUE(keyboard.CloseRequested()) << "the request stays set";
+    }
+}
+
+// Real key presses from the X server (XTEST) to a focused window.
+class SdlKeyboardX : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KELVARN_REQUIRE_DISPLAY();
+        WindowRequest request;
+        request.width = 160;
+        request.height = 120;
+        request.title = T(caption);
+        canvas = system.OpenWindow(request);
+        ASSERT_TRUE(canvas);
+        canvas->Clear();
+        canvas->Present();
+        std::string id = FindWindow(caption);
+        ASSERT_FALSE(id.empty());
+        ASSERT_EQ(RunCommand("xdotool windowfocus --sync " + id).status, 0);
+        keyboard = system.GetKeyboard();
+        // Let the focus change arrive, then start from a clean state.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        keyboard->Flush();
+    }
+    // Runs xdotool, then waits until the key's hits arrive (at most 3 s) and returns them;
+    // the latch of the key is left as it is.
+    int HitsAfter(const std::string& actions, int vk, int expected) {
+        EXPECT_EQ(RunCommand("xdotool " + actions).status, 0) << actions;
+        int hits = 0;
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (hits < expected && std::chrono::steady_clock::now() < until) {
+            hits += keyboard->KeyHit(vk);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        // Anything still on its way.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return hits + keyboard->KeyHit(vk);
+    }
+    std::string caption = UniqueCaption("Kelvarn keyboard test");
+    SdlWindowSystem system;
+    CanvasPtr canvas;
+    KeyboardPtr keyboard;
+};
+
+TEST_F(SdlKeyboardX, ATapBetweenTwoReadsIsSeenOnce) {
+    EXPECT_EQ(HitsAfter("keydown Tab sleep 0.01 keyup Tab", 9, 1), 1);
+    EXPECT_TRUE(keyboard->KeyDown(9));
+    EXPECT_FALSE(keyboard->KeyDown(9));
+}
+
+TEST_F(SdlKeyboardX, CountsEveryPressOfTheKeys) {
+    EXPECT_EQ(HitsAfter("key --delay 30 F5 F5 F5", 116, 3), 3);
+    EXPECT_EQ(HitsAfter("key --delay 30 Prior Next Next", 34, 2), 2);
+    EXPECT_EQ(keyboard->KeyHit(33), 1);
+}
+
+// Held past the X server's auto-repeat delay: many repeated presses arrive, one hit.
+TEST_F(SdlKeyboardX, AutoRepeatOfAHeldKeyIsOneHit) {
+    static std::atomic<int> repeats;
+    repeats = 0;
+    auto watch = [](void*, SDL_Event* event) {
+        if (event->type == SDL_KEYDOWN && event->key.repeat) ++repeats;
+        return 0;
+    };
+    SDL_AddEventWatch(watch, nullptr);
+    EXPECT_EQ(RunCommand("xdotool keydown Right").status, 0);
+    auto start = std::chrono::steady_clock::now();
+    while (!keyboard->KeyDown(39) && std::chrono::steady_clock::now() < start + 3s)
+        std::this_thread::sleep_for(10ms);
+    auto until = std::chrono::steady_clock::now() + 1500ms;
+    bool alwaysDown = true;
+    while (std::chrono::steady_clock::now() < until) {
+        alwaysDown = alwaysDown && keyboard->KeyDown(39);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(RunCommand("xdotool keyup Right").status, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    keyboard->Poll();
+    SDL_DelEventWatch(watch, nullptr);
+    EXPECT_GT(repeats.load(), 0) << "the X server sent no auto-repeat";
+    EXPECT_TRUE(alwaysDown);
+    EXPECT_EQ(keyboard->KeyHit(39), 1);
+    EXPECT_FALSE(keyboard->KeyDown(39));
+}
+
+}  // namespace
+}  // namespace kelvarn
