@@ -26,6 +26,7 @@ void QuietWarning(png_structp, png_const_charp) {}
 
 struct ReadState {
     FILE* file = nullptr;
+    size_t fileSize = 0;  // bytes of the whole PNG
     png_structp png = nullptr;
     png_infop info = nullptr;
     PixelImagePtr image;
@@ -51,6 +52,11 @@ bool ReadPngInto(ReadState* state) {
     png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
     if (width == 0 || height == 0 || width > kMaxPixelImageSide || height > kMaxPixelImageSide)
         return false;
+    // Deflate packs at most 1032 bytes into one (a 258-byte match in two bits), so a
+    // file too short to hold its rows is refused before the picture is allocated; a
+    // few hundred damaged bytes cannot claim gigabytes.
+    const double rawBytes = double(height) * (double(png_get_rowbytes(png, info)) + 1);
+    if (rawBytes > double(state->fileSize) * 1032.0) return false;
 
     // Everything becomes 8-bit R, G, B, A.
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
@@ -74,19 +80,37 @@ bool ReadPngInto(ReadState* state) {
     return true;
 }
 
-}  // namespace
-
-PixelImagePtr ReadPng(const Text& path) {
+// Reads the PNG of an open file of that many bytes and closes the file.
+PixelImagePtr ReadPngFile(FILE* file, size_t fileSize) {
+    if (!file) return nullptr;
     ReadState state;
-    state.file = std::fopen(BytesFromText(path).c_str(), "rb");
-    if (!state.file) return nullptr;
+    state.file = file;
+    state.fileSize = fileSize;
     bool ok = false;
     state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
     if (state.png) state.info = png_create_info_struct(state.png);
     if (state.info) ok = ReadPngInto(&state);
     png_destroy_read_struct(&state.png, &state.info, nullptr);
-    std::fclose(state.file);
+    std::fclose(file);
     return ok ? state.image : nullptr;
+}
+
+}  // namespace
+
+PixelImagePtr ReadPng(const Text& path) {
+    FILE* file = std::fopen(BytesFromText(path).c_str(), "rb");
+    struct stat info;
+    if (!file) return nullptr;
+    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return ReadPngFile(file, static_cast<size_t>(info.st_size));
+}
+
+PixelImagePtr ReadPngMemory(const void* data, size_t size) {
+    if (!data || size == 0) return nullptr;
+    return ReadPngFile(fmemopen(const_cast<void*>(data), size, "rb"), size);
 }
 
 namespace {

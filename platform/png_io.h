@@ -2,6 +2,7 @@
 // as 8-bit RGBA, or as indexed colour when the picture allows it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "archive/text.h"
@@ -12,6 +13,8 @@ namespace kelvarn {
 // The picture of a PNG file (path bytes as characters), converted to 8-bit RGBA. Null
 // when the file is missing or not a readable PNG, or larger than kMaxPixelImageSide.
 PixelImagePtr ReadPng(const Text& path);
+// The same from PNG bytes in memory (not kept after the call). Null as above.
+PixelImagePtr ReadPngMemory(const void* data, size_t size);
 
 enum class PngFormat {
     Rgba,    // 8-bit RGBA, alpha kept exactly (transparent pixels keep their RGB)

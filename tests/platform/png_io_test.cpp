@@ -64,7 +64,7 @@ struct RawPng {
     bool greyKey = false;               // tRNS grey value 0 for grey images
 };
 
-bool WriteRawPng(const std::string& path, const RawPng& raw) {
+bool WriteRawPng(const std::string& path, const RawPng& raw, int zlibLevel = -1) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -74,6 +74,7 @@ bool WriteRawPng(const std::string& path, const RawPng& raw) {
     bool ok = false;
     if (!setjmp(png_jmpbuf(png))) {
         png_init_io(png, file);
+        if (zlibLevel >= 0) png_set_compression_level(png, zlibLevel);
         png_set_IHDR(png, info, raw.width, raw.height, raw.bitDepth, raw.colorType,
                      raw.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -245,7 +246,11 @@ TEST_F(PngFiles, DamagedOrUnsuitableFilesReadAsNull) {
         const std::string path = Path("damaged.png");
         WriteBytes(path, c.bytes);
         EXPECT_EQ(ReadPng(TextFromBytes(path)), nullptr);
+        EXPECT_EQ(ReadPngMemory(c.bytes.data(), c.bytes.size()), nullptr);
     }
+    PixelImagePtr fromMemory = ReadPngMemory(good.data(), good.size());
+    ASSERT_NE(fromMemory, nullptr);
+    EXPECT_EQ(Pixels(*fromMemory), Pixels(*ColourfulPicture(300)));
     EXPECT_EQ(ReadPng(TextFromBytes(dir_ + "/missing.png")), nullptr);
     EXPECT_EQ(ReadPng(TextFromBytes(dir_)), nullptr);  // a directory
 }
@@ -262,6 +267,27 @@ TEST_F(PngFiles, PicturesWiderOrHigherThanTheLimitAreRefused) {
     ASSERT_TRUE(WriteRawPng(high, highRaw));
     EXPECT_EQ(ReadPng(TextFromBytes(wide)), nullptr);
     EXPECT_EQ(ReadPng(TextFromBytes(high)), nullptr);
+}
+
+TEST_F(PngFiles, HighlyCompressedPicturesStillRead) {
+    // A file is refused before allocation when it is too short for its rows even at
+    // deflate's best ratio; real files compressed as far as zlib goes must pass.
+    const int side = 4096;
+    RawPng zeros{
+        side, side,  PNG_COLOR_TYPE_GRAY,
+        8,    false, std::vector<std::vector<uint8_t>>(side, std::vector<uint8_t>(side, 0)),
+        {},   {}};
+    const std::string path = Path("zeros.png");
+    ASSERT_TRUE(WriteRawPng(path, zeros, 9));
+    PixelImagePtr image = ReadPng(TextFromBytes(path));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->ReadPixel(side - 1, side - 1), 0xFF000000u);
+
+    // The same header with the image data cut to a few bytes claims far more than
+    // the file can hold.
+    std::vector<uint8_t> bytes = FileBytes(path);
+    bytes.resize(100);
+    EXPECT_EQ(ReadPngMemory(bytes.data(), bytes.size()), nullptr);
 }
 
 TEST_F(PngFiles, WriteFailuresReportFalseAndLeaveNoFile) {
