@@ -15,6 +15,7 @@
 #include "archive/lzw.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -33,6 +34,11 @@ constexpr int kEscape = 0x90;
 constexpr int kMaxStringLength = kLastEntry - kFirstEntry + 2;
 
 // --- Sources: where the 32-bit words of packed data come from ---
+
+inline uint32_t LittleEndian(uint32_t w) {
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap32(w);
+    return w;
+}
 
 // Any stream, one ReadInt per word (raises what the stream raises).
 class StreamWordSource {
@@ -58,12 +64,16 @@ public:
     MemoryWordSource& operator=(const MemoryWordSource&) = delete;
 
     uint32_t Word() {
+        if (pos_ >= 0 && end_ - pos_ >= 4) {
+            uint32_t w;
+            std::memcpy(&w, data_ + pos_, 4);
+            pos_ += 4;
+            return LittleEndian(w);
+        }
         if (pos_ < 0 || pos_ >= end_) return 0;  // at the end (or closed): ReadInt gives 0
-        unsigned char b[4] = {0, 0, 0, 0};
-        int n = std::min(4, end_ - pos_);
-        std::memcpy(b, data_ + pos_, static_cast<size_t>(n));
-        pos_ += n;
-        return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+        uint32_t w = 0;
+        for (int i = 0; pos_ < end_; ++i) w |= uint32_t(data_[pos_++]) << (8 * i);
+        return w;
     }
 
 private:
@@ -144,166 +154,166 @@ private:
 
 // --- The decoder ---
 
-template <class Source, class Sink>
-class LzwDecoder {
-public:
-    LzwDecoder(Source& source, Sink& sink, int expectedSize)
-        : source_(source), sink_(sink), expected_(expectedSize) {
-        for (int c = 0; c < 256; ++c) {
-            prefix_[c] = 0;
-            last_[c] = first_[c] = static_cast<uint8_t>(c);
-            length_[c] = 1;
-            hasEscape_[c] = c == kEscape;
-        }
-    }
-
-    void Run() {
-        // Nothing is expected: the expected number of bytes is already there.
-        if (expected_ <= 0) return;
-        int pending = LzwReadCode();
-        // A first code can only be a literal: with 256 (end) or a dictionary code there
-        // is no data.
-        if (pending >= kEndCode) return;
-        int next = kFirstEntry;  // the entry being defined; pending is its prefix
-        for (;;) {
-            const int code = LzwReadCode();
-            if (next <= kLastEntry) {
-                // The end code, or a code above the entry being defined (no valid stream
-                // has one): the pending string is the last of the data.
-                if (code == kEndCode || code > next) {
-                    LzwWriteString(pending);
-                    return;
-                }
-                LzwWriteString(pending);
-                Define(next, pending, code);
-                pending = code;
-                ++next;
-                if (next == 512 || next == 1024 || next == 2048) {
-                    ++width_;
-                } else if (next == kLastEntry + 1) {
-                    LzwWriteString(code);  // full: from here codes are written at once
-                }
-            } else {
-                // Full dictionary: 256 is no end code but the value 256 of the run-length
-                // stage (a zero byte, or a count that repeats up to 255 times).
-                LzwWriteString(code);
-            }
-            if (count_ >= expected_) return;
-        }
-    }
-
-private:
-    // The next code of width_ bits; bits beyond the source read as zero.
-    int LzwReadCode() {
-        if (bitCount_ < width_) {
-            bits_ |= uint64_t(source_.Word()) << bitCount_;
-            bitCount_ += 32;
-        }
-        int code = static_cast<int>(bits_ & ((1u << width_) - 1));
-        bits_ >>= width_;
-        bitCount_ -= width_;
-        return code;
-    }
-
-    void Define(int entry, int prefix, int tail) {
-        prefix_[entry] = static_cast<uint16_t>(prefix);
-        first_[entry] = first_[prefix];
-        // The tail may be the entry itself, whose first byte is its prefix's.
-        last_[entry] = first_[tail];
-        length_[entry] = static_cast<uint16_t>(length_[prefix] + 1);
-        hasEscape_[entry] = hasEscape_[prefix] || last_[entry] == kEscape;
-    }
-
-    // The string of a code through the run-length stage. Codes 0..255 are one byte;
-    // 256 reaches here only with a full dictionary and goes to the stage as 256.
-    void LzwWriteString(int code) {
-        if (code == kEndCode) {
-            LzwPutByte(kEndCode);
-            return;
-        }
-        const int length = length_[code];
-        if (!escapePending_ && !hasEscape_[code]) {
-            // No escape in or before the string: every byte is written as it is.
-            if (uint8_t* out = sink_.Claim(length)) {
-                Spell(code, length, out);
-                lastByte_ = out[length - 1];
-                count_ += length;
-                return;
-            }
-        }
-        Spell(code, length, scratch_);
-        for (int i = 0; i < length; ++i) LzwPutByte(scratch_[i]);
-    }
-
-    // Writes the length bytes of the string of code to out, from the end backwards.
-    void Spell(int code, int length, uint8_t* out) const {
-        for (int i = length - 1; i >= 0; --i) {
-            out[i] = last_[code];
-            code = prefix_[code];
-        }
-    }
-
-    // The run-length stage: 0x90 0 is one byte 0x90, 0x90 n repeats the byte written
-    // last until it occurs n times, stopping at the expected size.
-    void LzwPutByte(int value) {
-        if (escapePending_) {
-            escapePending_ = false;
-            if (value == 0) {
-                lastByte_ = kEscape;
-                sink_.Put(kEscape);
-                ++count_;
-            } else {
-                int repeats = std::min(value - 1, std::max(0, expected_ - count_));
-                if (repeats > 0) {
-                    sink_.Fill(lastByte_, repeats);
-                    count_ += repeats;
-                }
-            }
-        } else if (value == kEscape) {
-            escapePending_ = true;
-        } else {
-            lastByte_ = static_cast<uint8_t>(value & 0xFF);
-            sink_.Put(lastByte_);
-            ++count_;
-        }
-    }
-
-    Source& source_;
-    Sink& sink_;
-    const int expected_;
-    int count_ = 0;
-    bool escapePending_ = false;
-    uint8_t lastByte_ = 0;
-
-    uint64_t bits_ = 0;
-    int bitCount_ = 0;
-    int width_ = 9;
-
-    uint16_t prefix_[kLastEntry + 1];
-    uint8_t last_[kLastEntry + 1];
-    uint8_t first_[kLastEntry + 1];
-    uint16_t length_[kLastEntry + 1];
-    bool hasEscape_[kLastEntry + 1];
-    uint8_t scratch_[kMaxStringLength];
+// One code's string: its prefix code (unused for a literal), length, last and first
+// byte, and whether a byte 0x90 occurs in it.
+struct Entry {
+    uint16_t prefix;
+    uint16_t length;
+    uint8_t last;
+    uint8_t first;
+    uint8_t escape;
+    uint8_t unused;
 };
 
-template <class Source, class Sink>
-void Decode(Source& source, Sink& sink, int expectedSize) {
-    // About 30 KB of state: on the heap, so that deep call stacks (fuzzers) stay small.
-    auto decoder = std::make_unique<LzwDecoder<Source, Sink>>(source, sink, expectedSize);
-    decoder->Run();
+// The dictionary of one expansion, and the scratch buffer for strings that go through
+// the run-length stage value by value (values up to 256).
+struct Tables {
+    Entry dict[kLastEntry + 1];
+    uint16_t scratch[kMaxStringLength];
+};
+
+// The next code of the width; bits beyond the source read as zero.
+template <class Source>
+inline int ReadCode(Source& source, uint64_t& bits, int& bitCount, int width) {
+    if (bitCount < width) {
+        bits |= uint64_t(source.Word()) << bitCount;
+        bitCount += 32;
+    }
+    const int code = static_cast<int>(bits & ((1u << width) - 1));
+    bits >>= width;
+    bitCount -= width;
+    return code;
 }
 
-template <class Source>
-void DecodeTo(Source& source, TStream& destinationView, TMemoryStream* destination,
-              int expectedSize) {
-    if (destination) {
-        MemoryByteSink sink(*destination);
-        Decode(source, sink, expectedSize);
-    } else {
-        StreamByteSink sink(destinationView);
-        Decode(source, sink, expectedSize);
+// The length bytes of the string of code into out, from the end backwards along the
+// prefixes (no recursion, whatever the depth).
+template <class T>
+inline void Spell(const Entry* dict, int code, int length, T* out) {
+    for (int i = length - 1; i >= 0; --i) {
+        out[i] = dict[code].last;
+        code = dict[code].prefix;
     }
+}
+
+// One expansion. The decoder state lives in locals of this one function: the output is
+// stored through a byte pointer, which the compiler must assume may point at any state
+// kept in memory.
+template <class Source, class Sink, class In, class Out>
+void Expand(In& input, Out& output, const int expected, Tables& tables) {
+    if (expected <= 0) return;  // nothing expected: the expected bytes are all there
+    Source source(input);
+    Sink sink(output);
+    Entry* const dict = tables.dict;
+    uint16_t* const scratch = tables.scratch;
+    for (int c = 0; c < 256; ++c) {
+        const uint8_t b = static_cast<uint8_t>(c);
+        dict[c] = Entry{0, 1, b, b, c == kEscape, 0};
+    }
+
+    int count = 0;  // bytes written
+    bool escapePending = false;
+    uint8_t lastByte = 0;  // the byte that a run-length count repeats
+    uint64_t bits = 0;     // bits taken from the source and not used yet
+    int bitCount = 0;
+    int width = 9;
+
+    int pending = ReadCode(source, bits, bitCount, width);
+    // A first code can only be a literal: after 256 (end) or a dictionary code there is
+    // no data.
+    if (pending >= kEndCode) return;
+    int next = kFirstEntry;  // the entry being defined; pending is its prefix
+    for (;;) {
+        const int code = ReadCode(source, bits, bitCount, width);
+        // Up to two strings are written per code: the pending one, and at the moment the
+        // dictionary fills, the code's own.
+        int strings[2];
+        int n = 0;
+        bool last = false;
+        if (next <= kLastEntry) {
+            strings[n++] = pending;
+            // The end code, or a code above the entry being defined (no valid stream has
+            // one): the pending string is the last of the data.
+            if (code == kEndCode || code > next) {
+                last = true;
+            } else {
+                Entry& e = dict[next];
+                const Entry& p = dict[pending];
+                e.prefix = static_cast<uint16_t>(pending);
+                e.length = static_cast<uint16_t>(p.length + 1);
+                e.first = p.first;
+                // The code may be the entry itself, whose first byte is its prefix's.
+                e.last = dict[code].first;
+                e.escape = p.escape || e.last == kEscape;
+                pending = code;
+                ++next;
+                if (next == 512 || next == 1024 || next == 2048)
+                    ++width;
+                else if (next == kLastEntry + 1)
+                    strings[n++] = code;  // full: from here codes are written at once
+            }
+        } else {
+            // Full dictionary: 256 is no end code but the value 256 of the run-length
+            // stage (a zero byte, or a count that repeats up to 255 times).
+            strings[n++] = code;
+        }
+
+        for (int k = 0; k < n; ++k) {
+            const int s = strings[k];
+            int length = 1;
+            if (s == kEndCode) {
+                scratch[0] = kEndCode;
+            } else {
+                length = dict[s].length;
+                // No escape pending and none in the string: its bytes go out as they are.
+                if (!escapePending && !dict[s].escape) {
+                    if (uint8_t* out = sink.Claim(length)) {
+                        Spell(dict, s, length, out);
+                        lastByte = dict[s].last;
+                        count += length;
+                        continue;
+                    }
+                }
+                Spell(dict, s, length, scratch);
+            }
+            // The run-length stage: 0x90 0 is one byte 0x90, 0x90 n repeats the byte
+            // written last until it occurs n times, stopping at the expected size.
+            for (int i = 0; i < length; ++i) {
+                const int value = scratch[i];
+                if (escapePending) {
+                    escapePending = false;
+                    if (value == 0) {
+                        lastByte = kEscape;
+                        sink.Put(kEscape);
+                        ++count;
+                    } else {
+                        const int repeats = std::min(value - 1, std::max(0, expected - count));
+                        if (repeats > 0) {
+                            sink.Fill(lastByte, repeats);
+                            count += repeats;
+                        }
+                    }
+                } else if (value == kEscape) {
+                    escapePending = true;
+                } else {
+                    lastByte = static_cast<uint8_t>(value & 0xFF);
+                    sink.Put(lastByte);
+                    ++count;
+                }
+            }
+        }
+        if (last || count >= expected) return;
+    }
+}
+
+template <class Source, class In>
+void ExpandTo(In& input, TStream& destinationView, TMemoryStream* destination,
+              int expectedSize) {
+    // About 36 KB: on the heap, so that deep call stacks (fuzzers) stay small.
+    auto tables = std::make_unique<Tables>();
+    if (destination)
+        Expand<Source, MemoryByteSink>(input, *destination, expectedSize, *tables);
+    else
+        Expand<Source, StreamByteSink>(input, destinationView, expectedSize, *tables);
 }
 
 }  // namespace
@@ -321,13 +331,10 @@ int LzwExpand(const StreamSource& source, const StreamSource& destination, int e
     auto* memoryIn = dynamic_cast<TMemoryStream*>(source.Stream().get());
     auto* memoryOut = dynamic_cast<TMemoryStream*>(destination.Stream().get());
     if (memoryIn == memoryOut) memoryIn = memoryOut = nullptr;  // one stream both ways
-    if (memoryIn) {
-        MemoryWordSource words(*memoryIn);
-        DecodeTo(words, *out, memoryOut, expectedSize);
-    } else {
-        StreamWordSource words(*in);
-        DecodeTo(words, *out, memoryOut, expectedSize);
-    }
+    if (memoryIn)
+        ExpandTo<MemoryWordSource>(*memoryIn, *out, memoryOut, expectedSize);
+    else
+        ExpandTo<StreamWordSource>(*in, *out, memoryOut, expectedSize);
     in->Close();
     out->Close();
     return 0;

@@ -1,0 +1,156 @@
+// Throughput of LzwExpand on 65535-byte entries (tile-like and random data), of
+// OpenDatEntry finding the last of 2000 entries in an archive file, and, when the
+// environment names a file in KELVARN_LZW_INPUT, of LzwExpand over that file's bytes cut
+// into 65535-byte entries (bench/compare-lzw.sh compares that with gzip's LZW decoder).
+// With --write-sample KIND PATH COUNT it writes COUNT entries' worth of KIND (tiles or
+// random) data to PATH instead and exits.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "archive/dat_entry.h"
+#include "archive/lzw.h"
+#include "archive/memory_stream.h"
+#include "tools/testkit/archive_writer.h"
+#include "tools/testkit/lzw_encoder.h"
+#include "tools/testkit/tile_set_builder.h"
+
+namespace kelvarn {
+namespace {
+
+using testkit::Bytes;
+
+constexpr int kEntrySize = 65535;
+
+// 65535 bytes of masked 16 x 16 tiles (160 bytes each): broad colour areas with some
+// scattered pixels, which LZW packs to roughly a third, as with the game's tile sets.
+Bytes TileData(uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::vector<uint8_t> noise(16 * 16 * 410);
+    for (auto& n : noise) n = static_cast<uint8_t>(rng() % 10 == 0 ? rng() % 16 : 255);
+    auto colour = [&](int tile, int x, int y) {
+        uint8_t n = noise[static_cast<size_t>((tile * 16 + y) * 16 + x)];
+        return n != 255 ? n : (tile / 8 + x / 6 + (y / 5) * 3) % 16;
+    };
+    auto mask = [](int tile, int x, int y) { return (x + tile) % 11 < 2 || y > 13; };
+    Bytes data = testkit::BuildTileSet(410, colour, mask);
+    data.resize(kEntrySize);
+    return data;
+}
+
+Bytes RandomData(uint32_t seed) {
+    std::mt19937 rng(seed);
+    Bytes data(kEntrySize);
+    for (auto& b : data) b = static_cast<uint8_t>(rng());
+    return data;
+}
+
+Bytes SampleData(const std::string& kind, uint32_t seed) {
+    return kind == "random" ? RandomData(seed) : TileData(seed);
+}
+
+// Expands the packed entries again and again into one destination.
+void ExpandEntries(benchmark::State& state, const std::vector<Bytes>& entries,
+                   const std::vector<int>& sizes) {
+    std::vector<MemoryStreamPtr> packed;
+    for (const Bytes& p : entries) packed.push_back(testkit::StreamOf(p));
+    MemoryStreamPtr out = CreateMemoryStream(kEntrySize + 256);
+    int64_t total = 0;
+    for (auto _ : state) {
+        for (size_t i = 0; i < packed.size(); ++i) {
+            packed[i]->Seek(0);
+            out->Clear();
+            LzwExpand(packed[i], out, sizes[i]);
+            total += out->Size();
+        }
+        benchmark::DoNotOptimize(out->Data());
+    }
+    state.SetBytesProcessed(total);
+}
+
+void BM_LzwExpand(benchmark::State& state, const std::string& kind) {
+    Bytes data = SampleData(kind, 1);
+    ExpandEntries(state, {testkit::LzwCompress(data)}, {kEntrySize});
+    state.counters["ratio"] =
+        double(testkit::LzwCompress(data).size()) / double(kEntrySize);
+}
+BENCHMARK_CAPTURE(BM_LzwExpand, tiles, std::string("tiles"));
+BENCHMARK_CAPTURE(BM_LzwExpand, random, std::string("random"));
+
+// The last of 2000 entries of 1000 to 3000 bytes each, in a temporary file.
+void BM_OpenDatEntryLast(benchmark::State& state) {
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("kelvarn-bench-" + std::to_string(::getpid()) + ".DAT"))
+                                 .string();
+    testkit::ArchiveWriter w;
+    for (int i = 0; i < 2000; ++i)
+        w.Add(static_cast<uint16_t>(i % 8), "ENTRY" + std::to_string(i),
+              Bytes(static_cast<size_t>(1000 + (i * 7919) % 2000), static_cast<uint8_t>(i)));
+    if (!w.WriteFile(path)) {
+        state.SkipWithError("cannot write the archive");
+        return;
+    }
+    const Text file = TextFromBytes(path), name = u"entry1999";
+    for (auto _ : state) {
+        MemoryStreamPtr entry = OpenDatEntry(file, name, 1999 % 8);
+        if (!entry) state.SkipWithError("entry not found");
+        benchmark::DoNotOptimize(entry);
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_OpenDatEntryLast)->Unit(benchmark::kMicrosecond);
+
+// The file named by KELVARN_LZW_INPUT, cut into 65535-byte entries.
+void BM_LzwExpandFile(benchmark::State& state, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    Bytes all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<Bytes> entries;
+    std::vector<int> sizes;
+    for (size_t at = 0; at < all.size(); at += kEntrySize) {
+        Bytes chunk(all.begin() + static_cast<std::ptrdiff_t>(at),
+                    all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), at + kEntrySize)));
+        sizes.push_back(static_cast<int>(chunk.size()));
+        entries.push_back(testkit::LzwCompress(chunk));
+    }
+    ExpandEntries(state, entries, sizes);
+}
+
+int WriteSampleMode(int argc, char** argv) {
+    if (argc < 2 || std::strcmp(argv[1], "--write-sample") != 0) return -1;
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: %s --write-sample tiles|random PATH COUNT\n", argv[0]);
+        return 1;
+    }
+    std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
+    const int count = std::atoi(argv[4]);
+    for (int i = 0; i < count; ++i) {
+        Bytes data = SampleData(argv[2], static_cast<uint32_t>(i + 1));
+        out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+    }
+    return out ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace kelvarn
+
+int main(int argc, char** argv) {
+    const int written = kelvarn::WriteSampleMode(argc, argv);
+    if (written >= 0) return written;
+    if (const char* input = std::getenv("KELVARN_LZW_INPUT"))
+        benchmark::RegisterBenchmark("BM_LzwExpandFile", kelvarn::BM_LzwExpandFile,
+                                     std::string(input))
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
