@@ -80,7 +80,8 @@ void DrawLevelContents(const LevelView& view) {
             for (int64_t col = cols.first; col < cols.last; ++col) {
                 const uint16_t* b = CellAt(bgPlane, row * width + col);
                 if (b && *b >= 512)
-                    DrawFlagValue(view.flagDigits, static_cast<int32_t>((col - view.scrollX) * kCell),
+                    DrawFlagValue(view.flagDigits,
+                                  static_cast<int32_t>((col - view.scrollX) * kCell),
                                   static_cast<int32_t>((row - view.scrollY) * kCell), *b >> 9);
             }
         }

@@ -14,14 +14,16 @@ void Write(LevelLoadLog* log, const Text& text) {
 void WriteLine(LevelLoadLog* log, const Text& text) {
     if (log) log->WriteLine(text);
 }
-void WriteOutcome(LevelLoadLog* log, bool ok) { WriteLine(log, ok ? u"done" : u"error"); }
+void WriteOutcome(LevelLoadLog* log, bool ok) {
+    WriteLine(log, ok ? u"done" : u"error");
+}
 
 // One tile-set step: its log line and the drawable image cut into 16 x 16 frames.
-ImagePtr LoadTiles(const StreamSource& archive, const Text& what, const Text& name,
-                   uint16_t type, int frames, LevelLoadLog* log) {
+ImagePtr LoadTiles(const StreamSource& archive, const Text& what, const Text& name, uint16_t type,
+                   int frames, LevelLoadLog* log) {
     Write(log, u"loading " + what + u" tiles from " + name + u"... ");
-    ImagePtr tiles = CreateImage(LoadTileSet(archive, name, type), kTileSize, kTileSize, 0,
-                                 frames, GetDefaultImageFlags());
+    ImagePtr tiles = CreateImage(LoadTileSet(archive, name, type), kTileSize, kTileSize, 0, frames,
+                                 GetDefaultImageFlags());
     WriteOutcome(log, tiles != nullptr);
     return tiles;
 }

@@ -25,14 +25,24 @@ uint32_t PackRGB(int r, int g, int b) {
 }
 
 // The font the canvas draws with: the built-in font while no canvas is set.
-FontPtr CurrentFont() { return gCanvas ? gCanvas->GetFont() : BuiltinFont(); }
+FontPtr CurrentFont() {
+    return gCanvas ? gCanvas->GetFont() : BuiltinFont();
+}
 
 }  // namespace
 
-void SetScreenCanvas(CanvasPtr canvas) { gCanvas = std::move(canvas); }
-const CanvasPtr& ScreenCanvas() { return gCanvas; }
-void SetScreenKeyboard(KeyboardPtr keyboard) { gKeyboard = std::move(keyboard); }
-const KeyboardPtr& ScreenKeyboard() { return gKeyboard; }
+void SetScreenCanvas(CanvasPtr canvas) {
+    gCanvas = std::move(canvas);
+}
+const CanvasPtr& ScreenCanvas() {
+    return gCanvas;
+}
+void SetScreenKeyboard(KeyboardPtr keyboard) {
+    gKeyboard = std::move(keyboard);
+}
+const KeyboardPtr& ScreenKeyboard() {
+    return gKeyboard;
+}
 
 // A width or height of 0 or less would give an infinite factor; such a call changes
 // nothing.
@@ -153,9 +163,7 @@ void BuildCharWidthTable(const FontPtr& font) {
 std::vector<Text> WrapTextByWidth(const Text& text, float maxWidth) {
     const FontPtr font = CurrentFont();
     if (font != gTableFont) BuildCharWidthTable(font);
-    auto widthOf = [&](char16_t c) -> int {
-        return c < 256 ? CharWidths[c] : font->CharWidth(c);
-    };
+    auto widthOf = [&](char16_t c) -> int { return c < 256 ? CharWidths[c] : font->CharWidth(c); };
 
     std::vector<Text> lines;
     size_t start = 0;
@@ -198,8 +206,8 @@ void DrawTextBlock(const Text& text, float x, float y, float width, float height
     const std::vector<Text> lines = WrapTextByWidth(text, width);
     const int lineHeight = LineHeight;
     const int vOffset =
-        AlignOffset(vAlign, static_cast<double>(height) -
-                                static_cast<double>(lines.size()) * static_cast<double>(lineHeight));
+        AlignOffset(vAlign, static_cast<double>(height) - static_cast<double>(lines.size()) *
+                                                              static_cast<double>(lineHeight));
     for (size_t k = 0; k < lines.size(); ++k) {
         // Right alignment leaves the line one pixel further right than its width.
         const int hOffset =

@@ -30,8 +30,12 @@ constexpr int kSpriteKinds = 8;
 constexpr int kStoredBgTiles = 500;
 
 // Tiles with a little pattern in them, so that a picture of them compresses like a real one.
-int TileColour(int tile, int x, int y) { return (tile + x / 4 + (y / 4) * 3) % 16; }
-bool TileMask(int tile, int x, int y) { return (x + y + tile) % 5 == 0 || x < 2; }
+int TileColour(int tile, int x, int y) {
+    return (tile + x / 4 + (y / 4) * 3) % 16;
+}
+bool TileMask(int tile, int x, int y) {
+    return (x + y + tile) % 5 == 0 || x < 2;
+}
 
 testkit::Bytes SpriteEntry(int kind) {
     testkit::SpriteRecord record;
@@ -45,8 +49,8 @@ testkit::Bytes SpriteEntry(int kind) {
             return (x * 3 + y * 5 + salt + kind) % 7 < 3;
         });
     };
-    record.planes = {{0x00, plane(11)}, {0x01, plane(1)}, {0x02, plane(2)},
-                     {0x04, plane(3)},  {0x08, plane(4)}};
+    record.planes = {
+        {0x00, plane(11)}, {0x01, plane(1)}, {0x02, plane(2)}, {0x04, plane(3)}, {0x08, plane(4)}};
     return testkit::BuildSpriteEntry({record});
 }
 
@@ -118,10 +122,14 @@ void BM_ViewerPictureZoom1(benchmark::State& state) {
         benchmark::DoNotOptimize(canvas->Picture().Data());
     }
     SetScreenCanvas(nullptr);
-    state.counters["pictures/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                      benchmark::Counter::kIsRate);
+    state.counters["pictures/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ViewerPictureZoom1)->Arg(0)->Arg(1)->ArgName("filtered")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ViewerPictureZoom1)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("filtered")
+    ->Unit(benchmark::kMicrosecond);
 
 // --write-level-archive PATH [WIDTH HEIGHT]: 0 when written, 1 on bad arguments or a
 // failed write; -1 when the option is absent.

@@ -75,12 +75,23 @@ TEST_F(LevelDrawing, CellsRowByRowBackgroundThenForeground) {
     const Image* bonus = view.bonusTiles.get();
     const Image* digits = view.flagDigits.get();
     const std::vector<Blit> expected = {
-        {bg, 5, 0, 0},   {fg, 72, 0, 0},  {bg, 1, 16, 0},   {bg, 511, 0, 16},
-        {bonus, 5, 0, 16}, {bg, 7, 16, 16}, {fg, 0, 16, 16},
+        {bg, 5, 0, 0},
+        {fg, 72, 0, 0},
+        {bg, 1, 16, 0},
+        {bg, 511, 0, 16},
+        {bonus, 5, 0, 16},
+        {bg, 7, 16, 16},
+        {fg, 0, 16, 16},
         // The overlay after all cells: flag value 5 as the digits 0 0 / 0 5; 519 is
         // tile 7 with flag value 1.
-        {digits, 0, 0, 0}, {digits, 0, 8, 0}, {digits, 0, 0, 8}, {digits, 5, 8, 8},
-        {digits, 0, 16, 16}, {digits, 0, 24, 16}, {digits, 0, 16, 24}, {digits, 1, 24, 24},
+        {digits, 0, 0, 0},
+        {digits, 0, 8, 0},
+        {digits, 0, 0, 8},
+        {digits, 5, 8, 8},
+        {digits, 0, 16, 16},
+        {digits, 0, 24, 16},
+        {digits, 0, 16, 24},
+        {digits, 1, 24, 24},
     };
     EXPECT_EQ(Blits(), expected);
 }
@@ -109,17 +120,14 @@ TEST_P(ForegroundCells, Frame) {
 
 INSTANTIATE_TEST_SUITE_P(
     LevelDrawing, ForegroundCells,
-    ::testing::Values(ForegroundCase{0, true, true, {}, {}},
-                      ForegroundCase{200, true, true, 72, {}},
-                      ForegroundCase{5, true, true, {}, 5},
-                      ForegroundCase{127, true, true, {}, 127},
-                      ForegroundCase{128, true, true, 0, {}},
-                      ForegroundCase{255, true, true, 127, {}},
-                      // Below 128 without bonus tiles: a negative foreground frame, nothing.
-                      ForegroundCase{5, true, false, {}, {}},
-                      ForegroundCase{200, false, true, {}, {}},
-                      // Beyond the set's 140 frames: nothing.
-                      ForegroundCase{300, true, true, {}, {}}));
+    ::testing::Values(
+        ForegroundCase{0, true, true, {}, {}}, ForegroundCase{200, true, true, 72, {}},
+        ForegroundCase{5, true, true, {}, 5}, ForegroundCase{127, true, true, {}, 127},
+        ForegroundCase{128, true, true, 0, {}}, ForegroundCase{255, true, true, 127, {}},
+        // Below 128 without bonus tiles: a negative foreground frame, nothing.
+        ForegroundCase{5, true, false, {}, {}}, ForegroundCase{200, false, true, {}, {}},
+        // Beyond the set's 140 frames: nothing.
+        ForegroundCase{300, true, true, {}, {}}));
 
 TEST_F(LevelDrawing, FlagDigitsOnlyForFlaggedCellsWhenShown) {
     view.map = Map(3, 1);
@@ -128,9 +136,9 @@ TEST_F(LevelDrawing, FlagDigitsOnlyForFlaggedCellsWhenShown) {
     DrawLevelContents(view);
     const std::vector<Blit> digits = Blits(view.flagDigits);
     const Image* d = view.flagDigits.get();
-    const std::vector<Blit> expected = {{d, 0, 16, 0},  {d, 0, 24, 0},  {d, 0, 16, 8},
-                                        {d, 1, 24, 8},  {d, 0, 32, 0},  {d, 0, 40, 0},
-                                        {d, 7, 32, 8},  {d, 15, 40, 8}};
+    const std::vector<Blit> expected = {{d, 0, 16, 0}, {d, 0, 24, 0}, {d, 0, 16, 8},
+                                        {d, 1, 24, 8}, {d, 0, 32, 0}, {d, 0, 40, 0},
+                                        {d, 7, 32, 8}, {d, 15, 40, 8}};
     EXPECT_EQ(digits, expected);
 
     canvas->calls.clear();

@@ -31,8 +31,12 @@ private:
 };
 
 // Colour of every pixel of tile i: i mod 16, so each frame shows which tile it holds.
-int TileColour(int tile, int, int) { return tile % 16; }
-bool Opaque(int, int, int) { return false; }
+int TileColour(int tile, int, int) {
+    return tile % 16;
+}
+bool Opaque(int, int, int) {
+    return false;
+}
 
 // A one-pixel opaque sprite of colour number c.
 Bytes Sprite(int colour) {

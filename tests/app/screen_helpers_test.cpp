@@ -34,8 +34,8 @@ protected:
         uint32_t color;
         bool operator==(const Drawn&) const = default;
         friend std::ostream& operator<<(std::ostream& out, const Drawn& d) {
-            return out << "(" << d.x << ", " << d.y << " colour " << std::hex << d.color
-                       << std::dec << ")";
+            return out << "(" << d.x << ", " << d.y << " colour " << std::hex << d.color << std::dec
+                       << ")";
         }
     };
     std::vector<Drawn> TextsDrawn() const {
@@ -93,9 +93,9 @@ TEST_F(ScreenHelpers, ImagesAndRectanglesAtVirtualPositions) {
     auto image = CreateImage(CreatePixelImage(32, 16), 16, 16, 0, 2, 0);
     ASSERT_TRUE(image);
     DrawImageVirtual(image, 10.5f, 3.0f, 1);
-    DrawImageVirtual(image, 0, 0, 2);       // one past the last frame
-    DrawImageVirtual(image, 0, 0, -1);      // negative frame
-    DrawImageVirtual(nullptr, 0, 0, 0);     // absent image
+    DrawImageVirtual(image, 0, 0, 2);    // one past the last frame
+    DrawImageVirtual(image, 0, 0, -1);   // negative frame
+    DrawImageVirtual(nullptr, 0, 0, 0);  // absent image
     DrawRectVirtual(1.0f, 2.0f, 3.0f, 4.0f);
 
     ASSERT_EQ(canvas->calls.size(), 2u);
@@ -180,23 +180,25 @@ TEST_P(WrapTextByWidthCases, Lines) {
 
 INSTANTIATE_TEST_SUITE_P(
     ScreenHelpers, WrapTextByWidthCases,
-    ::testing::Values(
-        WrapCase{"Empty", u"", 100, {}},
-        WrapCase{"FitsWhole", u"ab cd", 100, {u"ab cd"}},
-        WrapCase{"FinalSingleCharacter", u"aaa b", 32, {u"aaa", u"b"}},
-        WrapCase{"EndsInLineFeed", u"ab\n", 100, {u"ab"}},
-        WrapCase{"TwoLineFeedsGiveAnEmptyLine", u"ab\n\ncd", 100, {u"ab", u"", u"cd"}},
-        WrapCase{"OnlyLineFeed", u"\n", 100, {u""}},
-        WrapCase{"TabBreaks", u"ab\tcd", 24, {u"ab", u"cd"}},
-        WrapCase{"LongWordIsNotSplit", u"abcdefgh ij", 16, {u"abcdefgh", u"ij"}},
-        WrapCase{"NoBreakAtAll", u"abcdefgh", 16, {u"abcdefgh"}},
-        // After a break the characters carried to the new line are not counted, so
-        // "cd ef" (40 pixels) stays on one line.
-        WrapCase{"CarriedCharactersNotCounted", u"ab cd ef", 32, {u"ab", u"cd ef"}},
-        WrapCase{"ExactFitDoesNotBreak", u"aaa aaaa", 64, {u"aaa aaaa"}},
-        // Above code 255 the font's own width counts (2), not the table's.
-        WrapCase{"WideCodesMeasuredByTheFont", u"\u0100\u0100\u0100 a b", 24,
-                 {u"\u0100\u0100\u0100 a", u"b"}}),
+    ::testing::Values(WrapCase{"Empty", u"", 100, {}},
+                      WrapCase{"FitsWhole", u"ab cd", 100, {u"ab cd"}},
+                      WrapCase{"FinalSingleCharacter", u"aaa b", 32, {u"aaa", u"b"}},
+                      WrapCase{"EndsInLineFeed", u"ab\n", 100, {u"ab"}},
+                      WrapCase{
+                          "TwoLineFeedsGiveAnEmptyLine", u"ab\n\ncd", 100, {u"ab", u"", u"cd"}},
+                      WrapCase{"OnlyLineFeed", u"\n", 100, {u""}},
+                      WrapCase{"TabBreaks", u"ab\tcd", 24, {u"ab", u"cd"}},
+                      WrapCase{"LongWordIsNotSplit", u"abcdefgh ij", 16, {u"abcdefgh", u"ij"}},
+                      WrapCase{"NoBreakAtAll", u"abcdefgh", 16, {u"abcdefgh"}},
+                      // After a break the characters carried to the new line are not counted, so
+                      // "cd ef" (40 pixels) stays on one line.
+                      WrapCase{"CarriedCharactersNotCounted", u"ab cd ef", 32, {u"ab", u"cd ef"}},
+                      WrapCase{"ExactFitDoesNotBreak", u"aaa aaaa", 64, {u"aaa aaaa"}},
+                      // Above code 255 the font's own width counts (2), not the table's.
+                      WrapCase{"WideCodesMeasuredByTheFont",
+                               u"\u0100\u0100\u0100 a b",
+                               24,
+                               {u"\u0100\u0100\u0100 a", u"b"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenHelpers, WrapRebuildsTheTableWhenTheFontChanges) {
@@ -217,22 +219,20 @@ TEST_F(ScreenHelpers, TextBlockAlignment) {
     };
     // "ab cd" in a 24-pixel width wraps into two lines of 16 pixels, 10 high.
     const std::vector<Case> cases = {
-        {0, 0, 50, 0, 0},
-        {1, 0, 50, 9, 0},   // 24 - (16 - 1): one pixel further right than exact
-        {2, 0, 50, 4, 0},   // 9 / 2
-        {7, 0, 50, 9, 0},   // other values act as right
-        {0, 1, 50, 0, 30},  // 50 - 2 * 10
-        {0, 1, 50.9f, 0, 30},
-        {0, 2, 50, 0, 15},
-        {0, 9, 50, 0, 30},
-        {0, 2, 5, 0, -7},     // (5 - 20) / 2 truncated towards zero: above y
-        {0, 1, 4.5f, 0, -15}, // 4.5 - 20 = -15.5 truncated towards zero
+        {0, 0, 50, 0, 0},     {1, 0, 50, 9, 0},  // 24 - (16 - 1): one pixel further right than
+                                                 // exact
+        {2, 0, 50, 4, 0},                        // 9 / 2
+        {7, 0, 50, 9, 0},                        // other values act as right
+        {0, 1, 50, 0, 30},                       // 50 - 2 * 10
+        {0, 1, 50.9f, 0, 30}, {0, 2, 50, 0, 15}, {0, 9, 50, 0, 30},
+        {0, 2, 5, 0, -7},      // (5 - 20) / 2 truncated towards zero: above y
+        {0, 1, 4.5f, 0, -15},  // 4.5 - 20 = -15.5 truncated towards zero
         {2, 2, 31, 4, 5},
     };
     canvas->SetFont(std::make_shared<FixedFont>(8, 10));
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << int{c.hAlign} << "/" << int{c.vAlign} << " "
-                                          << c.height);
+        SCOPED_TRACE(::testing::Message()
+                     << int{c.hAlign} << "/" << int{c.vAlign} << " " << c.height);
         canvas->calls.clear();
         DrawTextBlock(u"ab cd", 100, 200, 24, c.height, c.hAlign, c.vAlign, 0, 0);
         const auto texts = canvas->Of(CanvasCall::Text);
@@ -295,8 +295,8 @@ TEST_F(ScreenHelpers, KeyRepeatWithDelayFourRateTwoHitsOnTurnsOneFiveSevenNine) 
 
 TEST_F(ScreenHelpers, ReleasingAKeyStartsItsRepeatAgain) {
     const auto turns = HoldKey(40, 6, 4, 1, {3});
-    const std::vector<std::pair<bool, int>> expected = {
-        {true, 1}, {false, 2}, {false, 0}, {true, 1}, {false, 2}, {false, 3}};
+    const std::vector<std::pair<bool, int>> expected = {{true, 1}, {false, 2}, {false, 0},
+                                                        {true, 1}, {false, 2}, {false, 3}};
     EXPECT_EQ(turns, expected);
 }
 

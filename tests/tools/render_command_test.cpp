@@ -25,13 +25,21 @@ using tooltest::ToolRun;
 
 // Every pixel of tile t of every set has colour t mod 15, never 15 (white, the colour
 // of a missing sprite's name).
-int TileColour(int tile, int, int) { return tile % 15; }
-uint32_t TileRgb(int tile) { return GamePalette()[static_cast<size_t>(tile % 15)] | 0xFF000000; }
+int TileColour(int tile, int, int) {
+    return tile % 15;
+}
+uint32_t TileRgb(int tile) {
+    return GamePalette()[static_cast<size_t>(tile % 15)] | 0xFF000000;
+}
 // The masked sets are transparent in the left half of each tile.
-bool LeftHalfClear(int, int x, int) { return x < 8; }
+bool LeftHalfClear(int, int x, int) {
+    return x < 8;
+}
 
 // Colour of digit cell d in the test's hexdigits.png; its right half is transparent.
-uint32_t DigitRgb(int d) { return 0xFF000000u | uint32_t(0x10 + d * 9) << 16 | 0x4020u; }
+uint32_t DigitRgb(int d) {
+    return 0xFF000000u | uint32_t(0x10 + d * 9) << 16 | 0x4020u;
+}
 
 constexpr uint32_t kClear = 0xFF800080;  // red 128, green 0, blue 128
 constexpr uint32_t kSpriteColour = 12;
@@ -115,12 +123,17 @@ void ExpectPixels(const PixelImage& picture, const std::vector<Pixel>& pixels) {
 // Pixels that do not depend on the flag overlay.
 const std::vector<Pixel>& CellPixels() {
     static const std::vector<Pixel> pixels = {
-        {5, 1, TileRgb(5)},     {20, 12, TileRgb(1)},    // flagged cells, no digits over here
-        {34, 1, TileRgb(2)},    {42, 1, TileRgb(72)},    // foreground tile 72 over tile 2
-        {50, 1, TileRgb(3)},    {58, 15, TileRgb(5)},    // bonus tile 5 over tile 3
-        {63, 47, TileRgb(11)},  {0, 47, TileRgb(8)},
+        {5, 1, TileRgb(5)},
+        {20, 12, TileRgb(1)},  // flagged cells, no digits over here
+        {34, 1, TileRgb(2)},
+        {42, 1, TileRgb(72)},  // foreground tile 72 over tile 2
+        {50, 1, TileRgb(3)},
+        {58, 15, TileRgb(5)},  // bonus tile 5 over tile 3
+        {63, 47, TileRgb(11)},
+        {0, 47, TileRgb(8)},
         {13, 31, GamePalette()[kSpriteColour]},  // the sprite's top left, from its hot spot
-        {20, 32, GamePalette()[kSpriteColour]},  {21, 32, TileRgb(9)},
+        {20, 32, GamePalette()[kSpriteColour]},
+        {21, 32, TileRgb(9)},
         {13, 33, TileRgb(8)},
     };
     return pixels;
@@ -161,20 +174,22 @@ TEST_F(RenderCommand, FlagsOverlayTheDigitsFromBesideTheBinary) {
     const PixelImagePtr picture = Picture();
     ASSERT_TRUE(picture);
     ExpectPixels(*picture, CellPixels());
-    ExpectPixels(*picture, {
-                               // Flag value 5: digits 0 0 / 0 5.
-                               {1, 1, DigitRgb(0)},
-                               {9, 1, DigitRgb(0)},
-                               {1, 9, DigitRgb(0)},
-                               {9, 9, DigitRgb(5)},
-                               {13, 13, TileRgb(5)},  // transparent part of a digit
-                               // Flag value 0x7F: digits 0 0 / 7 F (F from the second row).
-                               {17, 9, DigitRgb(7)},
-                               {25, 9, DigitRgb(15)},
-                               // No flag value: no digits.
-                               {33, 9, TileRgb(2)},
-                               {1, 17, TileRgb(4)},
-                           });
+    ExpectPixels(
+        *picture,
+        {
+            // Flag value 5: digits 0 0 / 0 5.
+            {1, 1, DigitRgb(0)},
+            {9, 1, DigitRgb(0)},
+            {1, 9, DigitRgb(0)},
+            {9, 9, DigitRgb(5)},
+            {13, 13, TileRgb(5)},  // transparent part of a digit
+                                   // Flag value 0x7F: digits 0 0 / 7 F (F from the second row).
+            {17, 9, DigitRgb(7)},
+            {25, 9, DigitRgb(15)},
+            // No flag value: no digits.
+            {33, 9, TileRgb(2)},
+            {1, 17, TileRgb(4)},
+        });
 }
 
 TEST_F(RenderCommand, FlagsWithoutDigitImageDrawNoDigits) {
@@ -190,7 +205,9 @@ TEST_F(RenderCommand, AbsentTileSetsLeaveTheClearColour) {
     ASSERT_EQ(run.status, 0) << run.err;
     const PixelImagePtr picture = Picture();
     ASSERT_TRUE(picture);
-    ExpectPixels(*picture, {{0, 0, kClear}, {42, 1, kClear}, {63, 47, kClear},
+    ExpectPixels(*picture, {{0, 0, kClear},
+                            {42, 1, kClear},
+                            {63, 47, kClear},
                             {13, 31, GamePalette()[kSpriteColour]}});
 }
 

@@ -1,7 +1,6 @@
 // Commands of the render group: `render`, the whole level at scale 1 as the viewer draws
 // it, written as an opaque PNG.
 #include <CLI/CLI.hpp>
-
 #include <memory>
 #include <string>
 
@@ -41,7 +40,7 @@ void RunRender(const RenderOptions& options) {
     }
     // Hard-edged images, as the viewer draws every level after its first.
     SetDefaultImageFlags(0);
-    LoadedLevel level = LoadLevel(archive, ArgText(options.level), nullptr);
+    LoadedLevel level = LoadLevel(archive, EntryNameArgument(options.level), nullptr);
     if (!level.map) {
         Fail("no level " + options.level + " in " + options.archive);
         return;
