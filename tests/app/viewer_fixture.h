@@ -67,15 +67,17 @@ inline uint32_t Colour(int number) { return GamePalette()[size_t(number)] | 0xFF
 // Colour of digit cell d of the test's hexdigits.png (every pixel of the cell).
 inline uint32_t DigitRgb(int d) { return 0xFF000000u | uint32_t(0x10 + d * 9) << 16 | 0x4020u; }
 
-// The map column and row shown at the top left of a picture drawn at zoom z; -1 when the
-// picture shows something else there.
+// The map column and row (modulo 16) shown at the top left of a picture drawn at zoom z,
+// read in the left half (where foreground tiles are clear) of each half of the cell,
+// away from where smoothed images blend;
+// -1 when the picture shows something else there.
 inline std::pair<int, int> ShownScroll(const PixelImage& picture, int z = 1) {
     auto number = [&](uint32_t argb) {
         for (int i = 0; i < 16; ++i)
             if (Colour(i) == argb) return i;
         return -1;
     };
-    return {number(picture.ReadPixel(1, 1)), number(picture.ReadPixel(1, 8 * z + 1))};
+    return {number(picture.ReadPixel(4 * z, 4 * z)), number(picture.ReadPixel(4 * z, 12 * z))};
 }
 
 // One turn with keys held and keys hit.
