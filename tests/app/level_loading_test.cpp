@@ -3,6 +3,7 @@
 #include "app/level_loading.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -59,9 +60,10 @@ protected:
         messages = std::make_shared<RecordingMessageBox>();
         SetMessageBoxService(messages);
         flagsBefore = GetDefaultImageFlags();
+        // The process id keeps test runs of several build trees apart.
         path = (std::filesystem::path(::testing::TempDir()) /
-                (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                 ".DAT"))
+                ("kelvarn-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".DAT"))
                    .string();
         level.Size(3, 2).Tiles("BGSET", "FGSET", "BONUSSET");
         level.Actor(1, 16, 0, "HERO").Actor(2, 32, 16, "HERO").Actor(3, 0, 0, "GHOST");
