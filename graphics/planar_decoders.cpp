@@ -42,12 +42,12 @@ uint32_t MemoryWord(uint32_t argb) {
     return word;
 }
 
-// The memory words of a palette's first Colours entries, by mask state (0 clear, 1 set)
-// and colour number, with the opacity rule of the options applied. Entries that the
-// palette does not have read as opaque black.
+// The memory words of a palette's first Colours entries at index mask state (0 clear,
+// 1 set) * Colours + colour number, with the opacity rule of the options applied.
+// Entries that the palette does not have read as opaque black.
 template <int Colours>
 struct ColourTable {
-    uint32_t word[2][Colours];
+    uint32_t word[2 * Colours];
 
     ColourTable(const Palette& palette, uint8_t options) {
         for (int c = 0; c < Colours; ++c) {
@@ -55,7 +55,7 @@ struct ColourTable {
             for (int maskSet = 0; maskSet < 2; ++maskSet) {
                 bool opaque = (options & PLANAR_OPAQUE) ||
                               (maskSet != 0) != ((options & PLANAR_INVERT_MASK) != 0);
-                word[maskSet][c] = MemoryWord(opaque ? value : value & 0x00FFFFFF);
+                word[maskSet * Colours + c] = MemoryWord(opaque ? value : value & 0x00FFFFFF);
             }
         }
     }
@@ -112,7 +112,6 @@ constexpr SpreadTable kSpread;
 PixelImagePtr ComposePlanes(int widthBytes, int height, const PlaneBytes& in, uint8_t options) {
     PixelImagePtr image = CreatePixelImage(widthBytes * 8, height);
     const ColourTable<16> table(CurrentPalette(), options);
-    const uint32_t* words = &table.word[0][0];  // index: mask bit * 16 + colour number
     uint8_t* out = image->Data();
     const size_t n = size_t(widthBytes) * size_t(height);
     // Plane byte j holds pixels 8j to 8j + 7, which lie one after another in memory.
@@ -123,7 +122,7 @@ PixelImagePtr ComposePlanes(int widthBytes, int height, const PlaneBytes& in, ui
                                  kSpread.of[in.plane[3][at]] << 3 |
                                  (in.mask ? kSpread.of[in.mask[at]] : kSpread.of[0xFF]) << 4;
         for (int i = 0; i < 8; ++i, out += 4)
-            std::memcpy(out, &words[(indices >> (8 * i)) & 0x1F], 4);
+            std::memcpy(out, &table.word[(indices >> (8 * i)) & 0x1F], 4);
     }
     return image;
 }
@@ -131,7 +130,8 @@ PixelImagePtr ComposePlanes(int widthBytes, int height, const PlaneBytes& in, ui
 // Writes the four 2-bit pixels of colour byte c and mask byte m to out.
 void PutCgaByte(uint8_t* out, unsigned c, unsigned m, const ColourTable<4>& table) {
     for (int shift = 6; shift >= 0; shift -= 2) {
-        std::memcpy(out, &table.word[((m >> shift) & 3) != 0][(c >> shift) & 3], 4);
+        const unsigned maskSet = ((m >> shift) & 3) != 0 ? 1 : 0;
+        std::memcpy(out, &table.word[maskSet * 4 + ((c >> shift) & 3)], 4);
         out += 4;
     }
 }
