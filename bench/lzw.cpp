@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -118,6 +119,13 @@ void BM_LzwExpandFile(benchmark::State& state, const std::string& path) {
                     all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), at + kEntrySize)));
         sizes.push_back(static_cast<int>(chunk.size()));
         entries.push_back(testkit::LzwCompress(chunk));
+        // The comparison counts only if the bytes come back.
+        MemoryStreamPtr out = CreateMemoryStream(kEntrySize + 256);
+        LzwExpand(testkit::StreamOf(entries.back()), out, sizes.back());
+        if (!std::equal(chunk.begin(), chunk.end(), out->Data()) || out->Size() != sizes.back()) {
+            state.SkipWithError("expanded bytes differ from the input");
+            return;
+        }
     }
     ExpandEntries(state, entries, sizes);
 }
