@@ -11,6 +11,10 @@ namespace {
 
 using ViewerLoop = ViewerTest;
 
+// Once round the three levels, back on ALPHA with hard-edged images, which the software
+// canvas draws faster than smoothed ones; for the tests that scroll many turns.
+std::vector<KeyTurn> RoundTheLevels() { return Taps(kPageDown, 3); }
+
 std::vector<std::pair<int, int>> Scrolls(const ViewerRun& run, int zoom = 1) {
     std::vector<std::pair<int, int>> out;
     for (const PixelImagePtr& p : run.Pictures()) out.push_back(ShownScroll(*p, zoom));
@@ -55,7 +59,8 @@ class ViewerZoom : public ViewerTest, public ::testing::WithParamInterface<ZoomC
 TEST_P(ViewerZoom, ZoomKeySetsTheViewAndItsScrollLimits) {
     const ZoomCase& c = GetParam();
     WriteStandardArchive();
-    const ViewerRun run = Run(Then({Turn({}, {c.key})}, Repeat(Turn({kRight, kDown}), 45)));
+    const ViewerRun run =
+        Run(Then(Then(RoundTheLevels(), {Turn({}, {c.key})}), Repeat(Turn({kRight, kDown}), 45)));
     EXPECT_EQ(ZoomFactor, c.zoom);
     EXPECT_EQ(VisibleColumns, c.columns);
     EXPECT_EQ(VisibleRows, c.rows);
@@ -85,8 +90,9 @@ TEST_F(ViewerLoop, ZoomThreeShowsAPartOfTheFourteenthColumn) {
 
 TEST_F(ViewerLoop, ZoomingOutPullsTheViewBackInsideTheMap) {
     WriteStandardArchive();
-    const ViewerRun run =
-        Run(Then(Then({Turn({}, {kF6})}, Repeat(Turn({kRight, kDown}), 40)), {Turn({}, {kF5})}));
+    const ViewerRun run = Run(Then(Then(Then(RoundTheLevels(), {Turn({}, {kF6})}),
+                                        Repeat(Turn({kRight, kDown}), 40)),
+                                   {Turn({}, {kF5})}));
     EXPECT_EQ(ShownScroll(*run.Pictures().back()), std::make_pair(10, 5));
 }
 
