@@ -12,13 +12,31 @@ namespace kelvarn {
 
 static const uint8_t kOpaqueWhite[4] = {255, 255, 255, 255};
 
-GlCanvas::GlCanvas(std::unique_ptr<SdlWindow> window, int hertz) : window_(std::move(window)) {
+// Quad k after a depth clear lies at depth 1 - (k + 1) / 2^20 (vertex z -1 + (k + 1) /
+// 2^19 under the projection below): steps of 16 units of a 24-bit depth buffer, exact
+// in float, so that no two quads share a depth value.
+constexpr int kDepthBits = 24;
+constexpr uint32_t kQuadsPerDepthClear = (1u << 20) - 1;
+constexpr float kDepthStep = 1.0f / (1 << 19);
+
+GlCanvas::GlCanvas(std::unique_ptr<SdlWindow> window, int hertz, bool depthOrder)
+    : window_(std::move(window)) {
     window_->MakeCurrent();
     GLint side = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
     maxTextureSide_ = std::max<GLint>(side, 64);
 
-    glDisable(GL_DEPTH_TEST);
+    GLint depthBits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    depthOrdered_ = depthOrder && depthBits >= kDepthBits;
+    if (depthOrdered_) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glClearDepth(1.0);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDisable(GL_BLEND);
     glDisable(GL_DITHER);
     glDisable(GL_LIGHTING);
@@ -40,8 +58,8 @@ GlCanvas::GlCanvas(std::unique_ptr<SdlWindow> window, int hertz) : window_(std::
     }
     window_->SetSwapInterval(paced_ ? 1 : 0);
     nextPresent_ = Clock::now();
-    vertices_.reserve(4096);
     Begin();
+    Discard();
 }
 
 GlCanvas::~GlCanvas() {
@@ -120,7 +138,10 @@ GlCanvas::FontTexture& GlCanvas::CurrentFontTexture() {
     FontTexture& entry = fonts_[font_.get()];
     if (entry.font.lock() != font_) {
         // A new font, or a new one at the address of a font that is gone.
-        if (entry.texture.id) glDeleteTextures(1, &entry.texture.id);
+        if (entry.texture.id) {
+            Flush();
+            glDeleteTextures(1, &entry.texture.id);
+        }
         entry = FontTexture{};
         entry.font = font_;
         entry.layout = BuildGlyphAtlas(*font_, maxTextureSide_);
@@ -132,50 +153,73 @@ GlCanvas::FontTexture& GlCanvas::CurrentFontTexture() {
     return entry;
 }
 
-void GlCanvas::UseTexture(const Texture& texture, bool filtered, bool tinted) {
-    if (texture.id == batchTexture_ && filtered == batchFiltered_ && tinted == batchTinted_)
+void GlCanvas::UseBatch(const Texture& texture, bool filtered, bool tinted) {
+    if (current_ && current_->texture == texture.id && current_->filtered == filtered &&
+        current_->tinted == tinted)
         return;
-    Flush();
-    batchTexture_ = texture.id;
-    batchFiltered_ = filtered;
-    batchTinted_ = tinted;
+    // Drawn in call order, a batch ends where the texture changes.
+    if (!depthOrdered_) Flush();
+    uint64_t key = uint64_t{texture.id} << 2 | uint64_t{filtered} << 1 | uint64_t{tinted};
+    auto [found, added] = batchIndex_.try_emplace(key, batches_.size());
+    if (added) batches_.push_back(Batch{texture.id, filtered, tinted, {}});
+    current_ = &batches_[found->second];
 }
 
 void GlCanvas::AddQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1,
                        float v1, const uint8_t rgba[4]) {
-    Vertex corners[4] = {{x0, y0, u0, v0, {}},
-                         {x1, y0, u1, v0, {}},
-                         {x1, y1, u1, v1, {}},
-                         {x0, y1, u0, v1, {}}};
+    float z = 0;
+    if (depthOrdered_) {
+        if (quadsInOrder_ == kQuadsPerDepthClear) {
+            // Everything so far to the picture; the order starts again above it.
+            Flush();
+            glClear(GL_DEPTH_BUFFER_BIT);
+            quadsInOrder_ = 0;
+        }
+        z = -1.0f + static_cast<float>(quadsInOrder_ + 1) * kDepthStep;
+    }
+    ++quadsInOrder_;
+    Vertex corners[4] = {{x0, y0, z, u0, v0, {}},
+                         {x1, y0, z, u1, v0, {}},
+                         {x1, y1, z, u1, v1, {}},
+                         {x0, y1, z, u0, v1, {}}};
     for (Vertex& corner : corners) {
         std::memcpy(corner.rgba, rgba, 4);
-        vertices_.push_back(corner);
+        current_->vertices.push_back(corner);
     }
 }
 
-void GlCanvas::Flush() {
-    if (vertices_.empty()) return;
-    glBindTexture(GL_TEXTURE_2D, batchTexture_);
-    GLint filter = batchFiltered_ ? GL_LINEAR : GL_NEAREST;
+void GlCanvas::Draw(Batch& batch) {
+    glBindTexture(GL_TEXTURE_2D, batch.texture);
+    GLint filter = batch.filtered ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     // Images show their texels as they are; the font atlas is white and takes the
     // drawing colour from the vertices.
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, batchTinted_ ? GL_MODULATE : GL_REPLACE);
-    const Vertex* base = vertices_.data();
-    glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &base->x);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, batch.tinted ? GL_MODULATE : GL_REPLACE);
+    const Vertex* base = batch.vertices.data();
+    glVertexPointer(3, GL_FLOAT, sizeof(Vertex), &base->x);
     glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &base->u);
     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), base->rgba);
-    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(vertices_.size()));
-    vertices_.clear();
+    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(batch.vertices.size()));
+    batch.vertices.clear();
+}
+
+void GlCanvas::Flush() {
+    for (Batch& batch : batches_)
+        if (!batch.vertices.empty()) Draw(batch);
+}
+
+void GlCanvas::Discard() {
+    for (Batch& batch : batches_) batch.vertices.clear();
+    quadsInOrder_ = 0;
 }
 
 void GlCanvas::Clear() {
     Begin();
     // Whatever was pending would be covered anyway.
-    vertices_.clear();
+    Discard();
     glClearColor(clear_[0] / 255.0f, clear_[1] / 255.0f, clear_[2] / 255.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | (depthOrdered_ ? GL_DEPTH_BUFFER_BIT : 0));
 }
 
 void GlCanvas::DrawImage(const ImagePtr& image, float x, float y, int frame) {
@@ -183,7 +227,7 @@ void GlCanvas::DrawImage(const ImagePtr& image, float x, float y, int frame) {
     Begin();
     const ImageTexture& entry = TextureOf(image);
     if (!entry.texture.id) return;
-    UseTexture(entry.texture, (image->Flags() & IMAGE_FILTERED) != 0, false);
+    UseBatch(entry.texture, (image->Flags() & IMAGE_FILTERED) != 0, false);
     const FrameAtlas& layout = entry.layout;
     float x0 = x - static_cast<float>(image->HandleX()) * scaleX_;
     float y0 = y - static_cast<float>(image->HandleY()) * scaleY_;
@@ -199,7 +243,7 @@ void GlCanvas::DrawImage(const ImagePtr& image, float x, float y, int frame) {
 void GlCanvas::AddColourQuad(float x0, float y0, float x1, float y1) {
     const FontTexture& atlas = CurrentFontTexture();
     if (!atlas.texture.id) return;
-    UseTexture(atlas.texture, false, true);
+    UseBatch(atlas.texture, false, true);
     float u = GlyphAtlas::kWhiteU * atlas.texture.invWidth;
     float v = GlyphAtlas::kWhiteV * atlas.texture.invHeight;
     const uint8_t rgba[4] = {color_[0], color_[1], color_[2], 255};
@@ -218,7 +262,7 @@ void GlCanvas::DrawText(const Text& text, float x, float y) {
     Begin();
     const FontTexture& atlas = CurrentFontTexture();
     if (!atlas.texture.id) return;
-    UseTexture(atlas.texture, false, true);
+    UseBatch(atlas.texture, false, true);
     const GlyphAtlas& layout = atlas.layout;
     const uint8_t rgba[4] = {color_[0], color_[1], color_[2], 255};
     const float iw = atlas.texture.invWidth, ih = atlas.texture.invHeight;
@@ -272,21 +316,25 @@ void GlCanvas::Present() {
 void GlCanvas::Sweep() {
     lastImage_ = nullptr;
     lastImageId_ = 0;
-    for (auto it = images_.begin(); it != images_.end();) {
-        if (it->second.image.expired()) {
+    bool deleted = false;
+    auto drop = [&deleted](auto& textures, auto gone) {
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (!gone(it->second)) {
+                ++it;
+                continue;
+            }
             if (it->second.texture.id) glDeleteTextures(1, &it->second.texture.id);
-            it = images_.erase(it);
-        } else {
-            ++it;
+            it = textures.erase(it);
+            deleted = true;
         }
-    }
-    for (auto it = fonts_.begin(); it != fonts_.end();) {
-        if (it->second.font.expired()) {
-            if (it->second.texture.id) glDeleteTextures(1, &it->second.texture.id);
-            it = fonts_.erase(it);
-        } else {
-            ++it;
-        }
+    };
+    drop(images_, [](const ImageTexture& entry) { return entry.image.expired(); });
+    drop(fonts_, [](const FontTexture& entry) { return entry.font.expired(); });
+    // The batches are empty after a present; those of deleted textures go with them.
+    if (deleted) {
+        batches_.clear();
+        batchIndex_.clear();
+        current_ = nullptr;
     }
 }
 

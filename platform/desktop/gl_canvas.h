@@ -15,11 +15,18 @@
 
 namespace kelvarn {
 
+// Quads are collected per texture and drawn together. So that a picture of interleaved
+// images (background tile, foreground tile, next background tile...) still needs only
+// one draw per texture, every quad carries its place in the drawing order as its depth,
+// and the depth test lets the later quad win wherever two overlap, as drawing them in
+// order would. Without a depth buffer of 24 bits (or when asked) the batches are drawn
+// in call order instead, one whenever the texture changes.
 class GlCanvas : public Canvas {
 public:
     // Takes over the window and its context. Present paces itself to hertz (0 or less:
-    // unpaced).
-    GlCanvas(std::unique_ptr<SdlWindow> window, int hertz);
+    // unpaced). depthOrder false draws the batches in call order even where a depth
+    // buffer exists.
+    GlCanvas(std::unique_ptr<SdlWindow> window, int hertz, bool depthOrder = true);
     // Deletes the textures, then the context and the window.
     ~GlCanvas() override;
 
@@ -29,7 +36,8 @@ public:
 
     void Clear() override;
     // As the software canvas: scales of 0 or less draw no image or text, and a rectangle
-    // whose scaled width or height is 0 or less draws nothing.
+    // whose scaled width or height is 0 or less draws nothing. An image whose frames do
+    // not fit the largest texture draws nothing.
     void DrawImage(const ImagePtr& image, float x, float y, int frame) override;
     void DrawRect(float x, float y, float w, float h) override;
     void DrawText(const Text& text, float x, float y) override;
@@ -46,11 +54,13 @@ public:
     void Finish();
     // Textures held for images (the font's not counted).
     size_t ImageTextureCount() const { return images_.size(); }
+    // Whether quads are ordered by depth (see above) rather than drawn in order.
+    bool DepthOrdered() const { return depthOrdered_; }
     SDL_Window* Window() const { return window_->Handle(); }
 
 private:
     struct Vertex {
-        float x, y, u, v;
+        float x, y, z, u, v;
         uint8_t rgba[4];
     };
     struct Texture {
@@ -67,28 +77,39 @@ private:
         Texture texture;
         GlyphAtlas layout;  // pixels dropped after upload
     };
+    struct Batch {
+        unsigned texture = 0;
+        bool filtered = false;  // GL_LINEAR, else GL_NEAREST
+        bool tinted = false;    // texels times the vertex colour, else as they are
+        std::vector<Vertex> vertices;
+    };
 
     void Begin();
     bool PositiveScale() const { return scaleX_ > 0 && scaleY_ > 0; }
     const ImageTexture& TextureOf(const ImagePtr& image);
     FontTexture& CurrentFontTexture();
     Texture Upload(const PixelImage& pixels);
-    // Starts a batch of quads on that texture unless the current one matches.
-    void UseTexture(const Texture& texture, bool filtered, bool tinted);
+    // Makes the batch of that texture and sampling the one that quads go to.
+    void UseBatch(const Texture& texture, bool filtered, bool tinted);
     void AddQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                  const uint8_t rgba[4]);
     void AddColourQuad(float x0, float y0, float x1, float y1);
+    void Draw(Batch& batch);
+    // Draws every pending quad.
     void Flush();
+    // Forgets every pending quad and starts the drawing order again.
+    void Discard();
     void Sweep();
 
     std::unique_ptr<SdlWindow> window_;
     int maxTextureSide_ = 0;
     int viewWidth_ = -1, viewHeight_ = -1;
+    bool depthOrdered_ = false;
 
-    std::vector<Vertex> vertices_;
-    unsigned batchTexture_ = 0;
-    bool batchFiltered_ = false;
-    bool batchTinted_ = false;
+    std::vector<Batch> batches_;
+    std::unordered_map<uint64_t, size_t> batchIndex_;  // by texture and sampling
+    Batch* current_ = nullptr;
+    uint32_t quadsInOrder_ = 0;  // quads since the depth buffer was last cleared
 
     std::unordered_map<uint64_t, ImageTexture> images_;
     uint64_t lastImageId_ = 0;

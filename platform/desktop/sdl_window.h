@@ -30,11 +30,13 @@ using SdlSubsystemPtr = std::shared_ptr<SdlSubsystem>;
 
 class SdlWindow {
 public:
-    // Opens a request.width x request.height window with a double-buffered RGB context,
-    // centred, windowed when request.depth is 0 and full screen at that size otherwise;
-    // the caption is the title's DisplayUtf8. Null, with SDL's reason on standard error,
-    // when video is unavailable (also when SDL finds only its offscreen or dummy driver
-    // and SDL_VIDEODRIVER does not ask for it) or the window or context cannot be made.
+    // Opens a request.width x request.height window, centred, windowed when
+    // request.depth is 0 and full screen at that size otherwise, with a double-buffered
+    // RGB context and a 24-bit depth buffer (which orders the canvas's quads; when the
+    // display has none, the window opens without one). The caption is the title's
+    // DisplayUtf8. Null, with SDL's reason on standard error, when video is unavailable
+    // (also when SDL finds only its offscreen or dummy driver and SDL_VIDEODRIVER does
+    // not ask for it) or the window or context cannot be made.
     static std::unique_ptr<SdlWindow> Open(const WindowRequest& request);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <tuple>
 
 #include "platform/desktop/sdl_window_system.h"
 #include "platform/software_canvas.h"
@@ -84,6 +85,8 @@ void DrawScene(Canvas& canvas, const Scene& scene, int zoom) {
                 canvas.DrawImage(scene.tiles, col * 16 * sx, row * 16 * sy, (row * 7 + col) % 12);
     for (int i = 0; i < 9; ++i)
         canvas.DrawImage(scene.sprite, (17 + i * 37 % 150) * sx, (23 + i * 29 % 110) * sy, 0);
+    // A tile drawn after the sprites covers part of the first one.
+    canvas.DrawImage(scene.tiles, 20 * sx, 10 * sy, 3);
     canvas.DrawImage(scene.tiles, 30 * sx, 30 * sy, 12);
     canvas.DrawImage(scene.tiles, 30 * sx, 30 * sy, -1);
     canvas.DrawImage(nullptr, 30 * sx, 30 * sy, 0);
@@ -121,19 +124,21 @@ Difference Compare(const PixelImage& a, const PixelImage& b, int tolerance) {
 
 class GlCanvasTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { Open(true); }
+    // Opens the 640 x 480 window of the test, unpaced, its quads ordered by depth or
+    // drawn in call order.
+    void Open(bool depthOrder) {
         KELVARN_REQUIRE_DISPLAY();
+        canvas.reset();
         WindowRequest request;
-        request.title = T(UniqueCaption("Kelvarn GL canvas test"));
-        request.hertz = 0;
-        CanvasPtr opened = system.OpenWindow(request);
-        ASSERT_TRUE(opened);
-        canvas = std::dynamic_pointer_cast<GlCanvas>(opened);
-        ASSERT_TRUE(canvas);
+        request.title = T(caption);
+        std::unique_ptr<SdlWindow> window = SdlWindow::Open(request);
+        ASSERT_TRUE(window);
+        canvas = std::make_shared<GlCanvas>(std::move(window), 0, depthOrder);
         ASSERT_EQ(canvas->Width(), 640);
         ASSERT_EQ(canvas->Height(), 480);
     }
-    SdlWindowSystem system;
+    std::string caption = UniqueCaption("Kelvarn GL canvas test");
     std::shared_ptr<GlCanvas> canvas;
 };
 
@@ -144,7 +149,8 @@ struct PictureCase {
     int allowed;    // pixels allowed beyond it
 };
 
-class GlCanvasPicture : public GlCanvasTest, public ::testing::WithParamInterface<PictureCase> {};
+class GlCanvasPicture : public GlCanvasTest,
+                        public ::testing::WithParamInterface<std::tuple<PictureCase, bool>> {};
 
 // Unfiltered pictures are equal at every zoom; at zoom 3 (640 / 213 across) a pixel
 // centre could fall on a texel edge, where the float vertices of OpenGL and the double
@@ -152,8 +158,13 @@ class GlCanvasPicture : public GlCanvasTest, public ::testing::WithParamInterfac
 // pictures are equal at zoom 1, where every sample hits a texel centre, and otherwise
 // within 1 per channel (GL's 8-bit filter weights), but for a few pixels where the mixed
 // alpha lies right at one half and the alpha test decides differently.
+// Both ways of ordering the quads give the same picture; Xvfb's Mesa has the depth
+// buffer that the first needs.
 TEST_P(GlCanvasPicture, EqualsTheSoftwareCanvas) {
-    const PictureCase& c = GetParam();
+    const auto& [c, depthOrder] = GetParam();
+    if (!depthOrder) Open(false);
+    ASSERT_TRUE(canvas);
+    ASSERT_EQ(canvas->DepthOrdered(), depthOrder);
     Scene scene = MakeScene(c.filtered ? uint32_t{IMAGE_FILTERED} : 0u);
     SoftwareCanvas reference(640, 480);
     DrawScene(reference, scene, c.zoom);
@@ -168,13 +179,16 @@ TEST_P(GlCanvasPicture, EqualsTheSoftwareCanvas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Zooms, GlCanvasPicture,
-    ::testing::Values(PictureCase{1, false, 0, 0}, PictureCase{2, false, 0, 0},
-                      PictureCase{3, false, 0, 16}, PictureCase{4, false, 0, 0},
-                      PictureCase{1, true, 0, 0}, PictureCase{2, true, 1, 0},
-                      PictureCase{3, true, 1, 64}, PictureCase{4, true, 1, 16}),
-    [](const ::testing::TestParamInfo<PictureCase>& info) {
-        return "Zoom" + std::to_string(info.param.zoom) +
-               (info.param.filtered ? "Filtered" : "Unfiltered");
+    ::testing::Combine(
+        ::testing::Values(PictureCase{1, false, 0, 0}, PictureCase{2, false, 0, 0},
+                          PictureCase{3, false, 0, 16}, PictureCase{4, false, 0, 0},
+                          PictureCase{1, true, 0, 0}, PictureCase{2, true, 1, 0},
+                          PictureCase{3, true, 1, 64}, PictureCase{4, true, 1, 16}),
+        ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<PictureCase, bool>>& info) {
+        const PictureCase& c = std::get<0>(info.param);
+        return "Zoom" + std::to_string(c.zoom) + (c.filtered ? "Filtered" : "Unfiltered") +
+               (std::get<1>(info.param) ? "DepthOrder" : "CallOrder");
     });
 
 // Four one-coloured frames side by side: a filtered frame drawn enlarged at a fraction
@@ -232,7 +246,6 @@ TEST_F(GlCanvasTest, PresentShowsThePicture) {
     DrawScene(*canvas, scene, 2);
     PixelImagePtr drawn = canvas->ReadPixels();
     canvas->Present();
-    std::string caption = UniqueCaption("Kelvarn GL canvas test");
     std::string id = FindWindow(caption);
     ASSERT_FALSE(id.empty());
     std::string file = "/tmp/kelvarn-gl-shot-" + std::to_string(getpid()) + ".rgb";
@@ -259,6 +272,7 @@ TEST_F(GlCanvasTest, PresentIsPacedToTheRefreshRate) {
     request.height = 48;
     request.hertz = 50;
     request.title = T(UniqueCaption("Kelvarn pacing test"));
+    SdlWindowSystem system;
     auto paced = std::dynamic_pointer_cast<GlCanvas>(system.OpenWindow(request));
     ASSERT_TRUE(paced);
     auto elapsedMs = [&paced] {
