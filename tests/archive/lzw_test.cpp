@@ -179,11 +179,18 @@ std::ostream& operator<<(std::ostream& os, const Outcome& o) {
 // Expands through the streams themselves or, with viaViews, through views of them: the
 // in-place reading and writing of memory streams must give what ReadInt and WriteByte
 // give, up to the exact byte where the write error is raised.
+// With prefilled, the destination holds old bytes everywhere, which must stay where no
+// output goes.
 Outcome ExpandWith(const Bytes& packed, int inStart, int outStart, int capacity, int expected,
-                   bool viaViews) {
+                   bool viaViews, bool prefilled = false) {
     MemoryStreamPtr in = StreamOf(packed);
     in->Seek(inStart);
     MemoryStreamPtr out = CreateMemoryStream(capacity);
+    if (prefilled) {
+        Bytes old(static_cast<size_t>(capacity));
+        for (size_t i = 0; i < old.size(); ++i) old[i] = static_cast<uint8_t>(0xA5 ^ i);
+        out->Write(old.data(), capacity);
+    }
     out->Seek(outStart);
     Outcome o;
     try {
@@ -212,8 +219,9 @@ TEST(LzwStreams, InPlaceAndThroughViewsGiveTheSameResult) {
         const int expected = static_cast<int>(data.size()) + static_cast<int>(rng() % 50) - 25;
         const int capacity = 1 + static_cast<int>(rng() % (data.size() + 300));
         const int inStart = static_cast<int>(rng() % 3), outStart = static_cast<int>(rng() % 4);
-        Outcome direct = ExpandWith(packed, inStart, outStart, capacity, expected, false);
-        Outcome viewed = ExpandWith(packed, inStart, outStart, capacity, expected, true);
+        const bool prefilled = round % 4 < 2;
+        Outcome direct = ExpandWith(packed, inStart, outStart, capacity, expected, false, prefilled);
+        Outcome viewed = ExpandWith(packed, inStart, outStart, capacity, expected, true, prefilled);
         ASSERT_EQ(direct, viewed) << "round " << round;
     }
 }
