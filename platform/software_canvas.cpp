@@ -150,6 +150,20 @@ inline void AlphaTested(const uint8_t* texel, uint8_t* d) {
     std::memcpy(d, &word, 4);
 }
 
+// N consecutive texels; the fixed count lets the compiler use vector instructions.
+template <int N>
+inline void AlphaTestedRun(const uint8_t* __restrict texels, uint8_t* __restrict d) {
+    for (int i = 0; i < N; ++i) AlphaTested(texels + i * 4, d + i * 4);
+}
+
+// A row of count consecutive texels from a picture other than the target.
+void AlphaTestedRow(const uint8_t* texels, uint8_t* d, int count) {
+    int i = 0;
+    for (; i + 16 <= count; i += 16) AlphaTestedRun<16>(texels + i * 4, d + i * 4);
+    for (; i + 4 <= count; i += 4) AlphaTestedRun<4>(texels + i * 4, d + i * 4);
+    for (; i < count; ++i) AlphaTested(texels + i * 4, d + i * 4);
+}
+
 void SoftwareCanvas::DrawNearest(const PixelImage& src, int cellX, int cellY, int cellW, int cellH,
                                  double x0, double y0, double sx, double sy, Span xs, Span ys) {
     const int columns = xs.end - xs.first;
@@ -157,8 +171,9 @@ void SoftwareCanvas::DrawNearest(const PixelImage& src, int cellX, int cellY, in
     for (int i = 0; i < columns; ++i)
         colA_[static_cast<size_t>(i)] = (cellX + NearestTexel(xs.first + i, x0, sx, cellW)) * 4;
     // At scale 1 on whole pixels the texels of a row are consecutive, and window rows
-    // map to texel rows by an offset.
-    const bool consecutive = sx == 1.0 && x0 == std::floor(x0);
+    // map to texel rows by an offset. (A picture drawn into itself takes the general
+    // path, which reads and writes one pixel at a time.)
+    const bool consecutive = sx == 1.0 && x0 == std::floor(x0) && &src != picture_.get();
     const bool rowOffset = sy == 1.0 && y0 == std::floor(y0);
 
     const size_t srcStride = static_cast<size_t>(src.Width()) * 4;
@@ -172,8 +187,7 @@ void SoftwareCanvas::DrawNearest(const PixelImage& src, int cellX, int cellY, in
         uint8_t* d = dstBase + py * dstStride + static_cast<size_t>(xs.first) * 4;
         const uint8_t* s = srcBase + row * srcStride;
         if (consecutive) {
-            s += cols[0];
-            for (int i = 0; i < columns; ++i) AlphaTested(s + i * 4, d + i * 4);
+            AlphaTestedRow(s + cols[0], d, columns);
         } else {
             for (int i = 0; i < columns; ++i) AlphaTested(s + cols[i], d + i * 4);
         }

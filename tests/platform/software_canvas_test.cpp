@@ -209,6 +209,35 @@ TEST(SoftwareCanvasImages, AlphaTestDrawsFromHalfOpacityAndWritesOpaque) {
     EXPECT_EQ(canvas.Picture().ReadPixel(3, 0), 0xFFFFFF00u);
 }
 
+TEST(SoftwareCanvasImages, AlphaTestAlongLongRows) {
+    // 37 texels a row with alphas all around one half, at scale 1 and 2, over a
+    // striped background: each pixel shows its texel or the stripe beneath.
+    auto pixels = CreatePixelImage(37, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 37; ++x)
+            pixels->WritePixel(x, y,
+                               uint32_t((x * 37 + y * 11) % 256) << 24 | uint32_t(x << 8 | y));
+    auto image = CreateImage(pixels, 37, 2, 0, 1, 0);
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        SoftwareCanvas canvas(80, 4);
+        for (int x = 0; x < 80; ++x) {
+            canvas.SetColor(x, 200, 0);
+            canvas.DrawRect(float(x), 0, 1, 4);
+        }
+        canvas.SetScale(float(scale), float(scale));
+        canvas.DrawImage(image, 3, 0, 0);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 80; ++x) {
+                uint32_t expected = 0xFF00C800u | uint32_t(x) << 16;
+                const int tx = (x - 3) / scale, ty = y / scale;
+                if (x >= 3 && tx < 37 && ty < 2 && pixels->ReadPixel(tx, ty) >> 24 >= 128)
+                    expected = pixels->ReadPixel(tx, ty) | 0xFF000000u;
+                ASSERT_EQ(canvas.Picture().ReadPixel(x, y), expected) << x << "," << y;
+            }
+    }
+}
+
 TEST(SoftwareCanvasImages, RefusedDrawsLeaveThePictureUnchanged) {
     auto image = TwoByTwoFrames();
     // A frame cell that lies outside its pixel image (the checks of CreateImage bypassed).
