@@ -71,26 +71,49 @@ int TRLEStream::ReadOneByte() {
 
 int TRLEStream::Read(void* buf, int count) {
     auto* out = static_cast<uint8_t*>(buf);
+    // Copies k bytes of the current packet: the run's byte, or literal bytes from str.
+    auto deliver = [&](int at, int k) {
+        if (FState == 1) {
+            std::memset(out + at, FValue, size_t(k));
+        } else {
+            std::memset(out + at, 0, size_t(k));
+            str->ReadBytes(out + at, k);
+        }
+    };
     int done = 0;
     while (done < count && Eof() == 0) {
-        // Inside a packet the Eof test reduces to FPos < FSize, so the rest of the packet
-        // that fits goes in one step.
-        if ((FState == 1 || FState == 2) && FCounter > 0) {
-            const int k = std::min({count - done, FSize - FPos, int(FCounter)});
-            if (FState == 1) {
-                std::memset(out + done, FValue, size_t(k));
+        // Not at Eof, so FPos < FSize; inside a packet Eof depends on FPos alone, so the
+        // part of a packet that fits goes in one step.
+        const int room = std::min(count - done, FSize - FPos);
+        int k;
+        if (FState != 1 && FState != 2) {
+            // A new packet, as ReadOneByte starts it and the following calls go on.
+            FValue = static_cast<uint8_t>(NextByte(str));
+            int length;
+            if (FValue >= 128) {
+                FState = 2;
+                length = FValue - 127;
             } else {
-                std::memset(out + done, 0, size_t(k));
-                str->ReadBytes(out + done, k);
+                FState = 1;
+                length = FValue + 3;
+                FValue = static_cast<uint8_t>(NextByte(str));
             }
+            k = std::min(room, length);
+            deliver(done, k);
+            FCounter = static_cast<uint8_t>(length - k);
+        } else if (FCounter > 0) {
+            k = std::min(room, int(FCounter));
+            deliver(done, k);
             FCounter = static_cast<uint8_t>(FCounter - k);
-            if (FCounter == 0) FState = 0;
-            done += k;
-            FPos = Advance(FPos, k);
         } else {
+            // A state with no byte left that only a caller's change of the fields makes.
             out[done++] = static_cast<uint8_t>(ReadOneByte());
             FPos = Advance(FPos, 1);
+            continue;
         }
+        if (FCounter == 0) FState = 0;
+        done += k;
+        FPos = Advance(FPos, k);
     }
     return done;
 }

@@ -28,12 +28,14 @@ void CopyStream(TStream& in, TStream& out) {
     while ((n = in.Read(block.data(), int(block.size()))) > 0) out.WriteBytes(block.data(), n);
 }
 
-// Writes everything a decoding stream delivers to the output, then closes both.
-void WriteDecoded(const std::shared_ptr<TRunLengthStream>& decoded, const RunLengthOptions& o) {
-    if (!decoded) {
-        Fail("cannot open " + o.input);
-        return;
-    }
+// Opens the input as a decoding stream over the whole file read into memory (so that the
+// decoder's many small reads stay off the file system), writes everything it delivers to
+// the output and closes both.
+template <class Open>
+void WriteDecoded(const RunLengthOptions& o, Open open) {
+    MemoryStreamPtr coded = LoadInputFile(o.input);
+    if (!coded) return;
+    std::shared_ptr<TRunLengthStream> decoded = open(coded);
     StreamPtr out = OpenByteOutput(o.output);
     if (out) {
         CopyStream(*decoded, *out);
@@ -43,7 +45,7 @@ void WriteDecoded(const std::shared_ptr<TRunLengthStream>& decoded, const RunLen
 }
 
 void RunRleDecode(const RunLengthOptions& o) {
-    WriteDecoded(ReadRLEStream(ArgText(o.input)), o);
+    WriteDecoded(o, [](const MemoryStreamPtr& in) { return ReadRLEStream(in); });
 }
 
 void RunRleEncode(const RunLengthOptions& o) {
@@ -76,19 +78,23 @@ std::optional<int64_t> Flag(const RunLengthOptions& o, int64_t max) {
 
 void RunRlebDecode(const RunLengthOptions& o) {
     if (std::optional<int64_t> flag = Flag(o, 0xFF))
-        WriteDecoded(ReadRLEBStream(ArgText(o.input), uint8_t(*flag)), o);
+        WriteDecoded(o,
+                     [&](const MemoryStreamPtr& in) { return ReadRLEBStream(in, uint8_t(*flag)); });
 }
 
 void RunRlewDecode(const RunLengthOptions& o) {
     if (std::optional<int64_t> flag = Flag(o, 0xFFFF))
-        WriteDecoded(ReadRLEWStream(ArgText(o.input), uint16_t(*flag)), o);
+        WriteDecoded(
+            o, [&](const MemoryStreamPtr& in) { return ReadRLEWStream(in, uint16_t(*flag)); });
 }
 
 void RunRlewExpand(const RunLengthOptions& o) {
     std::optional<int64_t> flag = Flag(o, 0xFFFF);
-    if (!flag || !CanOpenInput(o.input)) return;
+    if (!flag) return;
+    MemoryStreamPtr coded = LoadInputFile(o.input);
+    if (!coded) return;
     if (StreamPtr out = OpenByteOutput(o.output)) {
-        RlewExpand(ArgText(o.input), out, uint16_t(*flag));
+        RlewExpand(coded, out, uint16_t(*flag));
         out->Close();
     }
 }
