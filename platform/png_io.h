@@ -10,8 +10,11 @@
 
 namespace kelvarn {
 
-// The picture of a PNG file (path bytes as characters), converted to 8-bit RGBA. Null
-// when the file is missing or not a readable PNG, or larger than kMaxPixelImageSide.
+// The picture of a PNG file (path bytes as characters), converted to 8-bit RGBA:
+// palettes and grey expanded, tRNS as alpha, 16-bit samples rounded to 8 bits, colour
+// values as stored (gamma and colour-profile chunks are not applied). Null when the
+// file is missing, not a regular file, damaged in any way, or wider or higher than
+// kMaxPixelImageSide.
 PixelImagePtr ReadPng(const Text& path);
 // The same from PNG bytes in memory (not kept after the call). Null as above.
 PixelImagePtr ReadPngMemory(const void* data, size_t size);
