@@ -347,8 +347,7 @@ void Expand(In& input, const int expected, Tables& tables, SinkArgs&&... sinkArg
                             sink.Put(kEscape);
                             ++count;
                         } else {
-                            const int repeats =
-                                std::min(value - 1, std::max(0, expected - count));
+                            const int repeats = std::min(value - 1, std::max(0, expected - count));
                             if (repeats > 0) {
                                 sink.Fill(lastByte, repeats);
                                 count += repeats;
@@ -375,16 +374,15 @@ void Expand(In& input, const int expected, Tables& tables, SinkArgs&&... sinkArg
 }
 
 template <class Source, class In>
-void ExpandTo(In& input, TStream& destinationView, TMemoryStream* destination,
-              int expectedSize) {
+void ExpandTo(In& input, TStream& destinationView, TMemoryStream* destination, int expectedSize) {
     // About 50 KB: on the heap, so that deep call stacks (fuzzers) stay small.
     auto tables = std::make_unique<Tables>();
     if (destination) {
         const int room = MemoryByteSink::Room(*destination);
         std::vector<uint8_t> buffer(
             static_cast<size_t>(MemoryByteSink::kOutput + room + MemoryByteSink::kSlack));
-        Expand<Source, MemoryByteSink>(input, expectedSize, *tables, *destination,
-                                       buffer.data(), room);
+        Expand<Source, MemoryByteSink>(input, expectedSize, *tables, *destination, buffer.data(),
+                                       room);
     } else {
         Expand<Source, StreamByteSink>(input, expectedSize, *tables, destinationView);
     }

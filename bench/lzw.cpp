@@ -4,6 +4,8 @@
 // into 65535-byte entries (bench/compare-lzw.sh compares that with gzip's LZW decoder).
 // With --write-sample KIND PATH COUNT it writes COUNT entries' worth of KIND (tiles or
 // random) data to PATH instead and exits.
+#include "archive/lzw.h"
+
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -17,7 +19,6 @@
 #include <string>
 
 #include "archive/dat_entry.h"
-#include "archive/lzw.h"
 #include "archive/memory_stream.h"
 #include "tools/testkit/archive_writer.h"
 #include "tools/testkit/lzw_encoder.h"
@@ -79,8 +80,7 @@ void ExpandEntries(benchmark::State& state, const std::vector<Bytes>& entries,
 void BM_LzwExpand(benchmark::State& state, const std::string& kind) {
     Bytes data = SampleData(kind, 1);
     ExpandEntries(state, {testkit::LzwCompress(data)}, {kEntrySize});
-    state.counters["ratio"] =
-        double(testkit::LzwCompress(data).size()) / double(kEntrySize);
+    state.counters["ratio"] = double(testkit::LzwCompress(data).size()) / double(kEntrySize);
 }
 BENCHMARK_CAPTURE(BM_LzwExpand, tiles, std::string("tiles"));
 BENCHMARK_CAPTURE(BM_LzwExpand, random, std::string("random"));
@@ -115,8 +115,9 @@ void BM_LzwExpandFile(benchmark::State& state, const std::string& path) {
     std::vector<Bytes> entries;
     std::vector<int> sizes;
     for (size_t at = 0; at < all.size(); at += kEntrySize) {
-        Bytes chunk(all.begin() + static_cast<std::ptrdiff_t>(at),
-                    all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), at + kEntrySize)));
+        Bytes chunk(
+            all.begin() + static_cast<std::ptrdiff_t>(at),
+            all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), at + kEntrySize)));
         sizes.push_back(static_cast<int>(chunk.size()));
         entries.push_back(testkit::LzwCompress(chunk));
         // The comparison counts only if the bytes come back.

@@ -19,8 +19,8 @@ public:
     explicit TempArchive(const testkit::Bytes& bytes) {
         static std::atomic<int> counter{0};
         path_ = (std::filesystem::temp_directory_path() /
-                 ("kelvarn-test-" + std::to_string(::getpid()) + "-" +
-                  std::to_string(counter++) + ".DAT"))
+                 ("kelvarn-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
+                  ".DAT"))
                     .string();
         std::ofstream(path_, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),

@@ -49,8 +49,9 @@ struct DirectoryCase {
     std::vector<Listed> entries;
 };
 
-void PrintTo(const DirectoryCase& c, std::ostream* os) { *os << c.what; }
-
+void PrintTo(const DirectoryCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class DirectoryListing : public ::testing::TestWithParam<DirectoryCase> {};
 
@@ -59,8 +60,7 @@ TEST_P(DirectoryListing, ListsTheMatchingEntriesInFileOrder) {
     TempArchive file(c.archive);
     EXPECT_EQ(Listing(ReadDatDirectory(file.PathText(), c.type)), c.entries) << c.what;
     // The same walk over a memory stream.
-    EXPECT_EQ(Listing(ReadDatDirectory(testkit::StreamOf(c.archive), c.type)), c.entries)
-        << c.what;
+    EXPECT_EQ(Listing(ReadDatDirectory(testkit::StreamOf(c.archive), c.type)), c.entries) << c.what;
 }
 
 const uint16_t kHeroStored = static_cast<uint16_t>(testkit::LzwCompress(Bytes(300, 'h')).size());

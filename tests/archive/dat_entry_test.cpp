@@ -17,7 +17,9 @@ using testkit::Bytes;
 using testkit::EntryHeader;
 using testkit::PackLzwCodes;
 
-Bytes Contents(const MemoryStreamPtr& s) { return Bytes(s->Data(), s->Data() + s->Size()); }
+Bytes Contents(const MemoryStreamPtr& s) {
+    return Bytes(s->Data(), s->Data() + s->Size());
+}
 
 Bytes Pattern(size_t n, uint8_t seed) {
     Bytes b(n);
@@ -33,8 +35,9 @@ Bytes LookupArchive() {
         .Add(1, "LEVEL1", {2, 2})
         .Add(1, "LEVEL1", {3, 3, 3})
         .Add(64, " \tHero  ", {4})
-        .Add(64, "\xC4"
-                 "BC",
+        .Add(64,
+             "\xC4"
+             "BC",
              {5})
         .Add(5, "EMPTY", {})
         .AddCompressed(3, "TILES", Pattern(1000, 1))
@@ -50,8 +53,9 @@ struct LookupCase {
     Bytes data;
 };
 
-void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.what; }
-
+void PrintTo(const LookupCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class Lookup : public ::testing::TestWithParam<LookupCase> {};
 
@@ -67,27 +71,30 @@ TEST_P(Lookup, FindsTheFirstEntryOfTheNameAndType) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Lookup,
-    ::testing::Values(
-        LookupCase{"exact", u"LEVEL1", 0, true, {1}},
-        LookupCase{"lower case with blanks around", u"  level1 ", 0, true, {1}},
-        LookupCase{"control characters count as blanks", Text(u"\x1F" u"level1\n"), 0, true, {1}},
-        LookupCase{"first of two entries", u"Level1", 1, true, {2, 2}},
-        LookupCase{"stored name with blanks and tab", u"HERO", 64, true, {4}},
-        LookupCase{"type taken to 16 bits", u"hero", 64 + 65536, true, {4}},
-        LookupCase{"same name, other type", u"HERO", 65, false, {}},
-        LookupCase{"blank inside the name", u"LEVEL 1", 0, false, {}},
-        LookupCase{"letters beyond a-z are not turned", Text(u"\u00E4bc"), 64, false, {}},
-        LookupCase{"same character codes match", Text(u"\u00C4bc"), 64, true, {5}},
-        LookupCase{"stored size 0 gives null", u"EMPTY", 5, false, {}},
-        LookupCase{"compressed", u"tiles", 3, true, Pattern(1000, 1)},
-        LookupCase{"no such name", u"LEVEL2", 0, false, {}}),
+    ::testing::Values(LookupCase{"exact", u"LEVEL1", 0, true, {1}},
+                      LookupCase{"lower case with blanks around", u"  level1 ", 0, true, {1}},
+                      LookupCase{"control characters count as blanks",
+                                 Text(u"\x1F"
+                                      u"level1\n"),
+                                 0,
+                                 true,
+                                 {1}},
+                      LookupCase{"first of two entries", u"Level1", 1, true, {2, 2}},
+                      LookupCase{"stored name with blanks and tab", u"HERO", 64, true, {4}},
+                      LookupCase{"type taken to 16 bits", u"hero", 64 + 65536, true, {4}},
+                      LookupCase{"same name, other type", u"HERO", 65, false, {}},
+                      LookupCase{"blank inside the name", u"LEVEL 1", 0, false, {}},
+                      LookupCase{
+                          "letters beyond a-z are not turned", Text(u"\u00E4bc"), 64, false, {}},
+                      LookupCase{"same character codes match", Text(u"\u00C4bc"), 64, true, {5}},
+                      LookupCase{"stored size 0 gives null", u"EMPTY", 5, false, {}},
+                      LookupCase{"compressed", u"tiles", 3, true, Pattern(1000, 1)},
+                      LookupCase{"no such name", u"LEVEL2", 0, false, {}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(OpenDatEntry, CompressedEntryGetsRoomFor256BytesMore) {
-    MemoryStreamPtr entry = OpenDatEntry(ArchiveWriter()
-                                             .AddCompressed(3, "TILES", Pattern(1000, 1))
-                                             .ToStream(),
-                                         u"TILES", 3);
+    MemoryStreamPtr entry = OpenDatEntry(
+        ArchiveWriter().AddCompressed(3, "TILES", Pattern(1000, 1)).ToStream(), u"TILES", 3);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->Capacity(), 1256);
     EXPECT_EQ(entry->Size(), 1000);

@@ -29,7 +29,9 @@ Bytes Expand(const Bytes& packed, int expected, int room = 256) {
     return Bytes(out->Data(), out->Data() + out->Size());
 }
 
-Bytes Ascii(std::string_view s) { return Bytes(s.begin(), s.end()); }
+Bytes Ascii(std::string_view s) {
+    return Bytes(s.begin(), s.end());
+}
 
 struct VectorCase {
     const char* what;
@@ -38,8 +40,9 @@ struct VectorCase {
     Bytes output;
 };
 
-void PrintTo(const VectorCase& c, std::ostream* os) { *os << c.what; }
-
+void PrintTo(const VectorCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class LzwVectors : public ::testing::TestWithParam<VectorCase> {};
 
@@ -220,7 +223,8 @@ TEST(LzwStreams, InPlaceAndThroughViewsGiveTheSameResult) {
         const int capacity = 1 + static_cast<int>(rng() % (data.size() + 300));
         const int inStart = static_cast<int>(rng() % 3), outStart = static_cast<int>(rng() % 4);
         const bool prefilled = round % 4 < 2;
-        Outcome direct = ExpandWith(packed, inStart, outStart, capacity, expected, false, prefilled);
+        Outcome direct =
+            ExpandWith(packed, inStart, outStart, capacity, expected, false, prefilled);
         Outcome viewed = ExpandWith(packed, inStart, outStart, capacity, expected, true, prefilled);
         ASSERT_EQ(direct, viewed) << "round " << round;
     }

@@ -13,7 +13,9 @@ namespace {
 using testkit::Bytes;
 using testkit::StreamOf;
 
-Bytes Contents(const MemoryStreamPtr& s) { return Bytes(s->Data(), s->Data() + s->Size()); }
+Bytes Contents(const MemoryStreamPtr& s) {
+    return Bytes(s->Data(), s->Data() + s->Size());
+}
 
 Bytes Counting(size_t n) {
     Bytes b(n);

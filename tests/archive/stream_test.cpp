@@ -19,7 +19,9 @@ namespace {
 using testkit::Bytes;
 using testkit::StreamOf;
 
-Bytes Contents(const MemoryStreamPtr& s) { return Bytes(s->Data(), s->Data() + s->Size()); }
+Bytes Contents(const MemoryStreamPtr& s) {
+    return Bytes(s->Data(), s->Data() + s->Size());
+}
 
 struct ReadCase {
     const char* what;
@@ -29,8 +31,9 @@ struct ReadCase {
     int posAfter;
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.what; }
-
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class TypedReads : public ::testing::TestWithParam<ReadCase> {};
 
@@ -47,14 +50,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReadCase{"short, one byte left", {0x34}, [](TStream& s) { return s.ReadShort(); }, 0x34, 1},
         ReadCase{"short, nothing left", {}, [](TStream& s) { return s.ReadShort(); }, 0, 0},
-        ReadCase{"short is unsigned", {0xFE, 0xFF}, [](TStream& s) { return s.ReadShort(); },
-                 65534, 2},
-        ReadCase{"int is signed", {0xFE, 0xFF, 0xFF, 0xFF}, [](TStream& s) { return s.ReadInt(); },
-                 -2, 4},
-        ReadCase{"int, three bytes left", {0x01, 0x02, 0x03},
-                 [](TStream& s) { return s.ReadInt(); }, 0x030201, 3},
-        ReadCase{"long", {1, 0, 0, 0, 0, 0, 0, 0x80}, [](TStream& s) { return s.ReadLong(); },
-                 INT64_MIN + 1, 8},
+        ReadCase{
+            "short is unsigned", {0xFE, 0xFF}, [](TStream& s) { return s.ReadShort(); }, 65534, 2},
+        ReadCase{"int is signed",
+                 {0xFE, 0xFF, 0xFF, 0xFF},
+                 [](TStream& s) { return s.ReadInt(); },
+                 -2,
+                 4},
+        ReadCase{"int, three bytes left",
+                 {0x01, 0x02, 0x03},
+                 [](TStream& s) { return s.ReadInt(); },
+                 0x030201,
+                 3},
+        ReadCase{"long",
+                 {1, 0, 0, 0, 0, 0, 0, 0x80},
+                 [](TStream& s) { return s.ReadLong(); },
+                 INT64_MIN + 1,
+                 8},
         ReadCase{"byte", {0xFF}, [](TStream& s) { return s.ReadByte(); }, 255, 1}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
@@ -66,9 +78,8 @@ TEST(TypedWrites, StoreLittleEndianLowBits) {
     s->WriteLong(0x0102030405060708);
     s->WriteFloat(1.0f);
     s->WriteDouble(-2.0);
-    EXPECT_EQ(Contents(s), (Bytes{0xFF, 0x44, 0x33, 0xFE, 0xFF, 0xFF, 0xFF, 8,    7,    6,
-                                  5,    4,    3,    2,    1,    0,    0,    0x80, 0x3F, 0,
-                                  0,    0,    0,    0,    0,    0,    0xC0}));
+    EXPECT_EQ(Contents(s), (Bytes{0xFF, 0x44, 0x33, 0xFE, 0xFF, 0xFF, 0xFF, 8, 7, 6, 5, 4, 3,   2,
+                                  1,    0,    0,    0x80, 0x3F, 0,    0,    0, 0, 0, 0, 0, 0xC0}));
     s->Seek(0);
     EXPECT_EQ(s->ReadByte(), 0xFF);
     EXPECT_EQ(s->ReadShort(), 0x3344);

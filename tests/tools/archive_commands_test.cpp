@@ -16,7 +16,9 @@ using testkit::EntryHeader;
 using tooltest::RunTool;
 using tooltest::ScratchDir;
 
-std::string Str(const Bytes& b) { return std::string(b.begin(), b.end()); }
+std::string Str(const Bytes& b) {
+    return std::string(b.begin(), b.end());
+}
 
 Bytes Binary() {
     Bytes b(600);
@@ -26,7 +28,8 @@ Bytes Binary() {
 
 Bytes Tiles() {
     Bytes b(2000);
-    for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>((i / 7) % 3 == 0 ? 0x90 : i % 16);
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] = static_cast<uint8_t>((i / 7) % 3 == 0 ? 0x90 : i % 16);
     return b;
 }
 

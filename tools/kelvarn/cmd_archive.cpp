@@ -1,7 +1,6 @@
 // Commands of the archive group: `list` (the directory of an archive) and `extract` (the
 // bytes of one entry, expanded when it is stored compressed).
 #include <CLI/CLI.hpp>
-
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -96,8 +95,10 @@ void AddArchiveCommands(CLI::App& app) {
     CLI::App* extractCmd = app.add_subcommand(
         "extract", "Write the bytes of one entry (expanded when compressed) to a file or stdout");
     extractCmd->add_option("ARCHIVE", extract->archive, "the DAT archive")->required();
-    extractCmd->add_option("NAME", extract->name, "entry name (letter case and blanks around it "
-                                                  "do not matter)")
+    extractCmd
+        ->add_option("NAME", extract->name,
+                     "entry name (letter case and blanks around it "
+                     "do not matter)")
         ->required();
     extractCmd->add_option("TYPE", extract->type, "entry type, e.g. 0 map info, 64 sprite")
         ->required();

@@ -64,7 +64,9 @@ bool ArchiveWriter::WriteFile(const std::string& path) const {
     return std::fclose(f) == 0 && ok;
 }
 
-MemoryStreamPtr ArchiveWriter::ToStream() const { return StreamOf(bytes_); }
+MemoryStreamPtr ArchiveWriter::ToStream() const {
+    return StreamOf(bytes_);
+}
 
 MemoryStreamPtr StreamOf(const Bytes& bytes) {
     if (bytes.empty()) return std::make_shared<TMemoryStream>();

@@ -37,8 +37,7 @@ private:
 // The 37 header bytes of one entry: 0 type, 2 stored size, 4 name in 31 bytes (zero
 // padded, cut to 31), 35 expanded size; all little-endian. Throws std::invalid_argument
 // for a name over 31 bytes.
-Bytes EntryHeader(uint16_t type, uint16_t storedSize, std::string_view name,
-                  uint16_t expandedSize);
+Bytes EntryHeader(uint16_t type, uint16_t storedSize, std::string_view name, uint16_t expandedSize);
 
 // Bytes as a memory stream at position 0 (capacity = size; empty gives an empty stream).
 MemoryStreamPtr StreamOf(const Bytes& bytes);
