@@ -42,6 +42,7 @@ int TRLEStream::Eof() {
 }
 
 int TRLEStream::ReadOneByte() {
+    if (FWriting) return 0;  // the state belongs to the packet being written
     switch (FState) {
         case 1: {
             const uint8_t v = FValue;
@@ -183,7 +184,7 @@ int TRLEStream::WriteOneByte(int value) {
 }
 
 int TRLEStream::Write(const void* buf, int count) {
-    if (!FWriting || count <= 0) return 0;
+    if (!FWriting || !str || count <= 0) return 0;
     const auto* in = static_cast<const uint8_t*>(buf);
     for (int i = 0; i < count; ++i) WriteOneByte(in[i]);
     return count;

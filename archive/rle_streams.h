@@ -58,10 +58,10 @@ public:
     // returned. Runs are filled and literal packets copied in bulk, with the same
     // result and the same state as ReadOneByte byte by byte.
     int Read(void* buffer, int count) override;
-    // Writer: encodes every byte and returns count. A reader stores nothing and returns
-    // 0 (so WriteBytes raises TStreamWriteException).
+    // Writer: encodes every byte and returns count. A reader or a closed writer stores
+    // nothing and returns 0 (so WriteBytes raises TStreamWriteException).
     int Write(const void* buffer, int count) override;
-    // Does not advance Pos.
+    // Does not advance Pos. A writer delivers 0 and keeps its state.
     int ReadOneByte() override;
     // Encodes the low 8 bits of b (writer only; a reader ignores it). Returns 0.
     virtual int WriteOneByte(int b);

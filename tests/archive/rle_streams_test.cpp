@@ -114,6 +114,11 @@ TEST(RleWriter, CountsAndSumsTheBytesWritten) {
     EXPECT_EQ(writer->Eof(), 1);
     uint8_t b = 0;
     EXPECT_EQ(writer->Read(&b, 1), 0);
+    EXPECT_EQ(writer->ReadOneByte(), 0);
+    writer->Close();
+    EXPECT_EQ(Contents(target), Bytes({3, 0, 0, 0, 0x82, 0xFF, 0xFF, 2}))
+        << "reading does not disturb the packet being written";
+    EXPECT_EQ(writer->Write("x", 1), 0) << "a closed writer stores nothing";
 }
 
 TEST(RleWriter, FlushInTheMiddleKeepsOneValidCoding) {
