@@ -45,9 +45,8 @@ LevelView BenchLevel(uint32_t imageFlags) {
         for (int x = 0; x < 64; ++x) {
             map->Planes[0][y * 64 + x] = static_cast<uint16_t>((x * 7 + y * 13) % 520);
             int pick = (x * 5 + y * 3) % 8;
-            map->Planes[1][y * 64 + x] =
-                static_cast<uint16_t>(pick < 3 ? 128 + (x + 2 * y) % 128
-                                               : (pick < 5 ? 1 + (3 * x + y) % 127 : 0));
+            map->Planes[1][y * 64 + x] = static_cast<uint16_t>(
+                pick < 3 ? 128 + (x + 2 * y) % 128 : (pick < 5 ? 1 + (3 * x + y) % 127 : 0));
         }
     for (int i = 0; i < kActors; ++i) {
         auto actor = std::make_shared<TQuarlActor>();

@@ -20,7 +20,9 @@ FileFilter ParseFileFilter(const Text& filter) {
     return result;
 }
 
-static char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+static char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
 
 bool FilterMatches(const FileFilter& filter, std::string_view fileName) {
     if (filter.extensions.empty()) return true;

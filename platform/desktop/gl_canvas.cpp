@@ -12,12 +12,13 @@ namespace kelvarn {
 
 static const uint8_t kOpaqueWhite[4] = {255, 255, 255, 255};
 
-// Quad k after a depth clear lies at depth 1 - (k + 1) / 2^20 (vertex z -1 + (k + 1) /
-// 2^19 under the projection below): steps of 16 units of a 24-bit depth buffer, exact
-// in float, so that no two quads share a depth value.
+// Quad k after a depth clear lies at depth 1 - (k + 1) / 2^16 (vertex z -1 + (k + 1) /
+// 2^15 under the projection below): steps of 256 units of a 24-bit depth buffer, exact
+// in float, so that no two quads share a depth value. A picture of the viewer has a few
+// thousand quads; beyond 65535 the depth buffer is cleared once more.
 constexpr int kDepthBits = 24;
-constexpr uint32_t kQuadsPerDepthClear = (1u << 20) - 1;
-constexpr float kDepthStep = 1.0f / (1 << 19);
+constexpr uint32_t kQuadsPerDepthClear = (1u << 16) - 1;
+constexpr float kDepthStep = 1.0f / (1 << 15);
 
 GlCanvas::GlCanvas(std::unique_ptr<SdlWindow> window, int hertz, bool depthOrder)
     : window_(std::move(window)) {
@@ -52,8 +53,8 @@ GlCanvas::GlCanvas(std::unique_ptr<SdlWindow> window, int hertz, bool depthOrder
     glEnableClientState(GL_COLOR_ARRAY);
 
     if (hertz > 0) {
-        period_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-            1.0 / hertz));
+        period_ =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hertz));
         paced_ = true;
     }
     window_->SetSwapInterval(paced_ ? 1 : 0);
@@ -236,7 +237,8 @@ void GlCanvas::DrawImage(const ImagePtr& image, float x, float y, int frame) {
     float u0 = static_cast<float>(layout.FrameX(frame)) * entry.texture.invWidth;
     float v0 = static_cast<float>(layout.FrameY(frame)) * entry.texture.invHeight;
     float u1 = static_cast<float>(layout.FrameX(frame) + layout.cellWidth) * entry.texture.invWidth;
-    float v1 = static_cast<float>(layout.FrameY(frame) + layout.cellHeight) * entry.texture.invHeight;
+    float v1 =
+        static_cast<float>(layout.FrameY(frame) + layout.cellHeight) * entry.texture.invHeight;
     AddQuad(x0, y0, x1, y1, u0, v0, u1, v1, kOpaqueWhite);
 }
 

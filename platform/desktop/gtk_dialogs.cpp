@@ -30,7 +30,9 @@ static gboolean FilterCallback(const GtkFileFilterInfo* info, gpointer data) {
     return info->display_name && FilterMatches(*filter, info->display_name);
 }
 
-static void FreeFilter(gpointer data) { delete static_cast<FileFilter*>(data); }
+static void FreeFilter(gpointer data) {
+    delete static_cast<FileFilter*>(data);
+}
 
 static void SetInitialPath(GtkFileChooser* chooser, const std::string& path) {
     if (path.empty()) {
@@ -89,10 +91,9 @@ void GtkDialogs::Message(const Text& caption, const Text& text, bool error) {
         return;
     }
     std::string body = Utf8FromText(text);
-    GtkWidget* dialog =
-        gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL,
-                               error ? GTK_MESSAGE_WARNING : GTK_MESSAGE_INFO, GTK_BUTTONS_OK,
-                               "%s", body.c_str());
+    GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL,
+                                               error ? GTK_MESSAGE_WARNING : GTK_MESSAGE_INFO,
+                                               GTK_BUTTONS_OK, "%s", body.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), DisplayUtf8(caption).c_str());
     gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
     gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);

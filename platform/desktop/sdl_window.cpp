@@ -9,8 +9,7 @@
 
 namespace kelvarn {
 
-SdlSubsystem::SdlSubsystem(uint32_t flags)
-    : flags_(flags), ok_(SDL_InitSubSystem(flags) == 0) {}
+SdlSubsystem::SdlSubsystem(uint32_t flags) : flags_(flags), ok_(SDL_InitSubSystem(flags) == 0) {}
 
 SdlSubsystem::~SdlSubsystem() {
     if (ok_) SDL_QuitSubSystem(flags_);
@@ -92,6 +91,8 @@ void SdlWindow::SetSwapInterval(int interval) {
     SDL_GL_SetSwapInterval(interval);
 }
 
-void SdlWindow::Swap() { SDL_GL_SwapWindow(window_); }
+void SdlWindow::Swap() {
+    SDL_GL_SwapWindow(window_);
+}
 
 }  // namespace kelvarn

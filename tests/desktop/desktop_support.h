@@ -26,10 +26,10 @@ inline bool HaveDisplay() {
     return true;
 }
 
-#define KELVARN_REQUIRE_DISPLAY()                                                \
-    do {                                                                         \
-        if (!::kelvarn::desktop_test::HaveDisplay())                             \
-            GTEST_SKIP() << "no X display (DISPLAY is not set)";                 \
+#define KELVARN_REQUIRE_DISPLAY()                                \
+    do {                                                         \
+        if (!::kelvarn::desktop_test::HaveDisplay())             \
+            GTEST_SKIP() << "no X display (DISPLAY is not set)"; \
     } while (0)
 
 struct CommandResult {
@@ -47,8 +47,7 @@ inline CommandResult RunCommand(const std::string& command) {
     while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
     int status = pclose(pipe);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    while (!result.output.empty() &&
-           (result.output.back() == '\n' || result.output.back() == '\r'))
+    while (!result.output.empty() && (result.output.back() == '\n' || result.output.back() == '\r'))
         result.output.pop_back();
     return result;
 }
@@ -107,7 +106,8 @@ private:
         static_cast<DialogWatchdog*>(self)->fired_ = true;
         GList* windows = gtk_window_list_toplevels();
         for (GList* w = windows; w; w = w->next)
-            if (GTK_IS_DIALOG(w->data)) gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_CANCEL);
+            if (GTK_IS_DIALOG(w->data))
+                gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_CANCEL);
         g_list_free(windows);
         return G_SOURCE_REMOVE;
     }

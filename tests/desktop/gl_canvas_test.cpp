@@ -112,7 +112,8 @@ Difference Compare(const PixelImage& a, const PixelImage& b, int tolerance) {
             uint32_t p = a.ReadPixel(x, y), q = b.ReadPixel(x, y);
             int worst = 0;
             for (int shift : {0, 8, 16, 24})
-                worst = std::max(worst, std::abs(int((p >> shift) & 255) - int((q >> shift) & 255)));
+                worst =
+                    std::max(worst, std::abs(int((p >> shift) & 255) - int((q >> shift) & 255)));
             d.largest = std::max(d.largest, worst);
             if (worst > tolerance && ++d.pixels <= 5)
                 where << " (" << x << "," << y << ") gl " << std::hex << p << " sw " << q
@@ -179,12 +180,11 @@ TEST_P(GlCanvasPicture, EqualsTheSoftwareCanvas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Zooms, GlCanvasPicture,
-    ::testing::Combine(
-        ::testing::Values(PictureCase{1, false, 0, 0}, PictureCase{2, false, 0, 0},
-                          PictureCase{3, false, 0, 16}, PictureCase{4, false, 0, 0},
-                          PictureCase{1, true, 0, 0}, PictureCase{2, true, 1, 0},
-                          PictureCase{3, true, 1, 64}, PictureCase{4, true, 1, 16}),
-        ::testing::Bool()),
+    ::testing::Combine(::testing::Values(PictureCase{1, false, 0, 0}, PictureCase{2, false, 0, 0},
+                                         PictureCase{3, false, 0, 16}, PictureCase{4, false, 0, 0},
+                                         PictureCase{1, true, 0, 0}, PictureCase{2, true, 1, 0},
+                                         PictureCase{3, true, 1, 64}, PictureCase{4, true, 1, 16}),
+                       ::testing::Bool()),
     [](const ::testing::TestParamInfo<std::tuple<PictureCase, bool>>& info) {
         const PictureCase& c = std::get<0>(info.param);
         return "Zoom" + std::to_string(c.zoom) + (c.filtered ? "Filtered" : "Unfiltered") +
@@ -216,6 +216,23 @@ TEST_F(GlCanvasTest, FilteredFramesDoNotBleed) {
         // 8 texels at 3.7 and 2.6 from 10.3 and 12.6: columns 10-39, rows 13-32.
         EXPECT_EQ(drawn, 30 * 20) << "frame " << frame;
     }
+}
+
+// More quads than one clear of the depth buffer orders: the last one drawn still wins.
+TEST_F(GlCanvasTest, LaterQuadsWinBeyondOneDepthClear) {
+    ASSERT_TRUE(canvas->DepthOrdered());
+    canvas->Clear();
+    for (int i = 0; i < 70000; ++i) {
+        canvas->SetColor(i & 255, (i >> 8) & 255, 7);
+        canvas->DrawRect(static_cast<float>(i % 3), 0, 2, 1);
+    }
+    PixelImagePtr picture = canvas->ReadPixels();
+    // The last rectangles: 69999 at x 0-1 over 69998 at x 2-3.
+    EXPECT_EQ(picture->ReadPixel(0, 0),
+              0xFF000000u | (69999 & 255) << 16 | ((69999 >> 8) & 255) << 8 | 7);
+    EXPECT_EQ(picture->ReadPixel(1, 0), picture->ReadPixel(0, 0));
+    EXPECT_EQ(picture->ReadPixel(2, 0),
+              0xFF000000u | (69998 & 255) << 16 | ((69998 >> 8) & 255) << 8 | 7);
 }
 
 TEST_F(GlCanvasTest, DropsTheTexturesOfImagesThatAreGone) {
@@ -281,8 +298,7 @@ TEST_F(GlCanvasTest, PresentIsPacedToTheRefreshRate) {
             paced->Clear();
             paced->Present();
         }
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                         start)
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
             .count();
     };
     EXPECT_GE(elapsedMs(), 180.0);

@@ -32,20 +32,20 @@ TEST_P(FileFilterMatch, ListsTheExtensionInAnyLetterCase) {
         << c.filter << " / " << c.fileName;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FileFilterMatch,
-    ::testing::Values(MatchCase{"DAT Files (*.DAT):DAT", "GAME.DAT", true},
-                      MatchCase{"DAT Files (*.DAT):DAT", "game.dat", true},
-                      MatchCase{"DAT Files (*.DAT):DAT", "Game.DaT", true},
-                      MatchCase{"DAT Files (*.DAT):DAT", "GAME.DATA", false},
-                      MatchCase{"DAT Files (*.DAT):DAT", "GAMEDAT", false},
-                      MatchCase{"DAT Files (*.DAT):DAT", "archive.dat.txt", false},
-                      MatchCase{"DAT Files (*.DAT):DAT", "DAT", false},
-                      MatchCase{"Pictures:png;PIC", "a.PNG", true},
-                      MatchCase{"Pictures:png;PIC", "b.pic", true},
-                      MatchCase{"Pictures:png;PIC", "c.dat", false},
-                      MatchCase{"Everything", "anything.at.all", true},
-                      MatchCase{"Everything:*", "x", true}));
+INSTANTIATE_TEST_SUITE_P(Cases, FileFilterMatch,
+                         ::testing::Values(MatchCase{"DAT Files (*.DAT):DAT", "GAME.DAT", true},
+                                           MatchCase{"DAT Files (*.DAT):DAT", "game.dat", true},
+                                           MatchCase{"DAT Files (*.DAT):DAT", "Game.DaT", true},
+                                           MatchCase{"DAT Files (*.DAT):DAT", "GAME.DATA", false},
+                                           MatchCase{"DAT Files (*.DAT):DAT", "GAMEDAT", false},
+                                           MatchCase{"DAT Files (*.DAT):DAT", "archive.dat.txt",
+                                                     false},
+                                           MatchCase{"DAT Files (*.DAT):DAT", "DAT", false},
+                                           MatchCase{"Pictures:png;PIC", "a.PNG", true},
+                                           MatchCase{"Pictures:png;PIC", "b.pic", true},
+                                           MatchCase{"Pictures:png;PIC", "c.dat", false},
+                                           MatchCase{"Everything", "anything.at.all", true},
+                                           MatchCase{"Everything:*", "x", true}));
 
 TEST(FileFilterParse, SplitsTheNameAtTheLastColon) {
     FileFilter filter = ParseFileFilter(T("Maps: old:DAT"));
@@ -63,9 +63,8 @@ TEST(DialogsWithoutDisplay, FallBackToStandardError) {
             unsetenv("WAYLAND_DISPLAY");
             GtkDialogs dialogs;
             dialogs.Message(T("Caption"), T("ERROR: Couldn't load tile graphics!"), true);
-            bool empty = dialogs.OpenFile(T("Open DAT File"), T("DAT Files (*.DAT):DAT"),
-                                          Text())
-                             .empty();
+            bool empty =
+                dialogs.OpenFile(T("Open DAT File"), T("DAT Files (*.DAT):DAT"), Text()).empty();
             bool noWindow = !SdlWindowSystem().OpenWindow(WindowRequest{});
             std::exit(empty && noWindow ? 0 : 1);
         },
@@ -123,9 +122,9 @@ TEST_F(GtkRequester, ReturnsTheTypedPath) {
 }
 
 TEST_F(GtkRequester, OpensInTheInitialFolder) {
-    EXPECT_EQ(Run({"key ctrl+l", "type --delay 20 other.dat", "key Return"},
-                  TextFromBytes(dir.string())),
-              TextFromBytes((dir / "other.dat").string()));
+    EXPECT_EQ(
+        Run({"key ctrl+l", "type --delay 20 other.dat", "key Return"}, TextFromBytes(dir.string())),
+        TextFromBytes((dir / "other.dat").string()));
 }
 
 TEST_F(GtkRequester, EscapeGivesTheEmptyText) {

@@ -24,21 +24,21 @@ TEST(VirtualKeysOf, MapsScancodesToWindowsCodes) {
         int own, shared;
     };
     const Case cases[] = {
-        {SDL_SCANCODE_TAB, 9, 0},        {SDL_SCANCODE_RETURN, 13, 0},
-        {SDL_SCANCODE_KP_ENTER, 13, 0},  {SDL_SCANCODE_ESCAPE, 27, 0},
-        {SDL_SCANCODE_SPACE, 32, 0},     {SDL_SCANCODE_PAGEUP, 33, 0},
-        {SDL_SCANCODE_PAGEDOWN, 34, 0},  {SDL_SCANCODE_END, 35, 0},
-        {SDL_SCANCODE_HOME, 36, 0},      {SDL_SCANCODE_LEFT, 37, 0},
-        {SDL_SCANCODE_UP, 38, 0},        {SDL_SCANCODE_RIGHT, 39, 0},
-        {SDL_SCANCODE_DOWN, 40, 0},      {SDL_SCANCODE_INSERT, 45, 0},
-        {SDL_SCANCODE_DELETE, 46, 0},    {SDL_SCANCODE_0, 48, 0},
-        {SDL_SCANCODE_1, 49, 0},         {SDL_SCANCODE_9, 57, 0},
-        {SDL_SCANCODE_A, 65, 0},         {SDL_SCANCODE_Z, 90, 0},
-        {SDL_SCANCODE_KP_0, 96, 0},      {SDL_SCANCODE_KP_9, 105, 0},
-        {SDL_SCANCODE_F1, 112, 0},       {SDL_SCANCODE_F5, 116, 0},
-        {SDL_SCANCODE_F12, 123, 0},      {SDL_SCANCODE_LSHIFT, 160, 16},
-        {SDL_SCANCODE_RSHIFT, 161, 16},  {SDL_SCANCODE_LCTRL, 162, 17},
-        {SDL_SCANCODE_RALT, 165, 18},    {SDL_SCANCODE_UNKNOWN, 0, 0},
+        {SDL_SCANCODE_TAB, 9, 0},       {SDL_SCANCODE_RETURN, 13, 0},
+        {SDL_SCANCODE_KP_ENTER, 13, 0}, {SDL_SCANCODE_ESCAPE, 27, 0},
+        {SDL_SCANCODE_SPACE, 32, 0},    {SDL_SCANCODE_PAGEUP, 33, 0},
+        {SDL_SCANCODE_PAGEDOWN, 34, 0}, {SDL_SCANCODE_END, 35, 0},
+        {SDL_SCANCODE_HOME, 36, 0},     {SDL_SCANCODE_LEFT, 37, 0},
+        {SDL_SCANCODE_UP, 38, 0},       {SDL_SCANCODE_RIGHT, 39, 0},
+        {SDL_SCANCODE_DOWN, 40, 0},     {SDL_SCANCODE_INSERT, 45, 0},
+        {SDL_SCANCODE_DELETE, 46, 0},   {SDL_SCANCODE_0, 48, 0},
+        {SDL_SCANCODE_1, 49, 0},        {SDL_SCANCODE_9, 57, 0},
+        {SDL_SCANCODE_A, 65, 0},        {SDL_SCANCODE_Z, 90, 0},
+        {SDL_SCANCODE_KP_0, 96, 0},     {SDL_SCANCODE_KP_9, 105, 0},
+        {SDL_SCANCODE_F1, 112, 0},      {SDL_SCANCODE_F5, 116, 0},
+        {SDL_SCANCODE_F12, 123, 0},     {SDL_SCANCODE_LSHIFT, 160, 16},
+        {SDL_SCANCODE_RSHIFT, 161, 16}, {SDL_SCANCODE_LCTRL, 162, 17},
+        {SDL_SCANCODE_RALT, 165, 18},   {SDL_SCANCODE_UNKNOWN, 0, 0},
     };
     for (const Case& c : cases) {
         VirtualKeys keys = VirtualKeysOf(c.scancode);
@@ -50,8 +50,8 @@ TEST(VirtualKeysOf, MapsScancodesToWindowsCodes) {
 // SDL events pushed into SDL's queue, then queries; needs no display.
 struct Step {
     enum Kind { Press, Release, Repeat, Flush, Down, Hits } kind;
-    int arg;            // scancode for events, virtual-key code for queries
-    int expected = 0;   // KeyDown as 0/1, or the hit count
+    int arg;           // scancode for events, virtual-key code for queries
+    int expected = 0;  // KeyDown as 0/1, or the hit count
 };
 
 struct EventCase {
@@ -78,12 +78,24 @@ TEST_P(SdlKeyboardEvents, KeepsTheKeyState) {
         SCOPED_TRACE("step " + std::to_string(index++));
         auto sc = static_cast<SDL_Scancode>(step.arg);
         switch (step.kind) {
-            case Step::Press: Push(sc, true, false); break;
-            case Step::Release: Push(sc, false, false); break;
-            case Step::Repeat: Push(sc, true, true); break;
-            case Step::Flush: keyboard.Flush(); break;
-            case Step::Down: EXPECT_EQ(keyboard.KeyDown(step.arg), step.expected != 0); break;
-            case Step::Hits: EXPECT_EQ(keyboard.KeyHit(step.arg), step.expected); break;
+            case Step::Press:
+                Push(sc, true, false);
+                break;
+            case Step::Release:
+                Push(sc, false, false);
+                break;
+            case Step::Repeat:
+                Push(sc, true, true);
+                break;
+            case Step::Flush:
+                keyboard.Flush();
+                break;
+            case Step::Down:
+                EXPECT_EQ(keyboard.KeyDown(step.arg), step.expected != 0);
+                break;
+            case Step::Hits:
+                EXPECT_EQ(keyboard.KeyHit(step.arg), step.expected);
+                break;
         }
     }
 }
@@ -95,34 +107,68 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SdlKeyboardEvents,
     ::testing::Values(
         // Pressed and released between two reads: down once, one hit.
-        EventCase{"Tap", {{Step::Press, kA}, {Step::Release, kA}, {Step::Down, 65, 1},
-                          {Step::Down, 65, 0}, {Step::Hits, 65, 1}, {Step::Hits, 65, 0}}},
-        EventCase{"Held", {{Step::Press, kRight}, {Step::Down, 39, 1}, {Step::Down, 39, 1},
-                           {Step::Release, kRight}, {Step::Down, 39, 0}}},
+        EventCase{"Tap",
+                  {{Step::Press, kA},
+                   {Step::Release, kA},
+                   {Step::Down, 65, 1},
+                   {Step::Down, 65, 0},
+                   {Step::Hits, 65, 1},
+                   {Step::Hits, 65, 0}}},
+        EventCase{"Held",
+                  {{Step::Press, kRight},
+                   {Step::Down, 39, 1},
+                   {Step::Down, 39, 1},
+                   {Step::Release, kRight},
+                   {Step::Down, 39, 0}}},
         EventCase{"AutoRepeatIsNoHit",
-                  {{Step::Press, kRight}, {Step::Repeat, kRight}, {Step::Repeat, kRight},
-                   {Step::Repeat, kRight}, {Step::Hits, 39, 1}, {Step::Down, 39, 1}}},
+                  {{Step::Press, kRight},
+                   {Step::Repeat, kRight},
+                   {Step::Repeat, kRight},
+                   {Step::Repeat, kRight},
+                   {Step::Hits, 39, 1},
+                   {Step::Down, 39, 1}}},
         EventCase{"EachPressIsAHit",
-                  {{Step::Press, kA}, {Step::Release, kA}, {Step::Press, kA},
-                   {Step::Release, kA}, {Step::Press, kA}, {Step::Hits, 65, 3}}},
+                  {{Step::Press, kA},
+                   {Step::Release, kA},
+                   {Step::Press, kA},
+                   {Step::Release, kA},
+                   {Step::Press, kA},
+                   {Step::Hits, 65, 3}}},
         // Keys held at a flush read as up until pressed again.
         EventCase{"FlushForgetsHeldKeys",
-                  {{Step::Press, kF1}, {Step::Press, kA}, {Step::Flush, 0}, {Step::Hits, 112, 0},
-                   {Step::Down, 112, 0}, {Step::Down, 65, 0}, {Step::Repeat, kA},
-                   {Step::Down, 65, 0}, {Step::Release, kA}, {Step::Press, kA},
-                   {Step::Down, 65, 1}, {Step::Hits, 65, 1}}},
+                  {{Step::Press, kF1},
+                   {Step::Press, kA},
+                   {Step::Flush, 0},
+                   {Step::Hits, 112, 0},
+                   {Step::Down, 112, 0},
+                   {Step::Down, 65, 0},
+                   {Step::Repeat, kA},
+                   {Step::Down, 65, 0},
+                   {Step::Release, kA},
+                   {Step::Press, kA},
+                   {Step::Down, 65, 1},
+                   {Step::Hits, 65, 1}}},
         // Events still queued when Flush is called are flushed too.
         EventCase{"FlushTakesQueuedEvents",
-                  {{Step::Press, kF1}, {Step::Release, kF1}, {Step::Flush, 0},
-                   {Step::Down, 112, 0}, {Step::Hits, 112, 0}}},
+                  {{Step::Press, kF1},
+                   {Step::Release, kF1},
+                   {Step::Flush, 0},
+                   {Step::Down, 112, 0},
+                   {Step::Hits, 112, 0}}},
         EventCase{"ShiftIsDownWhileEitherSideIs",
-                  {{Step::Press, kLShift}, {Step::Press, kRShift}, {Step::Release, kLShift},
-                   {Step::Down, 16, 1}, {Step::Down, 160, 1}, {Step::Down, 160, 0},
-                   {Step::Down, 161, 1}, {Step::Release, kRShift}, {Step::Down, 16, 0},
+                  {{Step::Press, kLShift},
+                   {Step::Press, kRShift},
+                   {Step::Release, kLShift},
+                   {Step::Down, 16, 1},
+                   {Step::Down, 160, 1},
+                   {Step::Down, 160, 0},
+                   {Step::Down, 161, 1},
+                   {Step::Release, kRShift},
+                   {Step::Down, 16, 0},
                    {Step::Hits, 16, 2}}},
-        EventCase{"CodesOutsideTheTable",
-                  {{Step::Press, kA}, {Step::Down, -1, 0}, {Step::Down, 256, 0},
-                   {Step::Hits, 1000, 0}}}),
+        EventCase{
+            "CodesOutsideTheTable",
+            {{Step::Press, kA}, {Step::Down, -1, 0}, {Step::Down, 256, 0}, {Step::Hits, 1000, 0}}}),
     [](const ::testing::TestParamInfo<EventCase>& info) { return info.param.name; });
 
 TEST(SdlKeyboardClose, QuitAndWindowCloseRequestTheClose) {
