@@ -311,7 +311,7 @@ void Vault(testkit::ArchiveWriter& writer) {
     }
     l.Fg(1, 12, kDoorTop);
     l.Fg(1, 13, kDoorBottom);
-    l.Actor(kPlayer, Feet(3), Ground(14), "HERO");
+    l.Actor(kPlayer, Feet(5), Ground(14), "HERO");
     l.Actor(kCrawler, Feet(19), Ground(14), "SLIME");
     l.AddTo(writer, "LEVEL3", true, {"HERO", "SLIME"});
 }
