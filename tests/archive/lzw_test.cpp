@@ -166,6 +166,30 @@ TEST_P(LzwRoundTrip, ExpandsToTheOriginal) {
 INSTANTIATE_TEST_SUITE_P(DataKinds, LzwRoundTrip,
                          ::testing::Values("random", "escape-heavy", "runs", "tiles"));
 
+// n bytes (up to 9900) whose byte pairs never repeat, without 0x90 or runs: LZW finds
+// no string longer than one byte, so the data takes exactly n codes. The pairs of
+// 0 1 0 2 ... 0 99 1 2 1 3 ... are all different.
+Bytes OneCodePerByte(size_t n) {
+    Bytes data;
+    for (int i = 0; i < 100; ++i)
+        for (int j = i + 1; j < 100; ++j) {
+            data.push_back(static_cast<uint8_t>(i));
+            data.push_back(static_cast<uint8_t>(j));
+        }
+    data.resize(std::min(n, data.size()));
+    return data;
+}
+
+// The decoder defines its last entry while it reads the 3840th code: one code fewer and
+// the data needs its end code, from there on it must end with its last code.
+TEST(LzwRoundTripEdges, DataEndsRightAtTheFullDictionary) {
+    for (size_t codes : {3838, 3839, 3840, 3841, 5000}) {
+        const Bytes data = OneCodePerByte(codes);
+        ASSERT_EQ(data.size(), codes);
+        EXPECT_EQ(Expand(LzwCompress(data), static_cast<int>(codes)), data) << codes << " codes";
+    }
+}
+
 // What one expansion leaves behind.
 struct Outcome {
     Bytes output;  // the destination's bytes up to its Size
