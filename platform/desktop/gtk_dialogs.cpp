@@ -34,6 +34,16 @@ static void FreeFilter(gpointer data) {
     delete static_cast<FileFilter*>(data);
 }
 
+GtkFileFilter* NewGtkFileFilter(const Text& filter) {
+    // GTK owns the parsed filter and frees it with the filter group.
+    auto* parsed = new FileFilter(ParseFileFilter(filter));
+    GtkFileFilter* group = gtk_file_filter_new();
+    gtk_file_filter_set_name(group, parsed->name.c_str());
+    gtk_file_filter_add_custom(group, GTK_FILE_FILTER_DISPLAY_NAME, FilterCallback, parsed,
+                               FreeFilter);
+    return group;
+}
+
 static void SetInitialPath(GtkFileChooser* chooser, const std::string& path) {
     if (path.empty()) {
         gchar* cwd = g_get_current_dir();
@@ -65,12 +75,7 @@ Text GtkDialogs::OpenFile(const Text& title, const Text& filter, const Text& ini
     gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
     gtk_file_chooser_set_local_only(chooser, TRUE);
 
-    // GTK owns the parsed filter and frees it with the filter group.
-    auto* fileFilter = new FileFilter(ParseFileFilter(filter));
-    GtkFileFilter* group = gtk_file_filter_new();
-    gtk_file_filter_set_name(group, fileFilter->name.c_str());
-    gtk_file_filter_add_custom(group, GTK_FILE_FILTER_DISPLAY_NAME, FilterCallback, fileFilter,
-                               FreeFilter);
+    GtkFileFilter* group = NewGtkFileFilter(filter);
     gtk_file_chooser_add_filter(chooser, group);  // takes the floating reference
     SetInitialPath(chooser, BytesFromText(initialPath));
 

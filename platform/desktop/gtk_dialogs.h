@@ -4,6 +4,8 @@
 
 #include "platform/dialogs.h"
 
+typedef struct _GtkFileFilter GtkFileFilter;
+
 namespace kelvarn {
 
 // GTK starts on the first dialog, with gtk_disable_setlocale(): the process stays in the
@@ -24,5 +26,9 @@ public:
 
 // Whether GTK is running on a display; starts it on the first call.
 bool GtkReady();
+
+// The requester's filter group for a "Group name:EXT" text (see ParseFileFilter), as a
+// new floating GtkFileFilter that lists the names FilterMatches accepts.
+GtkFileFilter* NewGtkFileFilter(const Text& filter);
 
 }  // namespace kelvarn

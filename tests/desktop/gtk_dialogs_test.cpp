@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,10 +27,19 @@ struct MatchCase {
 
 class FileFilterMatch : public ::testing::TestWithParam<MatchCase> {};
 
+// The match itself, and the GTK filter group that the requester lists files with.
 TEST_P(FileFilterMatch, ListsTheExtensionInAnyLetterCase) {
     const MatchCase& c = GetParam();
     EXPECT_EQ(FilterMatches(ParseFileFilter(T(c.filter)), c.fileName), c.listed)
         << c.filter << " / " << c.fileName;
+    GtkFileFilter* group = NewGtkFileFilter(T(c.filter));
+    g_object_ref_sink(group);
+    GtkFileFilterInfo info{};
+    info.contains = gtk_file_filter_get_needed(group);
+    info.display_name = c.fileName;
+    EXPECT_EQ(gtk_file_filter_filter(group, &info) != FALSE, c.listed)
+        << "GTK filter " << c.filter << " / " << c.fileName;
+    g_object_unref(group);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FileFilterMatch,
@@ -69,6 +79,20 @@ TEST(DialogsWithoutDisplay, FallBackToStandardError) {
             std::exit(empty && noWindow ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "ERROR: Couldn't load tile graphics!");
+}
+
+// Starting GTK leaves the process in the C locale, whatever the environment asks for,
+// so that nothing else (numbers, dates in the log) changes with it. A fresh process.
+TEST(DialogsLocale, GtkLeavesTheLocaleAlone) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("LC_ALL", "C.UTF-8", 1);
+            GtkReady();
+            const char* locale = std::setlocale(LC_ALL, nullptr);
+            std::exit(locale && std::string(locale) == "C" ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 class GtkMessageBox : public ::testing::TestWithParam<bool> {};
