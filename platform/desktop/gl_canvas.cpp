@@ -109,8 +109,15 @@ GlCanvas::Texture GlCanvas::Upload(const PixelImage& pixels) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    while (glGetError() != GL_NO_ERROR) {
+    }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.Width(), pixels.Height(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, pixels.Data());
+    if (glGetError() != GL_NO_ERROR) {
+        // Out of texture memory: the image draws nothing.
+        glDeleteTextures(1, &texture.id);
+        return Texture{};
+    }
     texture.invWidth = 1.0f / static_cast<float>(pixels.Width());
     texture.invHeight = 1.0f / static_cast<float>(pixels.Height());
     // The batch in progress is bound to its own texture again when it is drawn.

@@ -218,6 +218,35 @@ TEST_F(GlCanvasTest, FilteredFramesDoNotBleed) {
     }
 }
 
+// A font of 5 x 7 glyphs for 'A' and, beyond the atlas's codes 0-255, U+263A, which is
+// drawn pixel by pixel.
+class TwoGlyphFont : public Font {
+public:
+    int Height() const override { return 7; }
+    int CharWidth(char16_t code) const override { return code == u'A' || code == 0x263A ? 5 : 0; }
+    bool GlyphPixel(char16_t code, int x, int y) const override {
+        if (CharWidth(code) == 0 || x < 0 || x >= 5 || y < 0 || y >= 7) return false;
+        return code == u'A' ? (y == 0 || x == 0 || x == 4 || y == 3) : (x + y) % 2 == 0;
+    }
+};
+
+TEST_F(GlCanvasTest, DrawsTextInAnyFontLikeTheSoftwareCanvas) {
+    SoftwareCanvas reference(640, 480);
+    for (Canvas* target : {static_cast<Canvas*>(canvas.get()), static_cast<Canvas*>(&reference)}) {
+        target->Clear();
+        target->SetScale(2.5f, 3.0f);
+        target->SetFont(std::make_shared<TwoGlyphFont>());
+        target->SetColor(200, 100, 50);
+        target->DrawText(u"A\u263A?A", 10.0f, 20.0f);
+        target->SetFont(nullptr);
+        target->DrawText(T("ok"), 10.0f, 60.0f);
+    }
+    PixelImagePtr picture = canvas->ReadPixels();
+    Difference d = Compare(*picture, reference.Picture(), 0);
+    EXPECT_EQ(d.pixels, 0) << d.first;
+    EXPECT_EQ(picture->ReadPixel(11, 21), 0xFFC86432u);
+}
+
 // More quads than one clear of the depth buffer orders: the last one drawn still wins.
 TEST_F(GlCanvasTest, LaterQuadsWinBeyondOneDepthClear) {
     ASSERT_TRUE(canvas->DepthOrdered());
