@@ -137,6 +137,7 @@ bool ReadKeyTable(Keyboard& keyboard) {
 }  // namespace
 
 void SetZoom(uint8_t z) {
+    if (z < 1 || z > 4) return;
     ZoomFactor = z;
     SetVirtualResolution(ScreenWidth / z, ScreenHeight / z);
     VisibleColumns = ScreenWidth / (z * kTileSize);

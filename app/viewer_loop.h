@@ -20,7 +20,7 @@ extern bool ShowFlags;   // flag overlay on; off at start
 
 // Applies zoom factor z (1 to 4): the virtual resolution ScreenWidth / z x
 // ScreenHeight / z on the screen canvas, the whole columns and rows that fit it, and the
-// scroll limits for CurrentMap (0 without a map).
+// scroll limits for CurrentMap (0 without a map). Any other z changes nothing.
 void SetZoom(uint8_t z);
 // Brings ScrollX and ScrollY into 0 .. MaxScrollX and 0 .. MaxScrollY.
 void LimitScroll();
