@@ -20,12 +20,14 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 echo "== main build"
 "$root/scripts/build.sh"
 
-# A private X server for the OpenGL and real-window tests.
+# A private X server for the OpenGL and real-window tests. -noreset: by default the
+# server resets whenever its last client leaves, and a test that connects during the
+# reset finds no display.
 display=""
 for n in $(seq 90 140); do
     if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
 done
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/tmp/kelvarn-xvfb.log 2>&1 &
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp -noreset >/tmp/kelvarn-xvfb.log 2>&1 &
 xvfb_pid=$!
 trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
 for _ in $(seq 1 100); do
