@@ -1,58 +1,109 @@
 // The file stream, the stream view and the open functions.
 #include "archive/file_stream.h"
 
-#include <climits>
-
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
 
 namespace kelvarn {
 
-TFileStream::TFileStream(std::FILE* file, bool writing) : FFile(file), FWriting(writing) {
-    if (FFile && !FWriting && std::fseek(FFile, 0, SEEK_END) == 0) {
-        long end = std::ftell(FFile);
-        FSize = end < 0 ? 0 : (end > INT_MAX ? INT_MAX : static_cast<int>(end));
-        std::fseek(FFile, 0, SEEK_SET);
-    }
+TFileStream::TFileStream(int fd, bool writing) : FFile(fd), FWriting(writing) {
+    struct stat info {};
+    if (FFile >= 0 && !FWriting && fstat(FFile, &info) == 0)
+        FSize = info.st_size > INT_MAX ? INT_MAX : static_cast<int>(info.st_size);
 }
 
 TFileStream::~TFileStream() { Close(); }
 
 int TFileStream::Seek(int position) {
-    if (!FFile) return -1;
-    std::fseek(FFile, position, SEEK_SET);
-    long at = std::ftell(FFile);
-    FPos = at < 0 ? FPos : (at > INT_MAX ? INT_MAX : static_cast<int>(at));
+    if (FFile < 0) return -1;
+    if (position < 0) return FPos;
+    if (FWriting && bufferLength_ > 0 && position != bufferStart_ + bufferLength_) Flush();
+    FPos = position;
     return FPos;
 }
 
 int TFileStream::Flush() {
-    if (FFile) std::fflush(FFile);
+    if (FFile < 0 || !FWriting) return 0;
+    int written = 0;
+    while (written < bufferLength_) {
+        ssize_t n = pwrite(FFile, buffer_.data() + written,
+                           static_cast<size_t>(bufferLength_ - written), bufferStart_ + written);
+        if (n <= 0) break;  // the bytes are lost, as with any buffered file whose disk fails
+        written += static_cast<int>(n);
+    }
+    bufferLength_ = 0;
+    bufferStart_ = FPos;
     return 0;
 }
 
 int TFileStream::Close() {
-    if (!FFile) return 0;
+    if (FFile < 0) return 0;
     Flush();
-    std::fclose(FFile);
-    FFile = nullptr;
+    ::close(FFile);
+    FFile = -1;
     FPos = 0;
     FSize = 0;
+    std::vector<uint8_t>().swap(buffer_);
+    bufferLength_ = 0;
     return 0;
 }
 
 int TFileStream::Read(void* buffer, int count) {
-    if (!FFile || FWriting || count <= 0) return 0;
-    size_t n = std::fread(buffer, 1, static_cast<size_t>(count), FFile);
-    FPos += static_cast<int>(n);
-    return static_cast<int>(n);
+    if (FFile < 0 || FWriting || count <= 0) return 0;
+    auto* out = static_cast<uint8_t*>(buffer);
+    int done = 0;
+    while (done < count) {
+        int64_t at = FPos;
+        if (at >= bufferStart_ && at < bufferStart_ + bufferLength_) {
+            int offset = static_cast<int>(at - bufferStart_);
+            int n = std::min(count - done, bufferLength_ - offset);
+            std::memcpy(out + done, buffer_.data() + offset, static_cast<size_t>(n));
+            done += n;
+            FPos += n;
+            continue;
+        }
+        if (count - done >= kBufferSize) {
+            // Large reads (entry data) go straight to the caller.
+            ssize_t n = pread(FFile, out + done, static_cast<size_t>(count - done), at);
+            if (n <= 0) break;
+            done += static_cast<int>(n);
+            FPos += static_cast<int>(n);
+            continue;
+        }
+        if (buffer_.empty()) buffer_.resize(kBufferSize);
+        ssize_t n = pread(FFile, buffer_.data(), kBufferSize, at);
+        bufferStart_ = at;
+        bufferLength_ = n > 0 ? static_cast<int>(n) : 0;
+        if (n <= 0) break;
+    }
+    return done;
 }
 
 int TFileStream::Write(const void* buffer, int count) {
-    if (!FFile || !FWriting || count <= 0) return 0;
-    size_t n = std::fwrite(buffer, 1, static_cast<size_t>(count), FFile);
-    FPos += static_cast<int>(n);
+    if (FFile < 0 || !FWriting || count <= 0) return 0;
+    if (count > INT_MAX - FPos) count = INT_MAX - FPos;
+    const auto* in = static_cast<const uint8_t*>(buffer);
+    if (buffer_.empty()) buffer_.resize(kBufferSize);
+    if (bufferLength_ == 0) bufferStart_ = FPos;
+    int done = 0;
+    while (done < count) {
+        if (bufferLength_ == kBufferSize) {
+            Flush();
+            bufferStart_ = FPos;
+        }
+        int n = std::min(count - done, kBufferSize - bufferLength_);
+        std::memcpy(buffer_.data() + bufferLength_, in + done, static_cast<size_t>(n));
+        bufferLength_ += n;
+        done += n;
+        FPos += n;
+    }
     if (FPos > FSize) FSize = FPos;
-    return static_cast<int>(n);
+    return done;
 }
 
 // The view: every call goes to the viewed stream while the view is open.
@@ -104,14 +155,15 @@ std::string NativePath(const Text& path) {
 static StreamPtr OpenFile(const Text& path, bool writing) {
     std::string native = NativePath(path);
     if (native.empty()) return nullptr;
-    std::FILE* f = std::fopen(native.c_str(), writing ? "wb" : "rb");
-    if (!f) return nullptr;
+    int fd = writing ? ::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)
+                     : ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
     struct stat info {};
-    if (fstat(fileno(f), &info) == 0 && S_ISDIR(info.st_mode)) {
-        std::fclose(f);  // a directory opens under Linux but holds no bytes to read
+    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);  // a directory opens under Linux but holds no bytes to read
         return nullptr;
     }
-    return std::make_shared<TFileStream>(f, writing);
+    return std::make_shared<TFileStream>(fd, writing);
 }
 
 StreamPtr OpenInputStream(const StreamSource& source) {

@@ -1,0 +1,74 @@
+// The file stream's buffer: reads and writes across buffer boundaries and seeks give the
+// same bytes as the file holds, whatever the order of the calls.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "archive/file_stream.h"
+#include "tests/archive/archive_files.h"
+
+namespace kelvarn {
+namespace {
+
+testkit::Bytes Pattern(size_t n) {
+    testkit::Bytes bytes(n);
+    for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<uint8_t>(i * 131 + (i >> 9));
+    return bytes;
+}
+
+TEST(FileStreamBuffer, RandomSeeksAndReadsSeeTheFileBytes) {
+    const int size = 3 * TFileStream::kBufferSize + 777;
+    const testkit::Bytes bytes = Pattern(size);
+    TempArchive file(bytes);
+    StreamPtr in = OpenInputStream(file.PathText());
+    ASSERT_TRUE(in);
+    ASSERT_EQ(in->Size(), size);
+    std::mt19937 random(7);
+    for (int i = 0; i < 2000; ++i) {
+        // Short reads (headers), reads across the buffer's end and reads larger than it.
+        int at = static_cast<int>(random() % (size + 20));
+        int count = i % 10 == 0 ? TFileStream::kBufferSize + 100 : static_cast<int>(random() % 64);
+        ASSERT_EQ(in->Seek(at), at);
+        std::vector<uint8_t> got(static_cast<size_t>(count), 0xEE);
+        int n = in->Read(got.data(), count);
+        int expected = std::max(0, std::min(count, size - at));
+        ASSERT_EQ(n, expected) << "at " << at << " count " << count;
+        for (int k = 0; k < n; ++k) ASSERT_EQ(got[k], bytes[at + k]) << "at " << at + k;
+        ASSERT_EQ(in->Pos(), at + n);
+    }
+    EXPECT_EQ(in->Seek(-5), in->Pos()) << "a negative offset leaves the position";
+    in->Close();
+}
+
+TEST(FileStreamBuffer, WritesWithSeeksBackLandWhereTheyWereAimed) {
+    TempArchive file({});
+    StreamPtr out = OpenOutputStream(file.PathText());
+    ASSERT_TRUE(out);
+    const testkit::Bytes body = Pattern(2 * TFileStream::kBufferSize + 55);
+    out->WriteInt(0);  // a length word patched at the end, as the run-length writer does
+    out->WriteBytes(body.data(), static_cast<int>(body.size()));
+    const int end = out->Pos();
+    out->Seek(0);
+    out->WriteInt(0x11223344);
+    EXPECT_EQ(out->Seek(end), end);
+    out->WriteByte(0x99);
+    out->Seek(end + 10);  // a hole of nine zero bytes, then one more byte
+    out->WriteByte(0x42);
+    EXPECT_EQ(out->Size(), end + 11);
+    out->Close();
+
+    std::ifstream in(file.Path(), std::ios::binary);
+    testkit::Bytes got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    testkit::Bytes expected = {0x44, 0x33, 0x22, 0x11};
+    expected.insert(expected.end(), body.begin(), body.end());
+    expected.push_back(0x99);
+    expected.insert(expected.end(), 9, 0);
+    expected.push_back(0x42);
+    EXPECT_EQ(got, expected);
+}
+
+}  // namespace
+}  // namespace kelvarn
