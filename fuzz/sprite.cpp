@@ -11,15 +11,6 @@
 #include "platform/message_box.h"
 #include "tools/testkit/archive_writer.h"
 
-namespace {
-
-class SilentMessageBox : public kelvarn::MessageBoxService {
-public:
-    void Show(const kelvarn::Text&, bool) override {}
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace kelvarn;
     static const bool quiet = [] {

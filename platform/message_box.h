@@ -25,6 +25,12 @@ public:
     void Show(const Text& text, bool error) override;
 };
 
+// Shows nothing: for runs where no one reads the texts (the fuzzers).
+class SilentMessageBox : public MessageBoxService {
+public:
+    void Show(const Text&, bool) override {}
+};
+
 // Keeps every text shown, in order, for tests.
 class RecordingMessageBox : public MessageBoxService {
 public:
