@@ -16,24 +16,6 @@ namespace kelvarn::tool {
 
 namespace {
 
-// The archive opens as a file, or the command fails with a message.
-bool CanOpenArchive(const std::string& path) {
-    StreamPtr stream = OpenInputStream(ArgText(path));
-    if (!stream) {
-        Fail("cannot open archive " + path);
-        return false;
-    }
-    stream->Close();
-    return true;
-}
-
-// An entry name as typed: UTF-8 text when it is valid UTF-8 (so that the names that
-// `list` prints can be given back as they are), otherwise its bytes as characters.
-Text NameArgument(const std::string& arg) {
-    Text decoded = TextFromUtf8(arg);
-    return Utf8FromText(decoded) == arg ? decoded : ArgText(arg);
-}
-
 struct ListOptions {
     std::string archive;
     std::string type = "255";
@@ -70,8 +52,8 @@ void RunExtract(const ExtractOptions& options) {
         return;
     }
     if (!CanOpenArchive(options.archive)) return;
-    MemoryStreamPtr entry =
-        OpenDatEntry(ArgText(options.archive), NameArgument(options.name), static_cast<int>(*type));
+    MemoryStreamPtr entry = OpenDatEntry(ArgText(options.archive), EntryNameArgument(options.name),
+                                         static_cast<int>(*type));
     if (!entry) {
         Fail("no entry " + options.name + " of type " + options.type + " in " + options.archive);
         return;

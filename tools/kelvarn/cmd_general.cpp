@@ -1,12 +1,11 @@
-// Registration of the general commands and the helpers they share: numbers in a range,
-// byte outputs (a file or standard output), PNG pictures and the palette option.
+// Registration of the general commands and the helpers they share: input files read
+// whole, byte outputs (a file or standard output) and the palette option.
 #include "tools/kelvarn/cmd_general.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
 #include "graphics/palette.h"
-#include "platform/png_io.h"
 #include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/tool_common.h"
 
@@ -43,27 +42,6 @@ void AddGeneralCommands(CLI::App& app) {
     AddPictureCommands(app);
 }
 
-std::optional<int64_t> NumberArgument(const std::string& text, const std::string& option,
-                                      int64_t lo, int64_t hi) {
-    std::optional<int64_t> value = ParseNumber(text);
-    if (!value || *value < lo || *value > hi) {
-        Fail(option + " must be a number from " + std::to_string(lo) + " to " + std::to_string(hi) +
-             ": " + text);
-        return std::nullopt;
-    }
-    return value;
-}
-
-bool CanOpenInput(const std::string& path) {
-    StreamPtr stream = OpenInputStream(ArgText(path));
-    if (!stream) {
-        Fail("cannot open " + path);
-        return false;
-    }
-    stream->Close();
-    return true;
-}
-
 MemoryStreamPtr LoadInputFile(const std::string& path) {
     StreamPtr in = OpenInputStream(ArgText(path));
     if (!in) {
@@ -82,12 +60,6 @@ StreamPtr OpenByteOutput(const std::string& path) {
     StreamPtr stream = OpenOutputStream(ArgText(path));
     if (!stream) Fail("cannot write " + path);
     return stream;
-}
-
-bool WritePicture(const PixelImage& image, const std::string& path) {
-    if (WritePng(image, ArgText(path))) return true;
-    Fail("cannot write " + path);
-    return false;
 }
 
 void AddPaletteOption(CLI::App& command, std::string& palette) {

@@ -2,13 +2,10 @@
 // split over three files, and the helpers they share.
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string>
 
 #include "archive/memory_stream.h"
 #include "archive/stream.h"
-#include "platform/pixel_image.h"
 
 namespace CLI {
 class App;
@@ -20,14 +17,6 @@ void AddRunLengthCommands(CLI::App& app);  // rle, rleb, rlew
 void AddPlanarCommands(CLI::App& app);     // planar
 void AddPictureCommands(CLI::App& app);    // pic, pics, rle-picture
 
-// The number in text (decimal or 0x hexadecimal) when it lies in lo..hi; otherwise
-// fails with a message that names the option and the range.
-std::optional<int64_t> NumberArgument(const std::string& text, const std::string& option,
-                                      int64_t lo, int64_t hi);
-
-// Whether the input file opens; fails with a message when it does not.
-bool CanOpenInput(const std::string& path);
-
 // The whole file in a memory stream at position 0, so that the decoders read bytes past
 // its end as 0, as they do on archive entries. Null, with a message, when it cannot be
 // opened.
@@ -36,9 +25,6 @@ MemoryStreamPtr LoadInputFile(const std::string& path);
 // A stream to write bytes to: the file (created or truncated), or standard output for
 // "" and "-". Null, with a message, when the file cannot be created.
 StreamPtr OpenByteOutput(const std::string& path);
-
-// Writes the picture as an RGBA PNG; fails with a message when it cannot.
-bool WritePicture(const PixelImage& image, const std::string& path);
 
 // The --palette option of the 16-colour commands: "default" or "game".
 void AddPaletteOption(CLI::App& command, std::string& palette);

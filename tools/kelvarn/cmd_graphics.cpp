@@ -9,7 +9,6 @@
 
 #include "graphics/sprite.h"
 #include "graphics/tile_set.h"
-#include "platform/png_io.h"
 #include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/tool_common.h"
 
@@ -17,39 +16,13 @@ namespace kelvarn::tool {
 
 namespace {
 
-// An entry name as typed: UTF-8 text when it is valid UTF-8 (the form in which `list`
-// prints names), otherwise its bytes as characters.
-Text EntryNameArgument(const std::string& arg) {
-    Text decoded = TextFromUtf8(arg);
-    return Utf8FromText(decoded) == arg ? decoded : ArgText(arg);
-}
-
-// The archive opens as a file, or the command fails with a message.
-bool ArchiveOpens(const std::string& path) {
-    StreamPtr stream = OpenInputStream(ArgText(path));
-    if (!stream) Fail("cannot open archive " + path);
-    if (stream) stream->Close();
-    return stream != nullptr;
-}
-
-// The picture as 8-bit RGBA (alpha kept exactly), or the command fails.
-bool WriteRgbaPng(const PixelImage& pixels, const std::string& path) {
-    if (WritePng(pixels, ArgText(path), PngFormat::Rgba)) return true;
-    Fail("cannot write " + path);
-    return false;
-}
-
 struct TilesetOptions {
     std::string archive, name, type, output;
 };
 
 void RunTileset(const TilesetOptions& options) {
-    std::optional<int64_t> type = ParseNumber(options.type);
-    if (!type || *type < 0 || *type > 0xFFFF) {
-        Fail("TYPE must be a number from 0 to 65535: " + options.type);
-        return;
-    }
-    if (!ArchiveOpens(options.archive)) return;
+    std::optional<int64_t> type = NumberArgument(options.type, "TYPE", 0, 0xFFFF);
+    if (!type || !CanOpenArchive(options.archive)) return;
     PixelImagePtr atlas = LoadTileSet(ArgText(options.archive), EntryNameArgument(options.name),
                                       static_cast<uint16_t>(*type));
     if (!atlas) {
@@ -57,7 +30,7 @@ void RunTileset(const TilesetOptions& options) {
              " (tile sets have the types 3, 4 and 5)");
         return;
     }
-    WriteRgbaPng(*atlas, options.output);
+    WritePicture(*atlas, options.output);
 }
 
 struct SpriteOptions {
@@ -70,7 +43,7 @@ void RunSprite(const SpriteOptions& options) {
         Fail("--index must be a number: " + options.index);
         return;
     }
-    if (!ArchiveOpens(options.archive)) return;
+    if (!CanOpenArchive(options.archive)) return;
     DecodedSprite sprite = DecodeSprite(ArgText(options.archive), EntryNameArgument(options.name),
                                         static_cast<int>(*index));
     if (!sprite.pixels) {
@@ -78,7 +51,7 @@ void RunSprite(const SpriteOptions& options) {
              options.archive);
         return;
     }
-    if (!WriteRgbaPng(*sprite.pixels, options.output)) return;
+    if (!WritePicture(*sprite.pixels, options.output)) return;
     // The handle of the drawable image: the point that lies on the drawing position.
     std::printf("handle %d %d\n", -sprite.offsetX, -sprite.offsetY);
 }

@@ -55,14 +55,9 @@ struct LevelOptions {
 void RunLevel(const LevelOptions& options) {
     QuarlMapPtr map = LoadLevelMap(ArgText(options.archive), EntryNameArgument(options.level));
     if (!map) {
-        StreamPtr archive = OpenInputStream(ArgText(options.archive));
-        if (!archive) {
-            Fail("cannot open archive " + options.archive);
-            return;
-        }
-        archive->Close();
-        Fail("no level " + options.level + " (no map info entry of that name) in " +
-             options.archive);
+        if (CanOpenArchive(options.archive))
+            Fail("no level " + options.level + " (no map info entry of that name) in " +
+                 options.archive);
         return;
     }
     const std::string text = LevelJson(*map).dump() + "\n";

@@ -24,14 +24,6 @@ struct RenderOptions {
     bool flags = false;
 };
 
-// The digit cells of the flag overlay from hexdigits.png beside the tool; absent when
-// the file is missing or too small, and the overlay then draws nothing.
-ImagePtr LoadFlagDigits() {
-    const Text dir = ExecutableDirectory();
-    if (dir.empty()) return nullptr;
-    return LoadImageFile(dir + u"/hexdigits.png", 8, 8, 0, 16, GetDefaultImageFlags());
-}
-
 void RunRender(const RenderOptions& options) {
     const Text archive = ArgText(options.archive);
     if (!IsRegularFile(archive)) {
@@ -61,7 +53,7 @@ void RunRender(const RenderOptions& options) {
     view.fgTiles = level.fgTiles;
     view.bonusTiles = level.bonusTiles;
     view.showFlags = options.flags;
-    if (options.flags) view.flagDigits = LoadFlagDigits();
+    if (options.flags) view.flagDigits = LoadToolFlagDigits();
     view.visibleColumns = map.Width;
     view.visibleRows = map.Height;
 

@@ -81,8 +81,7 @@ void RunView(const ViewOptions& options) {
     SetScreenCanvas(canvas);
     SetDefaultImageFlags(0);
     SetZoom(static_cast<uint8_t>(options.zoom));
-    const Text toolDir = ExecutableDirectory();
-    FlagDigits = toolDir.empty() ? nullptr : LoadFlagDigits(toolDir + u"/hexdigits.png");
+    FlagDigits = LoadToolFlagDigits();
     SetClearColorRGB(kViewerClearColour);
     ScrollX = scroll->first;
     ScrollY = scroll->second;

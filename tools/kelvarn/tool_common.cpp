@@ -1,9 +1,29 @@
-// Exit status, number parsing and output writing for the kelvarn tool.
+// Exit status, number arguments, input checks and output writing for the kelvarn tool.
 #include "tools/kelvarn/tool_common.h"
 
 #include <cstdio>
 
+#include "app/viewer.h"
+#include "archive/stream.h"
+#include "platform/png_io.h"
+#include "platform/process.h"
+
 namespace kelvarn::tool {
+
+namespace {
+
+// Whether the file opens for reading; fails with the message when it does not.
+bool InputOpens(const std::string& path, const std::string& failure) {
+    StreamPtr stream = OpenInputStream(ArgText(path));
+    if (!stream) {
+        Fail(failure);
+        return false;
+    }
+    stream->Close();
+    return true;
+}
+
+}  // namespace
 
 int& ExitStatus() {
     static int status = 0;
@@ -45,6 +65,24 @@ std::optional<int64_t> ParseNumber(std::string_view text) {
     return negative ? -v : v;
 }
 
+std::optional<int64_t> NumberArgument(const std::string& text, const std::string& option,
+                                      int64_t lo, int64_t hi) {
+    std::optional<int64_t> value = ParseNumber(text);
+    if (!value || *value < lo || *value > hi) {
+        Fail(option + " must be a number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+             ": " + text);
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool CanOpenArchive(const std::string& path) {
+    return InputOpens(path, "cannot open archive " + path);
+}
+bool CanOpenInput(const std::string& path) {
+    return InputOpens(path, "cannot open " + path);
+}
+
 bool WriteOutput(const std::string& path, const void* data, size_t size) {
     bool toStdout = path.empty() || path == "-";
     std::FILE* f = toStdout ? stdout : std::fopen(path.c_str(), "wb");
@@ -56,6 +94,17 @@ bool WriteOutput(const std::string& path, const void* data, size_t size) {
     ok = (toStdout ? std::fflush(f) : std::fclose(f)) == 0 && ok;
     if (!ok) Fail("cannot write " + (toStdout ? std::string("standard output") : path));
     return ok;
+}
+
+bool WritePicture(const PixelImage& image, const std::string& path) {
+    if (WritePng(image, ArgText(path), PngFormat::Rgba)) return true;
+    Fail("cannot write " + path);
+    return false;
+}
+
+ImagePtr LoadToolFlagDigits() {
+    const Text dir = ExecutableDirectory();
+    return dir.empty() ? nullptr : LoadFlagDigits(dir + u"/hexdigits.png");
 }
 
 }  // namespace kelvarn::tool

@@ -1,5 +1,5 @@
-// Helpers shared by the commands of the kelvarn tool: the exit status, argument texts,
-// numbers, and writing results.
+// Helpers shared by the commands of the kelvarn tool: the exit status, argument texts and
+// numbers, inputs that must open, writing results, and the flag digits beside the tool.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "archive/text.h"
+#include "platform/image.h"
+#include "platform/pixel_image.h"
 
 namespace kelvarn::tool {
 
@@ -29,8 +31,27 @@ inline Text EntryNameArgument(const std::string& arg) {
 // A decimal or 0x-hexadecimal integer (optionally negative); nullopt when it is not one.
 std::optional<int64_t> ParseNumber(std::string_view text);
 
+// The number in text (decimal or 0x hexadecimal) when it lies in lo..hi; otherwise
+// fails with a message that names the option and the range.
+std::optional<int64_t> NumberArgument(const std::string& text, const std::string& option,
+                                      int64_t lo, int64_t hi);
+
+// Whether the file opens for reading; fails with "cannot open archive PATH" (for an
+// archive) or "cannot open PATH" (for any other input) when it does not.
+bool CanOpenArchive(const std::string& path);
+bool CanOpenInput(const std::string& path);
+
 // Writes bytes to the file, or to standard output when path is empty or "-".
 // False (with a message) when the file cannot be written.
 bool WriteOutput(const std::string& path, const void* data, size_t size);
+
+// Writes the picture as an RGBA PNG (alpha kept exactly); fails with a message when it
+// cannot.
+bool WritePicture(const PixelImage& image, const std::string& path);
+
+// The digit cells of the flag overlay from hexdigits.png beside the tool, with the
+// default image flags; absent when the file is missing or too small, and the overlay then
+// draws nothing.
+ImagePtr LoadToolFlagDigits();
 
 }  // namespace kelvarn::tool
