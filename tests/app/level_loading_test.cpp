@@ -39,19 +39,6 @@ bool Opaque(int, int, int) {
     return false;
 }
 
-// A one-pixel opaque sprite of colour number c.
-Bytes Sprite(int colour) {
-    SpriteRecord record;
-    record.width = 8;
-    record.height = 1;
-    record.offsetX = -3;
-    record.planes = {{0, {0x00}}};
-    // Plane-select flags 8, 4, 2, 1 carry colour bits 0..3 (intensity, red, green, blue).
-    for (int bit = 0; bit < 4; ++bit)
-        if (colour & (1 << bit)) record.planes.push_back({uint8_t(8 >> bit), {0xFF}});
-    return BuildSpriteEntry({record});
-}
-
 constexpr int kStoredBgTiles = 60;
 
 class LevelLoading : public ::testing::Test {
@@ -85,7 +72,7 @@ protected:
         if (!left("BGSET")) writer.Add(3, "BGSET", BuildTileSet(kStoredBgTiles, TileColour));
         if (!left("FGSET")) writer.Add(4, "FGSET", BuildTileSet(140, TileColour, Opaque));
         if (!left("BONUSSET")) writer.Add(5, "BONUSSET", BuildTileSet(140, TileColour, Opaque));
-        if (!left("HERO")) writer.Add(64, "HERO", Sprite(9));
+        if (!left("HERO")) writer.Add(64, "HERO", SolidSpriteEntry(8, 1, -3, 0, 9));
         EXPECT_TRUE(writer.WriteFile(path));
         return TextFromBytes(path);
     }

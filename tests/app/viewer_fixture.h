@@ -210,13 +210,7 @@ protected:
         auto leftClear = [](int, int x, int) { return x < 8; };
         writer.Add(4, "FG", testkit::BuildTileSet(140, fgColour, leftClear));
         writer.Add(5, "BONUS", testkit::BuildTileSet(140, fgColour, leftClear));
-        testkit::SpriteRecord hero;
-        hero.width = 8;
-        hero.height = 2;
-        hero.offsetX = -3;
-        hero.offsetY = -1;
-        hero.planes = {{0x00, {0x00, 0x00}}, {0x03, {0xFF, 0xFF}}};
-        writer.Add(64, "HERO", testkit::BuildSpriteEntry({hero}));
+        writer.Add(64, "HERO", testkit::SolidSpriteEntry(8, 2, -3, -1, 12));
     }
 
     static void WriteArchive(const ArchiveWriter& writer, const std::string& name = "test.DAT") {

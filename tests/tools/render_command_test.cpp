@@ -69,14 +69,7 @@ protected:
         writer.Add(3, "BG", testkit::BuildTileSet(40, TileColour));
         writer.Add(4, "FG", testkit::BuildTileSet(140, TileColour, LeftHalfClear));
         writer.Add(5, "BONUS", testkit::BuildTileSet(140, TileColour, LeftHalfClear));
-        testkit::SpriteRecord hero;
-        hero.width = 8;
-        hero.height = 2;
-        hero.offsetX = -3;
-        hero.offsetY = -1;
-        // Mask all opaque; colour 12 = bits 2 and 3, plane-select flags 2 and 1.
-        hero.planes = {{0x00, {0x00, 0x00}}, {0x03, {0xFF, 0xFF}}};
-        writer.Add(64, "HERO", testkit::BuildSpriteEntry({hero}));
+        writer.Add(64, "HERO", testkit::SolidSpriteEntry(8, 2, -3, -1, kSpriteColour));
         ASSERT_TRUE(writer.WriteFile(archive));
 
         // A private copy of the tool, so that hexdigits.png beside it is the test's own.

@@ -31,4 +31,14 @@ Bytes BuildSpriteEntry(const std::vector<SpriteRecord>& records, uint8_t leading
     return out;
 }
 
+Bytes SolidSpriteEntry(int width, int height, int offsetX, int offsetY, int colour) {
+    const size_t size = size_t(SpriteBytesPerRow(width) * height);
+    SpriteRecord record{width, height, offsetX, offsetY, {{0x00, Bytes(size, 0x00)}}};
+    uint8_t flags = 0;
+    for (int bit = 0; bit < 4; ++bit)
+        if (colour & (1 << bit)) flags |= uint8_t(8 >> bit);
+    if (flags != 0) record.planes.push_back({flags, Bytes(size, 0xFF)});
+    return BuildSpriteEntry({record});
+}
+
 }  // namespace kelvarn::testkit

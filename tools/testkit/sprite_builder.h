@@ -32,4 +32,9 @@ int SpriteBytesPerRow(int width);
 // records as flag byte + data, and the closing flag byte 0.
 Bytes BuildSpriteEntry(const std::vector<SpriteRecord>& records, uint8_t leadingFlag = 0xFF);
 
+// An entry of one opaque record of width x height pixels, all of colour number colour
+// (0..15): the mask record all clear, then one record whose plane-select flags are the
+// planes of the colour's set bits (bit 0 plane 3 ... bit 3 plane 0); none for colour 0.
+Bytes SolidSpriteEntry(int width, int height, int offsetX, int offsetY, int colour);
+
 }  // namespace kelvarn::testkit
