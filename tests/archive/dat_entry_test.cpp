@@ -14,12 +14,9 @@ namespace {
 
 using testkit::ArchiveWriter;
 using testkit::Bytes;
+using testkit::Contents;
 using testkit::EntryHeader;
 using testkit::PackLzwCodes;
-
-Bytes Contents(const MemoryStreamPtr& s) {
-    return Bytes(s->Data(), s->Data() + s->Size());
-}
 
 Bytes Pattern(size_t n, uint8_t seed) {
     Bytes b(n);

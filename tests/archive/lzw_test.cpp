@@ -17,6 +17,7 @@ namespace kelvarn {
 namespace {
 
 using testkit::Bytes;
+using testkit::Contents;
 using testkit::LzwCompress;
 using testkit::PackLzwCodes;
 using testkit::StreamOf;
@@ -26,7 +27,7 @@ Bytes Expand(const Bytes& packed, int expected, int room = 256) {
     MemoryStreamPtr in = StreamOf(packed);
     MemoryStreamPtr out = CreateMemoryStream(std::max(1, expected + room));
     EXPECT_EQ(LzwExpand(in, out, expected), 0);
-    return Bytes(out->Data(), out->Data() + out->Size());
+    return Contents(out);
 }
 
 Bytes Ascii(std::string_view s) {
@@ -229,7 +230,7 @@ Outcome ExpandWith(const Bytes& packed, int inStart, int outStart, int capacity,
     } catch (const TStreamWriteException&) {
         o.writeError = true;
     }
-    o.output.assign(out->Data(), out->Data() + out->Size());
+    o.output = Contents(out);
     o.outPos = out->Pos();
     o.inPos = in->Pos();
     return o;

@@ -11,11 +11,8 @@ namespace kelvarn {
 namespace {
 
 using testkit::Bytes;
+using testkit::Contents;
 using testkit::StreamOf;
-
-Bytes Contents(const MemoryStreamPtr& s) {
-    return Bytes(s->Data(), s->Data() + s->Size());
-}
 
 Bytes Counting(size_t n) {
     Bytes b(n);
@@ -54,6 +51,20 @@ TEST(MemoryStream, SeekIsBoundedByCapacityNotSize) {
     s->WriteByte(0x55);
     EXPECT_EQ(s->Size(), 9);
     EXPECT_EQ(Contents(s), (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0x55}));
+}
+
+TEST(MemoryStream, AWriteOfNothingBeyondSizeMovesSizeToThePosition) {
+    MemoryStreamPtr s = CreateMemoryStream(10);
+    s->WriteShort(0x0201);
+    s->Seek(7);
+    const uint8_t b = 0x99;
+    EXPECT_EQ(s->Write(&b, 0), 0);
+    EXPECT_EQ(s->Size(), 7);
+    EXPECT_EQ(s->Pos(), 7);
+    EXPECT_EQ(Contents(s), (Bytes{1, 2, 0, 0, 0, 0, 0}));
+    s->Seek(3);
+    EXPECT_EQ(s->Write(&b, -4), 0);
+    EXPECT_EQ(s->Size(), 7);  // Size never shrinks
 }
 
 TEST(MemoryStream, WritesStopAtCapacityAndTypedWritesThenRaise) {

@@ -18,6 +18,7 @@ namespace kelvarn {
 namespace {
 
 using testkit::Bytes;
+using testkit::Contents;
 using testkit::StreamOf;
 
 Bytes Concat(std::initializer_list<Bytes> parts) {
@@ -33,10 +34,6 @@ Bytes Le32(int32_t v) {
 
 Bytes Repeat(uint8_t value, int count) {
     return Bytes(size_t(count), value);
-}
-
-Bytes Contents(const MemoryStreamPtr& stream) {
-    return Bytes(stream->Data(), stream->Data() + stream->Size());
 }
 
 // Everything a stream delivers through Read until Eof, in blocks of the given size.

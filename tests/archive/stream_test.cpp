@@ -17,11 +17,8 @@ namespace kelvarn {
 namespace {
 
 using testkit::Bytes;
+using testkit::Contents;
 using testkit::StreamOf;
-
-Bytes Contents(const MemoryStreamPtr& s) {
-    return Bytes(s->Data(), s->Data() + s->Size());
-}
 
 struct ReadCase {
     const char* what;

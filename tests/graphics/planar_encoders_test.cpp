@@ -18,6 +18,7 @@ namespace kelvarn {
 namespace {
 
 using testkit::Bytes;
+using testkit::Contents;
 
 PixelImagePtr ImageOf(int width, const std::vector<uint32_t>& pixels) {
     PixelImagePtr image = CreatePixelImage(width, int(pixels.size()) / width);
@@ -39,12 +40,12 @@ protected:
     Bytes Planes(const PixelImagePtr& image) {
         MemoryStreamPtr out = CreateMemoryStream(4096);
         EncodePlanes(image, out);
-        return Bytes(out->Data(), out->Data() + out->Size());
+        return Contents(out);
     }
     Bytes Interleaved(const PixelImagePtr& image, uint8_t options) {
         MemoryStreamPtr out = CreateMemoryStream(4096);
         EncodeInterleavedPlanes(image, options, out);
-        return Bytes(out->Data(), out->Data() + out->Size());
+        return Contents(out);
     }
 
     std::shared_ptr<RecordingMessageBox> messages = std::make_shared<RecordingMessageBox>();

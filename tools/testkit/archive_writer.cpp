@@ -76,4 +76,8 @@ MemoryStreamPtr StreamOf(const Bytes& bytes) {
     return stream;
 }
 
+Bytes Contents(const MemoryStreamPtr& stream) {
+    return Bytes(stream->Data(), stream->Data() + stream->Size());
+}
+
 }  // namespace kelvarn::testkit

@@ -41,5 +41,7 @@ Bytes EntryHeader(uint16_t type, uint16_t storedSize, std::string_view name, uin
 
 // Bytes as a memory stream at position 0 (capacity = size; empty gives an empty stream).
 MemoryStreamPtr StreamOf(const Bytes& bytes);
+// The bytes a memory stream holds, from 0 to its size.
+Bytes Contents(const MemoryStreamPtr& stream);
 
 }  // namespace kelvarn::testkit
