@@ -36,8 +36,9 @@ int TMemoryStream::Read(void* buffer, int count) {
 }
 
 int TMemoryStream::Write(const void* buffer, int count) {
-    if (count <= 0 || FPos < 0) return 0;
-    int n = std::clamp(Capacity() - FPos, 0, count);
+    if (FPos < 0) return 0;
+    // Even a write of nothing makes a position beyond Size the new Size.
+    int n = std::clamp(Capacity() - FPos, 0, std::max(count, 0));
     if (n > 0) std::memcpy(FBuffer.data() + FPos, buffer, static_cast<size_t>(n));
     FPos += n;
     FSize = std::max(FSize, FPos);
