@@ -15,6 +15,7 @@
 #include "archive/rle_streams.h"
 #include "graphics/palette.h"
 #include "graphics/planar_decoders.h"
+#include "tests/platform/pixel_checks.h"
 #include "tools/testkit/archive_writer.h"
 
 namespace kelvarn {
@@ -52,16 +53,6 @@ Bytes Random(size_t n, unsigned seed) {
     Bytes b(n);
     for (uint8_t& v : b) v = uint8_t(random());
     return b;
-}
-
-void ExpectSamePixels(const PixelImagePtr& a, const PixelImagePtr& b) {
-    ASSERT_TRUE(a);
-    ASSERT_TRUE(b);
-    ASSERT_EQ(a->Width(), b->Width());
-    ASSERT_EQ(a->Height(), b->Height());
-    for (int y = 0; y < a->Height(); ++y)
-        for (int x = 0; x < a->Width(); ++x)
-            ASSERT_EQ(a->ReadPixel(x, y), b->ReadPixel(x, y)) << x << "," << y;
 }
 
 TEST(PicsStructure, HeaderFieldsAndTheirWidths) {

@@ -14,6 +14,7 @@
 #include "graphics/picture_files.h"
 #include "graphics/planar_decoders.h"
 #include "platform/png_io.h"
+#include "tests/platform/pixel_checks.h"
 #include "tests/tools/run_tool.h"
 #include "tools/testkit/archive_writer.h"
 
@@ -53,11 +54,7 @@ void Put32(Bytes& b, uint32_t v) {
 void ExpectSamePicture(const PixelImagePtr& got, const PixelImagePtr& want) {
     ASSERT_TRUE(got) << "no PNG written";
     ASSERT_TRUE(want);
-    ASSERT_EQ(got->Width(), want->Width());
-    ASSERT_EQ(got->Height(), want->Height());
-    for (int y = 0; y < want->Height(); ++y)
-        for (int x = 0; x < want->Width(); ++x)
-            ASSERT_EQ(got->ReadPixel(x, y), want->ReadPixel(x, y)) << x << "," << y;
+    ExpectSamePixels(*got, *want);
 }
 
 class GeneralCommands : public ::testing::Test {

@@ -9,6 +9,7 @@
 #include "graphics/tile_set.h"
 #include "platform/message_box.h"
 #include "platform/png_io.h"
+#include "tests/platform/pixel_checks.h"
 #include "tests/tools/run_tool.h"
 #include "tools/testkit/archive_writer.h"
 #include "tools/testkit/sprite_builder.h"
@@ -48,14 +49,6 @@ protected:
     const std::string path = scratch.File("game.DAT");
     const std::string png = scratch.File("out.png");
 };
-
-void ExpectSamePixels(const PixelImage& got, const PixelImage& expected) {
-    ASSERT_EQ(got.Width(), expected.Width());
-    ASSERT_EQ(got.Height(), expected.Height());
-    for (int y = 0; y < got.Height(); ++y)
-        for (int x = 0; x < got.Width(); ++x)
-            ASSERT_EQ(got.ReadPixel(x, y), expected.ReadPixel(x, y)) << x << "," << y;
-}
 
 TEST_F(GraphicsCommandsTest, TilesetWritesTheAtlasAsRgbaPng) {
     ToolRun run = RunTool({"tileset", path, "fgtiles", "4", "-o", png});
