@@ -20,6 +20,13 @@ std::vector<std::string> Concat(std::vector<std::vector<std::string>> parts) {
     return out;
 }
 
+// The lines as the log holds them, each ended by CR LF.
+std::string Crlf(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) out += line + "\r\n";
+    return out;
+}
+
 using ViewerStartUp = ViewerTest;
 
 TEST_F(ViewerStartUp, WritesTheLogToTheByte) {
@@ -253,10 +260,51 @@ TEST_F(ViewerStartUp, StreamErrorEscapesAndTheLogIsClosed) {
     context.dialogs = std::make_shared<RecordingDialogs>();
     context.clock = std::make_shared<FakeClock>(StartTime());
     EXPECT_THROW(RunViewer(context), TStreamReadException);
+    // The line begun before the error is on disk already, without its line end.
+    EXPECT_EQ(FileBytes("log.txt"),
+              Crlf(Header()) + "reading level file entries from \"test.DAT\"... ");
     CloseLog();
     EXPECT_EQ(LogLines(), Concat({Header(),
                                   {"reading level file entries from \"test.DAT\"... ",
                                    "Closed: 05 Mar 2024 - 14:03:59"}}));
+}
+
+// Every log operation reaches the file at once: while the loop runs, the file holds the
+// whole start-up and each level load that has happened so far.
+TEST_F(ViewerStartUp, LogIsOnDiskAfterEveryOperation) {
+    WriteStandardArchive();
+    std::vector<std::string> seen;
+    ViewerRun run;
+    run.keyboard = std::make_shared<HookedKeyboard>(
+        Taps(kPageDown, 1), [&](int) { seen.push_back(FileBytes("log.txt")); });
+    run = RunWith(std::move(run), {"kelvarn-viewer", "test.DAT"});
+    const std::string start = Crlf(Concat(
+        {Header(),
+         {"reading level file entries from \"test.DAT\"... done", "number of level files: 3", ""},
+         LoadLines("ALPHA")}));
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], start);
+    EXPECT_EQ(seen[1], start + Crlf(LoadLines("BETA")));
+}
+
+// A map info entry stored empty is listed but its map cannot be loaded: the run ends with
+// status 0 before a window opens, with "error" on the level's line.
+TEST_F(ViewerStartUp, FirstMapThatCannotBeLoadedEndsBeforeTheWindow) {
+    ArchiveWriter writer;
+    writer.Add(0, "EMPTY", {});
+    AddStandardLevels(writer);
+    AddGraphics(writer);
+    WriteArchive(writer);
+    const ViewerRun run = Run({Turn({}, {kEsc})});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.window->Requests().empty());
+    EXPECT_TRUE(run.dialogs->messages.empty());
+    EXPECT_EQ(run.keyboard->TurnsPolled(), 0);
+    EXPECT_EQ(
+        LogLines(),
+        Concat({Header(),
+                {"reading level file entries from \"test.DAT\"... done", "number of level files: 4",
+                 "", "loading level file EMPTY... error", "", "Closed: 05 Mar 2024 - 14:03:59"}}));
 }
 
 // A log that cannot be made takes nothing away from the run.
