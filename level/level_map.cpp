@@ -117,14 +117,14 @@ void ReadActorList(TQuarlMap& map, const StreamPtr& entry) {
     if (!entry) return;
     // Offsets: 0 marker FE FF, 2 actor records back to back to the end of the entry.
     if (entry->ReadShort() != kActorListMarker) Warn("WARNING: wrong flag in actor file");
-    // Every kept record has its 44-byte head whole, so at most (length - 2) / 44 of them
-    // fit. A fragment shorter than a head at the end of the entry is stray bytes, not an
-    // actor, and is dropped; a record whose name field is cut off is kept without name.
+    // The table has room for (length - 2) / 44 actors. A fragment of a record at the end
+    // of the entry is read as one more record (its missing fields 0, a name that cannot
+    // be read whole empty) while there is room; one that would go beyond the room is
+    // dropped. Every record consumes bytes, so the walk ends at the end of the entry.
     const size_t capacity = static_cast<size_t>(std::max(0, entry->Size() - 2) / kActorHead);
     std::vector<QuarlActorPtr> actors;
     actors.reserve(capacity);
-    while (!entry->Eof() && entry->Size() - entry->Pos() >= kActorHead && actors.size() < capacity)
-        actors.push_back(ReadActor(entry));
+    while (!entry->Eof() && actors.size() < capacity) actors.push_back(ReadActor(entry));
     map.Actors = std::move(actors);
 }
 
