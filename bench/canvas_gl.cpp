@@ -12,8 +12,8 @@
 
 #include "app/level_drawing.h"
 #include "app/screen_helpers.h"
+#include "bench/viewer_pictures.h"
 #include "platform/desktop/sdl_window_system.h"
-#include "platform/software_canvas.h"
 
 namespace kelvarn {
 namespace {
@@ -121,8 +121,7 @@ void BM_GlPicture(benchmark::State& state) {
     SetScreenCanvas(nullptr);
     state.counters["process_cpu"] = benchmark::Counter(
         cpu * 1e6 / static_cast<double>(state.iterations()), benchmark::Counter::kDefaults);
-    state.counters["pictures/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    CountPicturesPerSecond(state);
 }
 BENCHMARK(BM_GlPicture)
     ->ArgsProduct({{0, 1}, {0, 1, 2}})
@@ -131,20 +130,7 @@ BENCHMARK(BM_GlPicture)
 
 // The same picture on the software canvas, for comparison.
 void BM_SoftwarePicture(benchmark::State& state) {
-    LevelView view = BenchLevel(state.range(0) ? uint32_t{IMAGE_FILTERED} : 0u);
-    auto canvas = std::make_shared<SoftwareCanvas>(640, 480);
-    SetScreenCanvas(canvas);
-    SetVirtualResolution(640, 480);
-    canvas->SetClearColor(128, 0, 128);
-    for (auto _ : state) {
-        canvas->Clear();
-        DrawLevelContents(view);
-        canvas->Present();
-        benchmark::DoNotOptimize(canvas->Picture().Data());
-    }
-    SetScreenCanvas(nullptr);
-    state.counters["pictures/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    DrawSoftwarePictures(state, BenchLevel(state.range(0) ? uint32_t{IMAGE_FILTERED} : 0u));
 }
 BENCHMARK(BM_SoftwarePicture)->Arg(0)->Arg(1)->ArgName("filtered")->Unit(benchmark::kMicrosecond);
 

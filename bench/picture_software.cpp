@@ -13,8 +13,7 @@
 
 #include "app/level_drawing.h"
 #include "app/level_loading.h"
-#include "app/screen_helpers.h"
-#include "platform/software_canvas.h"
+#include "bench/viewer_pictures.h"
 #include "tools/testkit/archive_writer.h"
 #include "tools/testkit/level_builder.h"
 #include "tools/testkit/sprite_builder.h"
@@ -106,24 +105,12 @@ void BM_ViewerPictureZoom1(benchmark::State& state) {
         state.SkipWithError("level did not load");
         return;
     }
-    auto canvas = std::make_shared<SoftwareCanvas>(640, 480);
-    SetScreenCanvas(canvas);
-    SetVirtualResolution(640, 480);
-    canvas->SetClearColor(128, 0, 128);
     LevelView view;
     view.map = level.map;
     view.bgTiles = level.bgTiles;
     view.fgTiles = level.fgTiles;
     view.bonusTiles = level.bonusTiles;
-    for (auto _ : state) {
-        canvas->Clear();
-        DrawLevelContents(view);
-        canvas->Present();
-        benchmark::DoNotOptimize(canvas->Picture().Data());
-    }
-    SetScreenCanvas(nullptr);
-    state.counters["pictures/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    DrawSoftwarePictures(state, view);
 }
 BENCHMARK(BM_ViewerPictureZoom1)
     ->Arg(0)
