@@ -20,9 +20,9 @@
 
 #include "archive/dat_entry.h"
 #include "archive/memory_stream.h"
+#include "bench/tile_samples.h"
 #include "tools/testkit/archive_writer.h"
 #include "tools/testkit/lzw_encoder.h"
-#include "tools/testkit/tile_set_builder.h"
 
 namespace kelvarn {
 namespace {
@@ -31,20 +31,10 @@ using testkit::Bytes;
 
 constexpr int kEntrySize = 65535;
 
-// 65535 bytes of masked 16 x 16 tiles (160 bytes each): broad colour areas with some
-// scattered pixels, which LZW packs to roughly a third, as with the game's tile sets.
+// 65535 bytes of tiles with about one pixel in 10 scattered, which LZW packs to roughly a
+// third, as with the game's tile sets.
 Bytes TileData(uint32_t seed) {
-    std::mt19937 rng(seed);
-    std::vector<uint8_t> noise(16 * 16 * 410);
-    for (auto& n : noise) n = static_cast<uint8_t>(rng() % 10 == 0 ? rng() % 16 : 255);
-    auto colour = [&](int tile, int x, int y) {
-        uint8_t n = noise[static_cast<size_t>((tile * 16 + y) * 16 + x)];
-        return n != 255 ? n : (tile / 8 + x / 6 + (y / 5) * 3) % 16;
-    };
-    auto mask = [](int tile, int x, int y) { return (x + tile) % 11 < 2 || y > 13; };
-    Bytes data = testkit::BuildTileSet(410, colour, mask);
-    data.resize(kEntrySize);
-    return data;
+    return TileSample(seed, 410, 10, kEntrySize);
 }
 
 Bytes RandomData(uint32_t seed) {

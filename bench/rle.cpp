@@ -4,15 +4,15 @@
 // (bench/compare-rle.sh runs gzip on the same bytes).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <random>
 #include <string>
 
 #include "archive/memory_stream.h"
 #include "archive/rle_streams.h"
+#include "bench/tile_samples.h"
 #include "tools/testkit/archive_writer.h"
-#include "tools/testkit/tile_set_builder.h"
 
 namespace kelvarn {
 namespace {
@@ -21,25 +21,9 @@ using testkit::Bytes;
 
 constexpr int kSampleSize = 1 << 20;
 
-// Masked 16 x 16 tiles (160 bytes each): broad colour areas with scattered pixels of
-// other colours, cut to 1 MiB.
-Bytes TileData() {
-    std::mt19937 rng(2024);
-    const int tiles = kSampleSize / 160 + 1;
-    std::vector<uint8_t> noise(size_t(tiles) * 256);
-    for (auto& n : noise) n = static_cast<uint8_t>(rng() % 12 == 0 ? rng() % 16 : 255);
-    auto colour = [&](int tile, int x, int y) {
-        const uint8_t n = noise[size_t((tile * 16 + y) * 16 + x)];
-        return n != 255 ? n : (tile / 8 + x / 6 + (y / 5) * 3) % 16;
-    };
-    auto mask = [](int tile, int x, int y) { return (x + tile) % 11 < 2 || y > 13; };
-    Bytes data = testkit::BuildTileSet(tiles, colour, mask);
-    data.resize(kSampleSize);
-    return data;
-}
-
+// Tiles with about one pixel in 12 scattered, cut to 1 MiB.
 const Bytes& Sample() {
-    static const Bytes sample = TileData();
+    static const Bytes sample = TileSample(2024, kSampleSize / 160 + 1, 12, kSampleSize);
     return sample;
 }
 
@@ -66,35 +50,35 @@ void BM_RleEncode(benchmark::State& state) {
 }
 BENCHMARK(BM_RleEncode);
 
-void BM_RleDecode(benchmark::State& state) {
+// Decodes the coded sample into out once per iteration with decode(reader, out).
+template <typename Decode>
+void DecodeSample(benchmark::State& state, Decode decode) {
     const Bytes& plain = Sample();
     MemoryStreamPtr coded = Encoded(plain);
     Bytes out(plain.size());
     for (auto _ : state) {
         coded->Seek(0);
         RLEStreamPtr reader = ReadRLEStream(coded);
-        int at = 0, n;
-        while ((n = reader->Read(out.data() + at, std::min(1 << 16, int(out.size()) - at))) > 0)
-            at += n;
+        decode(*reader, out);
         benchmark::DoNotOptimize(out.data());
     }
     if (out != plain) state.SkipWithError("decoded bytes differ");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(plain.size()));
 }
+
+void BM_RleDecode(benchmark::State& state) {
+    DecodeSample(state, [](TRLEStream& reader, Bytes& out) {
+        int at = 0, n;
+        while ((n = reader.Read(out.data() + at, std::min(1 << 16, int(out.size()) - at))) > 0)
+            at += n;
+    });
+}
 BENCHMARK(BM_RleDecode);
 
 void BM_RleDecodeOneByte(benchmark::State& state) {
-    const Bytes& plain = Sample();
-    MemoryStreamPtr coded = Encoded(plain);
-    Bytes out(plain.size());
-    for (auto _ : state) {
-        coded->Seek(0);
-        RLEStreamPtr reader = ReadRLEStream(coded);
-        for (uint8_t& b : out) b = uint8_t(reader->ReadOneByte());
-        benchmark::DoNotOptimize(out.data());
-    }
-    if (out != plain) state.SkipWithError("decoded bytes differ");
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(plain.size()));
+    DecodeSample(state, [](TRLEStream& reader, Bytes& out) {
+        for (uint8_t& b : out) b = uint8_t(reader.ReadOneByte());
+    });
 }
 BENCHMARK(BM_RleDecodeOneByte);
 
