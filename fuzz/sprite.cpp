@@ -11,13 +11,14 @@
 #include "platform/message_box.h"
 #include "tools/testkit/archive_writer.h"
 
+// The decoders' warnings are of no interest here.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    kelvarn::SetMessageBoxService(std::make_shared<kelvarn::SilentMessageBox>());
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace kelvarn;
-    static const bool quiet = [] {
-        SetMessageBoxService(std::make_shared<SilentMessageBox>());
-        return true;
-    }();
-    (void)quiet;
     if (size < 4 || size - 3 > 65535) return 0;
     const int index = int8_t(data[0]);
     const testkit::Bytes body(data + 3, data + size);

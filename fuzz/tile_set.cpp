@@ -12,13 +12,14 @@
 #include "platform/message_box.h"
 #include "tools/testkit/archive_writer.h"
 
+// The decoders' warnings are of no interest here.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    kelvarn::SetMessageBoxService(std::make_shared<kelvarn::SilentMessageBox>());
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace kelvarn;
-    static const bool quiet = [] {
-        SetMessageBoxService(std::make_shared<SilentMessageBox>());
-        return true;
-    }();
-    (void)quiet;
     if (size < 9) return 0;
     // Counts with the top bit set are far beyond any atlas and end at once; the others
     // stay small enough to keep every run short.
