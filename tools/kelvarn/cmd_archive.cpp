@@ -46,14 +46,10 @@ struct ExtractOptions {
 };
 
 void RunExtract(const ExtractOptions& options) {
-    std::optional<int64_t> type = ParseNumber(options.type);
-    if (!type || *type < INT32_MIN || *type > INT32_MAX) {
-        Fail("TYPE must be a number: " + options.type);
-        return;
-    }
-    if (!CanOpenArchive(options.archive)) return;
-    MemoryStreamPtr entry = OpenDatEntry(ArgText(options.archive), EntryNameArgument(options.name),
-                                         static_cast<int>(*type));
+    std::optional<int> type = IntArgument(options.type, "TYPE");
+    if (!type || !CanOpenArchive(options.archive)) return;
+    MemoryStreamPtr entry =
+        OpenDatEntry(ArgText(options.archive), EntryNameArgument(options.name), *type);
     if (!entry) {
         Fail("no entry " + options.name + " of type " + options.type + " in " + options.archive);
         return;

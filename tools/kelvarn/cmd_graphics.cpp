@@ -38,14 +38,10 @@ struct SpriteOptions {
 };
 
 void RunSprite(const SpriteOptions& options) {
-    std::optional<int64_t> index = ParseNumber(options.index);
-    if (!index || *index < INT32_MIN || *index > INT32_MAX) {
-        Fail("--index must be a number: " + options.index);
-        return;
-    }
-    if (!CanOpenArchive(options.archive)) return;
-    DecodedSprite sprite = DecodeSprite(ArgText(options.archive), EntryNameArgument(options.name),
-                                        static_cast<int>(*index));
+    std::optional<int> index = IntArgument(options.index, "--index");
+    if (!index || !CanOpenArchive(options.archive)) return;
+    DecodedSprite sprite =
+        DecodeSprite(ArgText(options.archive), EntryNameArgument(options.name), *index);
     if (!sprite.pixels) {
         Fail("no sprite record " + options.index + " in entry " + options.name + " of " +
              options.archive);

@@ -1,6 +1,7 @@
 // Exit status, number arguments, input checks and output writing for the kelvarn tool.
 #include "tools/kelvarn/tool_common.h"
 
+#include <climits>
 #include <cstdio>
 
 #include "app/viewer.h"
@@ -74,6 +75,15 @@ std::optional<int64_t> NumberArgument(const std::string& text, const std::string
         return std::nullopt;
     }
     return value;
+}
+
+std::optional<int> IntArgument(const std::string& text, const std::string& option) {
+    std::optional<int64_t> value = ParseNumber(text);
+    if (!value || *value < INT_MIN || *value > INT_MAX) {
+        Fail(option + " must be a number: " + text);
+        return std::nullopt;
+    }
+    return static_cast<int>(*value);
 }
 
 bool CanOpenArchive(const std::string& path) {

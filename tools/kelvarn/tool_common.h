@@ -35,6 +35,8 @@ std::optional<int64_t> ParseNumber(std::string_view text);
 // fails with a message that names the option and the range.
 std::optional<int64_t> NumberArgument(const std::string& text, const std::string& option,
                                       int64_t lo, int64_t hi);
+// The number in text when it fits an int; otherwise fails with "OPTION must be a number".
+std::optional<int> IntArgument(const std::string& text, const std::string& option);
 
 // Whether the file opens for reading; fails with "cannot open archive PATH" (for an
 // archive) or "cannot open PATH" (for any other input) when it does not.
