@@ -100,6 +100,16 @@ void GtkDialogs::Message(const Text& caption, const Text& text, bool error) {
                                                error ? GTK_MESSAGE_WARNING : GTK_MESSAGE_INFO,
                                                GTK_BUTTONS_OK, "%s", body.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), DisplayUtf8(caption).c_str());
+    // GTK 3 no longer draws the message type's icon by itself: put it in explicitly,
+    // the warning sign for errors, the information sign otherwise.
+    const char* icon = error ? "dialog-warning" : "dialog-information";
+    std::string iconName = icon;
+    if (!gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), icon)) iconName += "-symbolic";
+    GtkWidget* image = gtk_image_new_from_icon_name(iconName.c_str(), GTK_ICON_SIZE_DIALOG);
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gtk_message_dialog_set_image(GTK_MESSAGE_DIALOG(dialog), image);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    gtk_widget_show(image);
     gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
     gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
     gtk_dialog_run(GTK_DIALOG(dialog));
