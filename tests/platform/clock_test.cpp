@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <ctime>
 #include <string>
 
 namespace kelvarn {
@@ -41,19 +46,38 @@ TEST(FormatDate, EnglishMonthAbbreviationsForAllMonths) {
     EXPECT_EQ(FormatDate(Calendar(2026, 12, 31)), T("31 Dec 2026"));
 }
 
+// Switches the process to a German locale: an installed one, or else one compiled with
+// localedef into a private folder (LOCPATH), so the check does not depend on which
+// locales the machine has generated. False when neither works; folder receives the
+// private folder made, if any.
+bool SwitchToGermanLocale(std::string& folderMade) {
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8"})
+        if (std::setlocale(LC_ALL, name)) return true;
+    char folder[] = "/tmp/kelvarn-locale-XXXXXX";
+    if (!mkdtemp(folder)) return false;
+    folderMade = folder;
+    const std::string command = std::string("localedef -i de_DE -f UTF-8 ") + folder +
+                                "/de_DE.UTF-8 >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return false;
+    setenv("LOCPATH", folder, 1);
+    return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+}
+
 TEST(FormatDate, DoesNotFollowTheLocale) {
     // GTK sets the process locale from the environment; the log keeps English months.
     const std::string saved = std::setlocale(LC_ALL, nullptr);
-    bool switched = false;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
-        if (std::setlocale(LC_ALL, name)) {
-            switched = true;
-            break;
-        }
+    std::string folder;
+    const bool switched = SwitchToGermanLocale(folder);
+    if (!folder.empty()) std::filesystem::remove_all(folder);  // the locale is loaded by now
+    if (!switched) GTEST_SKIP() << "no German locale available (localedef failed)";
+    char german[32];
+    const std::tm march = Calendar(2026, 3, 5);
+    std::strftime(german, sizeof german, "%b", &march);
+    EXPECT_STRNE(german, "Mar") << "the locale did not switch";
     ExpectEnglishDates();
     EXPECT_EQ(FormatTime(Calendar(2026, 3, 5, 7, 8, 9)), T("07:08:09"));
     std::setlocale(LC_ALL, saved.c_str());
-    if (!switched) GTEST_LOG_(INFO) << "no German or French locale installed; checked in C only";
+    unsetenv("LOCPATH");
 }
 
 TEST(FormatTime, TwentyFourHourClockWithLeadingZeros) {
