@@ -10,6 +10,7 @@
 #include "app/viewer.h"
 #include "app/viewer_level.h"
 #include "app/viewer_log.h"
+#include "platform/virtual_keys.h"
 
 namespace kelvarn {
 
@@ -29,23 +30,6 @@ constexpr int kIdleSleepMs = 50;  // a turn without a redraw sleeps this long
 // fifth, then on every turn.
 constexpr uint8_t kRepeatDelay = 4;
 constexpr uint8_t kRepeatRate = 1;
-
-// Windows virtual-key codes of the key table.
-enum : uint8_t {
-    VK_TAB = 9,
-    VK_ESCAPE = 27,
-    VK_PRIOR = 33,
-    VK_NEXT = 34,
-    VK_LEFT = 37,
-    VK_UP = 38,
-    VK_RIGHT = 39,
-    VK_DOWN = 40,
-    VK_F1 = 112,
-    VK_F5 = 116,
-    VK_F6 = 117,
-    VK_F7 = 118,
-    VK_F8 = 119,
-};
 
 Text Decimal(int64_t value) { return T(std::to_string(value)); }
 

@@ -1,6 +1,6 @@
-// Keyboard and window events by Windows virtual-key code (Tab 9, Return 13, Esc 27,
-// Space 32, Page Up 33, Page Down 34, arrows 37-40, digits 48-57, letters 65-90,
-// F1-F12 112-123), and a scripted keyboard for tests.
+// Keyboard and window events by Windows virtual-key code (platform/virtual_keys.h: Tab 9,
+// Return 13, Esc 27, Space 32, Page Up 33, Page Down 34, arrows 37-40, digits 48-57,
+// letters 65-90, F1-F12 112-123), and a scripted keyboard for tests.
 #pragma once
 
 #include <memory>

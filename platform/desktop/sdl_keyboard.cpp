@@ -2,6 +2,8 @@
 // key and window events.
 #include "platform/desktop/sdl_keyboard.h"
 
+#include "platform/virtual_keys.h"
+
 namespace kelvarn {
 
 namespace {
@@ -13,30 +15,30 @@ struct NamedKey {
 
 // The keys outside the runs of letters, digits, function keys and keypad digits.
 constexpr NamedKey kNamedKeys[] = {
-    {SDL_SCANCODE_0, {48}},
-    {SDL_SCANCODE_BACKSPACE, {8}},
-    {SDL_SCANCODE_TAB, {9}},
-    {SDL_SCANCODE_RETURN, {13}},
-    {SDL_SCANCODE_KP_ENTER, {13}},
+    {SDL_SCANCODE_0, {VK_0}},
+    {SDL_SCANCODE_BACKSPACE, {VK_BACK}},
+    {SDL_SCANCODE_TAB, {VK_TAB}},
+    {SDL_SCANCODE_RETURN, {VK_RETURN}},
+    {SDL_SCANCODE_KP_ENTER, {VK_RETURN}},
     {SDL_SCANCODE_PAUSE, {19}},
     {SDL_SCANCODE_CAPSLOCK, {20}},
-    {SDL_SCANCODE_ESCAPE, {27}},
-    {SDL_SCANCODE_SPACE, {32}},
-    {SDL_SCANCODE_PAGEUP, {33}},
-    {SDL_SCANCODE_PAGEDOWN, {34}},
-    {SDL_SCANCODE_END, {35}},
-    {SDL_SCANCODE_HOME, {36}},
-    {SDL_SCANCODE_LEFT, {37}},
-    {SDL_SCANCODE_UP, {38}},
-    {SDL_SCANCODE_RIGHT, {39}},
-    {SDL_SCANCODE_DOWN, {40}},
+    {SDL_SCANCODE_ESCAPE, {VK_ESCAPE}},
+    {SDL_SCANCODE_SPACE, {VK_SPACE}},
+    {SDL_SCANCODE_PAGEUP, {VK_PRIOR}},
+    {SDL_SCANCODE_PAGEDOWN, {VK_NEXT}},
+    {SDL_SCANCODE_END, {VK_END}},
+    {SDL_SCANCODE_HOME, {VK_HOME}},
+    {SDL_SCANCODE_LEFT, {VK_LEFT}},
+    {SDL_SCANCODE_UP, {VK_UP}},
+    {SDL_SCANCODE_RIGHT, {VK_RIGHT}},
+    {SDL_SCANCODE_DOWN, {VK_DOWN}},
     {SDL_SCANCODE_PRINTSCREEN, {44}},
-    {SDL_SCANCODE_INSERT, {45}},
-    {SDL_SCANCODE_DELETE, {46}},
+    {SDL_SCANCODE_INSERT, {VK_INSERT}},
+    {SDL_SCANCODE_DELETE, {VK_DELETE}},
     {SDL_SCANCODE_LGUI, {91}},
     {SDL_SCANCODE_RGUI, {92}},
     {SDL_SCANCODE_APPLICATION, {93}},
-    {SDL_SCANCODE_KP_0, {96}},
+    {SDL_SCANCODE_KP_0, {VK_NUMPAD0}},
     {SDL_SCANCODE_KP_MULTIPLY, {106}},
     {SDL_SCANCODE_KP_PLUS, {107}},
     {SDL_SCANCODE_KP_MINUS, {109}},
@@ -44,12 +46,12 @@ constexpr NamedKey kNamedKeys[] = {
     {SDL_SCANCODE_KP_DIVIDE, {111}},
     {SDL_SCANCODE_NUMLOCKCLEAR, {144}},
     {SDL_SCANCODE_SCROLLLOCK, {145}},
-    {SDL_SCANCODE_LSHIFT, {160, 16}},
-    {SDL_SCANCODE_RSHIFT, {161, 16}},
-    {SDL_SCANCODE_LCTRL, {162, 17}},
-    {SDL_SCANCODE_RCTRL, {163, 17}},
-    {SDL_SCANCODE_LALT, {164, 18}},
-    {SDL_SCANCODE_RALT, {165, 18}},
+    {SDL_SCANCODE_LSHIFT, {VK_LSHIFT, VK_SHIFT}},
+    {SDL_SCANCODE_RSHIFT, {VK_RSHIFT, VK_SHIFT}},
+    {SDL_SCANCODE_LCTRL, {VK_LCONTROL, VK_CONTROL}},
+    {SDL_SCANCODE_RCTRL, {VK_RCONTROL, VK_CONTROL}},
+    {SDL_SCANCODE_LALT, {VK_LMENU, VK_MENU}},
+    {SDL_SCANCODE_RALT, {VK_RMENU, VK_MENU}},
     {SDL_SCANCODE_SEMICOLON, {186}},
     {SDL_SCANCODE_EQUALS, {187}},
     {SDL_SCANCODE_COMMA, {188}},
@@ -67,11 +69,11 @@ constexpr NamedKey kNamedKeys[] = {
 }  // namespace
 
 VirtualKeys VirtualKeysOf(SDL_Scancode sc) {
-    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return {65 + (sc - SDL_SCANCODE_A)};
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return {VK_A + (sc - SDL_SCANCODE_A)};
     // SDL orders the digit row 1..9, 0.
-    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return {49 + (sc - SDL_SCANCODE_1)};
-    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return {112 + (sc - SDL_SCANCODE_F1)};
-    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) return {97 + (sc - SDL_SCANCODE_KP_1)};
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return {VK_0 + 1 + (sc - SDL_SCANCODE_1)};
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return {VK_F1 + (sc - SDL_SCANCODE_F1)};
+    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) return {VK_NUMPAD0 + 1 + (sc - SDL_SCANCODE_KP_1)};
     for (const NamedKey& key : kNamedKeys)
         if (key.scancode == sc) return key.keys;
     return {};

@@ -29,28 +29,12 @@
 #include "tools/testkit/level_builder.h"
 #include "tools/testkit/sprite_builder.h"
 #include "tools/testkit/tile_set_builder.h"
+#include "platform/virtual_keys.h"
 
 namespace kelvarn::viewertest {
 
 using testkit::ArchiveWriter;
 using testkit::LevelBuilder;
-
-// Virtual-key codes the tests press.
-enum Vk : int {
-    kTab = 9,
-    kEsc = 27,
-    kPageUp = 33,
-    kPageDown = 34,
-    kLeft = 37,
-    kUp = 38,
-    kRight = 39,
-    kDown = 40,
-    kF1 = 112,
-    kF5 = 116,
-    kF6 = 117,
-    kF7 = 118,
-    kF8 = 119,
-};
 
 constexpr uint32_t kClearColour = 0xFF800080;  // red 128, green 0, blue 128
 constexpr uint32_t kWhite = 0xFFFFFFFF;

@@ -64,16 +64,16 @@ INSTANTIATE_TEST_SUITE_P(
         // The first level as the viewer opens it: smoothed images.
         SameState{"StartUp", {}, {"--filtered"}},
         SameState{"FirstLevelZoomedAndScrolled",
-                  Then(Then({Turn({}, {kF7})}, Taps(kRight, 2)), Taps(kDown, 1)),
+                  Then(Then({Turn({}, {VK_F7})}, Taps(VK_RIGHT, 2)), Taps(VK_DOWN, 1)),
                   {"--filtered", "--zoom", "3", "--scroll", "2,1"}},
         // After a switch every image is hard-edged.
         SameState{"SwitchedZoomedWithFlags",
-                  Then(Then(Taps(kRight, 1), Taps(kPageDown, 1)), {Turn({}, {kF6, kTab})}),
+                  Then(Then(Taps(VK_RIGHT, 1), Taps(VK_NEXT, 1)), {Turn({}, {VK_F6, VK_TAB})}),
                   {"--level", "1", "--scroll", "1,0", "--zoom", "2", "--flags"}},
         SameState{"ScrollLimitedToTheMap",
-                  Then(Then(Taps(kPageUp, 1), {Turn({}, {kF8})}), Repeat(Turn({kRight, kDown}), 40)),
+                  Then(Then(Taps(VK_PRIOR, 1), {Turn({}, {VK_F8})}), Repeat(Turn({VK_RIGHT, VK_DOWN}), 40)),
                   {"--level", "2", "--zoom", "4", "--scroll", "999,99999999999"}},
-        SameState{"NegativeScroll", Then(Taps(kPageDown, 3), {Turn({kLeft, kUp})}),
+        SameState{"NegativeScroll", Then(Taps(VK_NEXT, 3), {Turn({VK_LEFT, VK_UP})}),
                   {"--scroll", "-3,-1"}}),
     [](const ::testing::TestParamInfo<SameState>& info) { return info.param.name; });
 
