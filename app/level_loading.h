@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "archive/message_sink.h"
 #include "archive/stream.h"
 #include "archive/text.h"
 #include "level/level_map.h"
@@ -52,9 +53,9 @@ public:
 // "loading bonus tiles from NAME... ", each ended by "done" or "error"; then
 // "loading actor sprites... done" (also when sprites are missing); then an empty line.
 // When the map cannot be loaded only the first line, ended by "error", is written and
-// the result is empty. Format warnings of the loaders go to the message box service;
-// stream errors are not caught.
+// the result is empty. Format warnings of the loaders go to warnings; stream errors are
+// not caught.
 LoadedLevel LoadLevel(const StreamSource& archive, const Text& levelName, LevelLoadLog* log,
-                      uint32_t imageFlags);
+                      uint32_t imageFlags, MessageSink& warnings);
 
 }  // namespace kelvarn

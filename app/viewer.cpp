@@ -54,8 +54,6 @@ void Viewer::ReadLevelList(const Text& archivePath) {
 }
 
 std::optional<int> Viewer::Start() {
-    // The loaders' warnings go to the viewer's message box.
-    SetMessageBoxService(messages_);
     const Text archive = ChooseArchive(context_);
     if (archive.empty()) return 0;
     title_ += u" - " + FilePart(archive);

@@ -41,7 +41,7 @@ struct ViewerContext {
     ClockPtr clock;  // null: a SystemClock
     // Shows the message boxes of the viewer and the loaders' warnings. Null: the dialogs'
     // message box with the viewer's title as its caption.
-    std::shared_ptr<MessageBoxService> messageBox;
+    std::shared_ptr<MessageSink> messageBox;
     // The log. Null: a log of the viewer's own on "log.txt" with the viewer's clock,
     // closed without its closing lines when the viewer goes.
     ViewerLogPtr log;
@@ -164,7 +164,7 @@ private:
     ViewerContext context_;
     ClockPtr clock_;
     ViewerLogPtr log_;
-    std::shared_ptr<MessageBoxService> messages_;
+    std::shared_ptr<MessageSink> messages_;
     std::shared_ptr<DialogMessageBox> dialogBox_;  // messages_ when it is the dialogs'
 
     Text title_ = kViewerName;

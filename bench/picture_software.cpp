@@ -14,6 +14,7 @@
 #include "app/level_drawing.h"
 #include "app/level_loading.h"
 #include "bench/viewer_pictures.h"
+#include "platform/message_box.h"
 #include "tools/testkit/archive_writer.h"
 #include "tools/testkit/level_builder.h"
 #include "tools/testkit/sprite_builder.h"
@@ -91,8 +92,9 @@ LoadedLevel LoadBenchLevel(int width, int height, uint32_t imageFlags) {
                               ("kelvarn-bench-" + std::to_string(::getpid()) + ".DAT"))
                                  .string();
     if (!LevelArchive(width, height).WriteFile(path)) return {};
+    SilentMessageBox quiet;
     LoadedLevel level =
-        LoadLevel(TextFromBytes(path), TextFromBytes(kLevelName), nullptr, imageFlags);
+        LoadLevel(TextFromBytes(path), TextFromBytes(kLevelName), nullptr, imageFlags, quiet);
     std::filesystem::remove(path);
     return level;
 }

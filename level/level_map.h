@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "archive/message_sink.h"
 #include "archive/object.h"
 #include "archive/stream.h"
 
@@ -36,10 +37,10 @@ public:
 using QuarlMapPtr = std::shared_ptr<TQuarlMap>;
 
 // The level of that name, filled as far as its entries exist; null when the archive
-// holds no map info entry of that name. Format problems are shown as warnings. The
+// holds no map info entry of that name. Format problems are shown on warnings. The
 // archive is a path or a stream, which is searched from its position at the call for
 // every entry and left at an unspecified position.
-QuarlMapPtr LoadLevelMap(const StreamSource& archive, const Text& name);
+QuarlMapPtr LoadLevelMap(const StreamSource& archive, const Text& name, MessageSink& warnings);
 // One actor record at the stream's position; the stream is left behind it. Null for a
 // null stream.
 QuarlActorPtr ReadActor(const StreamPtr& stream);
@@ -47,12 +48,12 @@ QuarlActorPtr ReadActor(const StreamPtr& stream);
 // The readers of the single entries that LoadLevelMap fetches, in the order it calls
 // them. Each reads one entry body into map from the stream's position (0 as OpenDatEntry
 // hands it out); the entry's length is the stream's Size. A warning about the length is shown
-// before the cells, records or names are read. The stream stays open; a null stream changes
-// nothing.
-void ReadMapInfo(TQuarlMap& map, const StreamPtr& entry);          // type 0
-void ReadBackgroundPlane(TQuarlMap& map, const StreamPtr& entry);  // type 1
-void ReadForegroundPlane(TQuarlMap& map, const StreamPtr& entry);  // type 2
-void ReadActorList(TQuarlMap& map, const StreamPtr& entry);        // type 7
-void ReadSpriteNameList(TQuarlMap& map, const StreamPtr& entry);   // type 6
+// on warnings before the cells, records or names are read. The stream stays open; a null stream
+// changes nothing.
+void ReadMapInfo(TQuarlMap& map, const StreamPtr& entry);                                 // type 0
+void ReadBackgroundPlane(TQuarlMap& map, const StreamPtr& entry, MessageSink& warnings);  // type 1
+void ReadForegroundPlane(TQuarlMap& map, const StreamPtr& entry, MessageSink& warnings);  // type 2
+void ReadActorList(TQuarlMap& map, const StreamPtr& entry, MessageSink& warnings);        // type 7
+void ReadSpriteNameList(TQuarlMap& map, const StreamPtr& entry, MessageSink& warnings);   // type 6
 
 }  // namespace kelvarn

@@ -232,7 +232,7 @@ protected:
     // stays in `viewer` (also while it runs, for the keyboard hooks).
     ViewerRun Run(std::vector<KeyTurn> turns,
                   std::vector<std::string> args = {"kelvarn-viewer", "test.DAT"},
-                  std::shared_ptr<MessageBoxService> messageBox = nullptr,
+                  std::shared_ptr<MessageSink> messageBox = nullptr,
                   std::vector<Text> answers = {}) {
         ViewerRun run;
         run.keyboard = std::make_shared<ScriptedKeyboard>(std::move(turns));
@@ -240,7 +240,7 @@ protected:
     }
 
     ViewerRun RunWith(ViewerRun run, std::vector<std::string> args,
-                      std::shared_ptr<MessageBoxService> messageBox = nullptr,
+                      std::shared_ptr<MessageSink> messageBox = nullptr,
                       std::vector<Text> answers = {}) {
         run.window = std::make_shared<HeadlessWindowSystem>(run.keyboard, true);
         run.dialogs = std::make_shared<RecordingDialogs>();

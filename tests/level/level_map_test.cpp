@@ -304,7 +304,7 @@ TEST_F(LevelTest, NoMapInfoGivesNullEvenWithTheOtherEntries) {
     writer.Add(DAT_BACKGROUND_TILES, "LEVEL1", level.Body(DAT_MAP_INFO));
     EXPECT_FALSE(Load(writer, "LEVEL1"));
     EXPECT_TRUE(Warnings().empty());
-    EXPECT_FALSE(LoadLevelMap(nullptr, u"LEVEL1"));
+    EXPECT_FALSE(LoadLevelMap(nullptr, u"LEVEL1", *messages));
 }
 
 TEST_F(LevelTest, StreamArchiveIsSearchedFromItsPositionForEveryEntry) {
@@ -313,7 +313,7 @@ TEST_F(LevelTest, StreamArchiveIsSearchedFromItsPositionForEveryEntry) {
     SmallLevel().AddTo(writer);
     MemoryStreamPtr archive = writer.ToStream();
     archive->Seek(5);
-    QuarlMapPtr map = LoadLevelMap(archive, u"LEVEL1");
+    QuarlMapPtr map = LoadLevelMap(archive, u"LEVEL1", *messages);
     ASSERT_TRUE(map);
     EXPECT_EQ(map->Planes[0], kSmallBackground);
     EXPECT_EQ(map->Planes[1], kSmallForeground);
@@ -323,7 +323,7 @@ TEST_F(LevelTest, StreamArchiveIsSearchedFromItsPositionForEveryEntry) {
 }
 
 // Shows a text and notes how far its entry had been read at that moment.
-class SnapshotBox : public MessageBoxService {
+class SnapshotBox : public MessageSink {
 public:
     struct Shot {
         Text text;
@@ -341,7 +341,7 @@ private:
 
 struct OrderCase {
     const char* name;
-    void (*reader)(TQuarlMap&, const StreamPtr&);
+    void (*reader)(TQuarlMap&, const StreamPtr&, MessageSink&);
     Bytes body;
     const char* warning;
     int pos;  // where the entry's data begins
@@ -379,9 +379,7 @@ TEST(LevelWarnings, AreShownBeforeTheDataOfTheirEntryIsRead) {
         map.Planes = {Cells(2, 0), Cells(2, 0)};
         StreamPtr entry = testkit::StreamOf(c.body);
         auto box = std::make_shared<SnapshotBox>(entry, map);
-        SetMessageBoxService(box);
-        c.reader(map, entry);
-        SetMessageBoxService(nullptr);
+        c.reader(map, entry, *box);
         ASSERT_EQ(box->shots.size(), 1u);
         EXPECT_EQ(box->shots[0].text, T(c.warning));
         EXPECT_EQ(box->shots[0].pos, c.pos);

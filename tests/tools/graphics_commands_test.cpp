@@ -55,7 +55,8 @@ TEST_F(GraphicsCommandsTest, TilesetWritesTheAtlasAsRgbaPng) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     PixelImagePtr written = ReadPng(TextFromBytes(png));
-    PixelImagePtr atlas = LoadTileSet(TextFromBytes(path), T("FGTILES"), 4);
+    RecordingMessageBox messages;
+    PixelImagePtr atlas = LoadTileSet(TextFromBytes(path), T("FGTILES"), 4, messages);
     ASSERT_TRUE(written);
     ASSERT_TRUE(atlas);
     // Transparent pixels keep their colour, so the comparison covers them too.
@@ -126,7 +127,8 @@ TEST_P(SpriteCommandTest, WritesTheRecordAndPrintsItsHandle) {
     EXPECT_EQ(run.out, GetParam().out);
     EXPECT_EQ(run.err, "");
     PixelImagePtr written = ReadPng(TextFromBytes(png));
-    DecodedSprite sprite = DecodeSprite(TextFromBytes(path), T("HERO"), GetParam().index);
+    RecordingMessageBox messages;
+    DecodedSprite sprite = DecodeSprite(TextFromBytes(path), T("HERO"), GetParam().index, messages);
     ASSERT_TRUE(written);
     ASSERT_TRUE(sprite.pixels);
     ExpectSamePixels(*written, *sprite.pixels);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "level/level_map.h"
+#include "platform/message_box.h"
 #include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/tool_common.h"
 
@@ -53,7 +54,9 @@ struct LevelOptions {
 };
 
 void RunLevel(const LevelOptions& options) {
-    QuarlMapPtr map = LoadLevelMap(ArgText(options.archive), EntryNameArgument(options.level));
+    StderrMessageBox messages;
+    QuarlMapPtr map =
+        LoadLevelMap(ArgText(options.archive), EntryNameArgument(options.level), messages);
     if (!map) {
         if (CanOpenArchive(options.archive))
             Fail("no level " + options.level + " (no map info entry of that name) in " +

@@ -7,6 +7,7 @@
 #include "app/level_drawing.h"
 #include "app/level_loading.h"
 #include "app/screen.h"
+#include "platform/message_box.h"
 #include "platform/png_io.h"
 #include "platform/process.h"
 #include "platform/software_canvas.h"
@@ -31,7 +32,8 @@ void RunRender(const RenderOptions& options) {
         return;
     }
     // Hard-edged images, as the viewer draws every level after its first.
-    LoadedLevel level = LoadLevel(archive, EntryNameArgument(options.level), nullptr, 0);
+    StderrMessageBox messages;
+    LoadedLevel level = LoadLevel(archive, EntryNameArgument(options.level), nullptr, 0, messages);
     if (!level.map) {
         Fail("no level " + options.level + " in " + options.archive);
         return;
