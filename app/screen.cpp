@@ -200,8 +200,8 @@ void Screen::DrawTextBlock(const Text& text, float x, float y, float width, floa
     }
 }
 
-bool Screen::KeyHitRepeat(uint8_t key, uint8_t delay, uint8_t rate) {
-    uint8_t& counter = keyRepeatCounters_[key];
+bool Screen::KeyHitRepeat(Key key, uint8_t delay, uint8_t rate) {
+    uint8_t& counter = keyRepeatCounters_[static_cast<size_t>(KeyCode(key) & 255)];
     if (!keyboard_ || !keyboard_->KeyDown(key)) {
         counter = 0;
         return false;

@@ -34,7 +34,7 @@ public:
     // that font's line height; built by BuildCharWidthTable.
     const std::array<uint8_t, 256>& CharWidths() const { return charWidths_; }
     uint8_t LineHeight() const { return lineHeight_; }
-    // One counter per key code, all 0 at start.
+    // One counter per key code (the low 8 bits of the code), all 0 at start.
     const std::array<uint8_t, 256>& KeyRepeatCounters() const { return keyRepeatCounters_; }
 
     // Factors window size / (width, height), in 64-bit floats, and the canvas's scale
@@ -60,7 +60,7 @@ public:
     void DrawTextBlock(const Text& text, float x, float y, float width, float height,
                        uint8_t hAlign, uint8_t vAlign, uint8_t style, uint32_t outline);
     // A hit when first down, again after delay turns held, then every rate turns.
-    bool KeyHitRepeat(uint8_t key, uint8_t delay, uint8_t rate);
+    bool KeyHitRepeat(Key key, uint8_t delay, uint8_t rate);
     void FlushKeysAndRepeats();
 
 private:

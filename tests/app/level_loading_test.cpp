@@ -53,9 +53,7 @@ protected:
         level.Size(3, 2).Tiles("BGSET", "FGSET", "BONUSSET");
         level.Actor(1, 16, 0, "HERO").Actor(2, 32, 16, "HERO").Actor(3, 0, 0, "GHOST");
     }
-    void TearDown() override {
-        std::filesystem::remove(path);
-    }
+    void TearDown() override { std::filesystem::remove(path); }
     // The level, then the tile sets and sprites not left out.
     Text Write(std::initializer_list<std::string> leaveOut = {}) {
         auto left = [&](const std::string& n) {
@@ -178,7 +176,8 @@ TEST_F(LevelLoading, MissingPartsLogErrorOnTheirLineAndTheRestStillLoads) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.leaveOut);
         TextLog caseLog;
-        LoadedLevel loaded = LoadLevel(Write({c.leaveOut}), u"LEVEL1", &caseLog, IMAGE_FILTERED, *messages);
+        LoadedLevel loaded =
+            LoadLevel(Write({c.leaveOut}), u"LEVEL1", &caseLog, IMAGE_FILTERED, *messages);
         EXPECT_EQ(caseLog.Str(), c.log);
         ASSERT_TRUE(loaded.map);
         EXPECT_EQ(loaded.bgTiles == nullptr, c.leaveOut == "BGSET");
@@ -210,7 +209,8 @@ TEST_F(LevelLoading, MissingMapLogsOneErrorLineAndLoadsNothing) {
     }
     // An archive that cannot be opened at all ends the same way.
     TextLog missing;
-    EXPECT_FALSE(LoadLevel(u"/nonexistent/none.DAT", u"LEVEL1", &missing, IMAGE_FILTERED, *messages).map);
+    EXPECT_FALSE(
+        LoadLevel(u"/nonexistent/none.DAT", u"LEVEL1", &missing, IMAGE_FILTERED, *messages).map);
     EXPECT_EQ(missing.Str(), "loading level file LEVEL1... error\n");
 }
 
