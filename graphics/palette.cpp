@@ -44,7 +44,7 @@ ColorVectorPtr ColorVectorFromInt(uint32_t value) {
     return vector;
 }
 
-// The entry count is held in 8 bits, as the matching has always done: a palette of 256
+// The entry count is held in 8 bits: a palette of 256
 // entries counts as 0 and one of 257 as 1, and an empty palette gives index 0.
 uint8_t NearestPaletteIndex(const TColorVector& colour, const Palette& palette) {
     const uint8_t n = uint8_t(palette.size());
