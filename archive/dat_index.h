@@ -44,8 +44,8 @@ private:
     // The walk so far, kept across lookups (a cache: lookups stay const).
     mutable std::vector<IndexedEntry> entries_;
     mutable std::unordered_map<Text, size_t> first_;  // key -> index in entries_
-    mutable int walkPos_ = 0;                          // position of the next header
-    mutable bool walked_ = false;                      // the walk reached the end
+    mutable int walkPos_ = 0;                         // position of the next header
+    mutable bool walked_ = false;                     // the walk reached the end
 };
 
 }  // namespace kelvarn

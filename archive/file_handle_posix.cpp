@@ -1,18 +1,18 @@
 // The file handle over POSIX descriptors: open, fstat, pread, pwrite, close.
-#include "archive/file_handle.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "archive/file_handle.h"
+
 namespace kelvarn {
 
 std::unique_ptr<FileHandle> FileHandle::Open(const std::string& nativePath, bool writing) {
-    const int fd = writing ? ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                                    0666)
-                           : ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = writing
+                       ? ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)
+                       : ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat info {};
     if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {

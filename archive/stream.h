@@ -33,16 +33,16 @@ public:
 // Root of all streams. Positions, sizes and counts are signed 32-bit; flags are 0 or 1.
 class TIO : public TObject {
 public:
-    virtual int Eof();                                // default: Pos() == Size()
-    virtual int Pos();                                // default: -1 (no position)
-    virtual int Size();                               // default: 0
-    virtual int Seek(int position);                   // default: -1
+    virtual int Eof();               // default: Pos() == Size()
+    virtual int Pos();               // default: -1 (no position)
+    virtual int Size();              // default: 0
+    virtual int Seek(int position);  // default: -1
     // Pushes out buffered output; raises TStreamWriteException when it cannot.
-    virtual void Flush();                             // default: nothing
+    virtual void Flush();  // default: nothing
     // Releases the stream; raises TStreamWriteException when output it held could not
     // be written (the stream is released all the same). A second Close does nothing.
-    virtual void Close();                             // default: nothing
-    virtual int Read(void* buffer, int count);        // default: "Stream is not readable"
+    virtual void Close();                              // default: nothing
+    virtual int Read(void* buffer, int count);         // default: "Stream is not readable"
     virtual int Write(const void* buffer, int count);  // default: "Stream is not writeable"
 };
 
@@ -83,7 +83,7 @@ public:
     // One byte per character (low 8 bits), no terminator.
     virtual void WriteString(const Text& text);
 
-    virtual ObjectPtr ReadObject();                    // raises "Unable to read object"
+    virtual ObjectPtr ReadObject();                     // raises "Unable to read object"
     virtual void WriteObject(const ObjectPtr& object);  // raises "Unable to write object"
 };
 using StreamPtr = std::shared_ptr<TStream>;

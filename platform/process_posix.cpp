@@ -1,11 +1,11 @@
 // The process and file-system services that ask a POSIX system: the executable's path
 // from /proc/self/exe, chdir and stat.
-#include "platform/process.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
+
+#include "platform/process.h"
 
 namespace kelvarn {
 

@@ -82,12 +82,14 @@ StreamPtr OpenFullDisk() {
 
 struct FullDiskCase {
     const char* what;
-    int bytes;           // written with WriteBytes before the step
-    bool flushFirst;     // Flush, which must raise, before Close
-    bool writeRaises;    // WriteBytes itself raises: more than one buffer of output
+    int bytes;         // written with WriteBytes before the step
+    bool flushFirst;   // Flush, which must raise, before Close
+    bool writeRaises;  // WriteBytes itself raises: more than one buffer of output
 };
 
-void PrintTo(const FullDiskCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const FullDiskCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class FullDisk : public ::testing::TestWithParam<FullDiskCase> {};
 
@@ -114,8 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FullDisk,
     ::testing::Values(FullDiskCase{"a few bytes, then Close", 5, false, false},
                       FullDiskCase{"a few bytes, Flush, then Close", 5, true, false},
-                      FullDiskCase{"more than the buffer", 2 * TFileStream::kBufferSize + 1,
-                                   false, true}),
+                      FullDiskCase{"more than the buffer", 2 * TFileStream::kBufferSize + 1, false,
+                                   true}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(FullDisk, NothingToWriteClosesWithoutError) {
