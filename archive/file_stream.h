@@ -31,7 +31,8 @@ public:
     int Pos() override { return FPos; }
     int Size() override { return FSize; }
     // Moves to the offset (beyond the end too) and returns it; a negative offset, which
-    // the file system refuses, leaves the position as it was.
+    // the file system refuses, leaves the position as it was. In write mode, moving away
+    // from the end of the buffered output writes it first, which may raise as Flush.
     int Seek(int position) override;
     // Writes the buffered bytes out. Raises TStreamWriteException when the system takes
     // none of them; the bytes then stay buffered.
