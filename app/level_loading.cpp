@@ -1,6 +1,7 @@
 // Loading one whole level: map, tile sets, actor sprites, each step logged.
 #include "app/level_loading.h"
 
+#include "archive/dat_index.h"
 #include "graphics/sprite.h"
 #include "graphics/tile_set.h"
 
@@ -19,7 +20,7 @@ void WriteOutcome(LevelLoadLog* log, bool ok) {
 }
 
 // One tile-set step: its log line and the drawable image cut into 16 x 16 frames.
-ImagePtr LoadTiles(const StreamSource& archive, const Text& what, const Text& name, uint16_t type,
+ImagePtr LoadTiles(const DatEntrySource& archive, const Text& what, const Text& name, uint16_t type,
                    int frames, LevelLoadLog* log, uint32_t imageFlags, MessageSink& warnings) {
     Write(log, u"loading " + what + u" tiles from " + name + u"... ");
     ImagePtr tiles = CreateImage(LoadTileSet(archive, name, type, warnings), kTileSize, kTileSize,
@@ -36,6 +37,12 @@ const ImagePtr& LoadedLevel::SpriteOf(size_t index) const {
 }
 
 LoadedLevel LoadLevel(const StreamSource& archive, const Text& levelName, LevelLoadLog* log,
+                      uint32_t imageFlags, MessageSink& warnings) {
+    const DatIndex index(archive);
+    return LoadLevel(index, levelName, log, imageFlags, warnings);
+}
+
+LoadedLevel LoadLevel(const DatEntrySource& archive, const Text& levelName, LevelLoadLog* log,
                       uint32_t imageFlags, MessageSink& warnings) {
     LoadedLevel level;
     Write(log, u"loading level file " + levelName + u"... ");

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "archive/dat_entry_source.h"
 #include "archive/message_sink.h"
 #include "archive/stream.h"
 #include "archive/text.h"
@@ -55,6 +56,10 @@ public:
 // When the map cannot be loaded only the first line, ended by "error", is written and
 // the result is empty. Format warnings of the loaders go to warnings; stream errors are
 // not caught.
+LoadedLevel LoadLevel(const DatEntrySource& entries, const Text& levelName, LevelLoadLog* log,
+                      uint32_t imageFlags, MessageSink& warnings);
+// The same from an archive (a path or a stream), through one entry index: the archive is
+// opened once and its headers are walked once for the whole level.
 LoadedLevel LoadLevel(const StreamSource& archive, const Text& levelName, LevelLoadLog* log,
                       uint32_t imageFlags, MessageSink& warnings);
 

@@ -104,8 +104,13 @@ PixelImagePtr ComposeSprite(const SpriteRecord& record) {
 
 DecodedSprite DecodeSprite(const StreamSource& archive, const Text& name, int index,
                            MessageSink& warnings) {
+    return DecodeSprite(ArchiveEntrySource(archive), name, index, warnings);
+}
+
+DecodedSprite DecodeSprite(const DatEntrySource& entries, const Text& name, int index,
+                           MessageSink& warnings) {
     DecodedSprite result;
-    MemoryStreamPtr stream = OpenDatEntry(archive, name, DAT_SPRITE);
+    MemoryStreamPtr stream = entries.Open(name, DAT_SPRITE);
     if (!stream) return result;
     if (stream->ReadByte() != kExpectedFlag)
         warnings.Show(T("WARNING: wrong flag in sprite file"), true);
@@ -121,7 +126,12 @@ DecodedSprite DecodeSprite(const StreamSource& archive, const Text& name, int in
 
 ImagePtr LoadSprite(const StreamSource& archive, const Text& name, int index, uint32_t imageFlags,
                     MessageSink& warnings) {
-    DecodedSprite sprite = DecodeSprite(archive, name, index, warnings);
+    return LoadSprite(ArchiveEntrySource(archive), name, index, imageFlags, warnings);
+}
+
+ImagePtr LoadSprite(const DatEntrySource& entries, const Text& name, int index, uint32_t imageFlags,
+                    MessageSink& warnings) {
+    DecodedSprite sprite = DecodeSprite(entries, name, index, warnings);
     ImagePtr image = CreateImage(sprite.pixels, sprite.pixels ? sprite.pixels->Width() : 0,
                                  sprite.pixels ? sprite.pixels->Height() : 0, 0, 1, imageFlags);
     if (image) image->SetHandle(-sprite.offsetX, -sprite.offsetY);

@@ -18,7 +18,12 @@ constexpr int kTilesPerRow = 20;
 
 PixelImagePtr LoadTileSet(const StreamSource& archive, const Text& name, uint16_t type,
                           MessageSink& warnings) {
-    MemoryStreamPtr stream = OpenDatEntry(archive, name, type);
+    return LoadTileSet(ArchiveEntrySource(archive), name, type, warnings);
+}
+
+PixelImagePtr LoadTileSet(const DatEntrySource& entries, const Text& name, uint16_t type,
+                          MessageSink& warnings) {
+    MemoryStreamPtr stream = entries.Open(name, type);
     if (!stream) return nullptr;
     PixelImagePtr atlas;
     if (type == DAT_BACKGROUND_TILES)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "archive/dat_entry_source.h"
 #include "archive/message_sink.h"
 #include "archive/stream.h"
 #include "platform/pixel_image.h"
@@ -12,6 +13,9 @@ namespace kelvarn {
 
 // Type 3: 520 unmasked tiles; types 4 and 5: 140 masked tiles. Null when the entry is
 // missing or the type is another one.
+PixelImagePtr LoadTileSet(const DatEntrySource& entries, const Text& name, uint16_t type,
+                          MessageSink& warnings);
+// The same with OpenDatEntry on the archive (a path or a stream, from its position).
 PixelImagePtr LoadTileSet(const StreamSource& archive, const Text& name, uint16_t type,
                           MessageSink& warnings);
 // count tiles of 128 bytes (options 0) or 160 bytes (any other options) under

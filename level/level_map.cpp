@@ -7,6 +7,7 @@
 
 #include "archive/dat_directory.h"
 #include "archive/dat_entry.h"
+#include "archive/dat_index.h"
 
 namespace kelvarn {
 
@@ -25,33 +26,14 @@ void Warn(MessageSink& warnings, const char* text) {
 
 using EntryReader = void (*)(TQuarlMap&, const StreamPtr&, MessageSink&);
 
-// The entries of one level's archive. OpenDatEntry walks a stream from its current
-// position, so a stream is put back to where it stood at the start before every fetch.
-class LevelEntries {
-public:
-    LevelEntries(const StreamSource& archive, MessageSink& warnings)
-        : archive_(archive),
-          start_(archive.Stream() ? archive.Stream()->Pos() : 0),
-          warnings_(warnings) {}
-
-    MemoryStreamPtr Fetch(const Text& name, int type) const {
-        if (archive_.Stream()) archive_.Stream()->Seek(start_);
-        return OpenDatEntry(archive_, name, type);
-    }
-
-    // Hands the entry, when it exists, to the reader and closes it.
-    void Read(TQuarlMap& map, const Text& name, int type, EntryReader reader) const {
-        MemoryStreamPtr entry = Fetch(name, type);
-        if (!entry) return;
-        reader(map, entry, warnings_);
-        entry->Close();
-    }
-
-private:
-    const StreamSource& archive_;
-    int start_;
-    MessageSink& warnings_;
-};
+// Hands the entry of the name and type, when it exists, to the reader and closes it.
+void ReadEntry(const DatEntrySource& entries, TQuarlMap& map, const Text& name, int type,
+               EntryReader reader, MessageSink& warnings) {
+    MemoryStreamPtr entry = entries.Open(name, type);
+    if (!entry) return;
+    reader(map, entry, warnings);
+    entry->Close();
+}
 
 }  // namespace
 
@@ -141,19 +123,23 @@ void ReadSpriteNameList(TQuarlMap& map, const StreamPtr& entry, MessageSink& war
     map.SpriteList = std::move(names);
 }
 
-QuarlMapPtr LoadLevelMap(const StreamSource& archive, const Text& name, MessageSink& warnings) {
-    const LevelEntries entries(archive, warnings);
-    MemoryStreamPtr info = entries.Fetch(name, DAT_MAP_INFO);
+QuarlMapPtr LoadLevelMap(const DatEntrySource& entries, const Text& name, MessageSink& warnings) {
+    MemoryStreamPtr info = entries.Open(name, DAT_MAP_INFO);
     if (!info) return nullptr;
     auto map = std::make_shared<TQuarlMap>();
     ReadMapInfo(*map, info);
     info->Close();
-    entries.Read(*map, name, DAT_BACKGROUND_PLANE, ReadBackgroundPlane);
-    entries.Read(*map, name, DAT_FOREGROUND_PLANE, ReadForegroundPlane);
-    entries.Read(*map, name, DAT_ACTORS, ReadActorList);
+    ReadEntry(entries, *map, name, DAT_BACKGROUND_PLANE, ReadBackgroundPlane, warnings);
+    ReadEntry(entries, *map, name, DAT_FOREGROUND_PLANE, ReadForegroundPlane, warnings);
+    ReadEntry(entries, *map, name, DAT_ACTORS, ReadActorList, warnings);
     // The sprite name list is stored under the name that the map info gives.
-    entries.Read(*map, map->lvlfile, DAT_SPRITE_NAMES, ReadSpriteNameList);
+    ReadEntry(entries, *map, map->lvlfile, DAT_SPRITE_NAMES, ReadSpriteNameList, warnings);
     return map;
+}
+
+QuarlMapPtr LoadLevelMap(const StreamSource& archive, const Text& name, MessageSink& warnings) {
+    const DatIndex index(archive);
+    return LoadLevelMap(index, name, warnings);
 }
 
 }  // namespace kelvarn

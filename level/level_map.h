@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "archive/dat_entry_source.h"
 #include "archive/message_sink.h"
 #include "archive/object.h"
 #include "archive/stream.h"
@@ -37,9 +38,11 @@ public:
 using QuarlMapPtr = std::shared_ptr<TQuarlMap>;
 
 // The level of that name, filled as far as its entries exist; null when the archive
-// holds no map info entry of that name. Format problems are shown on warnings. The
-// archive is a path or a stream, which is searched from its position at the call for
-// every entry and left at an unspecified position.
+// holds no map info entry of that name. Format problems are shown on warnings. Every
+// entry (types 0, 1, 2, 7, then 6 under lvlfile) is fetched from entries.
+QuarlMapPtr LoadLevelMap(const DatEntrySource& entries, const Text& name, MessageSink& warnings);
+// The same from an archive (a path, or a stream searched from its position at the call and
+// left at an unspecified position), through one entry index: one walk over its headers.
 QuarlMapPtr LoadLevelMap(const StreamSource& archive, const Text& name, MessageSink& warnings);
 // One actor record at the stream's position; the stream is left behind it. Null for a
 // null stream.
