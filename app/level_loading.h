@@ -8,6 +8,7 @@
 #include "archive/message_sink.h"
 #include "archive/stream.h"
 #include "archive/text.h"
+#include "graphics/tile_set.h"
 #include "level/level_map.h"
 #include "platform/image.h"
 
@@ -17,7 +18,6 @@ namespace kelvarn {
 constexpr int kBgTileFrames = 520;
 constexpr int kFgTileFrames = 140;
 constexpr int kBonusTileFrames = 140;
-constexpr int kTileSize = 16;  // pixels a side of a tile and of a map cell
 
 // What a level load produced. Every member may be absent; when map is null nothing
 // else was loaded.

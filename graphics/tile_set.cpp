@@ -11,7 +11,6 @@ namespace kelvarn {
 
 namespace {
 
-constexpr int kTileSide = 16;
 constexpr int kTilesPerRow = 20;
 
 }  // namespace
@@ -43,15 +42,15 @@ PixelImagePtr DecodeTileSet(const StreamPtr& stream, uint16_t count, uint8_t opt
         warnings.Show(T("ERROR: tile graphics file has wrong size!"), true);
 
     PixelImagePtr atlas =
-        CreatePixelImage(kTilesPerRow * kTileSide, count / kTilesPerRow * kTileSide);
+        CreatePixelImage(kTilesPerRow * kTileSize, count / kTilesPerRow * kTileSize);
     if (!atlas) return nullptr;
     // Tile i sits at byte i * tileSize; tiles past the data decode from the zero bytes
     // that reads at the end yield. A partial last row falls outside the atlas.
     const int shown = count / kTilesPerRow * kTilesPerRow;
     for (int i = 0; i < shown; ++i) {
         PixelImagePtr tile =
-            DecodePlanes(stream, options, 2, kTileSide, tileSize * i, GamePalette());
-        atlas->Paste(*tile, i % kTilesPerRow * kTileSide, i / kTilesPerRow * kTileSide);
+            DecodePlanes(stream, options, 2, kTileSize, tileSize * i, GamePalette());
+        atlas->Paste(*tile, i % kTilesPerRow * kTileSize, i / kTilesPerRow * kTileSize);
     }
     return atlas;
 }

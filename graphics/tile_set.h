@@ -11,6 +11,9 @@
 
 namespace kelvarn {
 
+// Pixels a side of a tile, and so of a map cell (actor positions are on the same grid).
+constexpr int kTileSize = 16;
+
 // Type 3: 520 unmasked tiles; types 4 and 5: 140 masked tiles. Null when the entry is
 // missing or the type is another one.
 PixelImagePtr LoadTileSet(const DatEntrySource& entries, const Text& name, uint16_t type,

@@ -30,8 +30,8 @@ public:
     uint8_t Height = 0;
     std::array<uint8_t, 6> bgFlags{};
     std::array<uint8_t, 2> fgFlags{};
-    // [0] background cells (bits 0-8 tile, 9-15 flags), [1] foreground cells (0 empty,
-    // 1-127 bonus tile, 128-255 foreground tile - 128); cell (x, y) at y * Width + x.
+    // [0] background cells, [1] foreground cells, read with Cell (level_cell.h); cell
+    // (x, y) at y * Width + x.
     std::array<std::vector<uint16_t>, 2> Planes;
     std::vector<QuarlActorPtr> Actors;
 };
