@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <set>
 
 #include "tests/app/recording_canvas.h"
@@ -163,6 +164,9 @@ struct WrapCase {
     float maxWidth;
     std::vector<std::u16string> lines;
 };
+void PrintTo(const WrapCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WrapTextByWidthCases : public ScreenHelpers,
                              public ::testing::WithParamInterface<WrapCase> {};

@@ -3,6 +3,8 @@
 // level whose map cannot be read when the user switches to it.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/app/viewer_fixture.h"
 
 namespace kelvarn::viewertest {
@@ -16,6 +18,9 @@ struct Switching {
     std::vector<const char*> loads;  // the levels loaded after the first, in order
     int finalLevel;
 };
+void PrintTo(const Switching& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ViewerLevelSwitching : public ViewerTest, public ::testing::WithParamInterface<Switching> {};
 

@@ -3,6 +3,8 @@
 // the information box.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/app/viewer_fixture.h"
 
 namespace kelvarn::viewertest {
@@ -54,6 +56,9 @@ struct ZoomCase {
     int zoom, columns, rows;
     std::pair<int, int> limit;  // largest scroll on ALPHA (50 x 35)
 };
+void PrintTo(const ZoomCase& c, std::ostream* os) {
+    *os << "zoom " << c.zoom;
+}
 
 class ViewerZoom : public ViewerTest, public ::testing::WithParamInterface<ZoomCase> {};
 

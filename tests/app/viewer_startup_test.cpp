@@ -2,6 +2,8 @@
 // the archive, the early exits and an escaping stream error.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/app/viewer_fixture.h"
 
 namespace kelvarn::viewertest {
@@ -147,6 +149,9 @@ struct ArchiveChoice {
     bool requester;      // the requester is shown (and answers "chosen.DAT")
     const char* titled;  // the file name the title ends with
 };
+void PrintTo(const ArchiveChoice& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ViewerArchiveChoice : public ViewerTest,
                             public ::testing::WithParamInterface<ArchiveChoice> {};

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <sstream>
 #include <tuple>
 
@@ -149,6 +150,9 @@ struct PictureCase {
     int tolerance;  // largest channel difference taken as equal
     int allowed;    // pixels allowed beyond it
 };
+void PrintTo(const PictureCase& c, std::ostream* os) {
+    *os << "zoom " << c.zoom << (c.filtered ? " filtered" : " hard-edged");
+}
 
 class GlCanvasPicture : public GlCanvasTest,
                         public ::testing::WithParamInterface<std::tuple<PictureCase, bool>> {};

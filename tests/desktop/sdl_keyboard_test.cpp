@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ostream>
 #include <thread>
 #include <vector>
 
@@ -58,6 +59,9 @@ struct EventCase {
     const char* name;
     std::vector<Step> steps;
 };
+void PrintTo(const EventCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 void Push(SDL_Scancode scancode, bool down, bool repeat) {
     SDL_Event event{};

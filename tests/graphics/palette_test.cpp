@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace kelvarn {
 namespace {
 
@@ -40,6 +42,9 @@ struct MatchCase {
     uint32_t colour;
     uint8_t expected;
 };
+void PrintTo(const MatchCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class NearestIndexTest : public PaletteTest, public ::testing::WithParamInterface<MatchCase> {};
 

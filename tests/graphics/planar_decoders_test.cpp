@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "tools/testkit/archive_writer.h"
@@ -35,6 +36,9 @@ struct PaletteCase {
     Palette palette;
     uint32_t firstPixel;
 };
+void PrintTo(const PaletteCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class DecodePlanesPaletteTest : public DecoderTest,
                                 public ::testing::WithParamInterface<PaletteCase> {};
@@ -61,6 +65,9 @@ struct OpacityCase {
     uint8_t options;
     const char* opacity;
 };
+void PrintTo(const OpacityCase& c, std::ostream* os) {
+    *os << "options " << int(c.options) << ": " << c.opacity;
+}
 
 class OpacityRuleTest : public DecoderTest, public ::testing::WithParamInterface<OpacityCase> {};
 
@@ -98,6 +105,9 @@ struct StrideCase {
     int firstPlaneAt;  // plane k at firstPlaneAt + k * stride
     int stride;
 };
+void PrintTo(const StrideCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class StridedTest : public DecoderTest, public ::testing::WithParamInterface<StrideCase> {};
 
@@ -153,6 +163,9 @@ struct InterleavedCase {
     Bytes data;
     int endPos;
 };
+void PrintTo(const InterleavedCase& c, std::ostream* os) {
+    *os << "options " << int(c.options) << ", " << c.data.size() << " bytes";
+}
 
 class InterleavedTest : public DecoderTest,
                         public ::testing::WithParamInterface<InterleavedCase> {};
@@ -250,6 +263,9 @@ struct CgaMaskedCase {
     Bytes data;
     std::vector<uint32_t> row;
 };
+void PrintTo(const CgaMaskedCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class CgaMaskedTest : public DecoderTest, public ::testing::WithParamInterface<CgaMaskedCase> {};
 
@@ -341,6 +357,9 @@ struct SizeCase {
     int widthBytes;
     int height;
 };
+void PrintTo(const SizeCase& c, std::ostream* os) {
+    *os << c.widthBytes << " bytes x " << c.height;
+}
 
 class InvalidInputTest : public DecoderTest, public ::testing::WithParamInterface<SizeCase> {};
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -81,6 +82,9 @@ struct MaskCase {
     uint8_t options;
     Bytes bytes;
 };
+void PrintTo(const MaskCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class InterleavedMaskTest : public EncoderTest, public ::testing::WithParamInterface<MaskCase> {};
 

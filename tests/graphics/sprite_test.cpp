@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "graphics/palette.h"
 #include "platform/message_box.h"
 #include "tools/testkit/archive_writer.h"
@@ -50,6 +52,9 @@ struct PixelCase {
     SpriteRecord record;
     std::vector<std::vector<uint32_t>> rows;
 };
+void PrintTo(const PixelCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class SpritePixelTest : public SpriteTest, public ::testing::WithParamInterface<PixelCase> {};
 
@@ -137,6 +142,9 @@ struct IndexCase {
     int index;
     int width;  // 0: null
 };
+void PrintTo(const IndexCase& c, std::ostream* os) {
+    *os << "record " << c.index;
+}
 
 class SpriteIndexTest : public SpriteTest, public ::testing::WithParamInterface<IndexCase> {};
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "graphics/palette.h"
 #include "graphics/planar_decoders.h"
 #include "platform/message_box.h"
@@ -75,6 +77,9 @@ struct SizeCase {
     bool message;
     int atlasHeight;
 };
+void PrintTo(const SizeCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class TileSetSizeTest : public TileSetTest, public ::testing::WithParamInterface<SizeCase> {};
 

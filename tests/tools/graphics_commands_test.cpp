@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 
 #include "graphics/palette.h"
 #include "graphics/sprite.h"
@@ -80,6 +81,9 @@ struct FailureCase {
     const char* what;
     std::vector<std::string> args;  // "@" stands for the archive, "#" for the PNG path
 };
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class GraphicsFailureTest : public GraphicsCommandsTest,
                             public ::testing::WithParamInterface<FailureCase> {};
@@ -115,6 +119,9 @@ struct SpriteCase {
     int index;  // the record expected
     std::string out;
 };
+void PrintTo(const SpriteCase& c, std::ostream* os) {
+    *os << "record " << c.index;
+}
 
 class SpriteCommandTest : public GraphicsCommandsTest,
                           public ::testing::WithParamInterface<SpriteCase> {};

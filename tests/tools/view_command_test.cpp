@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 
 #include "tests/app/viewer_fixture.h"
 #include "tests/tools/run_tool.h"
@@ -37,6 +38,9 @@ struct SameState {
     std::vector<KeyTurn> keys;
     std::vector<std::string> options;
 };
+void PrintTo(const SameState& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ViewCommandState : public ViewCommand, public ::testing::WithParamInterface<SameState> {};
 
