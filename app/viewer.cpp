@@ -105,6 +105,7 @@ int RunViewer(Viewer& viewer) {
     for (;;) {
         const StepResult step = viewer.Step();
         if (!step.goOn) return 0;
+        if (step.drew) viewer.GetScreen().GetCanvas()->WaitForFrame();
         if (step.idle) viewer.GetClock()->SleepMs(kIdleSleepMs);
     }
 }

@@ -179,9 +179,10 @@ private:
     bool redraw_ = true;  // the picture is out of date
 };
 
-// The desktop host: builds nothing, runs viewer's Start, then Step until it says stop,
-// sleeping kIdleSleepMs on the viewer's clock after every idle step (the OpenGL canvas
-// paces the steps that present). Returns the exit status; stream errors are not caught.
+// The desktop host: runs viewer's Start, then Step until it says stop; after a step that
+// drew it waits for the canvas's next frame (WaitForFrame: 60 Hz on the OpenGL canvas),
+// after an idle step it sleeps kIdleSleepMs on the viewer's clock. Returns the exit
+// status; stream errors are not caught.
 int RunViewer(Viewer& viewer);
 // A viewer built from the context, run as above.
 int RunViewer(const ViewerContext& context);
