@@ -95,7 +95,7 @@ void DrawLevelContents(Screen& screen, const LoadedLevel& level, const LevelView
         if (const ImagePtr& sprite = level.SpriteOf(i))
             screen.DrawImageVirtual(sprite, x, y, 0);
         else
-            screen.DrawTextVirtual(actor->SpriteFile, x, y, 0, 0);
+            screen.DrawTextVirtual(actor->SpriteFile, x, y, TextStyle::Plain, 0);
     }
 }
 

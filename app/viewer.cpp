@@ -47,7 +47,7 @@ void Viewer::AttachScreen(CanvasPtr canvas, KeyboardPtr keyboard) {
 void Viewer::ReadLevelList(const Text& archivePath) {
     archivePath_ = archivePath;
     LogWrite(u"reading level file entries from \"" + archivePath_ + u"\"... ");
-    levelList_ = ReadDatDirectory(StreamSource(archivePath_), DAT_MAP_INFO);
+    levelList_ = ReadDatDirectory(StreamSource(archivePath_), TypeCode(DatType::MapInfo));
     LogWriteLine(u"done");
     LogWriteLine(u"number of level files: " + T(std::to_string(levelList_.size())));
     LogWriteLine(u"");

@@ -60,7 +60,7 @@ void Viewer::DrawUnloadableNotice() {
     float y = static_cast<float>(viewHeight / 2 - lineHeight);
     for (const Text& line : lines) {
         const float x = static_cast<float>((viewWidth - canvas->TextWidth(line)) / 2);
-        screen_.DrawTextVirtual(line, std::max(x, 0.0f), y, 0, 0);
+        screen_.DrawTextVirtual(line, std::max(x, 0.0f), y, TextStyle::Plain, 0);
         y += static_cast<float>(lineHeight * 3 / 2);
     }
 }

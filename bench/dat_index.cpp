@@ -42,16 +42,16 @@ std::vector<Lookup> LevelLookups(const Text& archive, const Text& level) {
     SilentMessageBox quiet;
     QuarlMapPtr map = LoadLevelMap(archive, level, quiet);
     if (!map) return {};
-    std::vector<Lookup> lookups = {{level, DAT_MAP_INFO},
-                                   {level, DAT_BACKGROUND_PLANE},
-                                   {level, DAT_FOREGROUND_PLANE},
-                                   {level, DAT_ACTORS},
-                                   {map->lvlfile, DAT_SPRITE_NAMES},
-                                   {map->bgtile, DAT_BACKGROUND_TILES},
-                                   {map->fgtile, DAT_FOREGROUND_TILES},
-                                   {map->bonustile, DAT_BONUS_TILES}};
+    std::vector<Lookup> lookups = {{level, TypeCode(DatType::MapInfo)},
+                                   {level, TypeCode(DatType::BackgroundPlane)},
+                                   {level, TypeCode(DatType::ForegroundPlane)},
+                                   {level, TypeCode(DatType::Actors)},
+                                   {map->lvlfile, TypeCode(DatType::SpriteNames)},
+                                   {map->bgtile, TypeCode(DatType::BackgroundTiles)},
+                                   {map->fgtile, TypeCode(DatType::ForegroundTiles)},
+                                   {map->bonustile, TypeCode(DatType::BonusTiles)}};
     for (const QuarlActorPtr& actor : map->Actors)
-        if (actor) lookups.push_back({actor->SpriteFile, DAT_SPRITE});
+        if (actor) lookups.push_back({actor->SpriteFile, TypeCode(DatType::Sprite)});
     return lookups;
 }
 

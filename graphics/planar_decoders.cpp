@@ -53,8 +53,8 @@ struct ColourTable {
         for (int c = 0; c < Colours; ++c) {
             uint32_t value = size_t(c) < palette.size() ? palette[size_t(c)] : kOpaqueBlack;
             for (int maskSet = 0; maskSet < 2; ++maskSet) {
-                bool opaque = (options & PLANAR_OPAQUE) ||
-                              (maskSet != 0) != ((options & PLANAR_INVERT_MASK) != 0);
+                bool opaque = HasOption(options, PlanarOption::Opaque) ||
+                              (maskSet != 0) != (HasOption(options, PlanarOption::InvertMask));
                 word[maskSet * Colours + c] = MemoryWord(opaque ? value : value & 0x00FFFFFF);
             }
         }
@@ -151,7 +151,7 @@ PixelImagePtr DecodePlanesStrided(const StreamPtr& stream, uint8_t options, int 
                                   int height, int start, int planeSize, const Palette& palette) {
     if (!stream || !FitsPixelImage(widthBytes, height, 8)) return nullptr;
     const int n = widthBytes * height;
-    const bool masked = (options & PLANAR_MASKED) != 0;
+    const bool masked = HasOption(options, PlanarOption::Masked);
     if (start == -1) start = stream->Pos();
     if (planeSize == -1) planeSize = stream->Size() / (masked ? 5 : 4);
 
@@ -185,7 +185,7 @@ PixelImagePtr DecodePlanes(const StreamPtr& stream, uint8_t options, int widthBy
 PixelImagePtr DecodeInterleavedPlanes(const StreamPtr& stream, uint8_t options, int widthBytes,
                                       int height, int start, const Palette& palette) {
     if (!stream || !FitsPixelImage(widthBytes, height, 8)) return nullptr;
-    const bool masked = (options & PLANAR_MASKED) != 0;
+    const bool masked = HasOption(options, PlanarOption::Masked);
     const size_t group = masked ? 5 : 4;
     const size_t n = size_t(widthBytes) * size_t(height);
     if (start != -1) stream->Seek(start);
@@ -220,7 +220,7 @@ PixelImagePtr DecodeGappedPlanes(const StreamSource& source, int widthBytes, int
 PixelImagePtr DecodeCgaMasked(const StreamPtr& stream, uint8_t options, int widthBytes, int height,
                               int start) {
     if (!stream || !FitsPixelImage(widthBytes, height, 4)) return nullptr;
-    const bool masked = (options & PLANAR_MASKED) != 0;
+    const bool masked = HasOption(options, PlanarOption::Masked);
     const int n = widthBytes * height;
     if (start != -1) stream->Seek(start);
 

@@ -10,11 +10,23 @@
 
 namespace kelvarn {
 
-enum PlanarOption : uint8_t {
-    PLANAR_MASKED = 1,       // a mask is present in the data and is read
-    PLANAR_INVERT_MASK = 2,  // opaque where the mask bit is clear
-    PLANAR_OPAQUE = 4,       // every pixel opaque (a present mask is still read)
+// The bits of the options byte that the decoders take (the tool passes it as a number).
+enum class PlanarOption : uint8_t {
+    Masked = 1,      // a mask is present in the data and is read
+    InvertMask = 2,  // opaque where the mask bit is clear
+    Opaque = 4,      // every pixel opaque (a present mask is still read)
 };
+// The options byte of one or two options.
+constexpr uint8_t OptionBits(PlanarOption option) {
+    return static_cast<uint8_t>(option);
+}
+constexpr uint8_t operator|(PlanarOption a, PlanarOption b) {
+    return OptionBits(a) | OptionBits(b);
+}
+// Whether the options byte holds the option.
+constexpr bool HasOption(uint8_t options, PlanarOption option) {
+    return (options & OptionBits(option)) != 0;
+}
 
 // The fixed 4-colour table of the 2-bit decoders.
 const Palette& CgaPalette();

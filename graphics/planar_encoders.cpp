@@ -98,7 +98,7 @@ int EncodeInterleavedPlanes(const PixelImagePtr& image, uint8_t options, const S
     }
     const int widthBytes = image->Width() / 8;
     const bool withMask = options != 0;
-    const bool invert = (options & PLANAR_INVERT_MASK) != 0;
+    const bool invert = HasOption(options, PlanarOption::InvertMask);
     ColourMatcher matcher(palette);
     // One row of groups at a time: 5 bytes a group with the mask byte, 4 without.
     std::vector<uint8_t> row;

@@ -28,7 +28,7 @@ int EncodePlanes(const PixelImagePtr& image, const StreamSource& target, const P
 // Writes, per row from the top and byte column from the left, a mask byte (only when
 // options is not 0) and the plane 0..3 bytes of that group: what
 // DecodeInterleavedPlanes reads with options 0, 1 or 3. A mask bit is 1 where the
-// pixel's alpha is 0x80 or more, inverted when options holds PLANAR_INVERT_MASK. A null
+// pixel's alpha is 0x80 or more, inverted when options holds PlanarOption::InvertMask. A null
 // image or a width that is not a multiple of 8 writes nothing and shows nothing; a
 // target that cannot be opened shows "ERROR: writing output".
 int EncodeInterleavedPlanes(const PixelImagePtr& image, uint8_t options, const StreamSource& target,

@@ -110,7 +110,7 @@ DecodedSprite DecodeSprite(const StreamSource& archive, const Text& name, int in
 DecodedSprite DecodeSprite(const DatEntrySource& entries, const Text& name, int index,
                            MessageSink& warnings) {
     DecodedSprite result;
-    MemoryStreamPtr stream = entries.Open(name, DAT_SPRITE);
+    MemoryStreamPtr stream = entries.Open(name, TypeCode(DatType::Sprite));
     if (!stream) return result;
     if (stream->ReadByte() != kExpectedFlag)
         warnings.Show(T("WARNING: wrong flag in sprite file"), true);

@@ -25,10 +25,11 @@ PixelImagePtr LoadTileSet(const DatEntrySource& entries, const Text& name, uint1
     MemoryStreamPtr stream = entries.Open(name, type);
     if (!stream) return nullptr;
     PixelImagePtr atlas;
-    if (type == DAT_BACKGROUND_TILES)
+    if (type == TypeCode(DatType::BackgroundTiles))
         atlas = DecodeTileSet(stream, 520, 0, warnings);
-    else if (type == DAT_FOREGROUND_TILES || type == DAT_BONUS_TILES)
-        atlas = DecodeTileSet(stream, 140, PLANAR_MASKED | PLANAR_INVERT_MASK, warnings);
+    else if (type == TypeCode(DatType::ForegroundTiles) || type == TypeCode(DatType::BonusTiles))
+        atlas =
+            DecodeTileSet(stream, 140, PlanarOption::Masked | PlanarOption::InvertMask, warnings);
     stream->Close();
     return atlas;
 }

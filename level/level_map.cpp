@@ -124,16 +124,19 @@ void ReadSpriteNameList(TQuarlMap& map, const StreamPtr& entry, MessageSink& war
 }
 
 QuarlMapPtr LoadLevelMap(const DatEntrySource& entries, const Text& name, MessageSink& warnings) {
-    MemoryStreamPtr info = entries.Open(name, DAT_MAP_INFO);
+    MemoryStreamPtr info = entries.Open(name, TypeCode(DatType::MapInfo));
     if (!info) return nullptr;
     auto map = std::make_shared<TQuarlMap>();
     ReadMapInfo(*map, info);
     info->Close();
-    ReadEntry(entries, *map, name, DAT_BACKGROUND_PLANE, ReadBackgroundPlane, warnings);
-    ReadEntry(entries, *map, name, DAT_FOREGROUND_PLANE, ReadForegroundPlane, warnings);
-    ReadEntry(entries, *map, name, DAT_ACTORS, ReadActorList, warnings);
+    ReadEntry(entries, *map, name, TypeCode(DatType::BackgroundPlane), ReadBackgroundPlane,
+              warnings);
+    ReadEntry(entries, *map, name, TypeCode(DatType::ForegroundPlane), ReadForegroundPlane,
+              warnings);
+    ReadEntry(entries, *map, name, TypeCode(DatType::Actors), ReadActorList, warnings);
     // The sprite name list is stored under the name that the map info gives.
-    ReadEntry(entries, *map, map->lvlfile, DAT_SPRITE_NAMES, ReadSpriteNameList, warnings);
+    ReadEntry(entries, *map, map->lvlfile, TypeCode(DatType::SpriteNames), ReadSpriteNameList,
+              warnings);
     return map;
 }
 

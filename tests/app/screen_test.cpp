@@ -125,7 +125,7 @@ TEST_F(ScreenHelpers, TextStylesDrawTheirOutlineInOrderThenTheText) {
         SCOPED_TRACE(int{c.style});
         canvas->calls.clear();
         screen.SetColorRGB(0x102030);
-        screen.DrawTextVirtual(u"Hi", 10, 20, c.style, 0xFF0000FF);
+        screen.DrawTextVirtual(u"Hi", 10, 20, TextStyle{c.style}, 0xFF0000FF);
         std::vector<Drawn> expected;
         for (auto [dx, dy] : c.outline)
             expected.push_back({20.0f + 2 * dx, 60.0f + 3 * dy, 0x0000FF});
@@ -140,7 +140,7 @@ TEST_F(ScreenHelpers, OutlinedTextDrawsTheSamePictureAsStyleOne) {
     // Factors that floats hold exactly: (x + 1) * s and x * s + s agree to the bit.
     screen.SetVirtualResolution(160, 120);
     screen.SetColorRGB(0xFFFFFF);
-    screen.DrawTextVirtual(u"abc", 7.25f, 3.5f, 1, 0x404040);
+    screen.DrawTextVirtual(u"abc", 7.25f, 3.5f, TextStyle::Outline, 0x404040);
     const std::vector<Drawn> styled = TextsDrawn();
     canvas->calls.clear();
     screen.DrawTextOutlined(u"abc", 7.25f, 3.5f, 0x404040);
@@ -236,7 +236,8 @@ TEST_F(ScreenHelpers, TextBlockAlignment) {
         SCOPED_TRACE(::testing::Message()
                      << int{c.hAlign} << "/" << int{c.vAlign} << " " << c.height);
         canvas->calls.clear();
-        screen.DrawTextBlock(u"ab cd", 100, 200, 24, c.height, c.hAlign, c.vAlign, 0, 0);
+        screen.DrawTextBlock(u"ab cd", 100, 200, 24, c.height, TextAlign{c.hAlign},
+                             TextAlign{c.vAlign}, TextStyle::Plain, 0);
         const auto texts = canvas->Of(CanvasCall::Text);
         ASSERT_EQ(texts.size(), 2u);
         EXPECT_EQ(texts[0].text, u"ab");
@@ -251,7 +252,8 @@ TEST_F(ScreenHelpers, TextBlockAlignment) {
 TEST_F(ScreenHelpers, TextBlockLinesOfDifferentWidthsAndStyles) {
     canvas->SetFont(std::make_shared<FixedFont>(8, 10));
     screen.SetVirtualResolution(320, 240);
-    screen.DrawTextBlock(u"abc d", 0, 0, 32, 0, 1, 0, 2, 0x00FF00);
+    screen.DrawTextBlock(u"abc d", 0, 0, 32, 0, TextAlign::End, TextAlign::Start,
+                         TextStyle::EdgeOutline, 0x00FF00);
     // Each line: four outline texts, then the text; positions in window pixels.
     const auto texts = canvas->Of(CanvasCall::Text);
     ASSERT_EQ(texts.size(), 10u);
@@ -349,9 +351,10 @@ TEST(ScreenHelpersWithoutCanvas, DoNothingAndReadZero) {
     screen.SetScaleVirtual(2, 2);
     screen.DrawImageVirtual(nullptr, 0, 0, 0);
     screen.DrawRectVirtual(0, 0, 1, 1);
-    screen.DrawTextVirtual(u"x", 0, 0, 1, 0);
+    screen.DrawTextVirtual(u"x", 0, 0, TextStyle::Outline, 0);
     screen.DrawTextOutlined(u"x", 0, 0, 0);
-    screen.DrawTextBlock(u"x y", 0, 0, 10, 10, 1, 1, 1, 0);
+    screen.DrawTextBlock(u"x y", 0, 0, 10, 10, TextAlign::End, TextAlign::End, TextStyle::Outline,
+                         0);
     EXPECT_EQ(screen.KeyRepeatCounters()[37], 1);
     EXPECT_FALSE(screen.KeyHitRepeat(Key::Left, 4, 1));
     EXPECT_EQ(screen.KeyRepeatCounters()[37], 0);

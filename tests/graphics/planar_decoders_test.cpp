@@ -74,7 +74,7 @@ class OpacityRuleTest : public DecoderTest, public ::testing::WithParamInterface
 TEST_P(OpacityRuleTest, MaskAndOptionsDecideAlphaAndKeepTheColour) {
     const OpacityCase& c = GetParam();
     Bytes data = {0xFF, 0xFF, 0xFF, 0xFF};
-    if (c.options & PLANAR_MASKED) data.insert(data.begin(), 0x0F);
+    if (HasOption(c.options, PlanarOption::Masked)) data.insert(data.begin(), 0x0F);
     PixelImagePtr image = DecodePlanes(StreamOf(data), c.options, 1, 1, -1, DefaultPalette());
     ASSERT_TRUE(image);
     for (int x = 0; x < 8; ++x)
@@ -152,8 +152,9 @@ TEST_F(DecoderTest, PlanesRunRowByRowAndByteByByte) {
 
 TEST_F(DecoderTest, MissingPlaneBytesOfAMemoryStreamDecodeAsZero) {
     // Only the bit-0 plane is there; the mask read past the end is clear.
-    PixelImagePtr image = DecodePlanes(StreamOf({0x00, 0xFF}), PLANAR_MASKED | PLANAR_INVERT_MASK,
-                                       1, 1, 0, DefaultPalette());
+    PixelImagePtr image =
+        DecodePlanes(StreamOf({0x00, 0xFF}), PlanarOption::Masked | PlanarOption::InvertMask, 1, 1,
+                     0, DefaultPalette());
     ASSERT_TRUE(image);
     EXPECT_EQ(Row(*image, 0), std::vector<uint32_t>(8, kBlue));
 }
@@ -180,7 +181,7 @@ TEST_P(InterleavedTest, ReadsOneGroupPerByteColumn) {
     std::vector<uint32_t> expected(16, kBlack);
     expected[0] = kBlue;
     expected[8] = kGreen;
-    if (GetParam().options & PLANAR_MASKED) expected[15] = 0x00000000;
+    if (HasOption(GetParam().options, PlanarOption::Masked)) expected[15] = 0x00000000;
     EXPECT_EQ(Row(*image, 0), expected);
     EXPECT_EQ(stream->Pos(), GetParam().endPos);
 }
@@ -346,7 +347,8 @@ TEST_F(DecoderTest, PaletteShorterThanSixteenReadsMissingEntriesAsOpaqueBlack) {
     EXPECT_EQ(image->ReadPixel(2, 0), kBlack);
     EXPECT_EQ(image->ReadPixel(3, 0), 0xFF112233u);
     // Transparent, the missing entry is black with alpha 0.
-    image = DecodePlanes(StreamOf({0x7F, 0x00, 0x00, 0x80, 0x00}), PLANAR_MASKED, 1, 1, 0, current);
+    image = DecodePlanes(StreamOf({0x7F, 0x00, 0x00, 0x80, 0x00}), OptionBits(PlanarOption::Masked),
+                         1, 1, 0, current);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->ReadPixel(0, 0), 0x00000000u);
     EXPECT_EQ(image->ReadPixel(1, 0), 0xFF112233u);

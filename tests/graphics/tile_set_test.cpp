@@ -168,7 +168,8 @@ TEST_F(TileSetTest, TilesAreDecodedUnderGamePalette) {
 TEST_F(TileSetTest, AnyNonZeroOptionsSelectTheMaskedTileSize) {
     // Options 1 (mask not inverted): 160-byte tiles, opaque where the mask bit is 1.
     Bytes data = testkit::BuildTileSet(20, PatternColour, PatternMask);
-    PixelImagePtr atlas = DecodeTileSet(testkit::StreamOf(data), 20, PLANAR_MASKED, *messages);
+    PixelImagePtr atlas =
+        DecodeTileSet(testkit::StreamOf(data), 20, OptionBits(PlanarOption::Masked), *messages);
     ASSERT_TRUE(atlas);
     EXPECT_TRUE(messages->shown.empty());
     for (int i = 0; i < 20; ++i)
