@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -60,9 +59,6 @@ struct WrapCase {
     int32_t maxChars;
     std::vector<const char*> lines;
 };
-void PrintTo(const WrapCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 TEST(WrapTextByCount, CutsAtTheLastBreakOnceTheLineIsFull) {
     const WrapCase cases[] = {
