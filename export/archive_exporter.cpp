@@ -34,7 +34,8 @@ struct LevelWork {
 class Exporter {
 public:
     explicit Exporter(const ExportRequest& request)
-        : request_(request), archive_(TextFromBytes(request.archive)),
+        : request_(request),
+          archive_(TextFromBytes(request.archive)),
           folder_(request.output, request.cancel) {}
 
     ExportResult Run();
@@ -109,7 +110,8 @@ void Exporter::LoadMap(LevelWork& work) {
         work.mapWarnings.push_back(TextFromBytes(e.what()));
         work.map = nullptr;
     }
-    if (!work.map) work.mapWarnings.push_back(u"ERROR: Couldn't load level " + work.entry->name + u"!");
+    if (!work.map)
+        work.mapWarnings.push_back(u"ERROR: Couldn't load level " + work.entry->name + u"!");
 }
 
 // Tile sets in the order the levels first name them, every sprite of the archive, the
@@ -136,7 +138,7 @@ void Exporter::ExportSharedGraphics() {
             if (job < order.size()) {
                 const TilesetKey& key = order[job];
                 tilesets_.at(key) = ExportTileset(archive_, catalogue_.tilesets.at(key), key.first,
-                                               folder_, failure);
+                                                  folder_, failure);
             } else if (job < order.size() + sprites_.size()) {
                 const size_t i = job - order.size();
                 sprites_[i] = ExportSprite(archive_, catalogue_.sprites[i], folder_, failure);
@@ -242,8 +244,7 @@ void Exporter::Finished(size_t i) {
     request_.listener->LevelFinished(done_, total, levels_[i].index.name);
     while (nextReport_ < levels_.size() && finished_[nextReport_]) {
         const IndexLevel& level = levels_[nextReport_].index;
-        request_.listener->LevelReported(static_cast<int>(nextReport_), level.name,
-                                         level.warnings);
+        request_.listener->LevelReported(static_cast<int>(nextReport_), level.name, level.warnings);
         ++nextReport_;
     }
 }
@@ -256,10 +257,13 @@ ExportResult Exporter::Run() {
     if (Stopped()) return result_;
     if (request_.listener) request_.listener->Started(result_.levels);
 
-    ParallelFor(levels_.size(), request_.jobs, [&](size_t i) { LoadMap(levels_[i]); }, stop_);
+    ParallelFor(
+        levels_.size(), request_.jobs, [&](size_t i) { LoadMap(levels_[i]); }, stop_);
     if (!Stopped()) ExportSharedGraphics();
     finished_.assign(levels_.size(), false);
-    if (!Stopped()) ParallelFor(levels_.size(), request_.jobs, [&](size_t i) { ExportLevel(i); }, stop_);
+    if (!Stopped())
+        ParallelFor(
+            levels_.size(), request_.jobs, [&](size_t i) { ExportLevel(i); }, stop_);
 
     if (!Stopped()) {
         std::vector<IndexLevel> index;
@@ -267,8 +271,7 @@ ExportResult Exporter::Run() {
             index.push_back(work.index);
             result_.exported += work.index.tmx && work.index.png;
         }
-        Keep(folder_.Write("index.json",
-                           IndexJsonText(DisplayUtf8(FilePart(archive_)), index)));
+        Keep(folder_.Write("index.json", IndexJsonText(DisplayUtf8(FilePart(archive_)), index)));
     }
     if (!result_.error && Stopped()) {
         result_.error = "interrupted";

@@ -61,7 +61,8 @@ std::optional<WriteFailure> WriteBytesAtomically(const std::string& path, std::s
     return WriteFileAtomically(
         path,
         [bytes](const std::string& temporary) {
-            const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+            const int fd = ::open(temporary.c_str(),
+                                  O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
             if (fd < 0) return errno;
             int error = WriteAll(fd, bytes);
             if (::close(fd) != 0 && error == 0) error = errno;

@@ -5,7 +5,8 @@
 
 namespace kelvarn {
 
-std::string IndexJsonText(const std::string& archiveFileName, const std::vector<IndexLevel>& levels) {
+std::string IndexJsonText(const std::string& archiveFileName,
+                          const std::vector<IndexLevel>& levels) {
     using Json = nlohmann::ordered_json;
     Json list = Json::array();
     for (const IndexLevel& level : levels) {

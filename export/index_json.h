@@ -11,14 +11,15 @@
 namespace kelvarn {
 
 struct IndexLevel {
-    Text name;                   // as the archive stores it
+    Text name;                                  // as the archive stores it
     std::optional<std::string> tmx, png, json;  // paths relative to the output folder
-    std::vector<Text> warnings;  // in the order they were shown
+    std::vector<Text> warnings;                 // in the order they were shown
 };
 
-// archiveFileName is UTF-8. {"archive": FILE NAME, "levels": [{"name", "tmx", "png", "json", "warnings"}, ...]}
-// indented by two spaces, ending in '\n'; a path that a level did not get is left out.
-// Texts as UTF-8 of their characters.
-std::string IndexJsonText(const std::string& archiveFileName, const std::vector<IndexLevel>& levels);
+// archiveFileName is UTF-8. {"archive": FILE NAME, "levels": [{"name", "tmx", "png", "json",
+// "warnings"}, ...]} indented by two spaces, ending in '\n'; a path that a level did not get is
+// left out. Texts as UTF-8 of their characters.
+std::string IndexJsonText(const std::string& archiveFileName,
+                          const std::vector<IndexLevel>& levels);
 
 }  // namespace kelvarn

@@ -22,8 +22,7 @@ std::mutex& ScreenLock() {
 
 }  // namespace
 
-PixelImagePtr DrawWholeLevel(const LoadedLevel& level, const ImagePtr& flagDigits,
-                             bool showFlags) {
+PixelImagePtr DrawWholeLevel(const LoadedLevel& level, const ImagePtr& flagDigits, bool showFlags) {
     if (!level.map || level.map->Width == 0 || level.map->Height == 0) return nullptr;
     const TQuarlMap& map = *level.map;
     auto canvas = std::make_shared<SoftwareCanvas>(map.Width * kTileSize, map.Height * kTileSize);

@@ -12,7 +12,6 @@ namespace kelvarn {
 // drawn as the viewer draws it from scroll position 0, 0 with every cell visible; the
 // flag digits (may be absent: none drawn) when showFlags. Null for a level without map
 // or cells. Safe to call from several threads at once.
-PixelImagePtr DrawWholeLevel(const LoadedLevel& level, const ImagePtr& flagDigits,
-                             bool showFlags);
+PixelImagePtr DrawWholeLevel(const LoadedLevel& level, const ImagePtr& flagDigits, bool showFlags);
 
 }  // namespace kelvarn

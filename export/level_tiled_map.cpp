@@ -68,7 +68,8 @@ TiledMap TiledMapOfLevel(const TQuarlMap& map, const LevelTileSources& sources) 
         {"bonustile", &map.bonustile},     {"lvlfile", &map.lvlfile},
         {"palettefile", &map.palettefile}, {"soundfile", &map.soundfile},
         {"unknownfile", &map.unknownfile}};
-    for (const auto& [name, value] : names) tiled.properties.push_back({name, Utf8FromText(*value), ""});
+    for (const auto& [name, value] : names)
+        tiled.properties.push_back({name, Utf8FromText(*value), ""});
 
     uint32_t next = 1;
     FirstGids first;
@@ -92,10 +93,10 @@ TiledMap TiledMapOfLevel(const TQuarlMap& map, const LevelTileSources& sources) 
         }
         if (i < fgPlane.size() && fgPlane[i] != 0) {
             const uint16_t f = fgPlane[i];
-            foreground.gids[i] = f < 128 && first.bonus != 0
-                                     ? Gid(first.bonus, sources.bonus.tileCount, f)
-                                     : Gid(first.foreground, sources.foreground.tileCount,
-                                           int64_t{f} - 128);
+            foreground.gids[i] =
+                f < 128 && first.bonus != 0
+                    ? Gid(first.bonus, sources.bonus.tileCount, f)
+                    : Gid(first.foreground, sources.foreground.tileCount, int64_t{f} - 128);
         }
     }
     tiled.layers = {std::move(background), std::move(foreground), std::move(flags)};

@@ -12,8 +12,7 @@ namespace kelvarn {
 // The line for done of total levels, name the level just done, elapsed seconds so far,
 // cut to columns - 1 characters (names cut first): "[####------]  12/60  NAME  0:03
 // elapsed, 0:12 left". The time left is estimated from the mean time per level.
-std::string ProgressLine(int done, int total, const std::string& name, double elapsed,
-                         int columns);
+std::string ProgressLine(int done, int total, const std::string& name, double elapsed, int columns);
 
 // "M:SS", or "H:MM:SS" from an hour on.
 std::string ClockTime(double seconds);

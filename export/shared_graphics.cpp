@@ -20,9 +20,9 @@ std::mutex& PaletteLock() {
 }
 
 int TileCountOf(uint16_t type) {
-    return type == DAT_BACKGROUND_TILES ? kBgTileFrames
-                                        : (type == DAT_FOREGROUND_TILES ? kFgTileFrames
-                                                                        : kBonusTileFrames);
+    return type == DAT_BACKGROUND_TILES
+               ? kBgTileFrames
+               : (type == DAT_FOREGROUND_TILES ? kFgTileFrames : kBonusTileFrames);
 }
 
 const char* KindOf(uint16_t type) {
@@ -91,8 +91,8 @@ ExportedSprite ExportSprite(const StreamSource& archive, const CatalogueEntry& e
     const std::string png = std::string(kSpritesFolder) + "/" + entry.stem + ".png";
     Keep(failure, folder.WritePicture(png, *sprite.pixels, PngFormat::Rgba));
     if (failure) return result;
-    result.image = CreateImage(sprite.pixels, sprite.pixels->Width(), sprite.pixels->Height(), 0,
-                               1, 0);
+    result.image =
+        CreateImage(sprite.pixels, sprite.pixels->Width(), sprite.pixels->Height(), 0, 1, 0);
     if (result.image) result.image->SetHandle(-sprite.offsetX, -sprite.offsetY);
     result.png = png;
     return result;
@@ -125,7 +125,8 @@ PixelImagePtr FlagTilesAtlas(const Image& digits) {
     if (!atlas || !source) return atlas;
     // The four digits of the overlay's 2 x 2 grid: 0, 0 above, the value's two below.
     for (int value = 0; value < kFlagTileCount; ++value) {
-        const int left = (value % kAtlasColumns) * kTileSize, top = (value / kAtlasColumns) * kTileSize;
+        const int left = (value % kAtlasColumns) * kTileSize,
+                  top = (value / kAtlasColumns) * kTileSize;
         const int frames[4] = {0, 0, (value >> 4) & 15, value & 15};
         for (int d = 0; d < 4; ++d) {
             if (!digits.HasFrame(frames[d])) continue;

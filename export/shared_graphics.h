@@ -18,15 +18,15 @@ namespace kelvarn {
 // One tile set of an export. image is null (and nothing was written) when the entry is
 // missing or cannot be decoded.
 struct ExportedTileset {
-    ImagePtr image;      // the tiles as 16 x 16 frames, hard-edged
-    std::string tsx;     // path relative to the output folder
+    ImagePtr image;   // the tiles as 16 x 16 frames, hard-edged
+    std::string tsx;  // path relative to the output folder
     int tileCount = 0;
-    Warnings warnings;   // shown while decoding, e.g. a wrong size
+    Warnings warnings;  // shown while decoding, e.g. a wrong size
 };
 
 // One sprite of an export: record 0 of its entry. image is null when it does not decode.
 struct ExportedSprite {
-    ImagePtr image;  // hard-edged, handle at the hot spot
+    ImagePtr image;   // hard-edged, handle at the hot spot
     std::string png;  // path relative to the output folder
     Warnings warnings;
 };

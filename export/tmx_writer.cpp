@@ -31,8 +31,8 @@ void AppendObject(std::string& out, const TiledObject& object, int id) {
            Attr("height", object.height) + ">\n";
     out += XmlProperties(object.properties, 3);
     if (object.gid == 0)
-        out += "   <text" + Attr("pixelsize", object.textPixelSize) +
-               Attr("color", "#ffffff") + ">" + XmlEscaped(object.text) + "</text>\n";
+        out += "   <text" + Attr("pixelsize", object.textPixelSize) + Attr("color", "#ffffff") +
+               ">" + XmlEscaped(object.text) + "</text>\n";
     out += "  </object>\n";
 }
 

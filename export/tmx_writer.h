@@ -29,8 +29,8 @@ struct TiledObject {
     int64_t x = 0, y = 0;
     int width = 0, height = 0;
     std::vector<TiledProperty> properties;
-    std::string text;         // text objects: the text, UTF-8
-    int textPixelSize = 16;   // text objects: the font's height in pixels
+    std::string text;        // text objects: the text, UTF-8
+    int textPixelSize = 16;  // text objects: the font's height in pixels
 };
 
 struct TiledMap {

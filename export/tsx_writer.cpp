@@ -10,22 +10,22 @@ namespace {
 std::string Header(const std::string& name, int tileWidth, int tileHeight, size_t count,
                    int columns) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<tileset version=\"1.8\" name=\"" +
-           XmlEscaped(name) + "\" tilewidth=\"" + std::to_string(tileWidth) +
-           "\" tileheight=\"" + std::to_string(tileHeight) + "\" tilecount=\"" +
-           std::to_string(count) + "\" columns=\"" + std::to_string(columns) + "\">\n";
+           XmlEscaped(name) + "\" tilewidth=\"" + std::to_string(tileWidth) + "\" tileheight=\"" +
+           std::to_string(tileHeight) + "\" tilecount=\"" + std::to_string(count) +
+           "\" columns=\"" + std::to_string(columns) + "\">\n";
 }
 
 std::string ImageElement(const std::string& source, int width, int height, int indent) {
-    return std::string(static_cast<size_t>(indent), ' ') + "<image source=\"" +
-           XmlEscaped(source) + "\" width=\"" + std::to_string(width) + "\" height=\"" +
-           std::to_string(height) + "\"/>\n";
+    return std::string(static_cast<size_t>(indent), ' ') + "<image source=\"" + XmlEscaped(source) +
+           "\" width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+           "\"/>\n";
 }
 
 }  // namespace
 
 std::string AtlasTsxText(const AtlasTileset& tileset) {
-    std::string out = Header(tileset.name, 16, 16, static_cast<size_t>(tileset.tileCount),
-                             kAtlasColumns);
+    std::string out =
+        Header(tileset.name, 16, 16, static_cast<size_t>(tileset.tileCount), kAtlasColumns);
     out += XmlProperties(tileset.properties, 1);
     out += ImageElement(tileset.image, tileset.imageWidth, tileset.imageHeight, 1);
     out += "</tileset>\n";

@@ -1,11 +1,11 @@
 // Commands of the export group: `export`, every level of an archive as a Tiled map, a
 // whole-level picture and level JSON, with the shared tile sets and sprites.
-#include <CLI/CLI.hpp>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -117,7 +117,8 @@ void RunExport(const ExportOptions& options) {
     ExportRequest request;
     request.archive = options.archive;
     request.output = options.output;
-    for (const std::string& level : options.levels) request.levels.push_back(EntryNameArgument(level));
+    for (const std::string& level : options.levels)
+        request.levels.push_back(EntryNameArgument(level));
     request.jobs = jobs;
     request.flagDigits = LoadToolFlagDigits();
     request.cancel = &cancel;
