@@ -174,7 +174,7 @@ void Exporter::ExportLevel(size_t i) {
     IndexLevel& index = work.index;
     index.warnings = work.mapWarnings;
     if (!work.map) return Finished(i);
-    TQuarlMap& map = *work.map;
+    const TQuarlMap& map = *work.map;
 
     // The warnings `kelvarn render` shows for the level: the map's, the tile sets', then
     // each actor's sprite's.
@@ -185,14 +185,21 @@ void Exporter::ExportLevel(size_t i) {
         if (tileset)
             index.warnings.insert(index.warnings.end(), tileset->warnings.begin(),
                                   tileset->warnings.end());
+    LoadedLevel level{work.map,
+                      bg ? bg->image : nullptr,
+                      fg ? fg->image : nullptr,
+                      bonus ? bonus->image : nullptr,
+                      {}};
     for (const QuarlActorPtr& actor : map.Actors) {
-        if (!actor) continue;
-        if (std::optional<size_t> sprite = SpriteIndexOf(actor->SpriteFile)) {
+        ImagePtr image;
+        if (std::optional<size_t> sprite =
+                actor ? SpriteIndexOf(actor->SpriteFile) : std::nullopt) {
             const ExportedSprite& exported = sprites_[*sprite];
             index.warnings.insert(index.warnings.end(), exported.warnings.begin(),
                                   exported.warnings.end());
-            actor->Sprite = exported.image;
+            image = exported.image;
         }
+        level.sprites.push_back(std::move(image));
     }
 
     const std::string stem = std::string(kLevelsFolder) + "/" + work.entry->stem;
@@ -223,8 +230,6 @@ void Exporter::ExportLevel(size_t i) {
         failure = folder_.Write(stem + ".tmx", TmxText(TiledMapOfLevel(map, sources)));
         if (!failure) index.tmx = stem + ".tmx";
 
-        LoadedLevel level{work.map, bg ? bg->image : nullptr, fg ? fg->image : nullptr,
-                          bonus ? bonus->image : nullptr};
         if (!failure) {
             PixelImagePtr picture = DrawWholeLevel(level, nullptr, false);
             if (picture) failure = folder_.WritePicture(stem + ".png", *picture, PngFormat::Opaque);

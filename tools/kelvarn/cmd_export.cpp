@@ -17,7 +17,6 @@
 
 #include "export/archive_exporter.h"
 #include "export/progress_bar.h"
-#include "platform/image.h"
 #include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/tool_common.h"
 
@@ -110,8 +109,6 @@ void RunExport(const ExportOptions& options) {
     }
     if (!CanOpenArchive(options.archive)) return;
 
-    // Hard-edged images, as the viewer draws every level after its first.
-    SetDefaultImageFlags(0);
     ExportReport report(!options.quiet && ::isatty(STDERR_FILENO));
     std::atomic<bool> cancel{false};
     ExportRequest request;
