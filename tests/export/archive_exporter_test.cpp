@@ -3,34 +3,18 @@
 #include "export/archive_exporter.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "tests/tools/run_tool.h"
 #include "tools/testkit/archive_writer.h"
 #include "tools/testkit/level_builder.h"
 #include "tools/testkit/tile_set_builder.h"
 
 namespace kelvarn {
 namespace {
-
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kelvarn-XXXXXX").string();
-        if (char* made = ::mkdtemp(pattern.data())) path_ = made;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 // Cancels once the level given has finished; records every call.
 class Recorder : public ExportListener {
@@ -79,7 +63,7 @@ protected:
         return request;
     }
 
-    TempDir dir;
+    tooltest::ScratchDir dir;
     const std::string archive = dir.File("game.DAT");
     const std::string out = dir.File("out");
 };

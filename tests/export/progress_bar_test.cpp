@@ -25,39 +25,34 @@ TEST(ProgressLine, CutsTheNameFirstThenTheLine) {
     EXPECT_EQ(ProgressLine(1, 2, "NAME", 1, 11), "[#########");
 }
 
-TEST(ProgressBar, OffATerminalPrintsOnlyTheLines) {
+// What a bar of two levels writes: started, a warning, level 1 done, level 2 done,
+// finished.
+std::string BarOutput(bool enabled) {
     std::FILE* out = std::tmpfile();
-    ASSERT_TRUE(out);
-    ProgressBar bar(out, false, 80);
-    bar.Start(2);
-    bar.Update(1, "A");
-    bar.Print("WARNING: map size (bg)");
-    bar.Update(2, "B");
-    bar.Finish();
-    std::rewind(out);
-    char text[128] = {};
-    EXPECT_GT(std::fread(text, 1, sizeof text - 1, out), 0u);
-    EXPECT_STREQ(text, "WARNING: map size (bg)\n");
-    std::fclose(out);
-}
-
-TEST(ProgressBar, OnATerminalRedrawsInPlaceAndClearsItsLineForPrintedLines) {
-    std::FILE* out = std::tmpfile();
-    ASSERT_TRUE(out);
-    ProgressBar bar(out, true, 80);
+    if (!out) return "no temporary file";
+    ProgressBar bar(out, enabled, 80);
     bar.Start(2);
     bar.Print("W");
+    bar.Update(1, "A");
     bar.Update(2, "B");
     bar.Finish();
     std::rewind(out);
     char text[512] = {};
-    EXPECT_GT(std::fread(text, 1, sizeof text - 1, out), 0u);
-    const std::string got = text;
+    const size_t n = std::fread(text, 1, sizeof text - 1, out);
+    std::fclose(out);
+    return std::string(text, n);
+}
+
+TEST(ProgressBar, OffATerminalPrintsOnlyTheLines) {
+    EXPECT_EQ(BarOutput(false), "W\n");
+}
+
+TEST(ProgressBar, OnATerminalRedrawsInPlaceAndClearsItsLineForPrintedLines) {
+    const std::string got = BarOutput(true);
     const std::string clear = "\r\x1b[K";
     EXPECT_EQ(got.rfind(clear), got.size() - clear.size()) << "ends with the line cleared";
     EXPECT_NE(got.find(clear + "W\n\r[--------------------]  0/2"), std::string::npos) << got;
     EXPECT_NE(got.find("\r[####################]  2/2  B  "), std::string::npos) << got;
-    std::fclose(out);
 }
 
 }  // namespace
