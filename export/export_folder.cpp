@@ -35,6 +35,10 @@ std::optional<WriteFailure> ExportFolder::Create(
         return WriteFailure{"cannot create " + root_ + ": " + std::strerror(error), false};
     for (const char* sub : subFolders) {
         const std::string path = PathOf(sub);
+        // A sub-folder that is a symbolic link could lead outside the output folder.
+        struct stat info;
+        if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+            return WriteFailure{"cannot create " + path + ": it is a symbolic link", false};
         if (int error = MakeFolders(path))
             return WriteFailure{"cannot create " + path + ": " + std::strerror(error), false};
     }

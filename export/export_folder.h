@@ -19,7 +19,8 @@ public:
     ExportFolder(std::string root, const std::atomic<bool>* cancel);
 
     // Makes root (and the folders above it) and the sub-folders given; the failure's
-    // message is "cannot create PATH: REASON".
+    // message is "cannot create PATH: REASON". A sub-folder that is a symbolic link is
+    // refused, so that nothing is written outside root.
     std::optional<WriteFailure> Create(std::initializer_list<const char*> subFolders) const;
 
     // relative: '/'-separated path under root, made of safe names only.

@@ -227,13 +227,78 @@ TEST_F(ExportCommand, Failures) {
         {{"export", archive, "-o", scratch.File("file/sub")}, "kelvarn: cannot create"},
         {{"export", archive, "-o", out, "--jobs", "0"}, "--jobs must be a number from 1"},
         {{"export", archive}, "--output"},
+        {{"export", archive, "-o", scratch.File("linked")}, "levels: it is a symbolic link"},
     };
+    std::filesystem::create_directories(scratch.File("linked"));
+    std::filesystem::create_directory_symlink(scratch.Path(), scratch.File("linked/levels"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         const ToolRun run = tool.Run(c.args);
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_FALSE(std::filesystem::exists(out + "/index.json"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(scratch.File("A.tmx")));
+}
+
+// On a terminal (a pseudo-terminal made by script(1)) the bar is drawn in place and
+// taken off the line at the end; --quiet leaves only the summary.
+TEST_F(ExportCommand, ProgressBarOnATerminalOnly) {
+    WriteArchive(AddSharedLevels);
+    auto onTerminal = [&](const std::string& extra) {
+        return RunProgram(
+            "/usr/bin/script",
+            {"-qec", tool.Path() + " export " + archive + " -o " + out + extra, "/dev/null"});
+    };
+    const ToolRun bar = onTerminal("");
+    ASSERT_EQ(bar.status, 0) << bar.out;
+    EXPECT_NE(bar.out.find("\r[####################]  3/3  "), std::string::npos) << bar.out;
+    EXPECT_NE(bar.out.find("\r\x1b[KWARNING: map size (bg)"), std::string::npos) << bar.out;
+    EXPECT_NE(bar.out.find("\r\x1b[Kexported 3 of 3 levels"), std::string::npos) << bar.out;
+    const ToolRun quiet = onTerminal(" --quiet");
+    ASSERT_EQ(quiet.status, 0) << quiet.out;
+    EXPECT_EQ(quiet.out.find('['), std::string::npos) << quiet.out;
+    EXPECT_NE(quiet.out.find("exported 3 of 3 levels"), std::string::npos) << quiet.out;
+}
+
+// Ctrl+C while levels are being written: status 130, no index, and every file under its
+// final name complete.
+TEST_F(ExportCommand, InterruptStopsCleanly) {
+    WriteArchive([](ArchiveWriter& w) {
+        w.Add(3, "BG", testkit::BuildTileSet(100, Colour));
+        for (int i = 0; i < 40; ++i) {
+            LevelBuilder level("L" + std::to_string(i));
+            level.Size(120, 120).Tiles("BG", "", "");
+            for (int c = 0; c < 120 * 120; c += 7) level.Background(c % 120, c / 120, c % 100);
+            level.Compressed().AddTo(w);
+        }
+    });
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 2);
+        ::execl(tool.Path().c_str(), "kelvarn", "export", archive.c_str(), "-o", out.c_str(),
+                "--jobs", "1", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Waits for the first map under its final name, then interrupts.
+    int wstatus = 0;
+    pid_t ended = 0;
+    while ((ended = ::waitpid(pid, &wstatus, WNOHANG)) == 0 &&
+           !std::filesystem::exists(out + "/levels/L0.tmx"))
+        ::usleep(1000);
+    if (ended == 0) {
+        ::kill(pid, SIGINT);
+        ASSERT_EQ(::waitpid(pid, &wstatus, 0), pid);
+    }
+    ASSERT_TRUE(WIFEXITED(wstatus));
+    EXPECT_EQ(WEXITSTATUS(wstatus), 130);
+    EXPECT_FALSE(std::filesystem::exists(out + "/index.json"));
+    for (const auto& [name, bytes] : FilesUnder(out)) {
+        EXPECT_NE(std::filesystem::path(name).filename().string()[0], '.') << name;
+        if (name.ends_with(".png")) EXPECT_TRUE(ReadPngMemory(bytes.data(), bytes.size())) << name;
+        if (name.ends_with(".tmx")) EXPECT_TRUE(bytes.ends_with("</map>\n")) << name;
     }
 }
 
