@@ -49,7 +49,10 @@ TiledObject ActorObject(const TQuarlActor& actor, const LevelTileSources& source
         const FontPtr font = BuiltinFont();
         object.x = actor.PosX;
         object.y = actor.PosY;
-        object.width = std::max(font->TextWidth(actor.SpriteFile), 1);
+        // Wide enough for Tiled's own font, about one pixel size a character, so that
+        // Tiled does not cut the name.
+        const int wide = static_cast<int>(actor.SpriteFile.size()) * font->Height();
+        object.width = std::max({font->TextWidth(actor.SpriteFile), wide, 1});
         object.height = font->Height();
         object.text = object.name;
         object.textPixelSize = font->Height();

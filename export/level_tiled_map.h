@@ -36,7 +36,8 @@ struct LevelTileSources {
 // present). A cell the viewer leaves undrawn (a missing set, a frame outside its set,
 // a foreground cell below 128 without bonus set) is 0. An actor with a sprite is a tile
 // object whose image's hot spot lies on the actor's position; one without is a text
-// object with its SpriteFile at that position, sized as the built-in font draws it.
+// object with its SpriteFile at that position, as high as the built-in font and wide
+// enough for Tiled's font.
 TiledMap TiledMapOfLevel(const TQuarlMap& map, const LevelTileSources& sources);
 
 }  // namespace kelvarn
