@@ -6,6 +6,7 @@
 #include <set>
 
 #include "archive/dat_entry.h"
+#include "archive/dat_index.h"
 #include "export/export_catalogue.h"
 #include "export/export_folder.h"
 #include "export/index_json.h"
@@ -101,11 +102,13 @@ bool Exporter::SelectLevels() {
     return true;
 }
 
-// A stream error while reading a level's entries ends that level only.
+// One walk over the archive for the level's entries; a stream error while reading them
+// ends that level only.
 void Exporter::LoadMap(LevelWork& work) {
     WarningScope scope(work.mapWarnings);
     try {
-        work.map = LoadLevelMap(archive_, work.entry->name);
+        const DatIndex entries(archive_);
+        work.map = LoadLevelMap(entries, work.entry->name);
     } catch (const TStreamException& e) {
         work.mapWarnings.push_back(TextFromBytes(e.what()));
         work.map = nullptr;
