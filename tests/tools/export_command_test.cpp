@@ -16,6 +16,7 @@ namespace {
 
 using testkit::ArchiveWriter;
 using testkit::LevelBuilder;
+using tooltest::ExpectOnlyCompleteFiles;
 using tooltest::FilesUnder;
 using tooltest::ReadFileBytes;
 using tooltest::ReadIndex;
@@ -206,12 +207,7 @@ TEST_F(ExportCommand, FullDiskFailsAndLeavesNoHalfWrittenFile) {
     EXPECT_NE(run.err.find("kelvarn: cannot write " + out + "/"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(": File too large"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(out + "/index.json"));
-    for (const auto& [name, bytes] : FilesUnder(out)) {
-        EXPECT_NE(std::filesystem::path(name).filename().string()[0], '.') << "temporary " << name;
-        if (name.ends_with(".png")) EXPECT_TRUE(ReadPngMemory(bytes.data(), bytes.size())) << name;
-        if (name.ends_with(".tmx")) EXPECT_TRUE(bytes.ends_with("</map>\n")) << name;
-        if (name.ends_with(".tsx")) EXPECT_TRUE(bytes.ends_with("</tileset>\n")) << name;
-    }
+    ExpectOnlyCompleteFiles(out);
 }
 
 TEST_F(ExportCommand, Failures) {
@@ -295,11 +291,7 @@ TEST_F(ExportCommand, InterruptStopsCleanly) {
     ASSERT_TRUE(WIFEXITED(wstatus));
     EXPECT_EQ(WEXITSTATUS(wstatus), 130);
     EXPECT_FALSE(std::filesystem::exists(out + "/index.json"));
-    for (const auto& [name, bytes] : FilesUnder(out)) {
-        EXPECT_NE(std::filesystem::path(name).filename().string()[0], '.') << name;
-        if (name.ends_with(".png")) EXPECT_TRUE(ReadPngMemory(bytes.data(), bytes.size())) << name;
-        if (name.ends_with(".tmx")) EXPECT_TRUE(bytes.ends_with("</map>\n")) << name;
-    }
+    ExpectOnlyCompleteFiles(out);
 }
 
 }  // namespace

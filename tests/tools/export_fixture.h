@@ -63,4 +63,18 @@ inline std::map<std::string, std::string> FilesUnder(const std::string& dir) {
     return files;
 }
 
+// No temporary file left under dir, and every PNG, map and tile set there complete.
+inline void ExpectOnlyCompleteFiles(const std::string& dir) {
+    for (const auto& [name, bytes] : FilesUnder(dir)) {
+        EXPECT_NE(std::filesystem::path(name).filename().string()[0], '.') << "temporary " << name;
+        if (name.ends_with(".png")) {
+            EXPECT_TRUE(ReadPngMemory(bytes.data(), bytes.size())) << name;
+        } else if (name.ends_with(".tmx")) {
+            EXPECT_TRUE(bytes.ends_with("</map>\n")) << name;
+        } else if (name.ends_with(".tsx")) {
+            EXPECT_TRUE(bytes.ends_with("</tileset>\n")) << name;
+        }
+    }
+}
+
 }  // namespace kelvarn::tooltest
