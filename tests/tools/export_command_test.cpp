@@ -139,6 +139,10 @@ TEST_F(ExportCommand, PicksLevelsByNameInArchiveOrder) {
     EXPECT_EQ(index["levels"][0]["name"], "A");
     EXPECT_EQ(index["levels"][1]["name"], "C");
     EXPECT_FALSE(std::filesystem::exists(out + "/levels/B.tmx"));
+    // Each --level takes one name, also before the archive.
+    const std::string other = scratch.File("other");
+    ASSERT_EQ(tool.Run({"export", "--level", "B", archive, "-o", other, "--quiet"}).status, 0);
+    EXPECT_EQ(ReadIndex(other)["levels"].size(), 1u);
 }
 
 // Entry names that are no safe file names: separators, "..", bytes above 127, control
