@@ -13,6 +13,8 @@
 #include <fstream>
 #include <string>
 
+#include "platform/web_build_skip.h"
+
 namespace kelvarn {
 namespace {
 
@@ -70,6 +72,7 @@ std::string RealPath(const std::string& path) {
 }
 
 TEST(ExecutableDirectory, IsWhereTheTestProgramLies) {
+    SKIP_IN_WEB_BUILD("a module run by Node has no executable file of its own");
     // The test programs are built into the build directory.
     EXPECT_EQ(RealPath(BytesFromText(ExecutableDirectory())), RealPath(KELVARN_BUILD_DIR));
 
@@ -112,6 +115,7 @@ void WriteMark(int fd, char mark) {
 }
 
 TEST(ExitHooks, RunInReverseOrderWhenTheProcessExits) {
+    SKIP_IN_WEB_BUILD("the web build has no child processes");
     EXPECT_EQ(HooksOutputOfChild([](int fd) {
                   AddExitHook([fd] { WriteMark(fd, '1'); });
                   AddExitHook([fd] { WriteMark(fd, '2'); });
@@ -122,6 +126,7 @@ TEST(ExitHooks, RunInReverseOrderWhenTheProcessExits) {
 }
 
 TEST(ExitHooks, EachHookRunsOnce) {
+    SKIP_IN_WEB_BUILD("the web build has no child processes");
     // Hooks already run by RunExitHooks do not run again at exit; hooks added later,
     // also by a running hook, still run.
     EXPECT_EQ(HooksOutputOfChild([](int fd) {
