@@ -32,6 +32,14 @@ Text ChooseArchive(const ViewerContext& context) {
 }  // namespace
 
 int RunViewer(const ViewerContext& context) {
+    int status = 0;
+    if (!StartViewer(context, &status)) return status;
+    RunViewerLoop();
+    return 0;
+}
+
+bool StartViewer(const ViewerContext& context, int* status) {
+    *status = 0;
     ViewerTitle = kViewerName;
     SetViewerClock(context.clock);
     std::shared_ptr<DialogMessageBox> dialogBox;
@@ -43,7 +51,7 @@ int RunViewer(const ViewerContext& context) {
     }
 
     ArchivePath = ChooseArchive(context);
-    if (ArchivePath.empty()) return 0;
+    if (ArchivePath.empty()) return false;
     ViewerTitle += u" - " + FilePart(ArchivePath);
     if (dialogBox) dialogBox->SetCaption(ViewerTitle);
 
@@ -58,12 +66,12 @@ int RunViewer(const ViewerContext& context) {
     if (LevelList.empty()) {
         LogWriteLine(u"no level files to show");
         ShowMessage(u"ERROR: No levels found in " + ArchivePath, true);
-        return 0;
+        return false;
     }
 
     CurrentLevel = 0;
     LoadCurrentLevel();
-    if (!CurrentMap) return 0;
+    if (!CurrentMap) return false;
 
     WindowRequest request;
     request.width = ScreenWidth;
@@ -76,7 +84,8 @@ int RunViewer(const ViewerContext& context) {
     if (!canvas) {
         LogWriteLine(u"could not open the window");
         ShowMessage(u"ERROR: Couldn't open the viewer window!", true);
-        return 1;
+        *status = 1;
+        return false;
     }
     SetScreenCanvas(canvas);
     SetScreenKeyboard(context.windowSystem->GetKeyboard());
@@ -86,11 +95,11 @@ int RunViewer(const ViewerContext& context) {
     FlagDigits = LoadFlagDigits(u"hexdigits.png");
     if (!BgTiles) {
         ShowMessage(u"ERROR: Couldn't load tile graphics!", true);
-        return 0;
+        return false;
     }
     SetClearColorRGB(kViewerClearColour);
-    RunViewerLoop();
-    return 0;
+    BeginViewerLoop();
+    return true;
 }
 
 ImagePtr LoadFlagDigits(const Text& path) {

@@ -53,6 +53,9 @@ struct ViewerContext {
 // opened. Stream errors are not caught. The log's closing lines are left to CloseLog,
 // which the program registers as an exit hook.
 int RunViewer(const ViewerContext& context);
+// The start-up of RunViewer, up to the loop: true when the loop is to run (its turns are
+// StepViewerLoop's), false when the run ends here, with its exit status in *status.
+bool StartViewer(const ViewerContext& context, int* status);
 
 // The flag digit image from a PNG file: 16 cells of 8 x 8 read row by row from the top
 // left, with the default image flags; absent when the file is missing or too small.

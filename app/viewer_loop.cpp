@@ -25,6 +25,8 @@ bool ShowFlags = false;
 
 namespace {
 
+bool gRedraw = true;  // the picture is out of date
+
 constexpr int kIdleSleepMs = 50;  // a turn without a redraw sleeps this long
 // KeyHitRepeat's delay and rate for the repeat keys: a hit on the first turn, on the
 // fifth, then on every turn.
@@ -159,22 +161,31 @@ void DrawLevel() {
     canvas->Present();
 }
 
-void RunViewerLoop() {
+void BeginViewerLoop() { gRedraw = true; }
+
+LoopTurn StepViewerLoop() {
     const KeyboardPtr keyboard = ScreenKeyboard();
-    if (!ScreenCanvas() || !keyboard) return;
-    bool redraw = true;
+    LoopTurn turn;
+    if (!ScreenCanvas() || !keyboard) return turn;
+    if (gRedraw) {
+        DrawLevel();
+        gRedraw = false;
+        turn.drew = true;
+    }
+    keyboard->Poll();
+    if (ReadKeyTable(*keyboard)) gRedraw = true;
+    LimitScroll();
+    turn.goOn = !keyboard->CloseRequested() && keyboard->KeyHit(VK_ESCAPE) == 0;
+    turn.redrawPending = gRedraw;
+    return turn;
+}
+
+void RunViewerLoop() {
+    BeginViewerLoop();
     for (;;) {
-        if (redraw) {
-            DrawLevel();
-            redraw = false;
-        } else {
-            ViewerClock()->SleepMs(kIdleSleepMs);
-        }
-        keyboard->Poll();
-        if (ReadKeyTable(*keyboard)) redraw = true;
-        LimitScroll();
-        if (keyboard->CloseRequested()) return;
-        if (keyboard->KeyHit(VK_ESCAPE) > 0) return;
+        const LoopTurn turn = StepViewerLoop();
+        if (!turn.goOn) return;
+        if (!turn.redrawPending) ViewerClock()->SleepMs(kIdleSleepMs);
     }
 }
 
@@ -185,6 +196,7 @@ void ResetViewerLoop() {
     MaxScrollX = MaxScrollY = 0;
     ScrollX = ScrollY = 0;
     ShowFlags = false;
+    gRedraw = true;
 }
 
 }  // namespace kelvarn

@@ -33,6 +33,20 @@ void DrawLevel();
 // without a screen canvas or keyboard.
 void RunViewerLoop();
 
+// What one turn of the loop did.
+struct LoopTurn {
+    bool goOn = false;  // false: the window's close was requested or Esc was hit
+    bool drew = false;  // a picture was drawn and presented
+    bool redrawPending = false;  // the next turn draws; when not, the 50 ms pause comes first
+};
+// The first turn after this draws.
+void BeginViewerLoop();
+// One turn without the idle sleep: draws when something changed, then reads the key
+// table and limits the scroll. Hosts that pace themselves (the page) call it; before a
+// turn that will not draw comes the 50 ms pause. Without a screen canvas or keyboard it
+// ends the loop.
+LoopTurn StepViewerLoop();
+
 // Zoom 1, scroll 0, overlay off (test isolation).
 void ResetViewerLoop();
 

@@ -108,9 +108,8 @@ bool WritePngFrom(WriteState* state) {
         // filtering only where it pays (none for indices, Sub for RGB).
         png_set_compression_level(png, Z_BEST_SPEED);
         if (state->indexed) {
-            png_set_IHDR(png, info, width, height, state->indexed->bitDepth,
-                         PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                         PNG_FILTER_TYPE_DEFAULT);
+            png_set_IHDR(png, info, width, height, state->indexed->bitDepth, PNG_COLOR_TYPE_PALETTE,
+                         PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
             for (const auto& rgb : state->indexed->palette)
                 state->palette.push_back({rgb[0], rgb[1], rgb[2]});
             png_set_PLTE(png, info, state->palette.data(), static_cast<int>(state->palette.size()));
@@ -148,7 +147,9 @@ PixelImagePtr DecodePng(FILE* file, size_t fileSize) {
     return ok ? state.image : nullptr;
 }
 
-bool PngCodecWritesPalettes() { return true; }
+bool PngCodecWritesPalettes() {
+    return true;
+}
 
 bool EncodePng(FILE* file, const PixelImage& image, PngFormat format,
                const PngPalettePicture* palette) {

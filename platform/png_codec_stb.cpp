@@ -40,7 +40,9 @@ PixelImagePtr DecodePng(FILE* file, size_t fileSize) {
     return image;
 }
 
-bool PngCodecWritesPalettes() { return false; }
+bool PngCodecWritesPalettes() {
+    return false;
+}
 
 namespace {
 
@@ -51,8 +53,8 @@ struct FileSink {
 
 void WriteToFile(void* context, void* data, int size) {
     auto* sink = static_cast<FileSink*>(context);
-    if (size > 0 && std::fwrite(data, 1, static_cast<size_t>(size), sink->file) !=
-                        static_cast<size_t>(size))
+    if (size > 0 &&
+        std::fwrite(data, 1, static_cast<size_t>(size), sink->file) != static_cast<size_t>(size))
         sink->ok = false;
 }
 
@@ -64,15 +66,15 @@ bool EncodePng(FILE* file, const PixelImage& image, PngFormat format, const PngP
     const int width = image.Width(), height = image.Height();
     int written = 0;
     if (format == PngFormat::Rgba) {
-        written = stbi_write_png_to_func(WriteToFile, &sink, width, height, 4, image.Data(),
-                                         width * 4);
+        written =
+            stbi_write_png_to_func(WriteToFile, &sink, width, height, 4, image.Data(), width * 4);
     } else {
         std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
         const uint8_t* from = image.Data();
         for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i)
             std::memcpy(&rgb[i * 3], from + i * 4, 3);
-        written = stbi_write_png_to_func(WriteToFile, &sink, width, height, 3, rgb.data(),
-                                         width * 3);
+        written =
+            stbi_write_png_to_func(WriteToFile, &sink, width, height, 3, rgb.data(), width * 3);
     }
     return written != 0 && sink.ok;
 }

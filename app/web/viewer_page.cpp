@@ -1,0 +1,169 @@
+// The viewer as the web page runs it: files kept in the module's file system, start-up,
+// paced turns, the queued boxes and what the page shows beside the picture.
+#include "app/web/viewer_page.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "app/viewer.h"
+#include "app/viewer_level.h"
+#include "app/viewer_log.h"
+#include "app/viewer_loop.h"
+#include "platform/process.h"
+
+namespace kelvarn {
+
+namespace {
+
+constexpr double kIdlePauseMs = 50;  // after a turn that changed nothing
+
+// Writes the bytes as the file; false when any part of it cannot be written.
+bool WriteFile(const std::string& path, const uint8_t* data, size_t size) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    bool ok = size == 0 || std::fwrite(data, 1, size, file) == size;
+    if (std::fclose(file) != 0) ok = false;
+    if (!ok) std::remove(path.c_str());
+    return ok;
+}
+
+// Where an archive of that name is kept, relative to the viewer's folder.
+std::string ArchiveFileName(const std::string& name) {
+    const size_t slash = name.find_last_of("/\\");
+    const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    const bool unnamed = base.empty() || base == "." || base == "..";
+    if (!unnamed && base != "log.txt" && base != "hexdigits.png") return base;
+    std::string kept = "files/";
+    kept.append(unnamed ? "archive.DAT" : base);
+    return kept;
+}
+
+}  // namespace
+
+ViewerPage::ViewerPage(const std::string& folder)
+    : window_(std::make_shared<WebWindowSystem>()),
+      dialogs_(std::make_shared<WebDialogs>()),
+      clock_(std::make_shared<SystemClock>()) {
+    // Without the folder the files are kept in the working directory as it is.
+    mkdir(folder.c_str(), 0755);
+    if (chdir(folder.c_str()) != 0) return;
+}
+
+bool ViewerPage::PutFile(const std::string& name, const uint8_t* data, size_t size) {
+    return WriteFile(name, data, size);
+}
+
+void ViewerPage::EndRun() {
+    ResetViewer();
+    dialogs_->Clear();
+    window_->CloseWindow();
+    window_->Keys()->Flush();
+    if (!archiveFile_.empty()) std::remove(archiveFile_.c_str());
+    archiveFile_.clear();
+    running_ = false;
+}
+
+void ViewerPage::Open(const std::string& name, const uint8_t* data, size_t size) {
+    EndRun();
+    opened_ = true;
+    const std::string file = ArchiveFileName(name);
+    if (file.rfind("files/", 0) == 0) mkdir("files", 0755);
+    if (!WriteFile(file, data, size)) {
+        dialogs_->Message(
+            kViewerName, u"ERROR: Couldn't keep " + TextFromBytes(name) + u" in the page's memory!",
+            true);
+        return;
+    }
+    archiveFile_ = file;
+
+    ViewerContext context;
+    context.arguments = {u"kelvarn-viewer", TextFromBytes(file)};
+    context.windowSystem = window_;
+    context.dialogs = dialogs_;
+    context.clock = clock_;
+    int status = 0;
+    try {
+        running_ = StartViewer(context, &status);
+    } catch (const std::exception& e) {
+        EndOnStreamError(e);
+    }
+    redrawPending_ = true;
+    nextTurnMs_ = 0;
+}
+
+void ViewerPage::EndOnStreamError(const std::exception& error) {
+    dialogs_->Message(ViewerTitle, TextFromBytes(error.what()), true);
+    CloseLog();
+    running_ = false;
+}
+
+bool ViewerPage::Frame(double nowMs) {
+    if (!running_ || dialogs_->HasBox()) return false;
+    if (!redrawPending_ && nowMs < nextTurnMs_) return false;
+    LoopTurn turn;
+    try {
+        turn = StepViewerLoop();
+    } catch (const std::exception& e) {
+        EndOnStreamError(e);
+        return false;
+    }
+    running_ = turn.goOn;
+    redrawPending_ = turn.redrawPending;
+    nextTurnMs_ = nowMs + kIdlePauseMs;
+    return turn.drew;
+}
+
+void ViewerPage::Key(int vk, bool down) {
+    if (!dialogs_->HasBox()) window_->Keys()->KeyEvent(vk, down);
+}
+
+void ViewerPage::ReleaseKeys() {
+    window_->Keys()->ReleaseAll();
+}
+
+ViewerPage::State ViewerPage::GetState() const {
+    if (dialogs_->HasBox()) return State::Message;
+    if (running_) return State::Ready;
+    return opened_ ? State::Error : State::Loading;
+}
+
+void ViewerPage::CloseBox() {
+    dialogs_->CloseFront();
+    window_->Keys()->Flush();
+}
+
+const PixelImage* ViewerPage::Picture() const {
+    const SoftwareCanvasPtr& canvas = window_->Window();
+    return canvas ? &canvas->Picture() : nullptr;
+}
+
+int ViewerPage::LevelIndex() const {
+    return running_ ? CurrentLevel : -1;
+}
+
+Text ViewerPage::LevelName() const {
+    if (!running_ || CurrentLevel < 0 || static_cast<size_t>(CurrentLevel) >= LevelList.size())
+        return Text();
+    const DatFileEntryPtr& entry = LevelList[static_cast<size_t>(CurrentLevel)];
+    return entry ? entry->FFileName : Text();
+}
+
+Text ViewerPage::Title() const {
+    return ViewerTitle;
+}
+
+Text ViewerPage::ArchiveName() const {
+    return FilePart(ArchivePath);
+}
+
+Text ViewerPage::LogText() const {
+    std::ifstream in("log.txt", std::ios::binary);
+    if (!in) return Text();
+    return TextFromBytes(std::string(std::istreambuf_iterator<char>(in), {}));
+}
+
+}  // namespace kelvarn
