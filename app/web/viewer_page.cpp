@@ -9,17 +9,12 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/viewer.h"
-#include "app/viewer_level.h"
-#include "app/viewer_log.h"
-#include "app/viewer_loop.h"
 #include "platform/process.h"
 
 namespace kelvarn {
 
 namespace {
 
-constexpr double kIdlePauseMs = 50;  // after a turn that changed nothing
 
 // Writes the bytes as the file; false when any part of it cannot be written.
 bool WriteFile(const std::string& path, const uint8_t* data, size_t size) {
@@ -58,7 +53,8 @@ bool ViewerPage::PutFile(const std::string& name, const uint8_t* data, size_t si
 }
 
 void ViewerPage::EndRun() {
-    ResetViewer();
+    viewer_ = nullptr;
+    log_ = nullptr;
     dialogs_->Clear();
     window_->CloseWindow();
     window_->Keys()->Flush();
@@ -85,36 +81,38 @@ void ViewerPage::Open(const std::string& name, const uint8_t* data, size_t size)
     context.windowSystem = window_;
     context.dialogs = dialogs_;
     context.clock = clock_;
-    int status = 0;
+    log_ = std::make_shared<ViewerLog>(clock_);
+    context.log = log_;
+    viewer_ = std::make_unique<Viewer>(std::move(context));
     try {
-        running_ = StartViewer(context, &status);
+        running_ = !viewer_->Start().has_value();
     } catch (const std::exception& e) {
         EndOnStreamError(e);
     }
-    redrawPending_ = true;
+    idle_ = false;
     nextTurnMs_ = 0;
 }
 
 void ViewerPage::EndOnStreamError(const std::exception& error) {
-    dialogs_->Message(ViewerTitle, TextFromBytes(error.what()), true);
-    CloseLog();
+    dialogs_->Message(viewer_->Title(), TextFromBytes(error.what()), true);
+    log_->Close();
     running_ = false;
 }
 
 bool ViewerPage::Frame(double nowMs) {
     if (!running_ || dialogs_->HasBox()) return false;
-    if (!redrawPending_ && nowMs < nextTurnMs_) return false;
-    LoopTurn turn;
+    if (idle_ && nowMs < nextTurnMs_) return false;
+    StepResult step;
     try {
-        turn = StepViewerLoop();
+        step = viewer_->Step();
     } catch (const std::exception& e) {
         EndOnStreamError(e);
         return false;
     }
-    running_ = turn.goOn;
-    redrawPending_ = turn.redrawPending;
-    nextTurnMs_ = nowMs + kIdlePauseMs;
-    return turn.drew;
+    running_ = step.goOn;
+    idle_ = step.idle;
+    nextTurnMs_ = nowMs + kIdleSleepMs;
+    return step.drew;
 }
 
 void ViewerPage::Key(int vk, bool down) {
@@ -142,22 +140,22 @@ const PixelImage* ViewerPage::Picture() const {
 }
 
 int ViewerPage::LevelIndex() const {
-    return running_ ? CurrentLevel : -1;
+    return running_ ? viewer_->CurrentLevel() : -1;
 }
 
 Text ViewerPage::LevelName() const {
-    if (!running_ || CurrentLevel < 0 || static_cast<size_t>(CurrentLevel) >= LevelList.size())
-        return Text();
-    const DatFileEntryPtr& entry = LevelList[static_cast<size_t>(CurrentLevel)];
+    const int index = LevelIndex();
+    if (index < 0 || static_cast<size_t>(index) >= viewer_->LevelList().size()) return Text();
+    const DatFileEntryPtr& entry = viewer_->LevelList()[static_cast<size_t>(index)];
     return entry ? entry->FFileName : Text();
 }
 
 Text ViewerPage::Title() const {
-    return ViewerTitle;
+    return viewer_ ? viewer_->Title() : Text(kViewerName);
 }
 
 Text ViewerPage::ArchiveName() const {
-    return FilePart(ArchivePath);
+    return viewer_ ? FilePart(viewer_->ArchivePath()) : Text();
 }
 
 Text ViewerPage::LogText() const {

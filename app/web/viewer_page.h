@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "app/viewer.h"
+#include "app/viewer_log.h"
 #include "archive/text.h"
 #include "platform/clock.h"
 #include "platform/pixel_image.h"
@@ -42,8 +44,9 @@ public:
     void Open(const std::string& name, const uint8_t* data, size_t size);
 
     // One animation frame at nowMs (milliseconds on any rising scale): one turn of the
-    // viewer, unless a box is open, the viewer does not run, or the 50 ms pause after a
-    // turn without a change has not passed. True when a picture was drawn.
+    // viewer (its Step), unless a box is open, the viewer does not run, or the 50 ms
+    // pause after a step that changed nothing has not passed. True when a picture was
+    // drawn.
     bool Frame(double nowMs);
     // A key pressed or released (virtual-key code); ignored while a box is open, which
     // has the keys to itself.
@@ -78,10 +81,12 @@ private:
     std::shared_ptr<WebWindowSystem> window_;
     std::shared_ptr<WebDialogs> dialogs_;
     ClockPtr clock_;
+    std::unique_ptr<Viewer> viewer_;  // the run on the archive opened last
+    ViewerLogPtr log_;                // its log
     std::string archiveFile_;  // path of the archive kept in the folder, empty if none
     bool opened_ = false;
     bool running_ = false;
-    bool redrawPending_ = true;
+    bool idle_ = false;  // the last step changed nothing
     double nextTurnMs_ = 0;  // no turn before this time, unless a picture is due
 };
 

@@ -82,7 +82,6 @@ TEST_F(PageTest, ShowsThePicturesOfTheViewerForTheSameKeys) {
     }
     const ViewerRun run = Run(turns);
     ASSERT_EQ(run.Pictures().size(), presses.size() + 1);
-    ResetViewer();
 
     OpenFile("test.DAT", "test.DAT");
     ASSERT_EQ(page_->GetState(), ViewerPage::State::Ready);
