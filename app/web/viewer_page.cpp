@@ -15,7 +15,6 @@ namespace kelvarn {
 
 namespace {
 
-
 // Writes the bytes as the file; false when any part of it cannot be written.
 bool WriteFile(const std::string& path, const uint8_t* data, size_t size) {
     FILE* file = std::fopen(path.c_str(), "wb");
@@ -86,6 +85,7 @@ void ViewerPage::Open(const std::string& name, const uint8_t* data, size_t size)
     viewer_ = std::make_unique<Viewer>(std::move(context));
     try {
         running_ = !viewer_->Start().has_value();
+        if (!running_) CloseLog();
     } catch (const std::exception& e) {
         EndOnStreamError(e);
     }
@@ -93,10 +93,18 @@ void ViewerPage::Open(const std::string& name, const uint8_t* data, size_t size)
     nextTurnMs_ = 0;
 }
 
+void ViewerPage::CloseLog() {
+    try {
+        log_->Close();
+    } catch (const std::exception& e) {
+        dialogs_->Message(viewer_->Title(), TextFromBytes(e.what()), true);
+    }
+}
+
 void ViewerPage::EndOnStreamError(const std::exception& error) {
     dialogs_->Message(viewer_->Title(), TextFromBytes(error.what()), true);
-    log_->Close();
     running_ = false;
+    CloseLog();
 }
 
 bool ViewerPage::Frame(double nowMs) {
@@ -110,6 +118,7 @@ bool ViewerPage::Frame(double nowMs) {
         return false;
     }
     running_ = step.goOn;
+    if (!running_) CloseLog();
     idle_ = step.idle;
     nextTurnMs_ = nowMs + kIdleSleepMs;
     return step.drew;

@@ -40,7 +40,8 @@ public:
     // in the folder under the file's own name (taken after the last slash; a name that
     // is one of the viewer's own files, or empty, is kept under files/). The viewer's
     // start-up runs now: its log, its level list, the first level and its boxes. A
-    // stream error (the file is no archive, or a damaged one) ends the run with a box.
+    // stream error (the file is no archive, or a damaged one) ends the run with a box;
+    // a run that ends (here or later) closes its log with the closing lines.
     void Open(const std::string& name, const uint8_t* data, size_t size);
 
     // One animation frame at nowMs (milliseconds on any rising scale): one turn of the
@@ -74,6 +75,9 @@ public:
 
 private:
     void EndRun();
+    // A run that ends writes the log's closing lines, as the desktop viewer does when its
+    // process ends; a write error of the log is told in a box.
+    void CloseLog();
     // A stream error ends the run as it ends the desktop viewer: its text (in a box
     // here) and the log's closing lines.
     void EndOnStreamError(const std::exception& error);
@@ -83,10 +87,10 @@ private:
     ClockPtr clock_;
     std::unique_ptr<Viewer> viewer_;  // the run on the archive opened last
     ViewerLogPtr log_;                // its log
-    std::string archiveFile_;  // path of the archive kept in the folder, empty if none
+    std::string archiveFile_;         // path of the archive kept in the folder, empty if none
     bool opened_ = false;
     bool running_ = false;
-    bool idle_ = false;  // the last step changed nothing
+    bool idle_ = false;      // the last step changed nothing
     double nextTurnMs_ = 0;  // no turn before this time, unless a picture is due
 };
 

@@ -189,6 +189,10 @@ TEST_F(PageTest, AFileThatCannotBeShownLeavesThePageReadyForTheNext) {
         EXPECT_EQ(page_->GetState(), ViewerPage::State::Error);
         EXPECT_FALSE(DrawNext());
         EXPECT_EQ(page_->LevelIndex(), -1);
+        // The run has ended: its log has its closing lines.
+        const std::vector<std::string> lines = LogLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().rfind("Closed: ", 0), 0u) << lines.back();
 
         OpenFile("test.DAT", "test.DAT");
         EXPECT_EQ(page_->GetState(), ViewerPage::State::Ready);
