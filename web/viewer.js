@@ -145,8 +145,9 @@
       if (!dialog.open) canvas.focus();
     }
 
+    // A file chosen while a box is open is left alone: the box is to be closed first.
     async function openFile(file) {
-      if (!file) return;
+      if (!file || dialog.open) return;
       setState('loading');
       try {
         openArchive(file.name, new Uint8Array(await file.arrayBuffer()));

@@ -65,6 +65,7 @@ void ViewerPage::EndRun() {
 void ViewerPage::Open(const std::string& name, const uint8_t* data, size_t size) {
     EndRun();
     opened_ = true;
+    name_ = name;
     const std::string file = ArchiveFileName(name);
     if (file.rfind("files/", 0) == 0) mkdir("files", 0755);
     if (!WriteFile(file, data, size)) {
@@ -164,7 +165,7 @@ Text ViewerPage::Title() const {
 }
 
 Text ViewerPage::ArchiveName() const {
-    return viewer_ ? FilePart(viewer_->ArchivePath()) : Text();
+    return viewer_ ? FilePart(viewer_->ArchivePath()) : FilePart(TextFromBytes(name_));
 }
 
 Text ViewerPage::LogText() const {
