@@ -23,6 +23,8 @@ for (const name of ['kelvarn-viewer.wasm', 'kelvarn-viewer.js']) {
 }
 
 const server = spawn('bash', [path.join(root, 'scripts', 'serve-web.sh'), '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+// The server ends with this script, however it ends.
+process.on('exit', () => server.kill('SIGTERM'));
 const url = await new Promise((resolve) => {
   server.stdout.on('data', (chunk) => {
     const found = String(chunk).match(/Serving (\S+)/);

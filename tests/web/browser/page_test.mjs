@@ -114,6 +114,8 @@ const server = spawn('bash', [options.serve, '0'], {
   env: { ...process.env, WEB_SITE_DIR: options.site },
   stdio: ['ignore', 'pipe', 'inherit'],
 });
+// The server ends with this script, however it ends.
+process.on('exit', () => server.kill('SIGTERM'));
 const url = await new Promise((resolve, reject) => {
   let seen = '';
   server.stdout.on('data', (chunk) => {
