@@ -87,6 +87,7 @@ private:
     ClockPtr clock_;
     std::unique_ptr<Viewer> viewer_;  // the run on the archive opened last
     ViewerLogPtr log_;                // its log
+    std::string name_;                // the name of the file opened last
     std::string archiveFile_;         // path of the archive kept in the folder, empty if none
     bool opened_ = false;
     bool running_ = false;
