@@ -148,6 +148,7 @@ TEST(ExitHooks, EachHookRunsOnce) {
 // A log that cannot be written raises in its closing hook; the process still ends in
 // order: the text on standard error (here: in the pipe), the other hooks, status 255.
 TEST(ExitHooks, AHookThatRaisesEndsTheProcessWithStatus255) {
+    SKIP_IN_WEB_BUILD("the web build has no child processes");
     EXPECT_EQ(HooksOutputOfChild([](int fd) {
                   AddExitHook([fd] { WriteMark(fd, 'a'); });
                   AddExitHook([] { throw std::runtime_error("Error writing to stream"); });
