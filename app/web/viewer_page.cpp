@@ -126,7 +126,7 @@ bool ViewerPage::Frame(double nowMs) {
 }
 
 void ViewerPage::Key(int vk, bool down) {
-    if (!dialogs_->HasBox()) window_->Keys()->KeyEvent(vk, down);
+    if (!dialogs_->HasBox()) window_->Keys()->KeyEvent(static_cast<kelvarn::Key>(vk), down);
 }
 
 void ViewerPage::ReleaseKeys() {

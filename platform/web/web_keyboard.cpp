@@ -3,7 +3,8 @@
 
 namespace kelvarn {
 
-void WebKeyboard::KeyEvent(int vk, bool down) {
+void WebKeyboard::KeyEvent(Key key, bool down) {
+    const int vk = static_cast<int>(key);
     if (!Valid(vk) || held_[vk] == down) return;
     held_[vk] = down;
     if (down) {
@@ -16,14 +17,16 @@ void WebKeyboard::ReleaseAll() {
     held_.fill(false);
 }
 
-bool WebKeyboard::KeyDown(int vk) {
+bool WebKeyboard::KeyDown(Key key) {
+    const int vk = static_cast<int>(key);
     if (!Valid(vk)) return false;
     const bool down = held_[vk] || latched_[vk];
     latched_[vk] = false;
     return down;
 }
 
-int WebKeyboard::KeyHit(int vk) {
+int WebKeyboard::KeyHit(Key key) {
+    const int vk = static_cast<int>(key);
     if (!Valid(vk)) return 0;
     const int hits = hits_[vk];
     hits_[vk] = 0;

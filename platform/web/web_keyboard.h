@@ -16,21 +16,21 @@ class WebKeyboard : public Keyboard {
 public:
     // A press of a key already down and a release of a key not down change nothing;
     // codes outside 0-255 are ignored.
-    void KeyEvent(int vk, bool down);
+    void KeyEvent(Key key, bool down);
     // Every key reads as up (the page lost the focus, or a box took the keys).
     void ReleaseAll();
 
     void Poll() override {}
     // Down while held; a press since the previous KeyDown of that key also reads as down
-    // once, even when it was released again. vk outside 0-255: false.
-    bool KeyDown(int vk) override;
-    // Presses since the last read. vk outside 0-255: 0.
-    int KeyHit(int vk) override;
+    // once, even when it was released again. Codes outside 0-255: false.
+    bool KeyDown(Key key) override;
+    // Presses since the last read. Codes outside 0-255: 0.
+    int KeyHit(Key key) override;
     void Flush() override;
     bool CloseRequested() override { return false; }
 
 private:
-    static bool Valid(int vk) { return vk >= 0 && vk < 256; }
+    static bool Valid(int code) { return code >= 0 && code < 256; }
     std::array<bool, 256> held_{};
     std::array<int, 256> hits_{};
     std::array<bool, 256> latched_{};

@@ -64,16 +64,17 @@ protected:
 };
 
 struct Press {
-    int vk;
+    Key vk;
     bool hitKey;  // read as a hit count, else with the key repeat
 };
 
 TEST_F(PageTest, ShowsThePicturesOfTheViewerForTheSameKeys) {
     WriteStandardArchive();
     WriteDigits();
-    const std::vector<Press> presses = {{VK_RIGHT, false}, {VK_RIGHT, false}, {VK_RIGHT, false},
-                                        {VK_DOWN, false},  {VK_DOWN, false},  {VK_NEXT, false},
-                                        {VK_F6, true},     {VK_TAB, true},    {VK_PRIOR, false}};
+    const std::vector<Press> presses = {
+        {Key::Right, false}, {Key::Right, false}, {Key::Right, false},
+        {Key::Down, false},  {Key::Down, false},  {Key::PageDown, false},
+        {Key::F6, true},     {Key::Tab, true},    {Key::PageUp, false}};
     // The viewer: each key down for one turn, then a turn without keys.
     std::vector<KeyTurn> turns;
     for (const Press& p : presses) {
@@ -89,9 +90,9 @@ TEST_F(PageTest, ShowsThePicturesOfTheViewerForTheSameKeys) {
     EXPECT_EQ(Picture(), PictureBytes(*run.Pictures()[0]));
     for (size_t i = 0; i < presses.size(); ++i) {
         SCOPED_TRACE(i);
-        page_->Key(presses[i].vk, true);
+        page_->Key(KeyCode(presses[i].vk), true);
         ASSERT_TRUE(DrawNext());
-        page_->Key(presses[i].vk, false);
+        page_->Key(KeyCode(presses[i].vk), false);
         EXPECT_EQ(Picture(), PictureBytes(*run.Pictures()[i + 1]));
         now_ += 50;  // a turn without keys, as between the viewer's presses
         EXPECT_FALSE(page_->Frame(now_));
@@ -106,7 +107,7 @@ TEST_F(PageTest, AFrameAfterATurnWithoutAChangeWaits50Milliseconds) {
     WriteStandardArchive();
     OpenFile("test.DAT", "test.DAT");
     ASSERT_TRUE(page_->Frame(1000));  // the first turn draws; nothing else is due
-    page_->Key(VK_RIGHT, true);
+    page_->Key(KeyCode(Key::Right), true);
     EXPECT_FALSE(page_->Frame(1049));  // no turn yet: the key is still unread
     const std::vector<uint8_t> before = Picture();
     EXPECT_FALSE(page_->Frame(1050));  // the turn that reads the key
@@ -119,15 +120,15 @@ TEST_F(PageTest, TheViewerWaitsWhileABoxIsOpenAndTheKeysDoNotReachIt) {
     OpenFile("test.DAT", "test.DAT");
     ASSERT_TRUE(DrawNext());
     const std::vector<uint8_t> first = Picture();
-    page_->Key(VK_F1, true);
-    page_->Key(VK_F1, false);
+    page_->Key(KeyCode(Key::F1), true);
+    page_->Key(KeyCode(Key::F1), false);
     for (int i = 0; i < 5 && page_->GetState() != ViewerPage::State::Message; ++i) DrawNext();
     ASSERT_EQ(page_->GetState(), ViewerPage::State::Message);
     EXPECT_EQ(page_->Box().caption, u"Kelvarn Level Viewer v1.0 - test.DAT");
     EXPECT_EQ(page_->Box().text, u"Map size:\t\t50 x 35\n\nBG - FG - BONUS");
     EXPECT_FALSE(page_->Box().error);
 
-    page_->Key(VK_RIGHT, true);  // the box has the keys
+    page_->Key(KeyCode(Key::Right), true);  // the box has the keys
     EXPECT_FALSE(DrawNext());
     page_->CloseBox();
     EXPECT_EQ(page_->GetState(), ViewerPage::State::Ready);
@@ -149,7 +150,7 @@ TEST_F(PageTest, WarningsOfALevelLoadAreShownInTheirOrderBeforeItsPicture) {
 
     OpenFile("test.DAT", "test.DAT");
     ASSERT_TRUE(DrawNext());
-    page_->Key(VK_NEXT, true);
+    page_->Key(KeyCode(Key::PageDown), true);
     EXPECT_FALSE(DrawNext());  // the load's boxes come first
     ASSERT_EQ(page_->GetState(), ViewerPage::State::Message);
     EXPECT_EQ(page_->Box().text, u"WARNING: map size (bg)");
