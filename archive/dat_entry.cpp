@@ -1,7 +1,6 @@
 // OpenDatEntry: the walk to the first entry of a name and type, and its extraction.
 #include "archive/dat_entry.h"
 
-#include "archive/dat_directory.h"
 #include "archive/lzw.h"
 
 namespace kelvarn {
@@ -20,9 +19,10 @@ Text EntryKey(const Text& name) {
     return key;
 }
 
-// The data of the entry whose header was just read; the archive stays at the entry's
-// first data byte. Compressed data is copied, then expanded into expanded size + 256.
-MemoryStreamPtr ExtractEntry(const StreamPtr& archive, const TDatFileEntry& entry) {
+}  // namespace
+
+// Compressed data is copied, then expanded into expanded size + 256.
+MemoryStreamPtr ReadDatEntryData(const StreamPtr& archive, const TDatFileEntry& entry) {
     if (entry.FDecompressedSize == 0)
         return CopyToMemoryStream(archive, archive->Pos(), entry.FFileSize);
     MemoryStreamPtr packed = CopyToMemoryStream(archive, archive->Pos(), entry.FFileSize);
@@ -32,8 +32,6 @@ MemoryStreamPtr ExtractEntry(const StreamPtr& archive, const TDatFileEntry& entr
     return result;
 }
 
-}  // namespace
-
 MemoryStreamPtr OpenDatEntry(const StreamSource& archive, const Text& name, int type) {
     StreamPtr stream = OpenInputStream(archive);
     if (!stream) return nullptr;
@@ -42,7 +40,7 @@ MemoryStreamPtr OpenDatEntry(const StreamSource& archive, const Text& name, int 
     while (stream->Eof() == 0) {
         DatFileEntryPtr entry = ReadDatEntryHeader(stream);
         if (entry->FType == wanted && EntryKey(entry->FFileName) == key) {
-            MemoryStreamPtr result = ExtractEntry(stream, *entry);
+            MemoryStreamPtr result = ReadDatEntryData(stream, *entry);
             stream->Close();
             return result;
         }

@@ -1,6 +1,7 @@
 // Extraction of one archive entry by name and type, expanded when compressed.
 #pragma once
 
+#include "archive/dat_directory.h"
 #include "archive/memory_stream.h"
 #include "archive/stream.h"
 
@@ -12,5 +13,9 @@ namespace kelvarn {
 // expanded size + 256. Null when the archive cannot be opened, nothing matches, or the
 // match is stored plain with stored size 0.
 MemoryStreamPtr OpenDatEntry(const StreamSource& archive, const Text& name, int type);
+
+// The data of the entry whose header was just read from archive, which stands at the
+// entry's first data byte and stays there: as OpenDatEntry gives it for a match.
+MemoryStreamPtr ReadDatEntryData(const StreamPtr& archive, const TDatFileEntry& entry);
 
 }  // namespace kelvarn

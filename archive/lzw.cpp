@@ -1,7 +1,8 @@
 // The LZW decoder of compressed archive entries with its run-length stage (escape 0x90).
 //
 // Packed data: codes packed least significant bit first, taken from the source as
-// little-endian 32-bit words (missing bytes read as 0). The 1st to 256th codes have 9
+// little-endian 32-bit words (missing bytes read as 0); from a memory stream the same bits
+// are read as one little-endian bit string. The 1st to 256th codes have 9
 // bits, the 257th to 768th 10, the 769th to 1792nd 11, all later ones 12. Code 256 ends
 // the data until the dictionary is full; every code after the first defines the next
 // dictionary entry (257 upwards) as the previous code's string followed by the first
@@ -12,7 +13,8 @@
 // prefix references of the classic slot layout; no string is stored. A string is spelt
 // from its end backwards along the prefixes, in a loop, so no chain depth can exhaust the
 // machine stack; into a memory stream it is mostly copied instead from where it already
-// stands in the output. Codes that no valid stream holds end the data (see lzw.h).
+// stands in the output, straight in the destination's buffer. Codes that no valid stream
+// holds end the data (see lzw.h).
 #include "archive/lzw.h"
 
 #include <algorithm>
@@ -35,53 +37,75 @@ constexpr int kEscape = 0x90;
 // No string is longer than the number of entries plus its first byte.
 constexpr int kMaxStringLength = kLastEntry - kFirstEntry + 2;
 
-// --- Sources: where the 32-bit words of packed data come from ---
+// --- Sources: where the codes come from ---
 
-inline uint32_t LittleEndian(uint32_t w) {
-    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap32(w);
-    return w;
-}
-
-// Any stream, one ReadInt per word (raises what the stream raises).
-class StreamWordSource {
+// Any stream, one ReadInt per 32-bit word (raises what the stream raises), the bits not
+// used yet kept in a buffer.
+class StreamCodeSource {
 public:
-    explicit StreamWordSource(TStream& stream) : stream_(stream) {}
-    uint32_t Word() { return static_cast<uint32_t>(stream_.ReadInt()); }
+    static constexpr bool kRaises = true;  // ReadInt may raise a read error
+    explicit StreamCodeSource(TStream& stream) : stream_(stream) {}
+    int Code(int width) {
+        if (bitCount_ < width) {
+            bits_ |= uint64_t(static_cast<uint32_t>(stream_.ReadInt())) << bitCount_;
+            bitCount_ += 32;
+        }
+        const int code = static_cast<int>(bits_ & ((1u << width) - 1));
+        bits_ >>= width;
+        bitCount_ -= width;
+        return code;
+    }
     void Commit() const {}
 
 private:
     TStream& stream_;
+    uint64_t bits_ = 0;
+    int bitCount_ = 0;
 };
 
-// A memory stream read straight from its buffer. Positions advance as ReadInt would move
-// them (up to four bytes while bytes remain before FSize); Commit gives the stream its
-// FPos.
-class MemoryWordSource {
+// A memory stream read straight from its buffer, as a little-endian bit string: the code
+// at bit position t is bits t.. of the 8 bytes from byte t / 8 on, one unaligned load and
+// a shift, no branch but for the last bytes (which read as 0 beyond FSize). Commit gives
+// the stream the FPos that reading 32-bit words with ReadInt as they are needed gives:
+// ceil(t / 32) words on, no further than FSize.
+class MemoryCodeSource {
 public:
-    explicit MemoryWordSource(TMemoryStream& stream) : stream_(&stream), pos_(stream.FPos) {
+    static constexpr bool kRaises = false;
+    explicit MemoryCodeSource(TMemoryStream& stream) : stream_(&stream), start_(stream.FPos) {
         data_ = stream.FBuffer.data();
-        end_ = std::min(stream.FSize, stream.Capacity());
+        const int end = std::min(stream.FSize, stream.Capacity());
+        // Closed (FPos -1) or at the end: every bit reads as 0 and FPos stays.
+        bytes_ = start_ >= 0 && start_ < end ? end - start_ : 0;
+        if (bytes_ > 0) data_ += start_;
+        fastBits_ = bytes_ >= 8 ? int64_t(bytes_ - 8) * 8 : -1;
     }
-    void Commit() const { stream_->FPos = pos_; }
-
-    uint32_t Word() {
-        if (pos_ >= 0 && end_ - pos_ >= 4) {
-            uint32_t w;
-            std::memcpy(&w, data_ + pos_, 4);
-            pos_ += 4;
-            return LittleEndian(w);
+    void Commit() const {
+        if (bytes_ > 0)
+            stream_->FPos =
+                start_ + static_cast<int>(std::min<int64_t>(bytes_, (bit_ + 31) / 32 * 4));
+    }
+    int Code(int width) {
+        uint64_t w;
+        if (bit_ <= fastBits_) {
+            std::memcpy(&w, data_ + (bit_ >> 3), 8);
+            if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+        } else {
+            w = 0;
+            for (int64_t i = 0, at = bit_ >> 3; i < 8 && at + i < bytes_; ++i)
+                w |= uint64_t(data_[at + i]) << (8 * i);
         }
-        if (pos_ < 0 || pos_ >= end_) return 0;  // at the end (or closed): ReadInt gives 0
-        uint32_t w = 0;
-        for (int i = 0; pos_ < end_; ++i) w |= uint32_t(data_[pos_++]) << (8 * i);
-        return w;
+        const int code = static_cast<int>((w >> (bit_ & 7)) & ((1u << width) - 1));
+        bit_ += width;
+        return code;
     }
 
 private:
     TMemoryStream* stream_;
     const uint8_t* data_;
-    int pos_;
-    int end_;
+    int start_;
+    int bytes_;         // bytes from start_ to the end of the data
+    int64_t fastBits_;  // the last bit position from which 8 whole bytes can be loaded
+    int64_t bit_ = 0;   // bits taken so far
 };
 
 // --- Sinks: where the expanded bytes go, with WriteByte's failure behaviour ---
@@ -89,6 +113,7 @@ private:
 // Any stream, one WriteByte per byte.
 class StreamByteSink {
 public:
+    static constexpr bool kDirect = false;
     explicit StreamByteSink(TStream& stream) : stream_(stream) {}
     void Commit() const {}
     void Put(uint8_t value) { stream_.WriteByte(value); }
@@ -97,6 +122,9 @@ public:
     }
     // No direct access: strings are written byte by byte.
     uint8_t* Claim(int) { return nullptr; }
+    uint8_t* ClaimAhead(int, int) { return nullptr; }
+    int End() const { return 0; }
+    int Position() const { return 0; }
     uint8_t* Base() const { return nullptr; }
 
 private:
@@ -113,6 +141,7 @@ private:
 // that the output does not write.
 class MemoryByteSink {
 public:
+    static constexpr bool kDirect = true;  // Claim hands out room in the buffer
     explicit MemoryByteSink(TMemoryStream& stream)
         : stream_(&stream), data_(stream.FBuffer.data()), closed_(stream.FPos < 0) {
         start_ = pos_ = closed_ ? 0 : stream.FPos;
@@ -143,6 +172,17 @@ public:
         pos_ += count;
         return p;
     }
+    // As Claim, for count bytes and up to 15 more behind them that may be written over,
+    // all before limit (an index into the buffer); null when they do not fit.
+    uint8_t* ClaimAhead(int count, int limit) {
+        if (pos_ + ((count + 15) & ~15) > limit) return nullptr;
+        uint8_t* p = data_ + pos_;
+        pos_ += count;
+        return p;
+    }
+    // The room behind the position: bytes up to this index can be written.
+    int End() const { return end_; }
+    int Position() const { return pos_; }
     // The buffer that Claim hands out parts of; every byte once written stays.
     uint8_t* Base() const { return data_; }
 
@@ -244,36 +284,28 @@ void Expand(In& input, const int expected, Tables& tables, SinkArgs&&... sinkArg
     int count = 0;  // bytes written
     bool escapePending = false;
     uint8_t lastByte = 0;  // the byte that a run-length count repeats
-    uint64_t bits = 0;     // bits taken from the source and not used yet
-    int bitCount = 0;
     int width = 9;
-    uint32_t mask = 511;
     int growAt = 512;  // the entry whose definition widens the codes (4096: full)
     uint8_t* const base = sink.Base();
 
     auto readCode = [&]() __attribute__((always_inline)) {
-        if (bitCount < width) {
-            bits |= uint64_t(source.Word()) << bitCount;
-            bitCount += 32;
-        }
-        const int code = static_cast<int>(bits & mask);
-        bits >>= width;
-        bitCount -= width;
-        return code;
+        return source.Code(width);
     };
 
     int defined = -1;  // the entry defined last, waiting for the next string to complete it
     // Writes the string of code s; returns where it went out as it is, or -1.
     auto write = [&](int s) __attribute__((always_inline)) {
-        const Entry& e = dict[s];
+        Entry& e = dict[s];
         const int length = e.length;
         if (!escapePending && !e.escape) {
             if (uint8_t* __restrict out = sink.Claim(length)) {
                 const int start = static_cast<int>(out - base);
                 if (length == 1) {
                     out[0] = e.last;
+                    e.at = start;  // from now on it stands here
                 } else if (e.at < 0) {
                     Spell(dict, s, length, out);
+                    e.at = start;  // from now on it stands here
                 } else if (e.at + length <= start) {
                     CopyBytes(out, base + e.at, length);
                 } else {
@@ -328,16 +360,8 @@ void Expand(In& input, const int expected, Tables& tables, SinkArgs&&... sinkArg
         // no data.
         if (pending >= kEndCode) return;
         int next = kFirstEntry;  // the entry being defined; pending is its prefix
-        for (;;) {
+        while (next <= kLastEntry) {
             const int code = readCode();
-            if (next > kLastEntry) {
-                // Full dictionary: every code is written as soon as it is read, and 256 is no
-                // end code but the value 256 of the run-length stage (a zero byte, or a count
-                // that repeats up to 255 times).
-                write(code);
-                if (count >= expected) return;
-                continue;
-            }
             // The end code, or a code above the entry being defined (no valid stream has
             // one): the pending string is the last of the data.
             if (code == kEndCode || code > next) {
@@ -361,11 +385,44 @@ void Expand(In& input, const int expected, Tables& tables, SinkArgs&&... sinkArg
             if (++next == growAt) {
                 if (growAt < 4096) {
                     ++width;
-                    mask = 2 * mask + 1;
                     growAt *= 2;
                 } else {
                     write(code);  // full: from here codes are written at once
                 }
+            }
+            if (count >= expected) return;
+        }
+        // Full dictionary: every code is written as soon as it is read, and 256 is no end
+        // code but the value 256 of the run-length stage (a zero byte, or a count that
+        // repeats up to 255 times).
+        //
+        // From here the output goes on without end until the expected size: only the
+        // expected size or a write error (which happens at the end of the room, after
+        // every byte before it was written) ends it. So bytes before both limits that a
+        // copy writes over behind a string are written again by the strings after it,
+        // and strings that stand in the output are copied in whole 16-byte pieces.
+        int limit = -1;
+        if constexpr (Sink::kDirect && !Source::kRaises)
+            limit = std::min(sink.End(), sink.Position() + (expected - count));
+        for (;;) {
+            const int code = readCode();
+            const Entry e = dict[code];
+            uint8_t* out = nullptr;
+            if constexpr (Sink::kDirect && !Source::kRaises) {
+                if (!escapePending && !e.escape && e.at >= 0)
+                    out = sink.ClaimAhead(e.length, limit);
+            }
+            if (out) {
+                const uint8_t* from = base + e.at;
+                int i = 0;
+                do {
+                    std::memcpy(out + i, from + i, 16);
+                    i += 16;
+                } while (i < e.length);
+                lastByte = e.last;
+                count += e.length;
+            } else {
+                write(code);
             }
             if (count >= expected) return;
         }
@@ -409,9 +466,9 @@ int LzwExpand(const StreamSource& source, const StreamSource& destination, int e
     auto* memoryOut = dynamic_cast<TMemoryStream*>(destination.Stream().get());
     if (memoryIn == memoryOut) memoryIn = memoryOut = nullptr;  // one stream both ways
     if (memoryIn)
-        ExpandTo<MemoryWordSource>(*memoryIn, *out, memoryOut, expectedSize);
+        ExpandTo<MemoryCodeSource>(*memoryIn, *out, memoryOut, expectedSize);
     else
-        ExpandTo<StreamWordSource>(*in, *out, memoryOut, expectedSize);
+        ExpandTo<StreamCodeSource>(*in, *out, memoryOut, expectedSize);
     in->Close();
     out->Close();
     return 0;

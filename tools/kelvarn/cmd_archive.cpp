@@ -1,5 +1,5 @@
 // Commands of the archive group: `list` (the directory of an archive) and `extract` (the
-// bytes of one entry, expanded when it is stored compressed).
+// bytes of one entry, or of every entry, expanded when stored compressed).
 #include <CLI/CLI.hpp>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include "archive/dat_directory.h"
 #include "archive/dat_entry.h"
 #include "tools/kelvarn/commands.h"
+#include "tools/kelvarn/extract_all.h"
 #include "tools/kelvarn/tool_common.h"
 
 namespace kelvarn::tool {
@@ -43,9 +44,37 @@ struct ExtractOptions {
     std::string name;
     std::string type;
     std::string output;
+    bool all = false;
+    std::string allType;  // --type with --all: only entries of this type
 };
 
 void RunExtract(const ExtractOptions& options) {
+    if (options.all) {
+        if (!options.name.empty() || !options.type.empty()) {
+            Fail("extract --all takes no NAME or TYPE (use --type T)");
+            return;
+        }
+        if (options.output.empty() || options.output == "-") {
+            Fail("extract --all needs -o DIR");
+            return;
+        }
+        std::optional<int> type;
+        if (!options.allType.empty()) {
+            std::optional<int64_t> t = NumberArgument(options.allType, "--type", 0, 65535);
+            if (!t) return;
+            type = static_cast<int>(*t);
+        }
+        if (CanOpenArchive(options.archive)) ExtractAll(options.archive, type, options.output);
+        return;
+    }
+    if (options.name.empty() || options.type.empty()) {
+        Fail("extract needs NAME and TYPE, or --all");
+        return;
+    }
+    if (!options.allType.empty()) {
+        Fail("--type goes with --all; give the entry's type as TYPE");
+        return;
+    }
     std::optional<int> type = IntArgument(options.type, "TYPE");
     if (!type || !CanOpenArchive(options.archive)) return;
     MemoryStreamPtr entry =
@@ -71,17 +100,21 @@ void AddArchiveCommands(CLI::App& app) {
 
     auto extract = std::make_shared<ExtractOptions>();
     CLI::App* extractCmd = app.add_subcommand(
-        "extract", "Write the bytes of one entry (expanded when compressed) to a file or stdout");
+        "extract",
+        "Write the bytes of one entry (expanded when compressed) to a file or stdout; with "
+        "--all every entry into a folder");
     extractCmd->add_option("ARCHIVE", extract->archive, "the DAT archive")->required();
-    extractCmd
-        ->add_option("NAME", extract->name,
-                     "entry name (letter case and blanks around it "
-                     "do not matter)")
-        ->required();
-    extractCmd->add_option("TYPE", extract->type, "entry type, e.g. 0 map info, 64 sprite")
-        ->required();
+    extractCmd->add_option("NAME", extract->name,
+                           "entry name (letter case and blanks around it "
+                           "do not matter)");
+    extractCmd->add_option("TYPE", extract->type, "entry type, e.g. 0 map info, 64 sprite");
     extractCmd->add_option("-o,--output", extract->output,
-                           "file to write (only this file is written; default: stdout)");
+                           "file to write (only this file is written; default: stdout); with "
+                           "--all the folder to write into (made when missing)");
+    extractCmd->add_flag("--all", extract->all,
+                         "every entry, in archive order, as files under safe names in the "
+                         "folder of -o, with index.json (name, type, file of each)");
+    extractCmd->add_option("--type", extract->allType, "with --all: only entries of this type");
     extractCmd->callback([extract] { RunExtract(*extract); });
 }
 
