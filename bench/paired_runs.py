@@ -8,9 +8,13 @@
 # Each command runs directly (no shell in between); its standard output goes to FILE
 # (default /dev/null), its standard error to /dev/null. A command that fails ends the run
 # with status 1. With --json FILE the figures are also written there.
+# With --metrics NAME,NAME... the figures are not the process's own but the numbers that
+# each command prints as the last line of its output (e.g. bench/window_start.c's), one
+# per name; --stdout is then not available.
 import json
 import os
 import statistics
+import subprocess
 import sys
 import time
 
@@ -26,6 +30,16 @@ def parse_side(args):
     if not rest or rest[0] != "--" or len(rest) < 2:
         sys.exit("paired_runs: a side needs NAME [--stdout FILE] -- ARGV...")
     return {"name": name, "stdout": stdout, "argv": rest[1:]}
+
+
+def run_metrics(side, count):
+    """One run of a command that prints its own figures: the numbers of its last line."""
+    result = subprocess.run(side["argv"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                            text=True)
+    lines = result.stdout.strip().splitlines()
+    if result.returncode != 0 or not lines or len(lines[-1].split()) != count:
+        sys.exit(f"paired_runs: {' '.join(side['argv'])} failed ({result.returncode})")
+    return tuple(float(v) for v in lines[-1].split())
 
 
 def run(side):
@@ -52,9 +66,11 @@ def run(side):
 
 def main():
     args = sys.argv[1:]
-    pairs, warmup, json_path = 11, 1, None
+    pairs, warmup, json_path, metrics = 11, 1, None, None
     while args and args[0].startswith("--"):
-        if args[0] == "--pairs":
+        if args[0] == "--metrics":
+            metrics, args = args[1].split(","), args[2:]
+        elif args[0] == "--pairs":
             pairs, args = int(args[1]), args[2:]
         elif args[0] == "--warmup":
             warmup, args = int(args[1]), args[2:]
@@ -66,47 +82,41 @@ def main():
         sys.exit("paired_runs: two sides separated by --- are needed")
     cut = args.index("---")
     a, b = parse_side(args[:cut]), parse_side(args[cut + 1:])
+    if metrics:
+        names = metrics
+        measure = lambda side: run_metrics(side, len(names))
+    else:
+        names = ["wall_ms", "cpu_ms", "peak_rss_kib"]
+        measure = lambda side: (lambda r: (r[0] * 1e3, r[1] * 1e3, r[2]))(run(side))
 
     for _ in range(warmup):  # page cache and dynamic loader caches warm on both sides
-        run(a)
-        run(b)
+        measure(a)
+        measure(b)
     load_before = os.getloadavg()
     runs = {"a": [], "b": []}
     for i in range(pairs):
         # A B, then B A: neither side always runs right after the other.
         order = (("a", a), ("b", b)) if i % 2 == 0 else (("b", b), ("a", a))
         for key, side in order:
-            runs[key].append(run(side))
+            runs[key].append(measure(side))
     load_after = os.getloadavg()
 
-    def med(key, k):
-        return statistics.median(r[k] for r in runs[key])
-
-    def ratio(k):
-        return statistics.median(ra[k] / rb[k] for ra, rb in zip(runs["a"], runs["b"])
-                                 if rb[k] > 0)
-
-    result = {
-        "pairs": pairs,
-        "load_before": load_before,
-        "load_after": load_after,
-        "cores": os.cpu_count(),
-    }
+    result = {"pairs": pairs, "load_before": load_before, "load_after": load_after,
+              "cores": os.cpu_count()}
     for key, side in (("a", a), ("b", b)):
-        result[side["name"]] = {"wall_s": med(key, 0), "cpu_s": med(key, 1),
-                                "peak_rss_kib": med(key, 2)}
-    result["ratio_wall"] = ratio(0)
-    result["ratio_cpu"] = ratio(1)
-    result["ratio_rss"] = ratio(2)
+        result[side["name"]] = {n: statistics.median(r[k] for r in runs[key])
+                                for k, n in enumerate(names)}
+    result["ratios"] = {n: statistics.median(ra[k] / rb[k]
+                                             for ra, rb in zip(runs["a"], runs["b"]) if rb[k] > 0)
+                        for k, n in enumerate(names)}
 
     print(f"{pairs} pairs, interleaved; load average {load_before[0]:.1f} before, "
-          f"{load_after[0]:.1f} after ({os.cpu_count()} cores)")
+          f"{load_after[0]:.1f} after ({os.cpu_count()} cores); medians:")
     for key, side in (("a", a), ("b", b)):
-        r = result[side["name"]]
-        print(f"  {side['name']:<28} wall {r['wall_s'] * 1e3:9.2f} ms   CPU "
-              f"{r['cpu_s'] * 1e3:9.2f} ms   peak RSS {r['peak_rss_kib'] / 1024:7.1f} MiB")
-    print(f"  median of paired ratios {a['name']} / {b['name']}: wall {result['ratio_wall']:.3f}"
-          f", CPU {result['ratio_cpu']:.3f}, peak RSS {result['ratio_rss']:.3f}")
+        figures = "   ".join(f"{n} {v:10.2f}" for n, v in result[side["name"]].items())
+        print(f"  {side['name']:<30} {figures}")
+    ratios = ", ".join(f"{n} {v:.3f}" for n, v in result["ratios"].items())
+    print(f"  median of paired ratios {a['name']} / {b['name']}: {ratios}")
     if json_path:
         with open(json_path, "w") as f:
             json.dump(result, f, indent=1)

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/viewer.h"
+#include "platform/desktop/gl_canvas.h"
 #include "platform/desktop/sdl_window_system.h"
 #include "platform/process.h"
 
@@ -50,7 +51,7 @@ bool PrepareViewer() {
 // The viewer's window: 640 x 480, zoom 1, the clear colour set, presentation unpaced;
 // null without a display.
 const std::shared_ptr<GlCanvas>& ViewerWindow() {
-    static SdlWindowSystem system;
+    static SdlWindowSystem system(kOpenGlPresentation);
     static std::shared_ptr<GlCanvas> canvas = [] {
         std::shared_ptr<GlCanvas> opened;
         if (!std::getenv("DISPLAY")) return opened;

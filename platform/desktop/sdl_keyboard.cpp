@@ -73,7 +73,8 @@ VirtualKeys VirtualKeysOf(SDL_Scancode sc) {
     // SDL orders the digit row 1..9, 0.
     if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return {VK_0 + 1 + (sc - SDL_SCANCODE_1)};
     if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return {VK_F1 + (sc - SDL_SCANCODE_F1)};
-    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) return {VK_NUMPAD0 + 1 + (sc - SDL_SCANCODE_KP_1)};
+    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9)
+        return {VK_NUMPAD0 + 1 + (sc - SDL_SCANCODE_KP_1)};
     for (const NamedKey& key : kNamedKeys)
         if (key.scancode == sc) return key.keys;
     return {};

@@ -1,0 +1,33 @@
+// SurfaceCanvas: the software canvas presented in an SDL window through its window
+// surface, for machines whose OpenGL would be a software rasterizer anyway: the same
+// pictures as GlCanvas, without loading an OpenGL driver.
+#pragma once
+
+#include <memory>
+
+#include "platform/desktop/sdl_window.h"
+#include "platform/present_pacer.h"
+#include "platform/software_canvas.h"
+
+namespace kelvarn {
+
+class SurfaceCanvas : public SoftwareCanvas {
+public:
+    // Takes over the window (opened with Presentation::Software); draws a picture of the
+    // window's size. Present paces itself to hertz (0 or less: unpaced).
+    SurfaceCanvas(std::unique_ptr<SdlWindow> window, int hertz);
+
+    // SoftwareCanvas::Present, then waits for the next tick of the refresh rate and
+    // copies the picture to the window (scaled when the window's surface has another
+    // size, e.g. full screen). A surface that cannot be had shows nothing; drawing goes on.
+    void Present() override;
+
+    void SetPacing(bool on) { pacer_.SetOn(on); }
+    SDL_Window* Window() const { return window_->Handle(); }
+
+private:
+    std::unique_ptr<SdlWindow> window_;
+    PresentPacer pacer_;
+};
+
+}  // namespace kelvarn
