@@ -43,9 +43,10 @@ void RunRender(const RenderOptions& options) {
         return;
     }
 
-    auto canvas = std::make_shared<SoftwareCanvas>(map.Width * kTileSize, map.Height * kTileSize);
+    // Made in the clear colour: the picture is written once before the tiles.
+    auto canvas = std::make_shared<SoftwareCanvas>(map.Width * kTileSize, map.Height * kTileSize,
+                                                   0xFF800080u);
     canvas->SetClearColor(128, 0, 128);
-    canvas->Clear();
 
     LevelView view;
     view.showFlags = options.flags;
