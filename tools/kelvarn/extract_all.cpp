@@ -59,7 +59,7 @@ void ExtractAll(const std::string& archive, std::optional<int> type, const std::
     while (stream->Eof() == 0) {
         DatFileEntryPtr entry = ReadDatEntryHeader(stream);
         if (!type || entry->FType == *type) {
-            MemoryStreamPtr data = ReadDatEntryData(stream, *entry);
+            MemoryStreamPtr data = ExtractDatEntry(stream, stream->Pos(), *entry);
             const std::string file =
                 names.Claim(entry->FFileName + u"." + TextFromBytes(std::to_string(entry->FType))) +
                 ".bin";
