@@ -1,6 +1,7 @@
 // Commands of the archive group: `list` (the directory of an archive) and `extract` (the
 // bytes of one entry, or of every entry, expanded when stored compressed).
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -22,6 +23,31 @@ struct ListOptions {
     std::string type = "255";
 };
 
+// The longest line: three numbers of up to 5 digits with their tabs, 31 name bytes of up
+// to 2 UTF-8 bytes each, the line break.
+constexpr size_t kMaxListLine = 3 * 6 + 31 * 2 + 1;
+
+// Writes TYPE<TAB>STORED<TAB>EXPANDED<TAB>NAME and a line break at out (room for
+// kMaxListLine bytes), the name's bytes as the UTF-8 of the same code points; returns the
+// end of the line.
+char* ListLine(char* out, const DatHeader& header) {
+    for (uint16_t number : {header.type, header.storedSize, header.expandedSize}) {
+        out = std::to_chars(out, out + 5, number).ptr;
+        *out++ = '\t';
+    }
+    for (int i = 0; i < header.nameLength; ++i) {
+        const uint8_t b = header.name[i];
+        if (b < 0x80) {
+            *out++ = static_cast<char>(b);
+        } else {
+            *out++ = static_cast<char>(0xC0 | (b >> 6));
+            *out++ = static_cast<char>(0x80 | (b & 0x3F));
+        }
+    }
+    *out++ = '\n';
+    return out;
+}
+
 void RunList(const ListOptions& options) {
     std::optional<int64_t> type = ParseNumber(options.type);
     if (!type || *type < 0 || *type > 255) {
@@ -29,14 +55,29 @@ void RunList(const ListOptions& options) {
         return;
     }
     if (!CanOpenArchive(options.archive)) return;
-    std::vector<DatFileEntryPtr> entries =
-        ReadDatDirectory(ArgText(options.archive), static_cast<int>(*type));
-    std::string lines;
-    for (const DatFileEntryPtr& e : entries) {
-        lines += std::to_string(e->FType) + '\t' + std::to_string(e->FFileSize) + '\t' +
-                 std::to_string(e->FDecompressedSize) + '\t' + Utf8FromText(e->FFileName) + '\n';
+    StreamPtr stream = OpenInputStream(ArgText(options.archive));
+    if (!stream) return;
+    // One header at a time into fixed storage, the lines gathered in a buffer that is
+    // written out whenever it is nearly full.
+    const int wanted = static_cast<int>(*type);
+    std::vector<char> buffer(64 * 1024 + kMaxListLine);
+    char* const begin = buffer.data();
+    char* const flushAt = begin + 64 * 1024;
+    char* end = begin;
+    DatHeader header;
+    while (stream->Eof() == 0) {
+        ReadDatHeader(*stream, header);
+        if (wanted == 255 || header.type == wanted) {
+            end = ListLine(end, header);
+            if (end >= flushAt) {
+                if (!WriteOutput("-", begin, static_cast<size_t>(end - begin))) return;
+                end = begin;
+            }
+        }
+        SkipDatEntryData(*stream, header.storedSize);
     }
-    WriteOutput("-", lines.data(), lines.size());
+    stream->Close();
+    WriteOutput("-", begin, static_cast<size_t>(end - begin));
 }
 
 struct ExtractOptions {
