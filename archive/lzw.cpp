@@ -413,10 +413,18 @@ void Expand(In& input, const int expected, Tables& tables, SinkArgs&&... sinkArg
                     out = sink.ClaimAhead(e.length, limit);
             }
             if (out) {
+                // Each piece is loaded whole before it is stored: a short string close
+                // behind the output shares its piece's tail with the piece being written,
+                // and those tail bytes are scribble. Longer strings stand at least their
+                // length behind, so no later piece reads what an earlier one wrote.
                 const uint8_t* from = base + e.at;
                 int i = 0;
                 do {
-                    std::memcpy(out + i, from + i, 16);
+                    struct Piece {
+                        uint64_t a, b;
+                    } piece;
+                    std::memcpy(&piece, from + i, 16);
+                    std::memcpy(out + i, &piece, 16);
                     i += 16;
                 } while (i < e.length);
                 lastByte = e.last;
