@@ -4,13 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "app/level_drawing.h"
 #include "app/level_loading.h"
-#include "app/screen.h"
+#include "export/level_picture.h"
 #include "platform/bmp_io.h"
 #include "platform/png_io.h"
 #include "platform/process.h"
-#include "platform/software_canvas.h"
 #include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/tool_common.h"
 
@@ -43,27 +41,13 @@ void RunRender(const RenderOptions& options) {
         return;
     }
 
-    // Made in the clear colour: the picture is written once before the tiles.
-    auto canvas = std::make_shared<SoftwareCanvas>(map.Width * kTileSize, map.Height * kTileSize,
-                                                   0xFF800080u);
-    canvas->SetClearColor(128, 0, 128);
-
-    LevelView view;
-    view.showFlags = options.flags;
-    if (options.flags) view.flagDigits = LoadToolFlagDigits();
-    view.visibleColumns = map.Width;
-    view.visibleRows = map.Height;
-
-    // One virtual pixel per picture pixel.
-    Screen screen(canvas, nullptr);
-    screen.SetVirtualResolution(canvas->Width(), canvas->Height());
-    DrawLevelContents(screen, level, view);
-
+    const PixelImagePtr picture =
+        DrawWholeLevel(level, options.flags ? LoadToolFlagDigits() : nullptr, options.flags);
     const std::string& out = options.output;
     const bool bmp = out.size() > 4 && (out.compare(out.size() - 4, 4, ".bmp") == 0 ||
                                         out.compare(out.size() - 4, 4, ".BMP") == 0);
-    if (!(bmp ? WriteBmp(canvas->Picture(), ArgText(out))
-              : WritePng(canvas->Picture(), ArgText(out), PngFormat::Opaque)))
+    if (!(bmp ? WriteBmp(*picture, ArgText(out))
+              : WritePng(*picture, ArgText(out), PngFormat::Opaque)))
         Fail("cannot write " + out);
 }
 

@@ -10,7 +10,7 @@
 #include "archive/dat_directory.h"
 #include "archive/dat_entry.h"
 #include "archive/text_format.h"
-#include "tools/kelvarn/safe_stems.h"
+#include "export/safe_names.h"
 #include "tools/kelvarn/tool_common.h"
 
 namespace kelvarn::tool {
