@@ -26,7 +26,6 @@ SurfaceCanvas::SurfaceCanvas(std::unique_ptr<SdlWindow> window, int hertz)
 
 void SurfaceCanvas::Present() {
     SoftwareCanvas::Present();
-    pacer_.Wait();
     SDL_Surface* target = SDL_GetWindowSurface(window_->Handle());
     const PixelImage& picture = Picture();
     if (!target || picture.Width() == 0) return;

@@ -14,13 +14,15 @@ namespace kelvarn {
 class SurfaceCanvas : public SoftwareCanvas {
 public:
     // Takes over the window (opened with Presentation::Software); draws a picture of the
-    // window's size. Present paces itself to hertz (0 or less: unpaced).
+    // window's size. WaitForFrame paces to hertz (0 or less: unpaced).
     SurfaceCanvas(std::unique_ptr<SdlWindow> window, int hertz);
 
-    // SoftwareCanvas::Present, then waits for the next tick of the refresh rate and
-    // copies the picture to the window (scaled when the window's surface has another
-    // size, e.g. full screen). A surface that cannot be had shows nothing; drawing goes on.
+    // SoftwareCanvas::Present, then copies the picture to the window at once (scaled when
+    // the window's surface has another size, e.g. full screen). A surface that cannot be
+    // had shows nothing; drawing goes on.
     void Present() override;
+    // When paced: sleeps until the next tick of the refresh rate (PresentPacer).
+    void WaitForFrame() override { pacer_.Wait(); }
 
     void SetPacing(bool on) { pacer_.SetOn(on); }
     SDL_Window* Window() const { return window_->Handle(); }
