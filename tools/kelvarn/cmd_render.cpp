@@ -6,6 +6,7 @@
 
 #include "app/level_loading.h"
 #include "export/level_picture.h"
+#include "platform/bmp_io.h"
 #include "platform/message_box.h"
 #include "platform/png_io.h"
 #include "platform/process.h"
@@ -44,8 +45,12 @@ void RunRender(const RenderOptions& options) {
 
     const PixelImagePtr picture =
         DrawWholeLevel(level, options.flags ? LoadToolFlagDigits() : nullptr, options.flags);
-    if (!WritePng(*picture, ArgText(options.output), PngFormat::Opaque))
-        Fail("cannot write " + options.output);
+    const std::string& out = options.output;
+    const bool bmp = out.size() > 4 && (out.compare(out.size() - 4, 4, ".bmp") == 0 ||
+                                        out.compare(out.size() - 4, 4, ".BMP") == 0);
+    if (!(bmp ? WriteBmp(*picture, ArgText(out))
+              : WritePng(*picture, ArgText(out), PngFormat::Opaque)))
+        Fail("cannot write " + out);
 }
 
 }  // namespace
@@ -55,11 +60,12 @@ void AddRenderCommands(CLI::App& app) {
     CLI::App* cmd = app.add_subcommand(
         "render",
         "Draw a whole level at scale 1 as the viewer draws it (Width*16 x Height*16 pixels) "
-        "and write it as an opaque PNG");
+        "and write it as an opaque PNG (or an uncompressed 24-bit BMP for FILE.bmp)");
     cmd->add_option("ARCHIVE", render->archive, "the DAT archive")->required();
     cmd->add_option("LEVEL", render->level, "the level's name (its map info entry, type 0)")
         ->required();
-    cmd->add_option("-o,--output", render->output, "the PNG file to write")->required();
+    cmd->add_option("-o,--output", render->output, "the PNG file to write (FILE.bmp: a BMP file)")
+        ->required();
     cmd->add_flag("--flags", render->flags,
                   "overlay the flag values of the background cells (digits from hexdigits.png "
                   "beside the kelvarn binary)");
