@@ -6,6 +6,21 @@
 
 namespace kelvarn {
 
+const char* DatTypeName(int type) {
+    switch (type) {
+        case DAT_MAP_INFO: return "map info";
+        case DAT_BACKGROUND_PLANE: return "background plane";
+        case DAT_FOREGROUND_PLANE: return "foreground plane";
+        case DAT_BACKGROUND_TILES: return "background tiles";
+        case DAT_FOREGROUND_TILES: return "foreground tiles";
+        case DAT_BONUS_TILES: return "bonus tiles";
+        case DAT_SPRITE_NAMES: return "sprite names";
+        case DAT_ACTORS: return "actor list";
+        case DAT_SPRITE: return "sprite";
+        default: return "unknown";
+    }
+}
+
 // Header: 0 u16 type, 2 u16 stored size, 4 name (31 bytes), 35 u16 expanded size. A
 // header cut short by the end reads its missing numbers as 0 and its name as empty.
 DatFileEntryPtr ReadDatEntryHeader(const StreamPtr& stream) {
@@ -37,6 +52,19 @@ std::vector<DatFileEntryPtr> ReadDatDirectory(const StreamSource& archive, int t
     }
     stream->Close();
     return entries;
+}
+
+std::optional<int> FindEntryPastEnd(const StreamSource& archive) {
+    StreamPtr stream = OpenInputStream(archive);
+    if (!stream) return std::nullopt;
+    std::optional<int> offset;
+    while (!offset && stream->Eof() == 0) {
+        const int start = stream->Pos();
+        DatFileEntryPtr entry = ReadDatEntryHeader(stream);
+        if (SkipDatEntryData(stream, *entry) > stream->Size()) offset = start;
+    }
+    stream->Close();
+    return offset;
 }
 
 }  // namespace kelvarn

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "archive/object.h"
@@ -25,6 +26,10 @@ enum DatEntryType : uint16_t {
     DAT_ACTORS = 7,
     DAT_SPRITE = 64,
 };
+
+// What an entry of the type holds, in a few words ("map info", "sprite", ...); "unknown"
+// for the types that no reader of the system reads.
+const char* DatTypeName(int type);
 
 constexpr int kDatHeaderSize = 37;
 
@@ -49,5 +54,11 @@ int SkipDatEntryData(const StreamPtr& stream, const TDatFileEntry& entry);
 // order. Empty when the archive cannot be opened. An entry whose stored size reaches
 // past the end of the file makes the next header read raise TStreamReadException.
 std::vector<DatFileEntryPtr> ReadDatDirectory(const StreamSource& archive, int type);
+
+// The offset in bytes of the header of the first entry whose stored bytes reach past the
+// end of the archive: where the walk of ReadDatDirectory leaves the file and its next
+// header read raises. Nullopt when the walk ends within the file or the archive cannot be
+// opened. Raises nothing.
+std::optional<int> FindEntryPastEnd(const StreamSource& archive);
 
 }  // namespace kelvarn

@@ -8,18 +8,6 @@ namespace kelvarn {
 
 namespace {
 
-// The lookup form of a name: characters with codes up to 32 cut from both ends, the
-// letters a to z in capitals; every other character stays as it is.
-Text EntryKey(const Text& name) {
-    size_t begin = 0, end = name.size();
-    while (begin < end && name[begin] <= 32) ++begin;
-    while (end > begin && name[end - 1] <= 32) --end;
-    Text key = name.substr(begin, end - begin);
-    for (char16_t& c : key)
-        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-    return key;
-}
-
 // The data of the entry whose header was just read; the archive stays at the entry's
 // first data byte. Compressed data is copied, then expanded into expanded size + 256.
 MemoryStreamPtr ExtractEntry(const StreamPtr& archive, const TDatFileEntry& entry) {
@@ -34,14 +22,24 @@ MemoryStreamPtr ExtractEntry(const StreamPtr& archive, const TDatFileEntry& entr
 
 }  // namespace
 
+Text DatEntryKey(const Text& name) {
+    size_t begin = 0, end = name.size();
+    while (begin < end && name[begin] <= 32) ++begin;
+    while (end > begin && name[end - 1] <= 32) --end;
+    Text key = name.substr(begin, end - begin);
+    for (char16_t& c : key)
+        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+    return key;
+}
+
 MemoryStreamPtr OpenDatEntry(const StreamSource& archive, const Text& name, int type) {
     StreamPtr stream = OpenInputStream(archive);
     if (!stream) return nullptr;
-    const Text key = EntryKey(name);
+    const Text key = DatEntryKey(name);
     const uint16_t wanted = static_cast<uint16_t>(type & 0xFFFF);
     while (stream->Eof() == 0) {
         DatFileEntryPtr entry = ReadDatEntryHeader(stream);
-        if (entry->FType == wanted && EntryKey(entry->FFileName) == key) {
+        if (entry->FType == wanted && DatEntryKey(entry->FFileName) == key) {
             MemoryStreamPtr result = ExtractEntry(stream, *entry);
             stream->Close();
             return result;

@@ -10,6 +10,7 @@
 #include "archive/dat_directory.h"
 #include "archive/dat_entry.h"
 #include "tools/kelvarn/commands.h"
+#include "tools/kelvarn/text_table.h"
 #include "tools/kelvarn/tool_common.h"
 
 namespace kelvarn::tool {
@@ -19,7 +20,21 @@ namespace {
 struct ListOptions {
     std::string archive;
     std::string type = "255";
+    bool longForm = false;
 };
+
+// The long form: aligned columns under a heading, the type's name beside its number and
+// "stored" in place of the expanded size of an entry stored plain.
+std::string LongListing(const std::vector<DatFileEntryPtr>& entries) {
+    TextTable table({true, false, true, true, false});
+    table.Add({"TYPE", "HOLDS", "STORED", "EXPANDED", "NAME"});
+    for (const DatFileEntryPtr& e : entries) {
+        table.Add({std::to_string(e->FType), DatTypeName(e->FType), std::to_string(e->FFileSize),
+                   e->FDecompressedSize ? std::to_string(e->FDecompressedSize) : "stored",
+                   Utf8FromText(e->FFileName)});
+    }
+    return table.Format();
+}
 
 void RunList(const ListOptions& options) {
     std::optional<int64_t> type = ParseNumber(options.type);
@@ -31,9 +46,13 @@ void RunList(const ListOptions& options) {
     std::vector<DatFileEntryPtr> entries =
         ReadDatDirectory(ArgText(options.archive), static_cast<int>(*type));
     std::string lines;
-    for (const DatFileEntryPtr& e : entries) {
-        lines += std::to_string(e->FType) + '\t' + std::to_string(e->FFileSize) + '\t' +
-                 std::to_string(e->FDecompressedSize) + '\t' + Utf8FromText(e->FFileName) + '\n';
+    if (options.longForm) {
+        lines = LongListing(entries);
+    } else {
+        for (const DatFileEntryPtr& e : entries)
+            lines += std::to_string(e->FType) + '\t' + std::to_string(e->FFileSize) + '\t' +
+                     std::to_string(e->FDecompressedSize) + '\t' + Utf8FromText(e->FFileName) +
+                     '\n';
     }
     WriteOutput("-", lines.data(), lines.size());
 }
@@ -67,6 +86,9 @@ void AddArchiveCommands(CLI::App& app) {
     listCmd->add_option("ARCHIVE", list->archive, "the DAT archive")->required();
     listCmd->add_option("TYPE", list->type, "entry type to list, 0-255; 255 lists every entry")
         ->capture_default_str();
+    listCmd->add_flag("-l,--long", list->longForm,
+                      "aligned columns for reading: a heading, the name of each type and "
+                      "\"stored\" for entries that are not compressed");
     listCmd->callback([list] { RunList(*list); });
 
     auto extract = std::make_shared<ExtractOptions>();

@@ -2,6 +2,7 @@
 // it, written as an opaque PNG.
 #include <CLI/CLI.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/level_drawing.h"
@@ -11,6 +12,7 @@
 #include "platform/process.h"
 #include "platform/software_canvas.h"
 #include "tools/kelvarn/commands.h"
+#include "tools/kelvarn/level_argument.h"
 #include "tools/kelvarn/tool_common.h"
 
 namespace kelvarn::tool {
@@ -26,15 +28,14 @@ struct RenderOptions {
 
 void RunRender(const RenderOptions& options) {
     const Text archive = ArgText(options.archive);
-    if (!IsRegularFile(archive)) {
-        Fail("cannot open archive " + options.archive);
-        return;
-    }
+    if (!PictureOutputArgument(options.output)) return;
+    const std::optional<LevelChoice> choice = LevelArgument(options.archive, options.level);
+    if (!choice) return;
     // Hard-edged images, as the viewer draws every level after its first.
     SetDefaultImageFlags(0);
-    LoadedLevel level = LoadLevel(archive, EntryNameArgument(options.level), nullptr);
+    LoadedLevel level = LoadLevel(archive, choice->name, nullptr);
     if (!level.map) {
-        Fail("no level " + options.level + " in " + options.archive);
+        Fail("level " + Utf8FromText(choice->name) + " cannot be loaded from " + options.archive);
         return;
     }
     const TQuarlMap& map = *level.map;
@@ -64,8 +65,7 @@ void RunRender(const RenderOptions& options) {
     DrawLevelContents(view);
     SetScreenCanvas(previous);
 
-    if (!WritePng(canvas->Picture(), ArgText(options.output), PngFormat::Opaque))
-        Fail("cannot write " + options.output);
+    WritePicture(canvas->Picture(), options.output, PngFormat::Opaque);
 }
 
 }  // namespace
@@ -77,12 +77,11 @@ void AddRenderCommands(CLI::App& app) {
         "Draw a whole level at scale 1 as the viewer draws it (Width*16 x Height*16 pixels) "
         "and write it as an opaque PNG");
     cmd->add_option("ARCHIVE", render->archive, "the DAT archive")->required();
-    cmd->add_option("LEVEL", render->level, "the level's name (its map info entry, type 0)")
-        ->required();
+    cmd->add_option("LEVEL,--level", render->level, kLevelHelp)->required();
     cmd->add_option("-o,--output", render->output, "the PNG file to write")->required();
     cmd->add_flag("--flags", render->flags,
                   "overlay the flag values of the background cells (digits from hexdigits.png "
-                  "beside the kelvarn binary)");
+                  "beside the tool or in its share/kelvarn folder)");
     cmd->callback([render] { RunRender(*render); });
 }
 
