@@ -118,8 +118,10 @@ void RunHelp(const CLI::App& app, const HelpOptions& options) {
         command = sub;
         path += " " + word;
     }
+    // The help of the command itself: App::help would describe the selected command, help.
     const std::string text =
-        command == &app ? app.help() : command->help(path.substr(0, path.rfind(' ')));
+        command == &app ? app.get_formatter()->make_help(&app, path, CLI::AppFormatMode::Normal)
+                        : command->help(path.substr(0, path.rfind(' ')));
     std::fputs(text.c_str(), stdout);
 }
 
