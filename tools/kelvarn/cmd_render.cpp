@@ -7,7 +7,7 @@
 
 #include "app/level_drawing.h"
 #include "app/level_loading.h"
-#include "app/screen_helpers.h"
+#include "app/screen.h"
 #include "platform/png_io.h"
 #include "platform/process.h"
 #include "platform/software_canvas.h"
@@ -32,8 +32,7 @@ void RunRender(const RenderOptions& options) {
     const std::optional<LevelChoice> choice = LevelArgument(options.archive, options.level);
     if (!choice) return;
     // Hard-edged images, as the viewer draws every level after its first.
-    SetDefaultImageFlags(0);
-    LoadedLevel level = LoadLevel(archive, choice->name, nullptr);
+    LoadedLevel level = LoadLevel(archive, choice->name, nullptr, 0);
     if (!level.map) {
         Fail("level " + Utf8FromText(choice->name) + " cannot be loaded from " + options.archive);
         return;
@@ -49,21 +48,15 @@ void RunRender(const RenderOptions& options) {
     canvas->Clear();
 
     LevelView view;
-    view.map = level.map;
-    view.bgTiles = level.bgTiles;
-    view.fgTiles = level.fgTiles;
-    view.bonusTiles = level.bonusTiles;
     view.showFlags = options.flags;
     if (options.flags) view.flagDigits = LoadToolFlagDigits();
     view.visibleColumns = map.Width;
     view.visibleRows = map.Height;
 
-    // One virtual pixel per picture pixel; the screen canvas is given back afterwards.
-    const CanvasPtr previous = ScreenCanvas();
-    SetScreenCanvas(canvas);
-    SetVirtualResolution(canvas->Width(), canvas->Height());
-    DrawLevelContents(view);
-    SetScreenCanvas(previous);
+    // One virtual pixel per picture pixel.
+    Screen screen(canvas, nullptr);
+    screen.SetVirtualResolution(canvas->Width(), canvas->Height());
+    DrawLevelContents(screen, level, view);
 
     WritePicture(canvas->Picture(), options.output, PngFormat::Opaque);
 }

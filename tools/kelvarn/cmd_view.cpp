@@ -8,11 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/screen_helpers.h"
 #include "app/viewer.h"
-#include "app/viewer_level.h"
-#include "app/viewer_log.h"
-#include "app/viewer_loop.h"
 #include "platform/png_io.h"
 #include "platform/process.h"
 #include "platform/software_canvas.h"
@@ -59,32 +55,34 @@ void RunView(const ViewOptions& options) {
     if (!zoom || !PictureOutputArgument(options.output)) return;
     const std::optional<LevelChoice> level = LevelArgument(options.archive, options.level);
     if (!level) return;
-    // The viewer's state without its log file and window.
-    SetLogEnabled(false);
-    ArchivePath = archive;
-    LevelList = ReadDatDirectory(StreamSource(archive), DAT_MAP_INFO);
-    CurrentLevel = level->index;
+    // A viewer without its log file and window; its warnings go to standard error.
+    ViewerContext context;
+    context.log = std::make_shared<ViewerLog>();
+    context.log->SetEnabled(false);
+    context.messageBox = std::make_shared<StderrMessageBox>();
+    Viewer viewer(context);
+    viewer.ReadLevelList(archive);
     // The first level the viewer shows is made with smoothed images, every later one
     // with hard-edged images.
-    SetDefaultImageFlags(options.filtered ? uint32_t{IMAGE_FILTERED} : 0u);
-    LoadCurrentLevel();
-    if (!CurrentMap) {
+    viewer.SetImageFlags(options.filtered ? uint32_t{IMAGE_FILTERED} : 0u);
+    viewer.SelectLevel(level->index);
+    if (!viewer.Level().map) {
         Fail("level " + Utf8FromText(level->name) + " cannot be loaded from " + options.archive);
         return;
     }
 
     auto canvas = std::make_shared<SoftwareCanvas>(ScreenWidth, ScreenHeight);
-    SetScreenCanvas(canvas);
-    SetDefaultImageFlags(0);
-    SetZoom(static_cast<uint8_t>(*zoom));
-    FlagDigits = options.flags ? LoadToolFlagDigits() : nullptr;
-    SetClearColorRGB(kViewerClearColour);
-    ScrollX = scroll->first;
-    ScrollY = scroll->second;
-    ShowFlags = options.flags;
-    LimitScroll();
-    DrawLevel();
-    SetScreenCanvas(nullptr);
+    viewer.AttachScreen(canvas, nullptr);
+    viewer.SetImageFlags(0);
+    viewer.SetZoom(static_cast<uint8_t>(*zoom));
+    viewer.SetFlagDigits(options.flags ? LoadToolFlagDigits() : nullptr);
+    viewer.GetScreen().SetClearColorRGB(kViewerClearColour);
+    ViewState& view = viewer.View();
+    view.ScrollX = scroll->first;
+    view.ScrollY = scroll->second;
+    view.ShowFlags = options.flags;
+    viewer.LimitScroll();
+    viewer.DrawLevel();
 
     WritePicture(canvas->Picture(), options.output, PngFormat::Opaque);
 }

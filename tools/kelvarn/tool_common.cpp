@@ -132,7 +132,7 @@ bool WritePicture(const PixelImage& image, const std::string& path, PngFormat fo
 
 ImagePtr LoadToolFlagDigits() {
     const Text path = FindDataFile(u"hexdigits.png");
-    if (ImagePtr digits = path.empty() ? nullptr : LoadFlagDigits(path)) return digits;
+    if (ImagePtr digits = path.empty() ? nullptr : LoadFlagDigits(path, 0)) return digits;
     std::string where;
     for (const Text& dir : DataDirectories())
         where += (where.empty() ? "" : " or ") + BytesFromText(dir);

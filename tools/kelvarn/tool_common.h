@@ -62,7 +62,7 @@ bool WritePicture(const PixelImage& image, const std::string& path,
 void Warn(const std::string& message);
 
 // The digit cells of the flag overlay from hexdigits.png in the programs' data folders
-// (beside the tool, then the installed share/kelvarn), with the default image flags.
+// (beside the tool, then the installed share/kelvarn), hard-edged.
 // Absent when the file is in neither or holds fewer than 16 cells: a warning then says
 // that the overlay cannot be drawn and where the file was looked for, and the overlay
 // draws nothing.
