@@ -2,6 +2,7 @@
 // folder as seen from the installed bin folder (e.g. "../share/kelvarn"), set by the build.
 #include "platform/data_files.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -21,6 +22,14 @@ std::vector<Text> DataDirectories() {
     std::string data = installed.string();
     if (data.size() > 1 && data.back() == '/') data.pop_back();
     return {bin, TextFromBytes(data)};
+}
+
+Text UserStateDirectory() {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state && state[0] == '/') return TextFromBytes(state);
+    const char* home = std::getenv("HOME");
+    if (home && home[0] != '\0') return TextFromBytes(std::string(home) + "/.local/state");
+    return Text();
 }
 
 Text FindDataFile(const Text& name) {

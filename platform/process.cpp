@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -64,6 +65,23 @@ void RunExitHooks() {
         hooks.pop_back();
         hook();
     }
+}
+
+bool IsWritableDirectory(const Text& path) {
+    struct stat info;
+    const std::string bytes = BytesFromText(path);
+    return !path.empty() && stat(bytes.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           access(bytes.c_str(), W_OK | X_OK) == 0;
+}
+
+Text WorkingDirectory() {
+    std::string path(4096, '\0');
+    while (getcwd(path.data(), path.size()) == nullptr) {
+        if (errno != ERANGE || path.size() >= (1u << 20)) return Text();
+        path.resize(path.size() * 2);
+    }
+    path.resize(std::char_traits<char>::length(path.c_str()));
+    return TextFromBytes(path);
 }
 
 bool IsRegularFile(const Text& path) {

@@ -69,6 +69,8 @@ for command in $("$kelvarn" --help | sed -n '/^Commands:/,/^$/p' | awk 'NR > 1 &
 done
 
 [ -x "$prefix/bin/kelvarn-viewer" ] || exit 0
+[ "$("$prefix/bin/kelvarn-viewer" --version)" = "kelvarn-viewer $("$kelvarn" --version | cut -d' ' -f2)" ] ||
+    fail "installed kelvarn-viewer --version"
 
 # The desktop entry: no errors or warnings (hints are advice).
 desktop-file-validate "$share/applications/kelvarn-viewer.desktop" >"$work/desktop.txt" 2>&1 ||
