@@ -58,7 +58,7 @@ private:
     Text path_;
     Text title_;
     bool enabled_ = true;
-    Text announce_;  // the program's name, or empty for no announcement
+    Text announce_;     // the program's name, or empty for no announcement
     StreamPtr stream_;  // null until the first successful Open
 };
 using ViewerLogPtr = std::shared_ptr<ViewerLog>;

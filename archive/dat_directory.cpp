@@ -8,16 +8,26 @@ namespace kelvarn {
 
 const char* DatTypeName(int type) {
     switch (type) {
-        case DAT_MAP_INFO: return "map info";
-        case DAT_BACKGROUND_PLANE: return "background plane";
-        case DAT_FOREGROUND_PLANE: return "foreground plane";
-        case DAT_BACKGROUND_TILES: return "background tiles";
-        case DAT_FOREGROUND_TILES: return "foreground tiles";
-        case DAT_BONUS_TILES: return "bonus tiles";
-        case DAT_SPRITE_NAMES: return "sprite names";
-        case DAT_ACTORS: return "actor list";
-        case DAT_SPRITE: return "sprite";
-        default: return "unknown";
+        case DAT_MAP_INFO:
+            return "map info";
+        case DAT_BACKGROUND_PLANE:
+            return "background plane";
+        case DAT_FOREGROUND_PLANE:
+            return "foreground plane";
+        case DAT_BACKGROUND_TILES:
+            return "background tiles";
+        case DAT_FOREGROUND_TILES:
+            return "foreground tiles";
+        case DAT_BONUS_TILES:
+            return "bonus tiles";
+        case DAT_SPRITE_NAMES:
+            return "sprite names";
+        case DAT_ACTORS:
+            return "actor list";
+        case DAT_SPRITE:
+            return "sprite";
+        default:
+            return "unknown";
     }
 }
 

@@ -31,18 +31,13 @@ std::vector<Shape> IconShapes() {
     const uint32_t sky = 0x0000AA, star = 0xFFFFFF, moon = 0xFFFF55, grass = 0x55FF55,
                    brick = 0xAA5500, mortar = 0x555555, coat = 0xFF5555, face = 0xFFFF55;
     std::vector<Shape> shapes = {
-        {Shape::Rect, 8, 8, 240, 240, 40, sky},
-        {Shape::Rect, 44, 52, 10, 10, 0, star},
-        {Shape::Rect, 96, 30, 10, 10, 0, star},
-        {Shape::Rect, 70, 100, 8, 8, 0, star},
-        {Shape::Rect, 132, 60, 8, 8, 0, star},
-        {Shape::Circle, 184, 78, 40, 0, 0, moon},
+        {Shape::Rect, 8, 8, 240, 240, 40, sky},   {Shape::Rect, 44, 52, 10, 10, 0, star},
+        {Shape::Rect, 96, 30, 10, 10, 0, star},   {Shape::Rect, 70, 100, 8, 8, 0, star},
+        {Shape::Rect, 132, 60, 8, 8, 0, star},    {Shape::Circle, 184, 78, 40, 0, 0, moon},
         {Shape::Circle, 202, 64, 34, 0, 0, sky},  // bites the moon into a crescent
-        {Shape::Rect, 8, 164, 240, 84, 0, brick},
-        {Shape::Rect, 8, 150, 240, 18, 0, grass},
+        {Shape::Rect, 8, 164, 240, 84, 0, brick}, {Shape::Rect, 8, 150, 240, 18, 0, grass},
         {Shape::Rect, 92, 104, 32, 46, 0, coat},  // the hero: coat, then face
-        {Shape::Rect, 96, 80, 24, 24, 0, face},
-        {Shape::Rect, 8, 198, 240, 6, 0, mortar},
+        {Shape::Rect, 96, 80, 24, 24, 0, face},   {Shape::Rect, 8, 198, 240, 6, 0, mortar},
         {Shape::Rect, 8, 232, 240, 6, 0, mortar},
     };
     for (double x : {56.0, 120.0, 184.0}) {
@@ -91,8 +86,8 @@ PixelImage Draw(const std::vector<Shape>& shapes, int size) {
                 const auto channel = [covered](double sum) {
                     return static_cast<uint32_t>(std::lround(sum / covered));
                 };
-                const uint32_t alpha = static_cast<uint32_t>(
-                    std::lround(255.0 * covered / (kSamples * kSamples)));
+                const uint32_t alpha =
+                    static_cast<uint32_t>(std::lround(255.0 * covered / (kSamples * kSamples)));
                 pixel = alpha << 24 | channel(r) << 16 | channel(g) << 8 | channel(b);
             }
             image.WritePixel(x, y, pixel);

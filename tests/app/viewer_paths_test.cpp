@@ -58,8 +58,7 @@ TEST(ChooseLogPlace, BesideAWritableProgramElseInTheStateFolder) {
     EXPECT_EQ(fs::status(scratch.File("state/deeper/kelvarn")).permissions() & fs::perms::all,
               fs::perms::owner_all);
     // Without a state folder the log stays where it always was.
-    EXPECT_EQ(ChooseLogPlace(TextFromBytes(scratch.File("not-a-folder")), Text()).path,
-              u"log.txt");
+    EXPECT_EQ(ChooseLogPlace(TextFromBytes(scratch.File("not-a-folder")), Text()).path, u"log.txt");
 }
 
 }  // namespace

@@ -180,8 +180,7 @@ TEST_F(GtkRequester, OpensAtASizeThatFitsTheScreen) {
     int screenWidth = 0, screenHeight = 0;
     ASSERT_EQ(std::sscanf(screen.c_str(), "%d %d", &screenWidth, &screenHeight), 2) << screen;
     const DialogSize want = RequesterSize(screenWidth, screenHeight);
-    EXPECT_NE(shape.find("WIDTH=" + std::to_string(want.width) + "\n"), std::string::npos)
-        << shape;
+    EXPECT_NE(shape.find("WIDTH=" + std::to_string(want.width) + "\n"), std::string::npos) << shape;
     EXPECT_NE(shape.find("HEIGHT=" + std::to_string(want.height) + "\n"), std::string::npos)
         << shape;
 }

@@ -3,15 +3,7 @@
 # the binaries, holding the programs, their data, the desktop files and the man pages
 # under /usr; the tool unpacked from it runs on the demo archive it carries.
 #   tests/install/debian_package.sh BUILD_DIR
-set -euo pipefail
-
-build="$(cd "$1" && pwd)"
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 (cd "$work" && cpack -G DEB -B "$work/out" --config "$build/CPackConfig.cmake") >"$work/cpack.log" 2>&1 ||
     fail "cpack: $(tail -20 "$work/cpack.log")"

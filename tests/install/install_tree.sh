@@ -4,15 +4,7 @@
 # digits found in PREFIX/share/kelvarn), the desktop entry, the MIME type, the icon and
 # the man pages checked with the desktop's own tools.
 #   tests/install/install_tree.sh BUILD_DIR
-set -euo pipefail
-
-build="$(cd "$1" && pwd)"
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 prefix="$work/prefix"
 
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install"

@@ -4,16 +4,7 @@
 # relative archive path found from the user's folder or only beside the program, and the
 # log in the user's state folder when the program's folder is not writable.
 #   tests/install/viewer_program.sh BUILD_DIR
-set -euo pipefail
-
-build="$(cd "$1" && pwd)"
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-work="$(mktemp -d)"
-trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
-chmod 755 "$work"
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 headless() { env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$@"; }
 
 # A copy of the program with its digits, as an installed tree would hold it.

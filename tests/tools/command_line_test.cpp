@@ -69,7 +69,8 @@ TEST_F(CommandLine, MistakesSayWhatIsWrongAndEndWithStatusOne) {
         {{"help", "rendr"},
          "kelvarn: unknown command 'rendr'; did you mean 'render'?\n"
          "Try 'kelvarn help' for the list of commands.\n"},
-        {{"list"}, "kelvarn: ARCHIVE is required\nTry 'kelvarn list --help' for more information.\n"},
+        {{"list"},
+         "kelvarn: ARCHIVE is required\nTry 'kelvarn list --help' for more information.\n"},
         {{"list", a, "--bogus"},
          "kelvarn: the following argument was not expected: --bogus\n"
          "Try 'kelvarn list --help' for more information.\n"},
@@ -79,7 +80,8 @@ TEST_F(CommandLine, MistakesSayWhatIsWrongAndEndWithStatusOne) {
         {{"render", a, "-o", png},
          "kelvarn: LEVEL is required (alone or as --level LEVEL)\n"
          "Try 'kelvarn render --help' for more information.\n"},
-        {{"view", a, "-o", png, "--zoom", "5"}, "kelvarn: --zoom must be a number from 1 to 4: 5\n"},
+        {{"view", a, "-o", png, "--zoom", "5"},
+         "kelvarn: --zoom must be a number from 1 to 4: 5\n"},
         {{"view", a, "-o", png, "--zoom", "two"},
          "kelvarn: --zoom must be a number from 1 to 4: two\n"},
         {{"view", a, "-o", png, "--level", "GAMMA"},
@@ -95,7 +97,8 @@ TEST_F(CommandLine, MistakesSayWhatIsWrongAndEndWithStatusOne) {
          "kelvarn: cannot write a PNG picture to standard output (-o -); give -o a file name\n"},
         {{"tileset", a, "FG", "4", "-o", "-"},
          "kelvarn: cannot write a PNG picture to standard output (-o -); give -o a file name\n"},
-        {{"sprite", a, "VILLAIN", "-o", png}, "kelvarn: no sprite entry VILLAIN (type 64) in " + a + "\n"},
+        {{"sprite", a, "VILLAIN", "-o", png},
+         "kelvarn: no sprite entry VILLAIN (type 64) in " + a + "\n"},
         {{"sprite", a, "HERO", "--index", "4", "-o", png},
          "kelvarn: no sprite record 4 in entry HERO of " + a + " (records count from 0)\n"},
         {{"info", scratch.File("none.DAT")},
@@ -144,10 +147,15 @@ TEST_F(CommandLine, LevelIsANameFirstThenAnIndex) {
         std::vector<std::string> level;
         int width;
     } cases[] = {
-        {{"ALPHA"}, 3}, {{" alpha "}, 3}, {{"beta"}, 7},
+        {{"ALPHA"}, 3},
+        {{" alpha "}, 3},
+        {{"beta"}, 7},
         {{"1"}, 5},  // the level named 1, not the level at index 1
-        {{"0"}, 3},   {{"2"}, 7},        {{"0x2"}, 7},
-        {{"--level", "BETA"}, 7},        {{"--level", "0"}, 3},
+        {{"0"}, 3},
+        {{"2"}, 7},
+        {{"0x2"}, 7},
+        {{"--level", "BETA"}, 7},
+        {{"--level", "0"}, 3},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"level", archive};

@@ -24,8 +24,7 @@ struct TilesetOptions {
 
 void RunTileset(const TilesetOptions& options) {
     std::optional<int64_t> type = NumberArgument(options.type, "TYPE", 0, 0xFFFF);
-    if (!type || !PictureOutputArgument(options.output) || !CanOpenArchive(options.archive))
-        return;
+    if (!type || !PictureOutputArgument(options.output) || !CanOpenArchive(options.archive)) return;
     PixelImagePtr atlas = LoadTileSet(ArgText(options.archive), EntryNameArgument(options.name),
                                       static_cast<uint16_t>(*type));
     if (!atlas) {

@@ -62,14 +62,13 @@ std::string FailureMessage(const CLI::App* app, const CLI::Error& e) {
     std::string message = e.what();
     const CLI::App* command = InnermostCommand(app);
     const size_t required = message.rfind(" is required");
-    const CLI::Option* missing =
-        e.get_name() == "RequiredError" && required != std::string::npos
-            ? command->get_option_no_throw(message.substr(0, required))
-            : nullptr;
+    const CLI::Option* missing = e.get_name() == "RequiredError" && required != std::string::npos
+                                     ? command->get_option_no_throw(message.substr(0, required))
+                                     : nullptr;
     if (message.rfind("A subcommand is required", 0) == 0) {
         message = command == app ? std::string("missing command")
-                                 : "missing command after '" + command->get_name() +
-                                       "': one of " + QuotedChoice(CommandNames(*command));
+                                 : "missing command after '" + command->get_name() + "': one of " +
+                                       QuotedChoice(CommandNames(*command));
     } else if (missing && missing->get_positional() && missing->nonpositional()) {
         // An argument that may also be given as an option (LEVEL or --level LEVEL).
         const std::string name = missing->get_name(true);

@@ -20,9 +20,8 @@ std::string LevelsInWords(const std::vector<DatFileEntryPtr>& levels) {
         if (i > 0) names += i + 1 == levels.size() ? " and " : ", ";
         names += Utf8FromText(levels[i]->FFileName);
     }
-    if (levels.size() > kListedLevels) names += " and " +
-                                                std::to_string(levels.size() - kListedLevels) +
-                                                " more";
+    if (levels.size() > kListedLevels)
+        names += " and " + std::to_string(levels.size() - kListedLevels) + " more";
     const std::string last = std::to_string(levels.size() - 1);
     return (levels.size() == 1 ? "its level is " : "its levels are ") + names +
            (levels.size() == 1 ? ", or index 0" : ", or an index from 0 to " + last);
