@@ -2,10 +2,9 @@
 // the user's state folder.
 #include "app/viewer_paths.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/process.h"
 
@@ -13,15 +12,19 @@ namespace kelvarn {
 
 namespace {
 
-// Makes the folder and the missing folders above it with mode 0700; true when it exists.
+// Makes the folder and the missing folders above it, each readable only by its owner;
+// true when the folder exists.
 bool MakeFolders(const std::string& path) {
-    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
-        const std::string part = path.substr(0, slash);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-        if (slash == std::string::npos) break;
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path made;
+    for (const fs::path& part : fs::path(path)) {
+        made /= part;
+        if (fs::exists(made, error)) continue;
+        if (!fs::create_directory(made, error)) return false;
+        fs::permissions(made, fs::perms::owner_all, error);
     }
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return fs::is_directory(made, error);
 }
 
 }  // namespace

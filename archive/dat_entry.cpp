@@ -1,26 +1,9 @@
 // OpenDatEntry: the walk to the first entry of a name and type, and its extraction.
 #include "archive/dat_entry.h"
 
-#include "archive/dat_directory.h"
 #include "archive/lzw.h"
 
 namespace kelvarn {
-
-namespace {
-
-// The data of the entry whose header was just read; the archive stays at the entry's
-// first data byte. Compressed data is copied, then expanded into expanded size + 256.
-MemoryStreamPtr ExtractEntry(const StreamPtr& archive, const TDatFileEntry& entry) {
-    if (entry.FDecompressedSize == 0)
-        return CopyToMemoryStream(archive, archive->Pos(), entry.FFileSize);
-    MemoryStreamPtr packed = CopyToMemoryStream(archive, archive->Pos(), entry.FFileSize);
-    MemoryStreamPtr result = CreateMemoryStream(entry.FDecompressedSize + 256);
-    LzwExpand(packed, result, entry.FDecompressedSize);
-    result->Seek(0);
-    return result;
-}
-
-}  // namespace
 
 Text DatEntryKey(const Text& name) {
     size_t begin = 0, end = name.size();
@@ -32,6 +15,16 @@ Text DatEntryKey(const Text& name) {
     return key;
 }
 
+// Compressed data is copied, then expanded into expanded size + 256.
+MemoryStreamPtr ExtractDatEntry(const StreamPtr& archive, int dataPos, const TDatFileEntry& entry) {
+    MemoryStreamPtr stored = CopyToMemoryStream(archive, dataPos, entry.FFileSize);
+    if (entry.FDecompressedSize == 0) return stored;
+    MemoryStreamPtr result = CreateMemoryStream(entry.FDecompressedSize + 256);
+    LzwExpand(stored, result, entry.FDecompressedSize);
+    result->Seek(0);
+    return result;
+}
+
 MemoryStreamPtr OpenDatEntry(const StreamSource& archive, const Text& name, int type) {
     StreamPtr stream = OpenInputStream(archive);
     if (!stream) return nullptr;
@@ -40,7 +33,7 @@ MemoryStreamPtr OpenDatEntry(const StreamSource& archive, const Text& name, int 
     while (stream->Eof() == 0) {
         DatFileEntryPtr entry = ReadDatEntryHeader(stream);
         if (entry->FType == wanted && DatEntryKey(entry->FFileName) == key) {
-            MemoryStreamPtr result = ExtractEntry(stream, *entry);
+            MemoryStreamPtr result = ExtractDatEntry(stream, stream->Pos(), *entry);
             stream->Close();
             return result;
         }
