@@ -69,6 +69,9 @@ TEST_F(CommandLine, MistakesSayWhatIsWrongAndEndWithStatusOne) {
         {{"help", "rendr"},
          "kelvarn: unknown command 'rendr'; did you mean 'render'?\n"
          "Try 'kelvarn help' for the list of commands.\n"},
+        {{"help", "planar", "decod"},
+         "kelvarn: unknown command 'decod' after 'planar'; did you mean 'decode'?\n"
+         "Try 'kelvarn help planar' for the list of commands.\n"},
         {{"list"},
          "kelvarn: ARCHIVE is required\nTry 'kelvarn list --help' for more information.\n"},
         {{"list", a, "--bogus"},

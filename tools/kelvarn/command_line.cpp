@@ -80,12 +80,16 @@ std::string FailureMessage(const CLI::App* app, const CLI::Error& e) {
     return app->get_name() + ": " + message + "\n" + TryHelpLine(CommandPath(app));
 }
 
+// "kelvarn: unknown command 'WORD'" (after PARENT when it is a command's command), the
+// nearest names, and where the list of commands is.
 std::string UnknownCommandMessage(const std::vector<std::string>& names, const std::string& word,
-                                  const std::string& program) {
+                                  const std::string& program, const std::string& parent) {
     std::string message = program + ": unknown command '" + word + "'";
+    if (!parent.empty()) message += " after '" + parent + "'";
     const std::vector<std::string> nearest = NearestNames(names, word);
     if (!nearest.empty()) message += "; did you mean " + QuotedChoice(nearest) + "?";
-    return message + "\n" + "Try '" + program + " help' for the list of commands.\n";
+    const std::string list = parent.empty() ? "" : " " + parent;
+    return message + "\n" + "Try '" + program + " help" + list + "' for the list of commands.\n";
 }
 
 // Lists the commands of app, and those within them, under the heading "Commands".
@@ -109,7 +113,9 @@ void RunHelp(const CLI::App& app, const HelpOptions& options) {
         for (const CLI::App* candidate : command->get_subcommands({}))
             if (candidate->get_name() == word) sub = candidate;
         if (!sub) {
-            const std::string message = UnknownCommandMessage(CommandNames(*command), word, path);
+            const std::string message =
+                UnknownCommandMessage(CommandNames(*command), word, app.get_name(),
+                                      command == &app ? std::string() : command->get_name());
             std::fputs(message.c_str(), stderr);
             ExitStatus() = 1;
             return;
@@ -178,7 +184,7 @@ std::optional<int> RejectUnknownCommand(const CLI::App& app, int argc, char** ar
     const std::string word = argv[1];
     const std::vector<std::string> names = CommandNames(app);
     if (std::find(names.begin(), names.end(), word) != names.end()) return std::nullopt;
-    const std::string message = UnknownCommandMessage(names, word, app.get_name());
+    const std::string message = UnknownCommandMessage(names, word, app.get_name(), "");
     std::fputs(message.c_str(), stderr);
     return 1;
 }
