@@ -7,7 +7,7 @@
 # its options.
 _kelvarn_words() {
     case "$1" in
-        "") echo "list extract info tileset sprite level render view rle rleb rlew planar pic pics rle-picture help --help --version" ;;
+        "") echo "list extract info tileset sprite level render view export rle rleb rlew planar pic pics rle-picture help --help --version" ;;
         list) echo "--long --help" ;;
         extract) echo "--output --help" ;;
         info) echo "--json --help" ;;
@@ -16,6 +16,7 @@ _kelvarn_words() {
         level) echo "--level --help" ;;
         render) echo "--level --output --flags --help" ;;
         view) echo "--level --scroll --zoom --flags --filtered --output --help" ;;
+        export) echo "--output --level --jobs --quiet --help" ;;
         rle) echo "decode encode --help" ;;
         "rle decode" | "rle encode") echo "--output --help" ;;
         rleb) echo "decode --help" ;;
@@ -36,7 +37,8 @@ _kelvarn_words() {
 _kelvarn_takes_value() {
     case "$1" in
         -o | --output | --index | --level | --scroll | --zoom | --layout | --width-bytes | \
-            --height | --options | --start | --plane-size | --palette | --image | --base | --flag)
+            --height | --options | --start | --plane-size | --palette | --image | --base | --flag | \
+            --jobs)
             return 0 ;;
     esac
     return 1

@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     AddLevelCommands(app);
     AddRenderCommands(app);
     AddViewCommands(app);
+    AddExportCommands(app);
     AddGeneralCommands(app);
     AddHelpCommand(app);
     app.footer(
