@@ -8,23 +8,23 @@ namespace kelvarn {
 
 const char* DatTypeName(int type) {
     switch (type) {
-        case DAT_MAP_INFO:
+        case TypeCode(DatType::MapInfo):
             return "map info";
-        case DAT_BACKGROUND_PLANE:
+        case TypeCode(DatType::BackgroundPlane):
             return "background plane";
-        case DAT_FOREGROUND_PLANE:
+        case TypeCode(DatType::ForegroundPlane):
             return "foreground plane";
-        case DAT_BACKGROUND_TILES:
+        case TypeCode(DatType::BackgroundTiles):
             return "background tiles";
-        case DAT_FOREGROUND_TILES:
+        case TypeCode(DatType::ForegroundTiles):
             return "foreground tiles";
-        case DAT_BONUS_TILES:
+        case TypeCode(DatType::BonusTiles):
             return "bonus tiles";
-        case DAT_SPRITE_NAMES:
+        case TypeCode(DatType::SpriteNames):
             return "sprite names";
-        case DAT_ACTORS:
+        case TypeCode(DatType::Actors):
             return "actor list";
-        case DAT_SPRITE:
+        case TypeCode(DatType::Sprite):
             return "sprite";
         default:
             return "unknown";

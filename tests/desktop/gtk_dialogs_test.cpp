@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 #include "platform/desktop/dialog_size.h"
 #include "platform/desktop/file_filter.h"
@@ -25,6 +26,9 @@ struct MatchCase {
     const char* fileName;
     bool listed;
 };
+void PrintTo(const MatchCase& c, std::ostream* os) {
+    *os << c.filter << " " << c.fileName;
+}
 
 class FileFilterMatch : public ::testing::TestWithParam<MatchCase> {};
 

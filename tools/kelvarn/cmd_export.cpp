@@ -165,7 +165,8 @@ void AddExportCommands(CLI::App& app) {
     cmd->add_option("-o,--output", options->output, "the folder to write (made when missing)")
         ->required();
     cmd->add_option("--level", options->levels,
-                    std::string("export only this level; may be repeated. ") + kLevelHelp);
+                    std::string("export only this level; may be repeated. ") + kLevelHelp)
+        ->allow_extra_args(false);
     cmd->add_option("--jobs", options->jobs,
                     "levels exported at the same time (default: the number of hardware threads)");
     cmd->add_flag("--quiet", options->quiet, "no progress bar, only warnings and the summary");

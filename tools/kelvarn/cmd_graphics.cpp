@@ -11,6 +11,7 @@
 #include "archive/dat_entry.h"
 #include "graphics/sprite.h"
 #include "graphics/tile_set.h"
+#include "platform/message_box.h"
 #include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/tool_common.h"
 
@@ -25,8 +26,9 @@ struct TilesetOptions {
 void RunTileset(const TilesetOptions& options) {
     std::optional<int64_t> type = NumberArgument(options.type, "TYPE", 0, 0xFFFF);
     if (!type || !PictureOutputArgument(options.output) || !CanOpenArchive(options.archive)) return;
+    StderrMessageBox messages;
     PixelImagePtr atlas = LoadTileSet(ArgText(options.archive), EntryNameArgument(options.name),
-                                      static_cast<uint16_t>(*type));
+                                      static_cast<uint16_t>(*type), messages);
     if (!atlas) {
         Fail("no tile set " + options.name + " of type " + options.type + " in " + options.archive +
              " (tile sets have the types 3, 4 and 5)");
@@ -43,10 +45,12 @@ void RunSprite(const SpriteOptions& options) {
     std::optional<int> index = IntArgument(options.index, "--index");
     if (!index || !PictureOutputArgument(options.output) || !CanOpenArchive(options.archive))
         return;
+    StderrMessageBox messages;
     DecodedSprite sprite =
-        DecodeSprite(ArgText(options.archive), EntryNameArgument(options.name), *index);
+        DecodeSprite(ArgText(options.archive), EntryNameArgument(options.name), *index, messages);
     if (!sprite.pixels) {
-        if (!OpenDatEntry(ArgText(options.archive), EntryNameArgument(options.name), DAT_SPRITE))
+        if (!OpenDatEntry(ArgText(options.archive), EntryNameArgument(options.name),
+                          TypeCode(DatType::Sprite)))
             Fail("no sprite entry " + options.name + " (type 64) in " + options.archive);
         else
             Fail("no sprite record " + options.index + " in entry " + options.name + " of " +

@@ -8,6 +8,7 @@
 
 #include "archive/dat_directory.h"
 #include "level/level_map.h"
+#include "platform/message_box.h"
 #include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/text_table.h"
 #include "tools/kelvarn/tool_common.h"
@@ -53,10 +54,13 @@ ArchiveSummary Summarize(const Text& archive) {
         totals.stored += e->FFileSize;
         totals.expanded += e->FDecompressedSize != 0 ? e->FDecompressedSize : e->FFileSize;
     }
-    if (summary.types.count(DAT_MAP_INFO)) {
+    if (summary.types.count(TypeCode(DatType::MapInfo))) {
+        // The levels' format warnings go to standard error, one per line.
+        StderrMessageBox warnings;
         int index = 0;
-        for (const DatFileEntryPtr& e : ReadDatDirectory(archive, DAT_MAP_INFO))
-            summary.levels.push_back({index++, e->FFileName, LoadLevelMap(archive, e->FFileName)});
+        for (const DatFileEntryPtr& e : ReadDatDirectory(archive, TypeCode(DatType::MapInfo)))
+            summary.levels.push_back(
+                {index++, e->FFileName, LoadLevelMap(archive, e->FFileName, warnings)});
     }
     return summary;
 }

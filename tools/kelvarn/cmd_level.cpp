@@ -6,6 +6,7 @@
 
 #include "export/level_json.h"
 #include "level/level_map.h"
+#include "platform/message_box.h"
 #include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/level_argument.h"
 #include "tools/kelvarn/tool_common.h"
@@ -22,7 +23,8 @@ struct LevelOptions {
 void RunLevel(const LevelOptions& options) {
     const std::optional<LevelChoice> level = LevelArgument(options.archive, options.level);
     if (!level) return;
-    QuarlMapPtr map = LoadLevelMap(ArgText(options.archive), level->name);
+    StderrMessageBox messages;
+    QuarlMapPtr map = LoadLevelMap(ArgText(options.archive), level->name, messages);
     if (!map) {
         Fail("level " + Utf8FromText(level->name) + " cannot be loaded from " + options.archive);
         return;

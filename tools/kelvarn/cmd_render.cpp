@@ -7,6 +7,7 @@
 
 #include "app/level_loading.h"
 #include "export/level_picture.h"
+#include "platform/message_box.h"
 #include "platform/png_io.h"
 #include "platform/process.h"
 #include "tools/kelvarn/commands.h"
@@ -30,7 +31,8 @@ void RunRender(const RenderOptions& options) {
     const std::optional<LevelChoice> choice = LevelArgument(options.archive, options.level);
     if (!choice) return;
     // Hard-edged images, as the viewer draws every level after its first.
-    LoadedLevel level = LoadLevel(archive, choice->name, nullptr, 0);
+    StderrMessageBox messages;
+    LoadedLevel level = LoadLevel(archive, choice->name, nullptr, 0, messages);
     if (!level.map) {
         Fail("level " + Utf8FromText(choice->name) + " cannot be loaded from " + options.archive);
         return;

@@ -46,7 +46,8 @@ std::optional<LevelChoice> LevelArgument(const std::string& archive, const std::
         Fail("cannot open archive " + archive);
         return std::nullopt;
     }
-    const std::vector<DatFileEntryPtr> levels = ReadDatDirectory(ArgText(archive), DAT_MAP_INFO);
+    const std::vector<DatFileEntryPtr> levels =
+        ReadDatDirectory(ArgText(archive), TypeCode(DatType::MapInfo));
     std::optional<LevelChoice> level = FindLevel(levels, text);
     if (!level) Fail("no level " + text + " in " + archive + ": " + LevelsInWords(levels));
     return level;
