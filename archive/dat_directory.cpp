@@ -7,6 +7,31 @@
 
 namespace kelvarn {
 
+const char* DatTypeName(int type) {
+    switch (type) {
+        case TypeCode(DatType::MapInfo):
+            return "map info";
+        case TypeCode(DatType::BackgroundPlane):
+            return "background plane";
+        case TypeCode(DatType::ForegroundPlane):
+            return "foreground plane";
+        case TypeCode(DatType::BackgroundTiles):
+            return "background tiles";
+        case TypeCode(DatType::ForegroundTiles):
+            return "foreground tiles";
+        case TypeCode(DatType::BonusTiles):
+            return "bonus tiles";
+        case TypeCode(DatType::SpriteNames):
+            return "sprite names";
+        case TypeCode(DatType::Actors):
+            return "actor list";
+        case TypeCode(DatType::Sprite):
+            return "sprite";
+        default:
+            return "unknown";
+    }
+}
+
 // Header: 0 u16 type, 2 u16 stored size, 4 name (31 bytes), 35 u16 expanded size. Read as
 // the three 16-bit numbers and the fixed-length name would be one after the other: what
 // the stream does not hold reads as 0, and a name not held whole as empty.
@@ -71,6 +96,19 @@ std::vector<DatFileEntryPtr> ReadDatDirectory(const StreamSource& archive, int t
     }
     stream->Close();
     return entries;
+}
+
+std::optional<int> FindEntryPastEnd(const StreamSource& archive) {
+    StreamPtr stream = OpenInputStream(archive);
+    if (!stream) return std::nullopt;
+    std::optional<int> offset;
+    while (!offset && stream->Eof() == 0) {
+        const int start = stream->Pos();
+        DatFileEntryPtr entry = ReadDatEntryHeader(stream);
+        if (SkipDatEntryData(stream, *entry) > stream->Size()) offset = start;
+    }
+    stream->Close();
+    return offset;
 }
 
 }  // namespace kelvarn

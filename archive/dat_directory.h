@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "archive/object.h"
@@ -30,6 +31,10 @@ enum class DatType : uint16_t {
 constexpr uint16_t TypeCode(DatType type) {
     return static_cast<uint16_t>(type);
 }
+
+// What an entry of the type holds, in a few words ("map info", "sprite", ...); "unknown"
+// for the types that no reader of the system reads.
+const char* DatTypeName(int type);
 
 constexpr int kDatHeaderSize = 37;
 
@@ -71,5 +76,11 @@ int SkipDatEntryData(TStream& stream, int storedSize);
 // order. Empty when the archive cannot be opened. An entry whose stored size reaches
 // past the end of the file makes the next header read raise TStreamReadException.
 std::vector<DatFileEntryPtr> ReadDatDirectory(const StreamSource& archive, int type);
+
+// The offset in bytes of the header of the first entry whose stored bytes reach past the
+// end of the archive: where the walk of ReadDatDirectory leaves the file and its next
+// header read raises. Nullopt when the walk ends within the file or the archive cannot be
+// opened. Raises nothing.
+std::optional<int> FindEntryPastEnd(const StreamSource& archive);
 
 }  // namespace kelvarn

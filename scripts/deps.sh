@@ -10,7 +10,8 @@ PACKAGES=(
     nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [ "${1:-}" = "--test" ]; then
-    PACKAGES+=(xvfb xdotool x11-apps x11-utils imagemagick libgl1-mesa-dri xauth ncompress gzip locales tiled)
+    PACKAGES+=(xvfb xdotool x11-apps x11-utils imagemagick libgl1-mesa-dri xauth ncompress gzip locales tiled
+               dpkg-dev desktop-file-utils shared-mime-info man-db librsvg2-bin)
 fi
 if [ "${1:-}" = "--web" ]; then
     # Emscripten without its ports (they download), the stb headers for PNG, GoogleTest's

@@ -256,12 +256,18 @@ TEST_F(ArchiveCommands, StreamErrorsEndWithStatus255) {
                     .AddRaw(EntryHeader(64, static_cast<uint16_t>(packed.size()), "OVER", 45194))
                     .AddRaw(packed)
                     .WriteFile(overPath));
+    // Entry B's header at offset 38 claims 100 bytes where 40 follow.
+    const std::string damaged =
+        "kelvarn: " + cutPath +
+        ": not a DAT archive, or damaged (an entry reaches past the end at offset 38)\n";
     struct Case {
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
-        {{"list", cutPath}, "Error reading from stream\n"},
-        {{"extract", cutPath, "C", "0"}, "Error reading from stream\n"},
+        {{"list", cutPath}, damaged},
+        {{"list", cutPath, "--long"}, damaged},
+        {{"extract", cutPath, "C", "0"}, damaged},
+        {{"info", cutPath}, damaged},
         {{"extract", overPath, "OVER", "64"}, "Error writing to stream\n"},
     };
     for (const Case& c : cases) {

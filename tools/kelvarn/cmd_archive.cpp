@@ -12,6 +12,7 @@
 #include "archive/dat_entry.h"
 #include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/extract_all.h"
+#include "tools/kelvarn/text_table.h"
 #include "tools/kelvarn/tool_common.h"
 
 namespace kelvarn::tool {
@@ -21,6 +22,7 @@ namespace {
 struct ListOptions {
     std::string archive;
     std::string type = "255";
+    bool longForm = false;
 };
 
 // The longest line: three numbers of up to 5 digits with their tabs, 31 name bytes of up
@@ -48,6 +50,19 @@ char* ListLine(char* out, const DatHeader& header) {
     return out;
 }
 
+// The long form: aligned columns under a heading, the type's name beside its number and
+// "stored" in place of the expanded size of an entry stored plain.
+std::string LongListing(const std::vector<DatFileEntryPtr>& entries) {
+    TextTable table({true, false, true, true, false});
+    table.Add({"TYPE", "HOLDS", "STORED", "EXPANDED", "NAME"});
+    for (const DatFileEntryPtr& e : entries) {
+        table.Add({std::to_string(e->FType), DatTypeName(e->FType), std::to_string(e->FFileSize),
+                   e->FDecompressedSize ? std::to_string(e->FDecompressedSize) : "stored",
+                   Utf8FromText(e->FFileName)});
+    }
+    return table.Format();
+}
+
 void RunList(const ListOptions& options) {
     std::optional<int64_t> type = ParseNumber(options.type);
     if (!type || *type < 0 || *type > 255) {
@@ -55,6 +70,12 @@ void RunList(const ListOptions& options) {
         return;
     }
     if (!CanOpenArchive(options.archive)) return;
+    if (options.longForm) {
+        const std::string table = LongListing(
+            ReadDatDirectory(ArgText(options.archive), static_cast<int>(*type)));
+        WriteOutput("-", table.data(), table.size());
+        return;
+    }
     StreamPtr stream = OpenInputStream(ArgText(options.archive));
     if (!stream) return;
     // One header at a time into fixed storage, the lines gathered in a buffer that is
@@ -137,6 +158,9 @@ void AddArchiveCommands(CLI::App& app) {
     listCmd->add_option("ARCHIVE", list->archive, "the DAT archive")->required();
     listCmd->add_option("TYPE", list->type, "entry type to list, 0-255; 255 lists every entry")
         ->capture_default_str();
+    listCmd->add_flag("-l,--long", list->longForm,
+                      "aligned columns for reading: a heading, the name of each type and "
+                      "\"stored\" for entries that are not compressed");
     listCmd->callback([list] { RunList(*list); });
 
     auto extract = std::make_shared<ExtractOptions>();
