@@ -17,16 +17,9 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=$(cd "${1:-build}" && pwd)
 pairs=${PAIRS:-11}
-for program in kelvarn bench_picture_software; do
-    [[ -x "$build/$program" ]] || { echo "missing $build/$program (build it first)" >&2; exit 1; }
-done
-if ! command -v tmxrasterizer >/dev/null; then
-    echo "installing tmxrasterizer (package tiled)..." >&2
-    sudo_cmd=()
-    [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
-    "${sudo_cmd[@]}" apt-get install -y --no-install-recommends tiled >&2
-fi
-export QT_QPA_PLATFORM=offscreen
+source "$(dirname "${BASH_SOURCE[0]}")/bench_common.bash"
+require_built "$build" kelvarn bench_picture_software
+require_tmxrasterizer
 
 work=$(mktemp -d)
 out=$work
