@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace kelvarn {
@@ -19,10 +20,9 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
     Put16(out, v >> 16);
 }
 
-}  // namespace
-
-bool WriteBmp(const PixelImage& image, const Text& path) {
-    const int w = image.Width(), h = image.Height();
+// Writes a w x h BMP whose rows fillRow(y, row) gives as BGR bytes.
+template <class FillRow>
+bool WriteBmpRows(int w, int h, const Text& path, FillRow&& fillRow) {
     const size_t rowBytes = (static_cast<size_t>(w) * 3 + 3) & ~size_t(3);
     const uint32_t dataBytes = static_cast<uint32_t>(rowBytes * static_cast<size_t>(h));
     std::vector<uint8_t> head;
@@ -49,17 +49,39 @@ bool WriteBmp(const PixelImage& image, const Text& path) {
     bool ok = std::fwrite(head.data(), 1, head.size(), f) == head.size();
     std::vector<uint8_t> row(rowBytes, 0);
     for (int y = h - 1; ok && y >= 0; --y) {
+        fillRow(y, row.data());
+        ok = std::fwrite(row.data(), 1, rowBytes, f) == rowBytes;
+    }
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) std::remove(file.c_str());
+    return ok;
+}
+
+}  // namespace
+
+bool WriteBmp(const PixelImage& image, const Text& path) {
+    const int w = image.Width();
+    return WriteBmpRows(w, image.Height(), path, [&](int y, uint8_t* row) {
         const uint8_t* src = image.Data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
         for (int x = 0; x < w; ++x) {  // RGBA to BGR
             row[3 * x] = src[4 * x + 2];
             row[3 * x + 1] = src[4 * x + 1];
             row[3 * x + 2] = src[4 * x];
         }
-        ok = std::fwrite(row.data(), 1, rowBytes, f) == rowBytes;
-    }
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) std::remove(file.c_str());
-    return ok;
+    });
+}
+
+bool WriteBmp(const IndexPicture& picture, const Text& path) {
+    const int w = picture.width;
+    if (picture.indices.size() != static_cast<size_t>(w) * static_cast<size_t>(picture.height))
+        return false;
+    uint8_t bgr[256][3] = {};
+    for (size_t i = 0; i < picture.palette.size() && i < 256; ++i)
+        for (int k = 0; k < 3; ++k) bgr[i][k] = picture.palette[i][2 - k];
+    return WriteBmpRows(w, picture.height, path, [&](int y, uint8_t* row) {
+        const uint8_t* src = picture.indices.data() + static_cast<size_t>(y) * w;
+        for (int x = 0; x < w; ++x) std::memcpy(row + 3 * x, bgr[src[x]], 3);
+    });
 }
 
 }  // namespace kelvarn
