@@ -28,8 +28,7 @@ struct LevelPicture {
     PixelImagePtr rgba;
     bool Empty() const { return !indexed && !rgba; }
 };
-LevelPicture DrawLevelPicture(const LoadedLevel& level, const ImagePtr& flagDigits,
-                              bool showFlags);
+LevelPicture DrawLevelPicture(const LoadedLevel& level, const ImagePtr& flagDigits, bool showFlags);
 // Writes it as an opaque PNG (PngFormat::Opaque), taking the indexed form over; false when
 // the file cannot be written or the picture is empty.
 bool WriteLevelPicturePng(LevelPicture&& picture, const Text& path);

@@ -1,6 +1,7 @@
 // The BMP writer: a 14-byte file header, a 40-byte BITMAPINFOHEADER, then the rows.
 #include "platform/bmp_io.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -20,7 +21,9 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
     Put16(out, v >> 16);
 }
 
-// Writes a w x h BMP whose rows fillRow(y, row) gives as BGR bytes.
+// Writes a w x h BMP whose rows fillRow(y, row) gives as BGR bytes; fillRow may write one
+// byte beyond the row's pixels. Rows go out in blocks of about 1 MiB, a few writes for a
+// large picture.
 template <class FillRow>
 bool WriteBmpRows(int w, int h, const Text& path, FillRow&& fillRow) {
     const size_t rowBytes = (static_cast<size_t>(w) * 3 + 3) & ~size_t(3);
@@ -47,10 +50,14 @@ bool WriteBmpRows(int w, int h, const Text& path, FillRow&& fillRow) {
     std::FILE* f = std::fopen(file.c_str(), "wb");
     if (!f) return false;
     bool ok = std::fwrite(head.data(), 1, head.size(), f) == head.size();
-    std::vector<uint8_t> row(rowBytes, 0);
-    for (int y = h - 1; ok && y >= 0; --y) {
-        fillRow(y, row.data());
-        ok = std::fwrite(row.data(), 1, rowBytes, f) == rowBytes;
+    const int blockRows = static_cast<int>(std::max<size_t>(1, (size_t{1} << 20) / rowBytes));
+    std::vector<uint8_t> block(rowBytes * static_cast<size_t>(std::min(blockRows, h)) + 1, 0);
+    std::setvbuf(f, nullptr, _IONBF, 0);
+    for (int y = h - 1; ok && y >= 0;) {
+        size_t filled = 0;
+        for (int r = 0; r < blockRows && y >= 0; ++r, --y, filled += rowBytes)
+            fillRow(y, block.data() + filled);
+        ok = std::fwrite(block.data(), 1, filled, f) == filled;
     }
     ok = std::fclose(f) == 0 && ok;
     if (!ok) std::remove(file.c_str());
@@ -75,12 +82,18 @@ bool WriteBmp(const IndexPicture& picture, const Text& path) {
     const int w = picture.width;
     if (picture.indices.size() != static_cast<size_t>(w) * static_cast<size_t>(picture.height))
         return false;
-    uint8_t bgr[256][3] = {};
+    // Four bytes a pixel, B, G, R and one that the next pixel (or the row's padding)
+    // writes over: one store each.
+    uint8_t bgr[256][4] = {};
     for (size_t i = 0; i < picture.palette.size() && i < 256; ++i)
         for (int k = 0; k < 3; ++k) bgr[i][k] = picture.palette[i][2 - k];
     return WriteBmpRows(w, picture.height, path, [&](int y, uint8_t* row) {
         const uint8_t* src = picture.indices.data() + static_cast<size_t>(y) * w;
-        for (int x = 0; x < w; ++x) std::memcpy(row + 3 * x, bgr[src[x]], 3);
+        for (int x = 0; x < w; ++x) std::memcpy(row + 3 * x, bgr[src[x]], 4);
+        // The padding bytes of the row are 0 (the last store wrote into the first).
+        for (size_t b = static_cast<size_t>(w) * 3;
+             b < ((static_cast<size_t>(w) * 3 + 3) & ~size_t(3)); ++b)
+            row[b] = 0;
     });
 }
 

@@ -20,8 +20,8 @@ int NearestTexel(int p, double start, double scale, int size) {
     return t < 0 ? 0 : (t >= size ? size - 1 : static_cast<int>(t));
 }
 
-std::optional<FramePlacement> PlaceFrame(const Image* image, int frame, float x, float y,
-                                         double sx, double sy, int width, int height) {
+std::optional<FramePlacement> PlaceFrame(const Image* image, int frame, float x, float y, double sx,
+                                         double sy, int width, int height) {
     if (!image || !image->HasFrame(frame) || !image->Pixels()) return std::nullopt;
     const PixelImage& src = *image->Pixels();
     const int cellW = image->CellWidth(), cellH = image->CellHeight();

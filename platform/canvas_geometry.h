@@ -37,8 +37,8 @@ struct FramePlacement {
 
 // Nothing when the image is absent, has no such frame or no pixel image, the frame
 // lies outside its pixel image, a scale is 0 or less, or no pixel is covered.
-std::optional<FramePlacement> PlaceFrame(const Image* image, int frame, float x, float y,
-                                         double sx, double sy, int width, int height);
+std::optional<FramePlacement> PlaceFrame(const Image* image, int frame, float x, float y, double sx,
+                                         double sy, int width, int height);
 
 // Calls fill(xs, ys) for each run of set glyph pixels of the text in the font at (x, y),
 // glyphs scaled by sx, sy, on a width x height surface: text pixel (gx, gy) of a glyph
