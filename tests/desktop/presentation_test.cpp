@@ -24,8 +24,11 @@ struct ChoiceCase {
 };
 
 void PrintTo(const ChoiceCase& c, std::ostream* os) {
-    *os << "setting " << (!c.setting ? "(none)" : *c.setting ? c.setting : "(empty)") << ", render node "
-        << (c.renderNode ? "yes" : "no");
+    *os << "setting "
+        << (!c.setting   ? "(none)"
+            : *c.setting ? c.setting
+                         : "(empty)")
+        << ", render node " << (c.renderNode ? "yes" : "no");
 }
 
 class PresentationChoices : public ::testing::TestWithParam<ChoiceCase> {};
