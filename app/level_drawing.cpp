@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "app/cell_inspection.h"
+
 namespace kelvarn {
 
 namespace {
@@ -27,15 +29,11 @@ const uint16_t* CellAt(const std::vector<uint16_t>& plane, int64_t index) {
                : nullptr;
 }
 
-// Frame of the foreground cell value f: 1-127 are bonus tiles, 128 and more foreground
-// tiles; a value below 128 falls back to the foreground set when the bonus set is absent,
-// which gives a negative frame that draws nothing.
+// The foreground cell value f as ForegroundTileOf reads it; nothing where it draws
+// nothing.
 void DrawForegroundCell(Screen& screen, const LoadedLevel& level, uint16_t f, float x, float y) {
-    if (f == 0) return;
-    if (f < 128 && level.bonusTiles)
-        screen.DrawImageVirtual(level.bonusTiles, x, y, f);
-    else if (level.fgTiles)
-        screen.DrawImageVirtual(level.fgTiles, x, y, int32_t{f} - 128);
+    const ForegroundTile tile = ForegroundTileOf(level, f);
+    if (tile.frame) screen.DrawImageVirtual(*tile.image, x, y, *tile.frame);
 }
 
 }  // namespace

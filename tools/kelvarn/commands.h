@@ -12,6 +12,7 @@ void AddArchiveCommands(CLI::App& app);   // list, extract
 void AddGraphicsCommands(CLI::App& app);  // tileset, sprite
 void AddLevelCommands(CLI::App& app);     // level
 void AddRenderCommands(CLI::App& app);    // render
+void AddInspectCommands(CLI::App& app);   // inspect
 void AddViewCommands(CLI::App& app);      // view
 void AddGeneralCommands(CLI::App& app);   // rle, rleb, rlew, planar, pic, pics, rle-picture
 

@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     AddGraphicsCommands(app);
     AddLevelCommands(app);
     AddRenderCommands(app);
+    AddInspectCommands(app);
     AddViewCommands(app);
     AddGeneralCommands(app);
     try {
