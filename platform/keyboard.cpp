@@ -1,6 +1,8 @@
 // The scripted keyboard.
 #include "platform/keyboard.h"
 
+#include <utility>
+
 namespace kelvarn {
 
 void ScriptedKeyboard::Poll() {
@@ -10,6 +12,10 @@ void ScriptedKeyboard::Poll() {
         current_ = KeyTurn{};
         ended_ = true;
     }
+    presses_.assign(current_.hits.begin(), current_.hits.end());
+    pointer_ = static_cast<size_t>(polled_) < pointerTurns_.size() && !ended_
+                   ? pointerTurns_[static_cast<size_t>(polled_)]
+                   : PointerState{};
     ++polled_;
 }
 
@@ -20,6 +26,19 @@ int ScriptedKeyboard::KeyHit(int vk) { return current_.hits.erase(vk) ? 1 : 0; }
 void ScriptedKeyboard::Flush() {
     current_.down.clear();
     current_.hits.clear();
+    presses_.clear();
+}
+
+std::vector<int> ScriptedKeyboard::TakePresses() {
+    return std::exchange(presses_, {});
+}
+
+// The turn's presses and wheel steps are read once.
+PointerState ScriptedKeyboard::ReadPointer() {
+    const PointerState state = pointer_;
+    pointer_.leftPresses = 0;
+    pointer_.wheel = 0;
+    return state;
 }
 
 bool ScriptedKeyboard::CloseRequested() { return ended_ || current_.close; }

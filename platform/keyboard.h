@@ -1,6 +1,7 @@
 // Keyboard and window events by Windows virtual-key code (platform/virtual_keys.h: Tab 9,
 // Return 13, Esc 27, Space 32, Page Up 33, Page Down 34, arrows 37-40, digits 48-57,
-// letters 65-90, F1-F12 112-123), and a scripted keyboard for tests.
+// letters 65-90, F1-F12 112-123), the pointer (mouse) over the window, and a scripted
+// keyboard for tests.
 #pragma once
 
 #include <memory>
@@ -8,6 +9,15 @@
 #include <vector>
 
 namespace kelvarn {
+
+// The pointer over the window as one read sees it.
+struct PointerState {
+    bool inside = false;  // over the window's drawing area
+    int x = 0, y = 0;     // window pixels from the top left of the drawing area
+    bool leftDown = false;
+    int leftPresses = 0;  // presses of the left button since the previous read
+    int wheel = 0;        // wheel steps since the previous read; positive away from the user
+};
 
 class Keyboard {
 public:
@@ -25,13 +35,20 @@ public:
     virtual void Flush() = 0;
     // Whether the window's close was requested (stays set once seen).
     virtual bool CloseRequested() = 0;
+    // The keys pressed since the previous call, in order (auto-repeat does not count),
+    // at most 64; kept apart from the hit counts, which it neither reads nor clears.
+    // Flush empties it. A keyboard without the queue returns nothing.
+    virtual std::vector<int> TakePresses() { return {}; }
+    // The pointer now; reading clears the presses and wheel steps. A keyboard without a
+    // pointer reports one outside the window.
+    virtual PointerState ReadPointer() { return {}; }
 };
 using KeyboardPtr = std::shared_ptr<Keyboard>;
 
 // One turn of a scripted keyboard: the keys held, the keys hit once, a close request.
 struct KeyTurn {
     std::set<int> down;
-    std::set<int> hits;
+    std::set<int> hits;  // also the turn's presses (TakePresses), in ascending order
     bool close = false;
 };
 
@@ -40,18 +57,26 @@ struct KeyTurn {
 // current turn's keys.
 class ScriptedKeyboard : public Keyboard {
 public:
-    explicit ScriptedKeyboard(std::vector<KeyTurn> turns) : turns_(std::move(turns)) {}
+    // pointer: the pointer during each turn, turn by turn; beyond its end (and after the
+    // last turn) the pointer is outside the window.
+    explicit ScriptedKeyboard(std::vector<KeyTurn> turns, std::vector<PointerState> pointer = {})
+        : turns_(std::move(turns)), pointerTurns_(std::move(pointer)) {}
     void Poll() override;
     bool KeyDown(int vk) override;
     int KeyHit(int vk) override;
     void Flush() override;
     bool CloseRequested() override;
+    std::vector<int> TakePresses() override;
+    PointerState ReadPointer() override;
     // Number of Poll calls so far.
     int TurnsPolled() const { return polled_; }
 
 private:
     std::vector<KeyTurn> turns_;
+    std::vector<PointerState> pointerTurns_;
     KeyTurn current_;
+    PointerState pointer_;
+    std::vector<int> presses_;  // the current turn's hits not yet taken
     int polled_ = 0;
     bool ended_ = false;
 };

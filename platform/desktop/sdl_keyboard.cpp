@@ -2,6 +2,8 @@
 // key and window events.
 #include "platform/desktop/sdl_keyboard.h"
 
+#include <utility>
+
 #include "platform/virtual_keys.h"
 
 namespace kelvarn {
@@ -88,6 +90,25 @@ void SdlKeyboard::Handle(const SDL_Event& event) {
             return;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+            if (event.window.event == SDL_WINDOWEVENT_LEAVE) pointer_.inside = false;
+            if (event.window.event == SDL_WINDOWEVENT_ENTER) pointer_.inside = true;
+            return;
+        case SDL_MOUSEMOTION:
+            pointer_.inside = true;
+            pointer_.x = event.motion.x;
+            pointer_.y = event.motion.y;
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button != SDL_BUTTON_LEFT) return;
+            pointer_.x = event.button.x;
+            pointer_.y = event.button.y;
+            pointer_.leftDown = event.type == SDL_MOUSEBUTTONDOWN;
+            if (pointer_.leftDown) ++pointer_.leftPresses;
+            return;
+        case SDL_MOUSEWHEEL:
+            pointer_.wheel += event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y
+                                                                              : event.wheel.y;
             return;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -106,6 +127,7 @@ void SdlKeyboard::Handle(const SDL_Event& event) {
     for (int vk : {keys.own, keys.shared}) {
         if (vk == 0) continue;
         if (press) {
+            if (presses_.size() < 64 && vk == keys.own) presses_.push_back(vk);
             ++held_[vk];
             ++hits_[vk];
             latched_[vk] = true;
@@ -142,6 +164,20 @@ void SdlKeyboard::Flush() {
     held_.fill(0);
     hits_.fill(0);
     latched_.fill(false);
+    presses_.clear();
+}
+
+std::vector<int> SdlKeyboard::TakePresses() {
+    Poll();
+    return std::exchange(presses_, {});
+}
+
+PointerState SdlKeyboard::ReadPointer() {
+    Poll();
+    const PointerState state = pointer_;
+    pointer_.leftPresses = 0;
+    pointer_.wheel = 0;
+    return state;
 }
 
 bool SdlKeyboard::CloseRequested() {

@@ -43,7 +43,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowRequest& request) {
         return Fail("Cannot open the window");
     }
 
-    uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+    uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
     if (request.depth != 0) flags |= SDL_WINDOW_FULLSCREEN;
     std::string caption = DisplayUtf8(request.title);
     SDL_Window* window = nullptr;
@@ -63,6 +63,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowRequest& request) {
         if (window || depth == 0) break;
     }
     if (!window) return Fail("Cannot open the window");
+    // Never smaller than the picture, which is shown at whole multiples of its size.
+    SDL_SetWindowMinimumSize(window, request.width, request.height);
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
         auto result = Fail("Cannot create the OpenGL context");

@@ -30,7 +30,8 @@ using SdlSubsystemPtr = std::shared_ptr<SdlSubsystem>;
 
 class SdlWindow {
 public:
-    // Opens a request.width x request.height window, centred, windowed when
+    // Opens a request.width x request.height window (resizable, never smaller), centred,
+    // windowed when
     // request.depth is 0 and full screen at that size otherwise, with a double-buffered
     // RGB context and a 24-bit depth buffer (which orders the canvas's quads; when the
     // display has none, the window opens without one). The caption is the title's

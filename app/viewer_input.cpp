@@ -1,0 +1,248 @@
+// The viewer's inspection input: the keys I, L, T, F11 and F12, the level list's and the
+// tile browser's keys, and the pointer (drag, wheel, click, the cell under it).
+#include <algorithm>
+
+#include "app/viewer.h"
+#include "platform/message_box.h"
+#include "platform/picture_fit.h"
+#include "platform/virtual_keys.h"
+
+namespace kelvarn {
+
+namespace {
+
+constexpr int VK_I = VK_A + ('I' - 'A');
+constexpr int VK_L = VK_A + ('L' - 'A');
+constexpr int VK_T = VK_A + ('T' - 'A');
+constexpr int VK_F11 = VK_F1 + 10;
+constexpr int VK_F12 = VK_F1 + 11;
+constexpr int kTileSets = 3;
+
+// Floor division for picture offsets that may be negative (a pointer dragged outside).
+int FloorDiv(int a, int b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+}  // namespace
+
+void Viewer::SetShowInfo(bool on) {
+    inspection_.showInfo = on;
+    if (!on) inspection_.held.reset();
+}
+
+void Viewer::OpenLevelList() {
+    // The map sizes, read quietly: a damaged level shows its warnings when it is opened.
+    const std::shared_ptr<MessageBoxService> shown = GetMessageBoxService();
+    SetMessageBoxService(std::make_shared<SilentMessageBox>());
+    listLines_.clear();
+    for (const DatFileEntryPtr& entry : levelList_) {
+        const Text name = entry ? entry->FFileName : Text();
+        const QuarlMapPtr map = entry ? LoadLevelMap(StreamSource(archivePath_), name) : nullptr;
+        listLines_.push_back(map ? name + u"  " + T(std::to_string(map->Width)) + u" x " +
+                                       T(std::to_string(map->Height))
+                                 : name + u"  (cannot be loaded)");
+    }
+    SetMessageBoxService(shown);
+    inspection_.listSelection = currentLevel_;
+    inspection_.page = ViewerPage::LevelList;
+}
+
+void Viewer::CloseLevelList() {
+    inspection_.page = ViewerPage::Map;
+    screen_.FlushKeysAndRepeats();
+}
+
+void Viewer::SwitchToLevel(int32_t index) {
+    currentLevel_ = index;
+    SwitchLevel(&Viewer::LoadCurrentLevel);
+}
+
+void Viewer::OpenTileBrowser(int32_t set) {
+    inspection_.tileSet = std::clamp(set, 0, kTileSets - 1);
+    inspection_.hoverTile.reset();
+    inspection_.page = ViewerPage::TileBrowser;
+}
+
+void Viewer::CloseTileBrowser() {
+    inspection_.page = ViewerPage::Map;
+    screen_.FlushKeysAndRepeats();
+}
+
+bool Viewer::ActOnPress(int vk) {
+    InspectionState& s = inspection_;
+    switch (s.page) {
+        case ViewerPage::Map:
+            switch (vk) {
+                case VK_I:
+                    SetShowInfo(!s.showInfo);
+                    return true;
+                case VK_L:
+                    OpenLevelList();
+                    return true;
+                case VK_T:
+                    OpenTileBrowser(0);
+                    return true;
+                case VK_F11: {
+                    const CanvasPtr& canvas = screen_.GetCanvas();
+                    canvas->SetFullscreen(!canvas->Fullscreen());
+                    return true;
+                }
+                case VK_F12:
+                    SaveScreenshot();
+                    return true;
+                default:
+                    return false;
+            }
+        case ViewerPage::LevelList: {
+            const auto count = static_cast<int32_t>(levelList_.size());
+            switch (vk) {
+                case VK_UP:
+                    s.listSelection = std::max(s.listSelection - 1, 0);
+                    return true;
+                case VK_DOWN:
+                    s.listSelection = std::min(s.listSelection + 1, count - 1);
+                    return true;
+                case VK_RETURN: {
+                    const int32_t index = s.listSelection;
+                    CloseLevelList();
+                    SwitchToLevel(index);
+                    return true;
+                }
+                case VK_ESCAPE:
+                case VK_L:
+                    CloseLevelList();
+                    return true;
+                default:
+                    return false;
+            }
+        }
+        case ViewerPage::TileBrowser:
+            switch (vk) {
+                case VK_PRIOR:
+                    s.tileSet = (s.tileSet + kTileSets - 1) % kTileSets;
+                    s.hoverTile.reset();
+                    return true;
+                case VK_NEXT:
+                    s.tileSet = (s.tileSet + 1) % kTileSets;
+                    s.hoverTile.reset();
+                    return true;
+                case VK_ESCAPE:
+                case VK_T:
+                    CloseTileBrowser();
+                    return true;
+                default:
+                    return false;
+            }
+    }
+    return false;
+}
+
+std::optional<CellPosition> Viewer::CellAtPicture(int px, int py) const {
+    if (!level_.map) return std::nullopt;
+    const double side = kTileSize * screen_.VirtualScaleX();
+    const double sideY = kTileSize * screen_.VirtualScaleY();
+    const int64_t x = view_.ScrollX + static_cast<int64_t>((px + 0.5) / side);
+    const int64_t y = view_.ScrollY + static_cast<int64_t>((py + 0.5) / sideY);
+    if (x < 0 || y < 0 || x >= level_.map->Width || y >= level_.map->Height) return std::nullopt;
+    return CellPosition{static_cast<int32_t>(x), static_cast<int32_t>(y)};
+}
+
+// The left button moves the map with the pointer by whole tiles of the zoom; a press
+// and release that scrolled nothing is a click, which holds the cell's information
+// (with the information on) or lets it go.
+bool Viewer::DragMap(const PointerState& pointer, int px, int py, bool inPicture) {
+    if (!drag_.active && pointer.leftPresses > 0 && inPicture) {
+        drag_ = Drag{true, px, py, view_.ScrollX, view_.ScrollY, false};
+    }
+    if (!drag_.active) return false;
+    bool changed = false;
+    const int step = kTileSize * view_.ZoomFactor;
+    const int32_t oldX = view_.ScrollX, oldY = view_.ScrollY;
+    // Truncated towards zero: a tile's worth of movement either way scrolls one tile.
+    view_.ScrollX = drag_.scrollX - (px - drag_.x) / step;
+    view_.ScrollY = drag_.scrollY - (py - drag_.y) / step;
+    LimitScroll();
+    if (view_.ScrollX != oldX || view_.ScrollY != oldY) {
+        drag_.moved = true;
+        changed = true;
+    }
+    if (!pointer.leftDown) {
+        drag_.active = false;
+        if (!drag_.moved && inspection_.showInfo) {
+            if (inspection_.held)
+                inspection_.held.reset();
+            else
+                inspection_.held = CellAtPicture(drag_.x, drag_.y);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+bool Viewer::ActOnPointer(const PointerState& pointer) {
+    const CanvasPtr& canvas = screen_.GetCanvas();
+    const PictureFit fit =
+        FitPicture(canvas->WindowWidth(), canvas->WindowHeight(), canvas->Width(), canvas->Height());
+    // Picture pixels, also outside the picture (for a drag that leaves it).
+    const int px = FloorDiv(pointer.x - fit.x, fit.scale);
+    const int py = FloorDiv(pointer.y - fit.y, fit.scale);
+    const bool inPicture = pointer.inside && px >= 0 && py >= 0 && px < canvas->Width() &&
+                           py < canvas->Height();
+    InspectionState& s = inspection_;
+    bool changed = false;
+    switch (s.page) {
+        case ViewerPage::Map: {
+            if (pointer.wheel != 0) {
+                const int z = std::clamp(view_.ZoomFactor + pointer.wheel, 1, 4);
+                if (z != view_.ZoomFactor) {
+                    SetZoom(static_cast<uint8_t>(z));
+                    LimitScroll();
+                    changed = true;
+                }
+            }
+            if (DragMap(pointer, px, py, inPicture)) changed = true;
+            const std::optional<CellPosition> hover =
+                inPicture ? CellAtPicture(px, py) : std::nullopt;
+            if (hover != s.hover) {
+                s.hover = hover;
+                if (s.showInfo && !s.held) changed = true;
+            }
+            break;
+        }
+        case ViewerPage::LevelList: {
+            const auto count = static_cast<int32_t>(levelList_.size());
+            if (pointer.wheel != 0) {
+                s.listSelection = std::clamp(s.listSelection - pointer.wheel, 0, count - 1);
+                changed = true;
+            }
+            if (pointer.leftPresses > 0 && inPicture) {
+                if (const std::optional<int32_t> entry = ListEntryAtPicture(px, py)) {
+                    CloseLevelList();
+                    SwitchToLevel(*entry);
+                    changed = true;
+                }
+            }
+            break;
+        }
+        case ViewerPage::TileBrowser: {
+            const std::optional<int32_t> tile = inPicture ? TileAtPicture(px, py) : std::nullopt;
+            if (tile != s.hoverTile) {
+                s.hoverTile = tile;
+                changed = true;
+            }
+            break;
+        }
+    }
+    return changed;
+}
+
+bool Viewer::ReadInspectionInput() {
+    Keyboard& keyboard = *screen_.GetKeyboard();
+    bool changed = false;
+    for (int vk : keyboard.TakePresses())
+        if (ActOnPress(vk)) changed = true;
+    if (ActOnPointer(keyboard.ReadPointer())) changed = true;
+    return changed;
+}
+
+}  // namespace kelvarn
