@@ -13,9 +13,12 @@ void ScriptedKeyboard::Poll() {
         ended_ = true;
     }
     presses_.assign(current_.hits.begin(), current_.hits.end());
-    pointer_ = static_cast<size_t>(polled_) < pointerTurns_.size() && !ended_
-                   ? pointerTurns_[static_cast<size_t>(polled_)]
-                   : PointerState{};
+    if (static_cast<size_t>(polled_) < pointerTurns_.size() && !ended_) {
+        pointer_ = pointerTurns_[static_cast<size_t>(polled_)];
+    } else {
+        pointer_.leftPresses = 0;
+        pointer_.wheel = 0;
+    }
     ++polled_;
 }
 

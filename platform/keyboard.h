@@ -58,7 +58,8 @@ struct KeyTurn {
 class ScriptedKeyboard : public Keyboard {
 public:
     // pointer: the pointer during each turn, turn by turn; beyond its end (and after the
-    // last turn) the pointer is outside the window.
+    // last turn) it stays as the last one left it, without presses or wheel steps; without
+    // any it is outside the window.
     explicit ScriptedKeyboard(std::vector<KeyTurn> turns, std::vector<PointerState> pointer = {})
         : turns_(std::move(turns)), pointerTurns_(std::move(pointer)) {}
     void Poll() override;

@@ -26,6 +26,9 @@ struct ViewOptions {
     int zoom = 1;
     bool flags = false;
     bool filtered = false;
+    std::string inspect;  // "X,Y": the cursor information held on that cell
+    bool levels = false;
+    int tiles = -1;  // 0-2: the tile browser on that set
     std::string output;
 };
 
@@ -34,7 +37,7 @@ int32_t ClampToInt32(int64_t value) {
 }
 
 // "X,Y" as two integers; nullopt when it is not that.
-std::optional<std::pair<int32_t, int32_t>> ParseScroll(const std::string& text) {
+std::optional<std::pair<int32_t, int32_t>> ParsePair(const std::string& text) {
     const size_t comma = text.find(',');
     if (comma == std::string::npos) return std::nullopt;
     const auto x = ParseNumber(std::string_view(text).substr(0, comma));
@@ -45,9 +48,14 @@ std::optional<std::pair<int32_t, int32_t>> ParseScroll(const std::string& text) 
 
 void RunView(const ViewOptions& options) {
     const Text archive = ArgText(options.archive);
-    const auto scroll = ParseScroll(options.scroll);
+    const auto scroll = ParsePair(options.scroll);
     if (!scroll) {
         Fail("--scroll takes X,Y (two integers), not " + options.scroll);
+        return;
+    }
+    const auto inspect = options.inspect.empty() ? std::nullopt : ParsePair(options.inspect);
+    if (!options.inspect.empty() && !inspect) {
+        Fail("--inspect takes X,Y (two integers), not " + options.inspect);
         return;
     }
     if (!IsRegularFile(archive)) {
@@ -87,6 +95,12 @@ void RunView(const ViewOptions& options) {
     view.ScrollY = scroll->second;
     view.ShowFlags = options.flags;
     viewer.LimitScroll();
+    if (inspect) {
+        viewer.SetShowInfo(true);
+        viewer.HoldCell(CellPosition{inspect->first, inspect->second});
+    }
+    if (options.levels) viewer.OpenLevelList();
+    if (options.tiles >= 0) viewer.OpenTileBrowser(options.tiles);
     viewer.DrawLevel();
 
     if (!WritePng(canvas->Picture(), ArgText(options.output), PngFormat::Opaque))
@@ -117,6 +131,14 @@ void AddViewCommands(CLI::App& app) {
     cmd->add_flag("--filtered", view->filtered,
                   "smoothed level images, as the viewer draws the first level it shows "
                   "(default: hard-edged, as after a level switch)");
+    cmd->add_option("--inspect", view->inspect,
+                    "the cursor information (I in the viewer) held on cell X,Y: its outline "
+                    "and status line");
+    cmd->add_flag("--levels", view->levels, "the level list (L in the viewer) over the map");
+    cmd->add_option("--tiles", view->tiles,
+                    "the tile browser (T in the viewer) on tile set N: 0 background, "
+                    "1 foreground, 2 bonus")
+        ->check(CLI::Range(0, 2));
     cmd->add_option("-o,--output", view->output, "the PNG file to write")->required();
     cmd->callback([view] { RunView(*view); });
 }
