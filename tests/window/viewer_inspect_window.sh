@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The viewer's mouse and window size in a real window on the X display: a drag and a
+# wheel step compared with `kelvarn view` of the same state, a resize to 1280 x 960 whose
+# picture is the 2 x scaled `kelvarn view` picture, and F12's file.
+#   tests/window/viewer_inspect_window.sh BUILD_DIR      (DISPLAY must name a running X server)
+set -euo pipefail
+
+build="$(cd "$1" && pwd)"
+viewer="$build/kelvarn-viewer"
+tool="$build/kelvarn"
+export NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory GTK_USE_PORTAL=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+[ -n "${DISPLAY:-}" ] || fail "no X display (DISPLAY is not set)"
+for f in "$viewer" "$tool" "$build/demo.DAT"; do [ -e "$f" ] || fail "missing $f"; done
+
+work="$(mktemp -d)"
+pid=""
+cleanup() {
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+wait_until() {
+    local limit=$1
+    shift
+    local end=$((SECONDS + limit))
+    until "$@"; do
+        ((SECONDS < end)) || return 1
+        sleep 0.05
+    done
+}
+diff_pixels() {
+    compare -metric AE ${3:+-fuzz "$3"} "$1" "$2" null: 2>&1 | awk '{ printf "%d\n", $1 }'
+}
+shot() { import -window "$wid" "png:$1"; }
+settled() {
+    shot "$work/settled-a.png"
+    shot "$work/settled-b.png"
+    [ "$(diff_pixels "$work/settled-a.png" "$work/settled-b.png")" -eq 0 ]
+}
+# The settled picture equals EXPECTED (few pixels off, as OpenGL may round differently).
+shows() {
+    wait_until 10 settled || return 1
+    [ "$(diff_pixels "$work/settled-b.png" "$1" 10%)" -le 64 ]
+}
+key() {
+    xdotool windowfocus --sync "$wid"
+    xdotool keydown "$1"
+    xdotool keyup "$1"
+}
+
+# Screenshots go to the home folder (no user-dirs.dirs under this config folder).
+mkdir -p "$work/home"
+(cd "$work" && HOME="$work/home" XDG_CONFIG_HOME="$work/config" exec "$viewer" "$build/demo.DAT") \
+    >"$work/viewer.out" 2>&1 &
+pid=$!
+wid="$(timeout 20 xdotool search --sync --onlyvisible --name '^Kelvarn Level Viewer' | head -n 1)" ||
+    fail "no viewer window within 20 s"
+wait_until 10 settled || fail "no steady first picture"
+
+# The second level, hard-edged as every level after the first.
+key Next
+"$tool" view "$build/demo.DAT" --level 1 -o "$work/level2.png"
+wait_until 10 shows "$work/level2.png" || fail "the second level is not shown"
+
+# A drag of two tiles and a half to the left scrolls two columns right.
+xdotool mousemove --window "$wid" 400 240
+xdotool mousedown 1
+xdotool mousemove --window "$wid" 360 240
+xdotool mouseup 1
+"$tool" view "$build/demo.DAT" --level 1 --scroll 2,0 -o "$work/dragged.png"
+wait_until 10 shows "$work/dragged.png" || fail "the drag did not scroll two columns"
+
+# The wheel away from the user zooms in as F6 does.
+xdotool click 4
+"$tool" view "$build/demo.DAT" --level 1 --scroll 2,0 --zoom 2 -o "$work/zoomed.png"
+wait_until 10 shows "$work/zoomed.png" || fail "the wheel did not zoom in"
+
+# 1280 x 960: every picture pixel is 2 x 2 window pixels.
+xdotool windowsize "$wid" 1280 960
+convert "$work/zoomed.png" -scale 200% "$work/zoomed-2x.png"
+wait_until 20 shows "$work/zoomed-2x.png" ||
+    fail "at 1280 x 960 the window is not the 2 x picture ($(identify -format '%wx%h' "$work/settled-b.png"))"
+
+# F12: the picture at 640 x 480 in the home folder.
+key F12
+wait_until 10 compgen -G "$work/home/demo-LEVEL2-*.png" >/dev/null || fail "F12 wrote no file"
+saved="$(compgen -G "$work/home/demo-LEVEL2-*.png" | head -n 1)"
+[ "$(identify -format '%wx%h' "$saved")" = "640x480" ] || fail "F12's picture is not 640 x 480"
+[ "$(diff_pixels "$saved" "$work/zoomed.png")" -eq 0 ] || fail "F12's picture differs from kelvarn view"
+
+key Escape
+wait_until 20 bash -c "! kill -0 $pid 2>/dev/null" || fail "the viewer did not end after Esc"
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" -eq 0 ] || fail "exit status $status; output: $(cat "$work/viewer.out")"
+grep -q "^screenshot saved to $work/home/demo-LEVEL2-" <(tr -d '\r' <"$build/log.txt") ||
+    fail "the log does not say where the screenshot went"
+echo "viewer inspection window test passed"
