@@ -81,8 +81,10 @@ xdotool click 4
 "$tool" view "$build/demo.DAT" --level 1 --scroll 2,0 --zoom 2 -o "$work/zoomed.png"
 wait_until 10 shows "$work/zoomed.png" || fail "the wheel did not zoom in"
 
-# 1280 x 960: every picture pixel is 2 x 2 window pixels.
-xdotool windowsize "$wid" 1280 960
+# 1280 x 960: every picture pixel is 2 x 2 window pixels. Moved to the screen's corner
+# first, so that the whole window is on the screen.
+xdotool windowmove --sync "$wid" 0 0
+xdotool windowsize --sync "$wid" 1280 960
 convert "$work/zoomed.png" -scale 200% "$work/zoomed-2x.png"
 wait_until 20 shows "$work/zoomed-2x.png" ||
     fail "at 1280 x 960 the window is not the 2 x picture ($(identify -format '%wx%h' "$work/settled-b.png"))"
