@@ -33,8 +33,8 @@ struct InspectedActor {
 
 // Everything about cell (x, y) of a level.
 struct CellInspection {
-    int32_t x = 0, y = 0;    // column and row
-    uint16_t background = 0;  // the raw background value b
+    int32_t x = 0, y = 0;                    // column and row
+    uint16_t background = 0;                 // the raw background value b
     std::optional<int32_t> backgroundFrame;  // b & 511, nullopt where nothing is drawn
     uint16_t flag = 0;                       // b >> 9
     uint16_t foreground = 0;                 // the raw foreground value f

@@ -181,13 +181,13 @@ bool Viewer::DragMap(const PointerState& pointer, int px, int py, bool inPicture
 
 bool Viewer::ActOnPointer(const PointerState& pointer) {
     const CanvasPtr& canvas = screen_.GetCanvas();
-    const PictureFit fit =
-        FitPicture(canvas->WindowWidth(), canvas->WindowHeight(), canvas->Width(), canvas->Height());
+    const PictureFit fit = FitPicture(canvas->WindowWidth(), canvas->WindowHeight(),
+                                      canvas->Width(), canvas->Height());
     // Picture pixels, also outside the picture (for a drag that leaves it).
     const int px = FloorDiv(pointer.x - fit.x, fit.scale);
     const int py = FloorDiv(pointer.y - fit.y, fit.scale);
-    const bool inPicture = pointer.inside && px >= 0 && py >= 0 && px < canvas->Width() &&
-                           py < canvas->Height();
+    const bool inPicture =
+        pointer.inside && px >= 0 && py >= 0 && px < canvas->Width() && py < canvas->Height();
     InspectionState& s = inspection_;
     bool changed = false;
     switch (s.page) {

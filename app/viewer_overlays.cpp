@@ -69,8 +69,8 @@ Text Viewer::CellInfoText(const CellInspection& cell) {
 
 std::optional<int32_t> Viewer::ListEntryAtPicture(int px, int py) const {
     const auto count = static_cast<int32_t>(levelList_.size());
-    const ListLayout layout = LayoutList(screen_.GetCanvas()->GetFont()->Height(), count,
-                                         inspection_.listSelection);
+    const ListLayout layout =
+        LayoutList(screen_.GetCanvas()->GetFont()->Height(), count, inspection_.listSelection);
     if (px < kListLeft || px >= kListLeft + kListWidth || py < layout.firstY) return std::nullopt;
     const int32_t index = layout.first + (py - layout.firstY) / layout.lineHeight;
     if (index >= count || index >= layout.first + layout.rows) return std::nullopt;
@@ -110,7 +110,8 @@ void Viewer::DrawCursorInfo() {
     const std::vector<Text> lines =
         screen_.WrapTextByWidth(text, static_cast<float>(canvas->Width() - 8));
     const int lineHeight = canvas->GetFont()->Height();
-    float y = static_cast<float>(canvas->Height() - 3 - lineHeight * static_cast<int>(lines.size()));
+    float y =
+        static_cast<float>(canvas->Height() - 3 - lineHeight * static_cast<int>(lines.size()));
     screen_.SetColorRGB(kTextColour);
     for (const Text& line : lines) {
         screen_.DrawTextVirtual(line, 4, y, 1, kOutlineColour);
@@ -164,7 +165,8 @@ void Viewer::DrawTileBrowserPage() {
                                  frame);
     }
     Text footer = u"Page Up / Page Down: other set   Esc / T: close";
-    if (inspection_.hoverTile) footer = u"Frame " + Decimal(*inspection_.hoverTile) + u"   " + footer;
+    if (inspection_.hoverTile)
+        footer = u"Frame " + Decimal(*inspection_.hoverTile) + u"   " + footer;
     const int lineHeight = canvas->GetFont()->Height();
     screen_.DrawTextVirtual(footer, 4, static_cast<float>(canvas->Height() - 3 - lineHeight), 1,
                             kOutlineColour);
@@ -172,8 +174,8 @@ void Viewer::DrawTileBrowserPage() {
 
 void Viewer::DrawNote() {
     screen_.SetColorRGB(kTextColour);
-    screen_.DrawTextBlock(note_, 4, 4, static_cast<float>(screen_.GetCanvas()->Width() - 8),
-                          100, 0, 0, 1, kOutlineColour);
+    screen_.DrawTextBlock(note_, 4, 4, static_cast<float>(screen_.GetCanvas()->Width() - 8), 100, 0,
+                          0, 1, kOutlineColour);
 }
 
 // Nothing is drawn and nothing of the screen changes while no overlay is on.

@@ -45,9 +45,9 @@ TEST_P(ViewerDrag, MovesTheMapByWholeTilesWithinTheLimits) {
     const DragCase& c = GetParam();
     WriteStandardArchive();
     const int x = 320, y = 240;
-    const ViewerRun run = RunPointer({Turn({}, {c.zoomKey}), Turn({}), Turn({}), Turn({})},
-               {At(x, y), At(x, y, true, 1), At(x + c.dx, y + c.dy, true),
-                At(x + c.dx, y + c.dy, false)});
+    const ViewerRun run = RunPointer(
+        {Turn({}, {c.zoomKey}), Turn({}), Turn({}), Turn({})},
+        {At(x, y), At(x, y, true, 1), At(x + c.dx, y + c.dy, true), At(x + c.dx, y + c.dy, false)});
     EXPECT_EQ(viewer->View().ScrollX, c.scrollX);
     EXPECT_EQ(viewer->View().ScrollY, c.scrollY);
     const int z = viewer->View().ZoomFactor;
@@ -102,8 +102,7 @@ TEST_F(ViewerInspection, PointerWithoutInformationChangesNothing) {
     const std::vector<KeyTurn> turns = {Turn({VK_RIGHT}), Turn({}), Turn({}), Turn({})};
     const ViewerRun plain = Run(turns);
     const std::vector<PixelImagePtr> expected = plain.Pictures();
-    const ViewerRun swept =
-        RunPointer(turns, {At(0, 0), At(100, 50), At(300, 200), At(639, 479)});
+    const ViewerRun swept = RunPointer(turns, {At(0, 0), At(100, 50), At(300, 200), At(639, 479)});
     ASSERT_EQ(swept.Pictures().size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(std::memcmp(swept.Pictures()[i]->Data(), expected[i]->Data(), 640 * 480 * 4), 0);
@@ -113,9 +112,9 @@ TEST_F(ViewerInspection, PointerWithoutInformationChangesNothing) {
 // and not while it stays in one cell.
 TEST_F(ViewerInspection, InformationRedrawsOncePerCellChange) {
     WriteStandardArchive();
-    const ViewerRun run = RunPointer(
-        Then({Turn({}, {kVkI})}, Repeat(Turn({}), 6)),
-        {At(1, 1), At(2, 2), At(9, 9), At(15, 15), At(17, 1), At(20, 3), At(40, 3)});
+    const ViewerRun run =
+        RunPointer(Then({Turn({}, {kVkI})}, Repeat(Turn({}), 6)),
+                   {At(1, 1), At(2, 2), At(9, 9), At(15, 15), At(17, 1), At(20, 3), At(40, 3)});
     // The first picture, the one after I, then cells (1, 0) and (2, 0).
     EXPECT_EQ(run.window->PresentedCount(), 4);
     ASSERT_TRUE(viewer->Inspection().hover);
@@ -182,8 +181,8 @@ TEST_F(ViewerInspection, LevelListOpensALevelAsASwitchDoes) {
 // Esc closes the list without ending the viewer; the keys then act on the map again.
 TEST_F(ViewerInspection, EscClosesTheListOnly) {
     WriteStandardArchive();
-    const ViewerRun run = Run({Turn({}, {kVkL}), Turn({VK_RIGHT}, {VK_ESCAPE}), Turn({}),
-                               Turn({VK_RIGHT})});
+    const ViewerRun run =
+        Run({Turn({}, {kVkL}), Turn({VK_RIGHT}, {VK_ESCAPE}), Turn({}), Turn({VK_RIGHT})});
     EXPECT_EQ(run.keyboard->TurnsPolled(), 5);  // four turns and the script's end
     EXPECT_EQ(viewer->View().ScrollX, 1);       // Right while the list was open did nothing
     EXPECT_EQ(viewer->CurrentLevel(), 0);

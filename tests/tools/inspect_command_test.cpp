@@ -75,8 +75,8 @@ protected:
 
 TEST_P(InspectCommand, PrintsTheCell) {
     const InspectCase& c = GetParam();
-    const ToolRun run = RunTool({"inspect", WriteFixture(scratch), c.level, std::to_string(c.x),
-                                 std::to_string(c.y)});
+    const ToolRun run = RunTool(
+        {"inspect", WriteFixture(scratch), c.level, std::to_string(c.x), std::to_string(c.y)});
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_FALSE(run.out.empty());
     EXPECT_EQ(run.out.find('\n'), run.out.size() - 1);  // one line

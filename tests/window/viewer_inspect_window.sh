@@ -10,10 +10,7 @@ viewer="$build/kelvarn-viewer"
 tool="$build/kelvarn"
 export NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory GTK_USE_PORTAL=0
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/window_helpers.bash"
 [ -n "${DISPLAY:-}" ] || fail "no X display (DISPLAY is not set)"
 for f in "$viewer" "$tool" "$build/demo.DAT"; do [ -e "$f" ] || fail "missing $f"; done
 
@@ -25,24 +22,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-wait_until() {
-    local limit=$1
-    shift
-    local end=$((SECONDS + limit))
-    until "$@"; do
-        ((SECONDS < end)) || return 1
-        sleep 0.05
-    done
-}
-diff_pixels() {
-    compare -metric AE ${3:+-fuzz "$3"} "$1" "$2" null: 2>&1 | awk '{ printf "%d\n", $1 }'
-}
-shot() { import -window "$wid" "png:$1"; }
-settled() {
-    shot "$work/settled-a.png"
-    shot "$work/settled-b.png"
-    [ "$(diff_pixels "$work/settled-a.png" "$work/settled-b.png")" -eq 0 ]
-}
 # The settled picture equals EXPECTED (few pixels off, as OpenGL may round differently).
 shows() {
     wait_until 10 settled || return 1

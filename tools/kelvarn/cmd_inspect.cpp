@@ -37,7 +37,8 @@ Json CellJson(const CellInspection& cell) {
     json["backgroundFrame"] = FrameJson(cell.backgroundFrame);
     json["flag"] = cell.flag;
     json["foreground"] = cell.foreground;
-    json["foregroundSet"] = set == ForegroundSet::None ? Json(nullptr) : Json(ForegroundSetName(set));
+    json["foregroundSet"] =
+        set == ForegroundSet::None ? Json(nullptr) : Json(ForegroundSetName(set));
     json["foregroundFrame"] = FrameJson(cell.foregroundTile.frame);
     json["actors"] = std::move(actors);
     return json;
