@@ -19,6 +19,7 @@
 #include "platform/dialogs.h"
 #include "platform/image.h"
 #include "platform/message_box.h"
+#include "platform/picture_fit.h"
 #include "platform/window_system.h"
 
 namespace kelvarn {
@@ -227,7 +228,10 @@ private:
     bool ReadInspectionInput();
     bool ActOnPress(int vk);
     bool ActOnPointer(const PointerState& pointer);
-    bool DragMap(const PointerState& pointer, int px, int py, bool inPicture);
+    bool DragMap(const PointerState& pointer, int px, int py);
+    // The picture's place in the window now, and whether a window pixel lies on it.
+    PictureFit Fit() const;
+    bool PictureAt(int wx, int wy) const;
     // The map cell or tile-browser frame at a picture pixel.
     std::optional<CellPosition> CellAtPicture(int px, int py) const;
     std::optional<int32_t> TileAtPicture(int px, int py) const;

@@ -150,9 +150,13 @@ std::optional<CellPosition> Viewer::CellAtPicture(int px, int py) const {
 // The left button moves the map with the pointer by whole tiles of the zoom; a press
 // and release that scrolled nothing is a click, which holds the cell's information
 // (with the information on) or lets it go.
-bool Viewer::DragMap(const PointerState& pointer, int px, int py, bool inPicture) {
-    if (!drag_.active && pointer.leftPresses > 0 && inPicture) {
-        drag_ = Drag{true, px, py, view_.ScrollX, view_.ScrollY, false};
+bool Viewer::DragMap(const PointerState& pointer, int px, int py) {
+    if (!drag_.active && pointer.leftPresses > 0 && PictureAt(pointer.pressX, pointer.pressY)) {
+        // From where the press happened: a quick drag may come within one read.
+        const PictureFit fit = Fit();
+        drag_ = Drag{true, FloorDiv(pointer.pressX - fit.x, fit.scale),
+                     FloorDiv(pointer.pressY - fit.y, fit.scale), view_.ScrollX, view_.ScrollY,
+                     false};
     }
     if (!drag_.active) return false;
     bool changed = false;
@@ -179,6 +183,17 @@ bool Viewer::DragMap(const PointerState& pointer, int px, int py, bool inPicture
     return changed;
 }
 
+PictureFit Viewer::Fit() const {
+    const CanvasPtr& canvas = screen_.GetCanvas();
+    const PictureFit fit = Fit();
+}
+
+bool Viewer::PictureAt(int wx, int wy) const {
+    int px = 0, py = 0;
+    const CanvasPtr& canvas = screen_.GetCanvas();
+    return WindowToPicture(Fit(), canvas->Width(), canvas->Height(), wx, wy, px, py);
+}
+
 bool Viewer::ActOnPointer(const PointerState& pointer) {
     const CanvasPtr& canvas = screen_.GetCanvas();
     const PictureFit fit = FitPicture(canvas->WindowWidth(), canvas->WindowHeight(),
@@ -200,7 +215,7 @@ bool Viewer::ActOnPointer(const PointerState& pointer) {
                     changed = true;
                 }
             }
-            if (DragMap(pointer, px, py, inPicture)) changed = true;
+            if (DragMap(pointer, px, py)) changed = true;
             const std::optional<CellPosition> hover =
                 inPicture ? CellAtPicture(px, py) : std::nullopt;
             if (hover != s.hover) {

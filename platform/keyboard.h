@@ -16,6 +16,7 @@ struct PointerState {
     int x = 0, y = 0;     // window pixels from the top left of the drawing area
     bool leftDown = false;
     int leftPresses = 0;  // presses of the left button since the previous read
+    int pressX = 0, pressY = 0;  // where the latest of them happened (when leftPresses > 0)
     int wheel = 0;        // wheel steps since the previous read; positive away from the user
 };
 

@@ -104,7 +104,11 @@ void SdlKeyboard::Handle(const SDL_Event& event) {
             pointer_.x = event.button.x;
             pointer_.y = event.button.y;
             pointer_.leftDown = event.type == SDL_MOUSEBUTTONDOWN;
-            if (pointer_.leftDown) ++pointer_.leftPresses;
+            if (pointer_.leftDown) {
+                ++pointer_.leftPresses;
+                pointer_.pressX = event.button.x;
+                pointer_.pressY = event.button.y;
+            }
             return;
         case SDL_MOUSEWHEEL:
             pointer_.wheel += event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y

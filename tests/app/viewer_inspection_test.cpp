@@ -18,6 +18,8 @@ PointerState At(int x, int y, bool down = false, int presses = 0, int wheel = 0)
     p.y = y;
     p.leftDown = down;
     p.leftPresses = presses;
+    p.pressX = x;
+    p.pressY = y;
     p.wheel = wheel;
     return p;
 }
