@@ -76,13 +76,13 @@ struct CellPosition {
 // The inspection tools' state: cursor information (key I), the cell under the pointer or
 // held by a click, the level list (L) and the tile browser (T).
 struct InspectionState {
-    bool showInfo = false;                 // status line and cell outline on
-    std::optional<CellPosition> hover;     // the map cell under the pointer
-    std::optional<CellPosition> held;      // kept by a click until the next one
+    bool showInfo = false;              // status line and cell outline on
+    std::optional<CellPosition> hover;  // the map cell under the pointer
+    std::optional<CellPosition> held;   // kept by a click until the next one
     ViewerPage page = ViewerPage::Map;
-    int32_t listSelection = 0;             // index into LevelList
-    int32_t tileSet = 0;                   // 0 background, 1 foreground, 2 bonus
-    std::optional<int32_t> hoverTile;      // frame under the pointer in the tile browser
+    int32_t listSelection = 0;         // index into LevelList
+    int32_t tileSet = 0;               // 0 background, 1 foreground, 2 bonus
+    std::optional<int32_t> hoverTile;  // frame under the pointer in the tile browser
 };
 
 // What one step did.
@@ -268,7 +268,7 @@ private:
     // The level list's lines, one per entry of LevelList ("NAME  W x H").
     std::vector<Text> listLines_;
     Text note_;
-    uint64_t noteUntilMs_ = 0;  // on the viewer's clock
+    uint64_t noteUntilMs_ = 0;                // on the viewer's clock
     int windowWidth_ = 0, windowHeight_ = 0;  // the window size of the last picture
     // The screen's virtual scale at the zoom, kept while the overlays draw at scale 1.
     double zoomScaleX_ = 1.0, zoomScaleY_ = 1.0;

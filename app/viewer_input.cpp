@@ -154,8 +154,11 @@ bool Viewer::DragMap(const PointerState& pointer, int px, int py) {
     if (!drag_.active && pointer.leftPresses > 0 && PictureAt(pointer.pressX, pointer.pressY)) {
         // From where the press happened: a quick drag may come within one read.
         const PictureFit fit = Fit();
-        drag_ = Drag{true, FloorDiv(pointer.pressX - fit.x, fit.scale),
-                     FloorDiv(pointer.pressY - fit.y, fit.scale), view_.ScrollX, view_.ScrollY,
+        drag_ = Drag{true,
+                     FloorDiv(pointer.pressX - fit.x, fit.scale),
+                     FloorDiv(pointer.pressY - fit.y, fit.scale),
+                     view_.ScrollX,
+                     view_.ScrollY,
                      false};
     }
     if (!drag_.active) return false;
@@ -185,7 +188,8 @@ bool Viewer::DragMap(const PointerState& pointer, int px, int py) {
 
 PictureFit Viewer::Fit() const {
     const CanvasPtr& canvas = screen_.GetCanvas();
-    const PictureFit fit = Fit();
+    return FitPicture(canvas->WindowWidth(), canvas->WindowHeight(), canvas->Width(),
+                      canvas->Height());
 }
 
 bool Viewer::PictureAt(int wx, int wy) const {
@@ -196,8 +200,7 @@ bool Viewer::PictureAt(int wx, int wy) const {
 
 bool Viewer::ActOnPointer(const PointerState& pointer) {
     const CanvasPtr& canvas = screen_.GetCanvas();
-    const PictureFit fit = FitPicture(canvas->WindowWidth(), canvas->WindowHeight(),
-                                      canvas->Width(), canvas->Height());
+    const PictureFit fit = Fit();
     // Picture pixels, also outside the picture (for a drag that leaves it).
     const int px = FloorDiv(pointer.x - fit.x, fit.scale);
     const int py = FloorDiv(pointer.y - fit.y, fit.scale);
