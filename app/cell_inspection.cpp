@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "level/level_cell.h"
+
 namespace kelvarn {
 
 namespace {
@@ -38,16 +40,15 @@ bool SpriteCovers(const Image& sprite, int64_t posX, int64_t posY, int64_t cellX
 
 ForegroundTile ForegroundTileOf(const LoadedLevel& level, uint16_t f) {
     ForegroundTile tile;
-    if (f == 0) return tile;
-    if (f < 128 && level.bonusTiles) {
-        tile.set = ForegroundSet::Bonus;
-        tile.image = &level.bonusTiles;
-        tile.frame = DrawnFrame(level.bonusTiles, f);
-    } else if (level.fgTiles) {
-        tile.set = ForegroundSet::Foreground;
-        tile.image = &level.fgTiles;
-        tile.frame = DrawnFrame(level.fgTiles, int32_t{f} - 128);
-    }
+    const Cell cell = Cell::Foreground(f);
+    const ImagePtr* image = cell.set == CellSet::Bonus        ? &level.bonusTiles
+                            : cell.set == CellSet::Foreground ? &level.fgTiles
+                                                              : nullptr;
+    // An empty cell, or one whose set the level lacks, draws from no set.
+    if (!image || !*image) return tile;
+    tile.set = cell.set == CellSet::Bonus ? ForegroundSet::Bonus : ForegroundSet::Foreground;
+    tile.image = image;
+    tile.frame = DrawnFrame(*image, cell.frame);
     return tile;
 }
 
@@ -71,8 +72,9 @@ std::optional<CellInspection> InspectCell(const LoadedLevel& level, int32_t x, i
     cell.y = y;
     const size_t index = static_cast<size_t>(y) * map->Width + static_cast<size_t>(x);
     cell.background = PlaneValue(map->Planes[0], index);
-    cell.backgroundFrame = DrawnFrame(level.bgTiles, cell.background & 511);
-    cell.flag = static_cast<uint16_t>(cell.background >> 9);
+    const Cell background = Cell::Background(cell.background);
+    cell.backgroundFrame = DrawnFrame(level.bgTiles, background.frame);
+    cell.flag = background.flag;
     cell.foreground = PlaneValue(map->Planes[1], index);
     cell.foregroundTile = ForegroundTileOf(level, cell.foreground);
 

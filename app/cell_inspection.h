@@ -14,10 +14,10 @@ namespace kelvarn {
 // Which tile set a foreground cell draws from.
 enum class ForegroundSet { None, Bonus, Foreground };
 
-// The tile a foreground cell value f draws: 1-127 a bonus tile (frame f) when the level
-// has a bonus set, otherwise, and for 128 and more, a foreground tile (frame f - 128).
-// image is the set's image (null for f = 0 or an absent set); frame is nullopt where
-// nothing is drawn (f = 0, no set, or a frame outside the set).
+// The tile a foreground cell value f draws (Cell::Foreground): 1-127 a bonus tile
+// (frame f), 128 and more a foreground tile (frame f - 128). set and image are None and
+// null for f = 0 and where the level lacks that set; frame is nullopt where nothing is
+// drawn (f = 0, no set, or a frame outside the set).
 struct ForegroundTile {
     ForegroundSet set = ForegroundSet::None;
     const ImagePtr* image = nullptr;

@@ -3,19 +3,19 @@
 #include <algorithm>
 
 #include "app/viewer.h"
+#include "platform/key_codes.h"
 #include "platform/message_box.h"
 #include "platform/picture_fit.h"
-#include "platform/virtual_keys.h"
 
 namespace kelvarn {
 
 namespace {
 
-constexpr int VK_I = VK_A + ('I' - 'A');
-constexpr int VK_L = VK_A + ('L' - 'A');
-constexpr int VK_T = VK_A + ('T' - 'A');
-constexpr int VK_F11 = VK_F1 + 10;
-constexpr int VK_F12 = VK_F1 + 11;
+constexpr Key kKeyI = KeyAfter(Key::A, 'I' - 'A');
+constexpr Key kKeyL = KeyAfter(Key::A, 'L' - 'A');
+constexpr Key kKeyT = KeyAfter(Key::A, 'T' - 'A');
+constexpr Key kKeyF11 = KeyAfter(Key::F1, 10);
+constexpr Key kKeyF12 = KeyAfter(Key::F1, 11);
 constexpr int kTileSets = 3;
 
 // Floor division for picture offsets that may be negative (a pointer dragged outside).
@@ -32,17 +32,16 @@ void Viewer::SetShowInfo(bool on) {
 
 void Viewer::OpenLevelList() {
     // The map sizes, read quietly: a damaged level shows its warnings when it is opened.
-    const std::shared_ptr<MessageBoxService> shown = GetMessageBoxService();
-    SetMessageBoxService(std::make_shared<SilentMessageBox>());
+    SilentMessageBox quiet;
     listLines_.clear();
     for (const DatFileEntryPtr& entry : levelList_) {
         const Text name = entry ? entry->FFileName : Text();
-        const QuarlMapPtr map = entry ? LoadLevelMap(StreamSource(archivePath_), name) : nullptr;
+        const QuarlMapPtr map =
+            entry ? LoadLevelMap(StreamSource(archivePath_), name, quiet) : nullptr;
         listLines_.push_back(map ? name + u"  " + T(std::to_string(map->Width)) + u" x " +
                                        T(std::to_string(map->Height))
                                  : name + u"  (cannot be loaded)");
     }
-    SetMessageBoxService(shown);
     inspection_.listSelection = currentLevel_;
     inspection_.page = ViewerPage::LevelList;
 }
@@ -68,26 +67,26 @@ void Viewer::CloseTileBrowser() {
     screen_.FlushKeysAndRepeats();
 }
 
-bool Viewer::ActOnPress(int vk) {
+bool Viewer::ActOnPress(Key key) {
     InspectionState& s = inspection_;
     switch (s.page) {
         case ViewerPage::Map:
-            switch (vk) {
-                case VK_I:
+            switch (KeyCode(key)) {
+                case KeyCode(kKeyI):
                     SetShowInfo(!s.showInfo);
                     return true;
-                case VK_L:
+                case KeyCode(kKeyL):
                     OpenLevelList();
                     return true;
-                case VK_T:
+                case KeyCode(kKeyT):
                     OpenTileBrowser(0);
                     return true;
-                case VK_F11: {
+                case KeyCode(kKeyF11): {
                     const CanvasPtr& canvas = screen_.GetCanvas();
                     canvas->SetFullscreen(!canvas->Fullscreen());
                     return true;
                 }
-                case VK_F12:
+                case KeyCode(kKeyF12):
                     SaveScreenshot();
                     return true;
                 default:
@@ -95,21 +94,21 @@ bool Viewer::ActOnPress(int vk) {
             }
         case ViewerPage::LevelList: {
             const auto count = static_cast<int32_t>(levelList_.size());
-            switch (vk) {
-                case VK_UP:
+            switch (KeyCode(key)) {
+                case KeyCode(Key::Up):
                     s.listSelection = std::max(s.listSelection - 1, 0);
                     return true;
-                case VK_DOWN:
+                case KeyCode(Key::Down):
                     s.listSelection = std::min(s.listSelection + 1, count - 1);
                     return true;
-                case VK_RETURN: {
+                case KeyCode(Key::Return): {
                     const int32_t index = s.listSelection;
                     CloseLevelList();
                     SwitchToLevel(index);
                     return true;
                 }
-                case VK_ESCAPE:
-                case VK_L:
+                case KeyCode(Key::Escape):
+                case KeyCode(kKeyL):
                     CloseLevelList();
                     return true;
                 default:
@@ -117,17 +116,17 @@ bool Viewer::ActOnPress(int vk) {
             }
         }
         case ViewerPage::TileBrowser:
-            switch (vk) {
-                case VK_PRIOR:
+            switch (KeyCode(key)) {
+                case KeyCode(Key::PageUp):
                     s.tileSet = (s.tileSet + kTileSets - 1) % kTileSets;
                     s.hoverTile.reset();
                     return true;
-                case VK_NEXT:
+                case KeyCode(Key::PageDown):
                     s.tileSet = (s.tileSet + 1) % kTileSets;
                     s.hoverTile.reset();
                     return true;
-                case VK_ESCAPE:
-                case VK_T:
+                case KeyCode(Key::Escape):
+                case KeyCode(kKeyT):
                     CloseTileBrowser();
                     return true;
                 default:
@@ -257,8 +256,8 @@ bool Viewer::ActOnPointer(const PointerState& pointer) {
 bool Viewer::ReadInspectionInput() {
     Keyboard& keyboard = *screen_.GetKeyboard();
     bool changed = false;
-    for (int vk : keyboard.TakePresses())
-        if (ActOnPress(vk)) changed = true;
+    for (Key key : keyboard.TakePresses())
+        if (ActOnPress(key)) changed = true;
     if (ActOnPointer(keyboard.ReadPointer())) changed = true;
     return changed;
 }

@@ -114,7 +114,7 @@ void Viewer::DrawCursorInfo() {
         static_cast<float>(canvas->Height() - 3 - lineHeight * static_cast<int>(lines.size()));
     screen_.SetColorRGB(kTextColour);
     for (const Text& line : lines) {
-        screen_.DrawTextVirtual(line, 4, y, 1, kOutlineColour);
+        screen_.DrawTextVirtual(line, 4, y, TextStyle::Outline, kOutlineColour);
         y += static_cast<float>(lineHeight);
     }
 }
@@ -127,7 +127,7 @@ void Viewer::DrawLevelListPage() {
     screen_.DrawRectVirtual(kListLeft, kListTop, kListWidth, kListBottom - kListTop);
     screen_.SetColorRGB(kTextColour);
     screen_.DrawTextVirtual(u"Levels (" + Decimal(count) + u")   Return: open   Esc / L: close",
-                            kListLeft + 8, kListTop + 4, 0, 0);
+                            kListLeft + 8, kListTop + 4, TextStyle::Plain, 0);
     for (int32_t i = 0; i < layout.rows && layout.first + i < count; ++i) {
         const int32_t index = layout.first + i;
         const auto y = static_cast<float>(layout.firstY + i * layout.lineHeight);
@@ -140,7 +140,8 @@ void Viewer::DrawLevelListPage() {
         const Text& line = static_cast<size_t>(index) < listLines_.size()
                                ? listLines_[static_cast<size_t>(index)]
                                : Text();
-        screen_.DrawTextVirtual(Decimal(index) + u"  " + line, kListLeft + 8, y, 0, 0);
+        screen_.DrawTextVirtual(Decimal(index) + u"  " + line, kListLeft + 8, y, TextStyle::Plain,
+                                0);
     }
 }
 
@@ -155,12 +156,13 @@ void Viewer::DrawTileBrowserPage() {
     screen_.SetColorRGB(kTextColour);
     Text title = Text(kSetNames[set]) + u" tiles " + names[set] + u": ";
     title += image ? Decimal(image->FrameCount()) + u" frames" : Text(u"not loaded");
-    screen_.DrawTextVirtual(title, 4, 4, 1, kOutlineColour);
+    screen_.DrawTextVirtual(title, 4, 4, TextStyle::Outline, kOutlineColour);
     const int frames = image ? image->FrameCount() : 0;
     for (int frame = 0; frame < frames; ++frame) {
         const int column = frame % kGridColumns, row = frame / kGridColumns;
         const auto y = static_cast<float>(kGridTop + row * kGridPitch);
-        if (column == 0) screen_.DrawTextVirtual(Decimal(frame), 2, y + 4, 1, kOutlineColour);
+        if (column == 0)
+            screen_.DrawTextVirtual(Decimal(frame), 2, y + 4, TextStyle::Outline, kOutlineColour);
         screen_.DrawImageVirtual(image, static_cast<float>(kGridLeft + column * kGridPitch), y,
                                  frame);
     }
@@ -168,14 +170,14 @@ void Viewer::DrawTileBrowserPage() {
     if (inspection_.hoverTile)
         footer = u"Frame " + Decimal(*inspection_.hoverTile) + u"   " + footer;
     const int lineHeight = canvas->GetFont()->Height();
-    screen_.DrawTextVirtual(footer, 4, static_cast<float>(canvas->Height() - 3 - lineHeight), 1,
-                            kOutlineColour);
+    screen_.DrawTextVirtual(footer, 4, static_cast<float>(canvas->Height() - 3 - lineHeight),
+                            TextStyle::Outline, kOutlineColour);
 }
 
 void Viewer::DrawNote() {
     screen_.SetColorRGB(kTextColour);
-    screen_.DrawTextBlock(note_, 4, 4, static_cast<float>(screen_.GetCanvas()->Width() - 8), 100, 0,
-                          0, 1, kOutlineColour);
+    screen_.DrawTextBlock(note_, 4, 4, static_cast<float>(screen_.GetCanvas()->Width() - 8), 100,
+                          TextAlign::Start, TextAlign::Start, TextStyle::Outline, kOutlineColour);
 }
 
 // Nothing is drawn and nothing of the screen changes while no overlay is on.

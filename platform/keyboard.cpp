@@ -22,9 +22,13 @@ void ScriptedKeyboard::Poll() {
     ++polled_;
 }
 
-bool ScriptedKeyboard::KeyDown(int vk) { return current_.down.count(vk) != 0; }
+bool ScriptedKeyboard::KeyDown(Key key) {
+    return current_.down.count(key) != 0;
+}
 
-int ScriptedKeyboard::KeyHit(int vk) { return current_.hits.erase(vk) ? 1 : 0; }
+int ScriptedKeyboard::KeyHit(Key key) {
+    return current_.hits.erase(key) ? 1 : 0;
+}
 
 void ScriptedKeyboard::Flush() {
     current_.down.clear();
@@ -32,7 +36,7 @@ void ScriptedKeyboard::Flush() {
     presses_.clear();
 }
 
-std::vector<int> ScriptedKeyboard::TakePresses() {
+std::vector<Key> ScriptedKeyboard::TakePresses() {
     return std::exchange(presses_, {});
 }
 
@@ -44,6 +48,8 @@ PointerState ScriptedKeyboard::ReadPointer() {
     return state;
 }
 
-bool ScriptedKeyboard::CloseRequested() { return ended_ || current_.close; }
+bool ScriptedKeyboard::CloseRequested() {
+    return ended_ || current_.close;
+}
 
 }  // namespace kelvarn

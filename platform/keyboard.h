@@ -1,12 +1,12 @@
-// Keyboard and window events by Windows virtual-key code (platform/virtual_keys.h: Tab 9,
-// Return 13, Esc 27, Space 32, Page Up 33, Page Down 34, arrows 37-40, digits 48-57,
-// letters 65-90, F1-F12 112-123), the pointer (mouse) over the window, and a scripted
-// keyboard for tests.
+// Keyboard and window events by the program's key codes (platform/key_codes.h), the
+// pointer (mouse) over the window, and a scripted keyboard for tests.
 #pragma once
 
 #include <memory>
 #include <set>
 #include <vector>
+
+#include "platform/key_codes.h"
 
 namespace kelvarn {
 
@@ -28,10 +28,10 @@ public:
     virtual void Poll() = 0;
     // Whether the key is down. A key pressed since the previous KeyDown query of that
     // key reads as down once, even when it was released again in between.
-    virtual bool KeyDown(int vk) = 0;
+    virtual bool KeyDown(Key key) = 0;
     // Presses of the key since it was last read (auto-repeat does not count); reading
     // clears the count.
-    virtual int KeyHit(int vk) = 0;
+    virtual int KeyHit(Key key) = 0;
     // Clears all pending hits and key-down states.
     virtual void Flush() = 0;
     // Whether the window's close was requested (stays set once seen).
@@ -39,7 +39,7 @@ public:
     // The keys pressed since the previous call, in order (auto-repeat does not count),
     // at most 64; kept apart from the hit counts, which it neither reads nor clears.
     // Flush empties it. A keyboard without the queue returns nothing.
-    virtual std::vector<int> TakePresses() { return {}; }
+    virtual std::vector<Key> TakePresses() { return {}; }
     // The pointer now; reading clears the presses and wheel steps. A keyboard without a
     // pointer reports one outside the window.
     virtual PointerState ReadPointer() { return {}; }
@@ -48,8 +48,8 @@ using KeyboardPtr = std::shared_ptr<Keyboard>;
 
 // One turn of a scripted keyboard: the keys held, the keys hit once, a close request.
 struct KeyTurn {
-    std::set<int> down;
-    std::set<int> hits;  // also the turn's presses (TakePresses), in ascending order
+    std::set<Key> down;
+    std::set<Key> hits;  // also the turn's presses (TakePresses), in ascending order
     bool close = false;
 };
 
@@ -64,11 +64,11 @@ public:
     explicit ScriptedKeyboard(std::vector<KeyTurn> turns, std::vector<PointerState> pointer = {})
         : turns_(std::move(turns)), pointerTurns_(std::move(pointer)) {}
     void Poll() override;
-    bool KeyDown(int vk) override;
-    int KeyHit(int vk) override;
+    bool KeyDown(Key key) override;
+    int KeyHit(Key key) override;
     void Flush() override;
     bool CloseRequested() override;
-    std::vector<int> TakePresses() override;
+    std::vector<Key> TakePresses() override;
     PointerState ReadPointer() override;
     // Number of Poll calls so far.
     int TurnsPolled() const { return polled_; }
@@ -78,7 +78,7 @@ private:
     std::vector<PointerState> pointerTurns_;
     KeyTurn current_;
     PointerState pointer_;
-    std::vector<int> presses_;  // the current turn's hits not yet taken
+    std::vector<Key> presses_;  // the current turn's hits not yet taken
     int polled_ = 0;
     bool ended_ = false;
 };

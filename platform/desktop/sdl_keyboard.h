@@ -1,6 +1,6 @@
 // The keyboard of the SDL window: key-down states, latched taps, hit counts and the
-// queue of presses by Windows virtual-key code, the mouse over the window, and the
-// window's close request.
+// queue of presses by key code, the mouse over the window, and the window's close
+// request.
 #pragma once
 
 #include <SDL.h>
@@ -13,15 +13,15 @@
 
 namespace kelvarn {
 
-// The virtual-key codes that a physical key sets: its own code and, for the left and
+// The key codes that a physical key sets: its own code and, for the left and
 // right Shift, Ctrl, Alt and Windows keys, also the code both sides share (Shift 16,
 // Ctrl 17, Alt 18). Keys are taken by position (scancode), whatever the layout; a key
-// without a code gives 0.
-struct VirtualKeys {
-    int own = 0;
-    int shared = 0;
+// without a code gives Key::None.
+struct ScancodeKeys {
+    Key own = Key::None;
+    Key shared = Key::None;
 };
-VirtualKeys VirtualKeysOf(SDL_Scancode scancode);
+ScancodeKeys KeysOf(SDL_Scancode scancode);
 
 // Reads SDL's event queue, so it serves whichever SDL window has the keyboard focus.
 // Every query first handles the pending events.
@@ -35,21 +35,21 @@ public:
 
     void Poll() override;
     // Down while held; a press since the previous KeyDown of that key also reads as down
-    // once, even when it was released again. vk outside 0-255: false.
-    bool KeyDown(int vk) override;
-    // Presses since the last read; OS auto-repeat does not count. vk outside 0-255: 0.
-    int KeyHit(int vk) override;
+    // once, even when it was released again. A code outside 0-255: false.
+    bool KeyDown(Key key) override;
+    // Presses since the last read; OS auto-repeat does not count. A code outside 0-255: 0.
+    int KeyHit(Key key) override;
     void Flush() override;
     // Set by SDL_QUIT and by a close of the window (SDL_WINDOWEVENT_CLOSE).
     bool CloseRequested() override;
-    std::vector<int> TakePresses() override;
+    std::vector<Key> TakePresses() override;
     // Positions in SDL's window coordinates, which are the drawable's pixels where the
     // display does not scale windows (X11, Windows without DPI scaling).
     PointerState ReadPointer() override;
 
 private:
     void Handle(const SDL_Event& event);
-    static bool Valid(int vk) { return vk >= 0 && vk < 256; }
+    static bool Valid(Key key) { return KeyCode(key) >= 0 && KeyCode(key) < 256; }
 
     SdlSubsystem events_{SDL_INIT_EVENTS};
     std::array<bool, SDL_NUM_SCANCODES> pressed_{};
@@ -57,7 +57,7 @@ private:
     std::array<int, 256> hits_{};
     std::array<bool, 256> latched_{};
     bool closeRequested_ = false;
-    std::vector<int> presses_;
+    std::vector<Key> presses_;
     PointerState pointer_;
 };
 

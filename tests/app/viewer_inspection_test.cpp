@@ -9,7 +9,8 @@
 namespace kelvarn::viewertest {
 namespace {
 
-constexpr int kVkI = VK_A + 8, kVkL = VK_A + 11, kVkT = VK_A + 19, kVkF12 = VK_F1 + 11;
+constexpr Key kVkI = KeyAfter(Key::A, 8), kVkL = KeyAfter(Key::A, 11),
+              kVkT = KeyAfter(Key::A, 19), kVkF12 = KeyAfter(Key::F1, 11);
 
 PointerState At(int x, int y, bool down = false, int presses = 0, int wheel = 0) {
     PointerState p;
@@ -35,7 +36,7 @@ protected:
 
 struct DragCase {
     const char* name;
-    int zoomKey;  // F5-F8
+    Key zoomKey;  // F5-F8
     int dx, dy;   // picture pixels the pointer moves with the button down
     int32_t scrollX, scrollY;
 };
@@ -60,16 +61,16 @@ TEST_P(ViewerDrag, MovesTheMapByWholeTilesWithinTheLimits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ViewerDrag,
-    ::testing::Values(DragCase{"OneTileLeftScrollsOneColumnRight", VK_F5, -16, 0, 1, 0},
-                      DragCase{"LessThanATileDoesNothing", VK_F5, -15, 0, 0, 0},
-                      DragCase{"WholeTilesOnly", VK_F5, -47, 0, 2, 0},
-                      DragCase{"RightStopsAtColumnZero", VK_F5, 100, 0, 0, 0},
-                      DragCase{"OutsideTheWindowStopsAtTheLimit", VK_F5, -640, 0, 10, 0},
-                      DragCase{"UpScrollsDown", VK_F5, 0, -32, 0, 2},
-                      DragCase{"DownLimit", VK_F5, -20, -200, 1, 5},
-                      DragCase{"ZoomThreeTakesThreeTimesTheDistance", VK_F7, -48, 0, 1, 0},
-                      DragCase{"ZoomThreeLessThanATile", VK_F7, -47, -47, 0, 0},
-                      DragCase{"ZoomThreeBothWays", VK_F7, -96, -96, 2, 2}),
+    ::testing::Values(DragCase{"OneTileLeftScrollsOneColumnRight", Key::F5, -16, 0, 1, 0},
+                      DragCase{"LessThanATileDoesNothing", Key::F5, -15, 0, 0, 0},
+                      DragCase{"WholeTilesOnly", Key::F5, -47, 0, 2, 0},
+                      DragCase{"RightStopsAtColumnZero", Key::F5, 100, 0, 0, 0},
+                      DragCase{"OutsideTheWindowStopsAtTheLimit", Key::F5, -640, 0, 10, 0},
+                      DragCase{"UpScrollsDown", Key::F5, 0, -32, 0, 2},
+                      DragCase{"DownLimit", Key::F5, -20, -200, 1, 5},
+                      DragCase{"ZoomThreeTakesThreeTimesTheDistance", Key::F7, -48, 0, 1, 0},
+                      DragCase{"ZoomThreeLessThanATile", Key::F7, -47, -47, 0, 0},
+                      DragCase{"ZoomThreeBothWays", Key::F7, -96, -96, 2, 2}),
     [](const ::testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
 
 struct WheelCase {
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
 // pictures are those of a run without it.
 TEST_F(ViewerInspection, PointerWithoutInformationChangesNothing) {
     WriteStandardArchive();
-    const std::vector<KeyTurn> turns = {Turn({VK_RIGHT}), Turn({}), Turn({}), Turn({})};
+    const std::vector<KeyTurn> turns = {Turn({Key::Right}), Turn({}), Turn({}), Turn({})};
     const ViewerRun plain = Run(turns);
     const std::vector<PixelImagePtr> expected = plain.Pictures();
     const ViewerRun swept = RunPointer(turns, {At(0, 0), At(100, 50), At(300, 200), At(639, 479)});
@@ -168,9 +169,9 @@ TEST_F(ViewerInspection, ClickHoldsTheCellUntilTheNextClick) {
 // Opening a level from the list logs exactly what Page Down logs.
 TEST_F(ViewerInspection, LevelListOpensALevelAsASwitchDoes) {
     WriteStandardArchive();
-    Run(Taps(VK_NEXT, 1));
+    Run(Taps(Key::PageDown, 1));
     const std::vector<std::string> switched = LogLines();
-    Run({Turn({}, {kVkL}), Turn({}, {VK_DOWN}), Turn({}, {VK_RETURN})});
+    Run({Turn({}, {kVkL}), Turn({}, {Key::Down}), Turn({}, {Key::Return})});
     const std::vector<std::string> listed = LogLines();
     ASSERT_GE(switched.size(), 19u);
     ASSERT_GE(listed.size(), 19u);
@@ -184,7 +185,7 @@ TEST_F(ViewerInspection, LevelListOpensALevelAsASwitchDoes) {
 TEST_F(ViewerInspection, EscClosesTheListOnly) {
     WriteStandardArchive();
     const ViewerRun run =
-        Run({Turn({}, {kVkL}), Turn({VK_RIGHT}, {VK_ESCAPE}), Turn({}), Turn({VK_RIGHT})});
+        Run({Turn({}, {kVkL}), Turn({Key::Right}, {Key::Escape}), Turn({}), Turn({Key::Right})});
     EXPECT_EQ(run.keyboard->TurnsPolled(), 5);  // four turns and the script's end
     EXPECT_EQ(viewer->View().ScrollX, 1);       // Right while the list was open did nothing
     EXPECT_EQ(viewer->CurrentLevel(), 0);
@@ -207,7 +208,7 @@ TEST_F(ViewerInspection, WheelAndClickInTheList) {
 TEST_F(ViewerInspection, TileBrowserShowsTheSetsAndTheFrameUnderThePointer) {
     WriteStandardArchive();
     const ViewerRun run = RunPointer(
-        {Turn({}, {kVkT}), Turn({}), Turn({}, {VK_NEXT}), Turn({}, {VK_ESCAPE}), Turn({VK_RIGHT})},
+        {Turn({}, {kVkT}), Turn({}), Turn({}, {Key::PageDown}), Turn({}, {Key::Escape}), Turn({Key::Right})},
         {At(0, 0), At(40 + 20 + 5, 20 + 20 + 5), At(0, 0), At(0, 0), At(0, 0)});
     // Turn 2's picture: the background set, frame 18 (colours 2 over 1) at column 18.
     const PixelImage& browser = *run.Pictures()[2];
@@ -266,7 +267,7 @@ TEST_F(ViewerScreenshot, SavesTheShownPictureAndSaysWhere) {
 TEST_F(ViewerScreenshot, AFailedSaveSaysSoAndChangesNothingElse) {
     WriteStandardArchive();
     ::setenv("HOME", (dir_ / "missing").c_str(), 1);
-    const ViewerRun run = Run({Turn({}, {kVkF12}), Turn({VK_RIGHT})});
+    const ViewerRun run = Run({Turn({}, {kVkF12}), Turn({Key::Right})});
     const std::vector<std::string> lines = LinesAfterDirectory();
     ASSERT_GE(lines.size(), 7u);
     EXPECT_EQ(lines[6], "could not save the screenshot to " + (dir_ / "missing").string() +

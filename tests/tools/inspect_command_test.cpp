@@ -95,7 +95,7 @@ const std::vector<std::string>& Expected() {
         Cell(4, 2, 0, "0", 0, "null", "null",
              R"({"index":2,"ActorType":3,"PosX":70,"PosY":40,"SpriteFile":"NOSUCH"})"),
         Cell(4, 1, 0, "0", 0, "null", "null"),
-        Cell(0, 0, 0, "0", 5, "\"foreground\"", "null"),
+        Cell(0, 0, 0, "0", 5, "null", "null"),
         Cell(1, 0, 0, "0", 130, "\"foreground\"", "2"),
         Cell(0, 0, 5, "null", 130, "null", "null"),
     };

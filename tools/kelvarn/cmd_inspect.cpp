@@ -7,6 +7,7 @@
 
 #include "app/cell_inspection.h"
 #include "app/level_loading.h"
+#include "platform/message_box.h"
 #include "platform/process.h"
 #include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/tool_common.h"
@@ -61,7 +62,9 @@ void RunInspect(const InspectOptions& options) {
     }
     // Hard-edged images, as the viewer draws every level after its first; coverage
     // does not depend on it.
-    const LoadedLevel level = LoadLevel(archive, EntryNameArgument(options.level), nullptr, 0);
+    StderrMessageBox messages;
+    const LoadedLevel level =
+        LoadLevel(archive, EntryNameArgument(options.level), nullptr, 0, messages);
     if (!level.map) {
         Fail("no level " + options.level + " in " + options.archive);
         return;
