@@ -47,6 +47,9 @@ struct ViewerContext {
     // The log. Null: a log of the viewer's own on "log.txt" with the viewer's clock,
     // closed without its closing lines when the viewer goes.
     ViewerLogPtr log;
+    // The PNG file of the flag digits; relative paths are taken from the working
+    // directory. Empty: the overlay draws nothing.
+    Text flagDigitsPath = u"hexdigits.png";
     // Where F12 saves its pictures. Empty: PicturesFolder().
     Text picturesFolder;
 };
@@ -65,7 +68,7 @@ struct ViewState {
 
 // What the window shows: the map (with the cursor information when on), the level list
 // over it, or the tile browser instead of it.
-enum class ViewerPage { Map, LevelList, TileBrowser };
+enum class InspectionPage { Map, LevelList, TileBrowser };
 
 // A map cell by column and row.
 struct CellPosition {
@@ -79,7 +82,7 @@ struct InspectionState {
     bool showInfo = false;              // status line and cell outline on
     std::optional<CellPosition> hover;  // the map cell under the pointer
     std::optional<CellPosition> held;   // kept by a click until the next one
-    ViewerPage page = ViewerPage::Map;
+    InspectionPage page = InspectionPage::Map;
     int32_t listSelection = 0;         // index into LevelList
     int32_t tileSet = 0;               // 0 background, 1 foreground, 2 bonus
     std::optional<int32_t> hoverTile;  // frame under the pointer in the tile browser

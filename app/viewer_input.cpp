@@ -43,11 +43,11 @@ void Viewer::OpenLevelList() {
                                  : name + u"  (cannot be loaded)");
     }
     inspection_.listSelection = currentLevel_;
-    inspection_.page = ViewerPage::LevelList;
+    inspection_.page = InspectionPage::LevelList;
 }
 
 void Viewer::CloseLevelList() {
-    inspection_.page = ViewerPage::Map;
+    inspection_.page = InspectionPage::Map;
     screen_.FlushKeysAndRepeats();
 }
 
@@ -59,18 +59,18 @@ void Viewer::SwitchToLevel(int32_t index) {
 void Viewer::OpenTileBrowser(int32_t set) {
     inspection_.tileSet = std::clamp(set, 0, kTileSets - 1);
     inspection_.hoverTile.reset();
-    inspection_.page = ViewerPage::TileBrowser;
+    inspection_.page = InspectionPage::TileBrowser;
 }
 
 void Viewer::CloseTileBrowser() {
-    inspection_.page = ViewerPage::Map;
+    inspection_.page = InspectionPage::Map;
     screen_.FlushKeysAndRepeats();
 }
 
 bool Viewer::ActOnPress(Key key) {
     InspectionState& s = inspection_;
     switch (s.page) {
-        case ViewerPage::Map:
+        case InspectionPage::Map:
             switch (KeyCode(key)) {
                 case KeyCode(kKeyI):
                     SetShowInfo(!s.showInfo);
@@ -92,7 +92,7 @@ bool Viewer::ActOnPress(Key key) {
                 default:
                     return false;
             }
-        case ViewerPage::LevelList: {
+        case InspectionPage::LevelList: {
             const auto count = static_cast<int32_t>(levelList_.size());
             switch (KeyCode(key)) {
                 case KeyCode(Key::Up):
@@ -115,7 +115,7 @@ bool Viewer::ActOnPress(Key key) {
                     return false;
             }
         }
-        case ViewerPage::TileBrowser:
+        case InspectionPage::TileBrowser:
             switch (KeyCode(key)) {
                 case KeyCode(Key::PageUp):
                     s.tileSet = (s.tileSet + kTileSets - 1) % kTileSets;
@@ -208,7 +208,7 @@ bool Viewer::ActOnPointer(const PointerState& pointer) {
     InspectionState& s = inspection_;
     bool changed = false;
     switch (s.page) {
-        case ViewerPage::Map: {
+        case InspectionPage::Map: {
             if (pointer.wheel != 0) {
                 const int z = std::clamp(view_.ZoomFactor + pointer.wheel, 1, 4);
                 if (z != view_.ZoomFactor) {
@@ -226,7 +226,7 @@ bool Viewer::ActOnPointer(const PointerState& pointer) {
             }
             break;
         }
-        case ViewerPage::LevelList: {
+        case InspectionPage::LevelList: {
             const auto count = static_cast<int32_t>(levelList_.size());
             if (pointer.wheel != 0) {
                 s.listSelection = std::clamp(s.listSelection - pointer.wheel, 0, count - 1);
@@ -241,7 +241,7 @@ bool Viewer::ActOnPointer(const PointerState& pointer) {
             }
             break;
         }
-        case ViewerPage::TileBrowser: {
+        case InspectionPage::TileBrowser: {
             const std::optional<int32_t> tile = inPicture ? TileAtPicture(px, py) : std::nullopt;
             if (tile != s.hoverTile) {
                 s.hoverTile = tile;

@@ -134,7 +134,7 @@ void Viewer::LimitScroll() {
 void Viewer::ComposePicture() {
     const CanvasPtr& canvas = screen_.GetCanvas();
     canvas->Clear();
-    if (inspection_.page != ViewerPage::TileBrowser) {
+    if (inspection_.page != InspectionPage::TileBrowser) {
         LevelView view;
         view.flagDigits = flagDigits_;
         view.scrollX = view_.ScrollX;
@@ -179,7 +179,7 @@ StepResult Viewer::Step() {
     }
     keyboard->Poll();
     // The level list and the tile browser take the keys while they are open.
-    const bool onMap = inspection_.page == ViewerPage::Map;
+    const bool onMap = inspection_.page == InspectionPage::Map;
     if (onMap && ReadKeyTable()) redraw_ = true;
     if (ReadInspectionInput()) redraw_ = true;
     result.idle = !redraw_;

@@ -182,15 +182,15 @@ void Viewer::DrawNote() {
 
 // Nothing is drawn and nothing of the screen changes while no overlay is on.
 void Viewer::DrawOverlays() {
-    const bool info = inspection_.page == ViewerPage::Map && inspection_.showInfo;
-    if (!info && inspection_.page == ViewerPage::Map && note_.empty()) return;
+    const bool info = inspection_.page == InspectionPage::Map && inspection_.showInfo;
+    if (!info && inspection_.page == InspectionPage::Map && note_.empty()) return;
     zoomScaleX_ = screen_.VirtualScaleX();
     zoomScaleY_ = screen_.VirtualScaleY();
     const uint32_t colour = screen_.GetColorRGB();
     screen_.SetVirtualResolution(ScreenWidth, ScreenHeight);
     if (info) DrawCursorInfo();
-    if (inspection_.page == ViewerPage::LevelList) DrawLevelListPage();
-    if (inspection_.page == ViewerPage::TileBrowser) DrawTileBrowserPage();
+    if (inspection_.page == InspectionPage::LevelList) DrawLevelListPage();
+    if (inspection_.page == InspectionPage::TileBrowser) DrawTileBrowserPage();
     if (!note_.empty()) DrawNote();
     screen_.SetVirtualResolution(ScreenWidth / view_.ZoomFactor, ScreenHeight / view_.ZoomFactor);
     screen_.SetColorRGB(colour);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 
 namespace kelvarn {
 
@@ -21,7 +20,7 @@ constexpr uint32_t kQuadsPerDepthClear = (1u << 16) - 1;
 constexpr float kDepthStep = 1.0f / (1 << 15);
 
 GlCanvas::GlCanvas(std::unique_ptr<SdlWindow> window, int hertz, bool depthOrder)
-    : window_(std::move(window)) {
+    : window_(std::move(window)), pacer_(hertz) {
     window_->MakeCurrent();
     window_->DrawableSize(pictureWidth_, pictureHeight_);
     GLint side = 0;
@@ -53,13 +52,7 @@ GlCanvas::GlCanvas(std::unique_ptr<SdlWindow> window, int hertz, bool depthOrder
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
 
-    if (hertz > 0) {
-        period_ =
-            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hertz));
-        paced_ = true;
-    }
-    window_->SetSwapInterval(paced_ ? 1 : 0);
-    nextPresent_ = Clock::now();
+    window_->SetSwapInterval(pacer_.On() ? 1 : 0);
     Begin();
     Discard();
 }
@@ -70,26 +63,6 @@ GlCanvas::~GlCanvas() {
         if (entry.texture.id) glDeleteTextures(1, &entry.texture.id);
     for (auto& [font, entry] : fonts_)
         if (entry.texture.id) glDeleteTextures(1, &entry.texture.id);
-}
-
-int GlCanvas::WindowWidth() const {
-    int w = 0, h = 0;
-    window_->DrawableSize(w, h);
-    return w;
-}
-
-int GlCanvas::WindowHeight() const {
-    int w = 0, h = 0;
-    window_->DrawableSize(w, h);
-    return h;
-}
-
-bool GlCanvas::SetFullscreen(bool on) {
-    return SDL_SetWindowFullscreen(window_->Handle(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
-}
-
-bool GlCanvas::Fullscreen() const {
-    return (SDL_GetWindowFlags(window_->Handle()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 // Every operation starts here: the context current, and a projection in picture pixels
@@ -325,9 +298,8 @@ void GlCanvas::DrawText(const Text& text, float x, float y) {
 }
 
 void GlCanvas::SetPacing(bool on) {
-    paced_ = on && period_ > Clock::duration::zero();
-    window_->SetSwapInterval(paced_ ? 1 : 0);
-    nextPresent_ = Clock::now();
+    pacer_.SetOn(on);
+    window_->SetSwapInterval(pacer_.On() ? 1 : 0);
 }
 
 void GlCanvas::Present() {
@@ -338,13 +310,7 @@ void GlCanvas::Present() {
 }
 
 void GlCanvas::WaitForFrame() {
-    if (!paced_) return;
-    const Clock::time_point now = Clock::now();
-    if (nextPresent_ + period_ <= now)
-        nextPresent_ = now;  // more than a tick late: count ticks from now
-    else
-        std::this_thread::sleep_until(nextPresent_);
-    nextPresent_ += period_;
+    pacer_.Wait();
 }
 
 void GlCanvas::Sweep() {

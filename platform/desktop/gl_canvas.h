@@ -3,7 +3,6 @@
 // refresh rate by a software timer.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -13,6 +12,7 @@
 #include "platform/picture_fit.h"
 #include "platform/desktop/sdl_window.h"
 #include "platform/desktop/texture_atlas.h"
+#include "platform/present_pacer.h"
 
 namespace kelvarn {
 
@@ -37,11 +37,11 @@ public:
     int Width() const override { return pictureWidth_; }
     int Height() const override { return pictureHeight_; }
     // The drawable size in pixels now.
-    int WindowWidth() const override;
-    int WindowHeight() const override;
-    // SDL's full screen at the desktop's size, or the window again; false when SDL refuses.
-    bool SetFullscreen(bool on) override;
-    bool Fullscreen() const override;
+    int WindowWidth() const override { return window_->DrawableWidth(); }
+    int WindowHeight() const override { return window_->DrawableHeight(); }
+    // SdlWindow::SetFullscreen and Fullscreen.
+    bool SetFullscreen(bool on) override { return window_->SetFullscreen(on); }
+    bool Fullscreen() const override { return window_->Fullscreen(); }
 
     void Clear() override;
     // As the software canvas: scales of 0 or less draw no image or text, and a rectangle
@@ -131,10 +131,7 @@ private:
     const ImageTexture* lastImage_ = nullptr;
     std::unordered_map<const Font*, FontTexture> fonts_;
 
-    using Clock = std::chrono::steady_clock;
-    Clock::duration period_{};
-    bool paced_ = false;
-    Clock::time_point nextPresent_;
+    PresentPacer pacer_;
 };
 
 }  // namespace kelvarn

@@ -178,7 +178,7 @@ TEST_F(ViewerInspection, LevelListOpensALevelAsASwitchDoes) {
     EXPECT_EQ(std::vector<std::string>(listed.begin(), listed.begin() + 19),
               std::vector<std::string>(switched.begin(), switched.begin() + 19));
     EXPECT_EQ(viewer->CurrentLevel(), 1);
-    EXPECT_EQ(viewer->Inspection().page, ViewerPage::Map);
+    EXPECT_EQ(viewer->Inspection().page, InspectionPage::Map);
 }
 
 // Esc closes the list without ending the viewer; the keys then act on the map again.
@@ -189,7 +189,7 @@ TEST_F(ViewerInspection, EscClosesTheListOnly) {
     EXPECT_EQ(run.keyboard->TurnsPolled(), 5);  // four turns and the script's end
     EXPECT_EQ(viewer->View().ScrollX, 1);       // Right while the list was open did nothing
     EXPECT_EQ(viewer->CurrentLevel(), 0);
-    EXPECT_EQ(viewer->Inspection().page, ViewerPage::Map);
+    EXPECT_EQ(viewer->Inspection().page, InspectionPage::Map);
 }
 
 TEST_F(ViewerInspection, WheelAndClickInTheList) {
@@ -199,7 +199,7 @@ TEST_F(ViewerInspection, WheelAndClickInTheList) {
     RunPointer({Turn({}, {kVkL}), Turn({}), Turn({})},
                {At(0, 0), At(0, 0, false, 0, -1), At(200, firstY + 2 * lineHeight + 1, false, 1)});
     EXPECT_EQ(viewer->CurrentLevel(), 2);
-    EXPECT_EQ(viewer->Inspection().page, ViewerPage::Map);
+    EXPECT_EQ(viewer->Inspection().page, InspectionPage::Map);
     const std::vector<std::string> lines = LinesAfterDirectory();
     ASSERT_GE(lines.size(), 12u);
     EXPECT_EQ(lines[6], "loading level file GAMMA... done");
@@ -216,7 +216,7 @@ TEST_F(ViewerInspection, TileBrowserShowsTheSetsAndTheFrameUnderThePointer) {
     EXPECT_EQ(browser.ReadPixel(40 + 18 * 20 + 4, 20 + 12), Colour(1));
     EXPECT_EQ(run.keyboard->TurnsPolled(), 6);
     EXPECT_EQ(viewer->Inspection().tileSet, 1);
-    EXPECT_EQ(viewer->Inspection().page, ViewerPage::Map);
+    EXPECT_EQ(viewer->Inspection().page, InspectionPage::Map);
     EXPECT_EQ(viewer->View().ScrollX, 1);
 }
 

@@ -115,7 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
         InspectCase{"RightOfTheSprites", "CELLS", 4, 1, Expected()[7].c_str()},
         InspectCase{"BonusValueWithoutBonusSet", "NOBONUS", 0, 0, Expected()[8].c_str()},
         InspectCase{"ForegroundWithoutBonusSet", "NOBONUS", 1, 0, Expected()[9].c_str()},
-        InspectCase{"NoTileSets", "NOTILES", 0, 0, Expected()[10].c_str()}),
+        InspectCase{"NoTileSets", "NOTILES", 0, 0, Expected()[10].c_str()},
+        InspectCase{"LevelByIndex", "1", 0, 0, Expected()[8].c_str()},
+        InspectCase{"LevelNameInAnyCase", "nobonus", 1, 0, Expected()[9].c_str()}),
     [](const ::testing::TestParamInfo<InspectCase>& info) { return std::string(info.param.name); });
 
 struct OutsideCase {

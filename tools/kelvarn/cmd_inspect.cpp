@@ -3,13 +3,14 @@
 #include <CLI/CLI.hpp>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "app/cell_inspection.h"
 #include "app/level_loading.h"
 #include "platform/message_box.h"
-#include "platform/process.h"
 #include "tools/kelvarn/commands.h"
+#include "tools/kelvarn/level_argument.h"
 #include "tools/kelvarn/tool_common.h"
 
 namespace kelvarn::tool {
@@ -55,24 +56,21 @@ void RunInspect(const InspectOptions& options) {
     const auto x = IntArgument(options.x, "X");
     const auto y = IntArgument(options.y, "Y");
     if (!x || !y) return;
-    const Text archive = ArgText(options.archive);
-    if (!IsRegularFile(archive)) {
-        Fail("cannot open archive " + options.archive);
-        return;
-    }
+    const std::optional<LevelChoice> choice = LevelArgument(options.archive, options.level);
+    if (!choice) return;
+    const std::string name = Utf8FromText(choice->name);
     // Hard-edged images, as the viewer draws every level after its first; coverage
     // does not depend on it.
     StderrMessageBox messages;
-    const LoadedLevel level =
-        LoadLevel(archive, EntryNameArgument(options.level), nullptr, 0, messages);
+    const LoadedLevel level = LoadLevel(ArgText(options.archive), choice->name, nullptr, 0, messages);
     if (!level.map) {
-        Fail("no level " + options.level + " in " + options.archive);
+        Fail("level " + name + " cannot be loaded from " + options.archive);
         return;
     }
     const auto cell = InspectCell(level, *x, *y);
     if (!cell) {
-        Fail("cell " + options.x + "," + options.y + " lies outside the map of " + options.level +
-             " (" + std::to_string(level.map->Width) + " x " + std::to_string(level.map->Height) +
+        Fail("cell " + options.x + "," + options.y + " lies outside the map of " + name + " (" +
+             std::to_string(level.map->Width) + " x " + std::to_string(level.map->Height) +
              " cells)");
         return;
     }
@@ -89,15 +87,14 @@ void AddInspectCommands(CLI::App& app) {
         "Print what cell X, Y of a level holds (tiles, flag, frames, the actors over it) as "
         "one JSON object, as the viewer's cursor information (key I) shows it");
     cmd->add_option("ARCHIVE", options->archive, "the DAT archive")->required();
-    cmd->add_option("LEVEL", options->level, "the level's name (its map info entry, type 0)")
-        ->required();
+    cmd->add_option("LEVEL,--level", options->level, kLevelHelp)->required();
     cmd->add_option("X", options->x, "the cell's column, from 0")->required();
     cmd->add_option("Y", options->y, "the cell's row, from 0")->required();
     cmd->footer(
         "A frame is null where the viewer draws nothing in the cell. actors lists, in actor "
         "order, every actor whose sprite, placed by its hot spot, has an opaque pixel in the "
         "cell, and every actor without a sprite whose position lies in the cell. Exit status 1 "
-        "for a level that is not there or a cell outside the map.");
+        "for an archive that holds no such level or a cell outside the map.");
     cmd->callback([options] { RunInspect(*options); });
 }
 
