@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # The viewer's mouse and window size in a real window on the X display: a drag and a
 # wheel step compared with `kelvarn view` of the same state, a resize to 1280 x 960 whose
-# picture is the 2 x scaled `kelvarn view` picture, and F12's file.
+# picture is the 2 x scaled `kelvarn view` picture, F12's file, then in a larger window
+# with black margins a click that holds the cursor information of the cell under it (the
+# mouse mapped through the picture's place) and the level list, each compared with
+# `kelvarn view --inspect` and `--levels` scaled 2 x. KELVARN_RENDERER picks the window's
+# presentation (CTest runs the script with opengl and with software); the software
+# canvas on the window surface must show exactly the scaled picture.
 #   tests/window/viewer_inspect_window.sh BUILD_DIR      (DISPLAY must name a running X server)
 set -euo pipefail
 
@@ -22,11 +27,24 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The settled picture equals EXPECTED (few pixels off, as OpenGL may round differently).
+# The settled picture (or its part WIDTHxHEIGHT+X+Y) equals EXPECTED: exactly on the
+# software canvas, a few pixels off on OpenGL, which may round differently.
 shows() {
+    local expected=$1 part=${2:-}
     wait_until 10 settled || return 1
-    [ "$(diff_pixels "$work/settled-b.png" "$1" 10%)" -le 64 ]
+    local shown="$work/settled-b.png"
+    if [ -n "$part" ]; then
+        convert "$shown" -crop "$part" +repage "$work/part.png"
+        shown="$work/part.png"
+    fi
+    if [ "${KELVARN_RENDERER:-}" = software ]; then
+        [ "$(diff_pixels "$shown" "$expected")" -eq 0 ]
+    else
+        [ "$(diff_pixels "$shown" "$expected" 10%)" -le 64 ]
+    fi
 }
+# The colour of one pixel of the settled picture, as ImageMagick names it.
+pixel() { convert "$work/settled-b.png" -format "%[pixel:p{$1,$2}]" info:; }
 key() {
     xdotool windowfocus --sync "$wid"
     xdotool keydown "$1"
@@ -74,6 +92,34 @@ wait_until 10 compgen -G "$work/home/demo-LEVEL2-*.png" >/dev/null || fail "F12 
 saved="$(compgen -G "$work/home/demo-LEVEL2-*.png" | head -n 1)"
 [ "$(identify -format '%wx%h' "$saved")" = "640x480" ] || fail "F12's picture is not 640 x 480"
 [ "$(diff_pixels "$saved" "$work/zoomed.png")" -eq 0 ] || fail "F12's picture differs from kelvarn view"
+
+# 1400 x 1000: still 2 x, with margins of 60 and 20 pixels left and right, above and
+# below. I, then a click on window pixel (260, 220), which is picture pixel (100, 100):
+# cell (5, 3) at zoom 2 scrolled to (2, 0). The mouse then leaves the cell; the click
+# holds its information.
+xdotool windowsize --sync "$wid" 1400 1000
+key i
+xdotool mousemove --window "$wid" 260 220
+xdotool click 1
+xdotool mousemove --window "$wid" 1000 800
+"$tool" view "$build/demo.DAT" --level 1 --scroll 2,0 --zoom 2 --inspect 5,3 -o "$work/held.png"
+convert "$work/held.png" -scale 200% "$work/held-2x.png"
+wait_until 20 shows "$work/held-2x.png" 1280x960+60+20 ||
+    fail "the click did not hold the information of cell (5, 3) in the 1400 x 1000 window"
+for corner in "0 0" "1399 999" "30 500" "700 10"; do
+    # shellcheck disable=SC2086
+    colour="$(pixel $corner)"
+    case "$colour" in srgb\(0,0,0\) | black) ;; *) fail "margin pixel $corner is $colour, not black" ;; esac
+done
+
+# L: the level list over the map; Esc closes it and leaves the viewer running.
+key l
+"$tool" view "$build/demo.DAT" --level 1 --scroll 2,0 --zoom 2 --levels -o "$work/levels.png"
+convert "$work/levels.png" -scale 200% "$work/levels-2x.png"
+wait_until 20 shows "$work/levels-2x.png" 1280x960+60+20 || fail "L did not show the level list"
+key Escape
+wait_until 20 shows "$work/held-2x.png" 1280x960+60+20 || fail "Esc did not close the level list"
+kill -0 "$pid" 2>/dev/null || fail "Esc on the level list ended the viewer"
 
 key Escape
 wait_until 20 bash -c "! kill -0 $pid 2>/dev/null" || fail "the viewer did not end after Esc"
