@@ -161,6 +161,12 @@ bool Viewer::DragMap(const PointerState& pointer, int px, int py) {
                      false};
     }
     if (!drag_.active) return false;
+    if (!pointer.leftDown && pointer.leftReleases > 0) {
+        // It ends where the button went up: the pointer may have moved on within the read.
+        const PictureFit fit = Fit();
+        px = FloorDiv(pointer.releaseX - fit.x, fit.scale);
+        py = FloorDiv(pointer.releaseY - fit.y, fit.scale);
+    }
     bool changed = false;
     const int step = kTileSize * view_.ZoomFactor;
     const int32_t oldX = view_.ScrollX, oldY = view_.ScrollY;

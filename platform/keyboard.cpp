@@ -17,6 +17,7 @@ void ScriptedKeyboard::Poll() {
         pointer_ = pointerTurns_[static_cast<size_t>(polled_)];
     } else {
         pointer_.leftPresses = 0;
+        pointer_.leftReleases = 0;
         pointer_.wheel = 0;
     }
     ++polled_;
@@ -40,10 +41,11 @@ std::vector<Key> ScriptedKeyboard::TakePresses() {
     return std::exchange(presses_, {});
 }
 
-// The turn's presses and wheel steps are read once.
+// The turn's presses, releases and wheel steps are read once.
 PointerState ScriptedKeyboard::ReadPointer() {
     const PointerState state = pointer_;
     pointer_.leftPresses = 0;
+    pointer_.leftReleases = 0;
     pointer_.wheel = 0;
     return state;
 }

@@ -17,6 +17,8 @@ struct PointerState {
     bool leftDown = false;
     int leftPresses = 0;  // presses of the left button since the previous read
     int pressX = 0, pressY = 0;  // where the latest of them happened (when leftPresses > 0)
+    int leftReleases = 0;        // releases of the left button since the previous read
+    int releaseX = 0, releaseY = 0;  // where the latest of them happened (leftReleases > 0)
     int wheel = 0;        // wheel steps since the previous read; positive away from the user
 };
 

@@ -133,6 +133,18 @@ void ViewerPage::ReleaseKeys() {
     window_->Keys()->ReleaseAll();
 }
 
+void ViewerPage::PointerMove(int x, int y, bool inside) {
+    if (!dialogs_->HasBox()) window_->Keys()->PointerMove(x, y, inside);
+}
+
+void ViewerPage::PointerButton(int x, int y, bool down) {
+    if (!dialogs_->HasBox()) window_->Keys()->PointerButton(x, y, down);
+}
+
+void ViewerPage::Wheel(int steps) {
+    if (!dialogs_->HasBox()) window_->Keys()->PointerWheel(steps);
+}
+
 ViewerPage::State ViewerPage::GetState() const {
     if (dialogs_->HasBox()) return State::Message;
     if (running_) return State::Ready;

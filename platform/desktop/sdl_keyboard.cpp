@@ -110,6 +110,10 @@ void SdlKeyboard::Handle(const SDL_Event& event) {
                 ++pointer_.leftPresses;
                 pointer_.pressX = event.button.x;
                 pointer_.pressY = event.button.y;
+            } else {
+                ++pointer_.leftReleases;
+                pointer_.releaseX = event.button.x;
+                pointer_.releaseY = event.button.y;
             }
             return;
         case SDL_MOUSEWHEEL:
@@ -185,6 +189,7 @@ PointerState SdlKeyboard::ReadPointer() {
     Poll();
     const PointerState state = pointer_;
     pointer_.leftPresses = 0;
+    pointer_.leftReleases = 0;
     pointer_.wheel = 0;
     return state;
 }

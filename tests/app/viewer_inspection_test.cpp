@@ -166,6 +166,31 @@ TEST_F(ViewerInspection, ClickHoldsTheCellUntilTheNextClick) {
     EXPECT_EQ(*viewer->Inspection().held, (CellPosition{5, 3}));
 }
 
+// Press, release and a move on, all within one read: a click where the button went down
+// and up, not a drag to where the pointer is now. A drag likewise ends at its release.
+TEST_F(ViewerInspection, TheReleaseEndsTheDragWhereTheButtonWentUp) {
+    WriteStandardArchive();
+    const int x = 5 * 16 + 3, y = 3 * 16 + 3;
+    auto clickThenMove = [](int pressX, int pressY, int releaseX, int releaseY) {
+        PointerState p = At(20, 20, false, 1);  // the pointer now: up and left of the press
+        p.pressX = pressX;
+        p.pressY = pressY;
+        p.leftReleases = 1;
+        p.releaseX = releaseX;
+        p.releaseY = releaseY;
+        return p;
+    };
+    RunPointer({Turn({}, {kVkI}), Turn({}), Turn({})}, {At(x, y), clickThenMove(x, y, x, y)});
+    EXPECT_EQ(viewer->View().ScrollX, 0);
+    EXPECT_EQ(viewer->View().ScrollY, 0);
+    ASSERT_TRUE(viewer->Inspection().held);
+    EXPECT_EQ(*viewer->Inspection().held, (CellPosition{5, 3}));
+
+    RunPointer({Turn({}), Turn({}), Turn({})}, {At(x, y), clickThenMove(x, y, x - 33, y)});
+    EXPECT_EQ(viewer->View().ScrollX, 2);
+    EXPECT_EQ(viewer->View().ScrollY, 0);
+}
+
 // Opening a level from the list logs exactly what Page Down logs.
 TEST_F(ViewerInspection, LevelListOpensALevelAsASwitchDoes) {
     WriteStandardArchive();
