@@ -15,11 +15,11 @@ struct PointerState {
     bool inside = false;  // over the window's drawing area
     int x = 0, y = 0;     // window pixels from the top left of the drawing area
     bool leftDown = false;
-    int leftPresses = 0;  // presses of the left button since the previous read
-    int pressX = 0, pressY = 0;  // where the latest of them happened (when leftPresses > 0)
-    int leftReleases = 0;        // releases of the left button since the previous read
+    int leftPresses = 0;             // presses of the left button since the previous read
+    int pressX = 0, pressY = 0;      // where the latest of them happened (when leftPresses > 0)
+    int leftReleases = 0;            // releases of the left button since the previous read
     int releaseX = 0, releaseY = 0;  // where the latest of them happened (leftReleases > 0)
-    int wheel = 0;        // wheel steps since the previous read; positive away from the user
+    int wheel = 0;  // wheel steps since the previous read; positive away from the user
 };
 
 class Keyboard {

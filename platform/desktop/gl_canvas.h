@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/canvas.h"
-#include "platform/picture_fit.h"
 #include "platform/desktop/sdl_window.h"
 #include "platform/desktop/texture_atlas.h"
+#include "platform/picture_fit.h"
 #include "platform/present_pacer.h"
 
 namespace kelvarn {

@@ -117,8 +117,8 @@ void SdlKeyboard::Handle(const SDL_Event& event) {
             }
             return;
         case SDL_MOUSEWHEEL:
-            pointer_.wheel += event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y
-                                                                              : event.wheel.y;
+            pointer_.wheel +=
+                event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
             return;
         case SDL_KEYDOWN:
         case SDL_KEYUP:

@@ -9,8 +9,8 @@
 namespace kelvarn::viewertest {
 namespace {
 
-constexpr Key kVkI = KeyAfter(Key::A, 8), kVkL = KeyAfter(Key::A, 11),
-              kVkT = KeyAfter(Key::A, 19), kVkF12 = KeyAfter(Key::F1, 11);
+constexpr Key kVkI = KeyAfter(Key::A, 8), kVkL = KeyAfter(Key::A, 11), kVkT = KeyAfter(Key::A, 19),
+              kVkF12 = KeyAfter(Key::F1, 11);
 
 PointerState At(int x, int y, bool down = false, int presses = 0, int wheel = 0) {
     PointerState p;
@@ -232,9 +232,10 @@ TEST_F(ViewerInspection, WheelAndClickInTheList) {
 
 TEST_F(ViewerInspection, TileBrowserShowsTheSetsAndTheFrameUnderThePointer) {
     WriteStandardArchive();
-    const ViewerRun run = RunPointer(
-        {Turn({}, {kVkT}), Turn({}), Turn({}, {Key::PageDown}), Turn({}, {Key::Escape}), Turn({Key::Right})},
-        {At(0, 0), At(40 + 20 + 5, 20 + 20 + 5), At(0, 0), At(0, 0), At(0, 0)});
+    const ViewerRun run =
+        RunPointer({Turn({}, {kVkT}), Turn({}), Turn({}, {Key::PageDown}), Turn({}, {Key::Escape}),
+                    Turn({Key::Right})},
+                   {At(0, 0), At(40 + 20 + 5, 20 + 20 + 5), At(0, 0), At(0, 0), At(0, 0)});
     // Turn 2's picture: the background set, frame 18 (colours 2 over 1) at column 18.
     const PixelImage& browser = *run.Pictures()[2];
     EXPECT_EQ(browser.ReadPixel(40 + 18 * 20 + 4, 20 + 4), Colour(2));

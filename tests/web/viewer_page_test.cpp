@@ -109,8 +109,7 @@ TEST_F(PageTest, ShowsThePicturesOfTheViewerForTheSameKeys) {
 TEST_F(PageTest, TheMouseAndTheInspectionKeysActAsInTheViewer) {
     WriteStandardArchive();
     constexpr Key kVkI = KeyAfter(Key::A, 'I' - 'A');
-    auto at = [](int x, int y, bool down = false, int presses = 0, int pressX = 0,
-                 int pressY = 0) {
+    auto at = [](int x, int y, bool down = false, int presses = 0, int pressX = 0, int pressY = 0) {
         PointerState p;
         p.inside = true;
         p.x = x;

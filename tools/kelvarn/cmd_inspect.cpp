@@ -62,7 +62,8 @@ void RunInspect(const InspectOptions& options) {
     // Hard-edged images, as the viewer draws every level after its first; coverage
     // does not depend on it.
     StderrMessageBox messages;
-    const LoadedLevel level = LoadLevel(ArgText(options.archive), choice->name, nullptr, 0, messages);
+    const LoadedLevel level =
+        LoadLevel(ArgText(options.archive), choice->name, nullptr, 0, messages);
     if (!level.map) {
         Fail("level " + name + " cannot be loaded from " + options.archive);
         return;
