@@ -25,6 +25,7 @@
     KeyI: 73,
     KeyL: 76,
     KeyT: 84,
+    Escape: 27,
   };
   const STATES = ['loading', 'ready', 'message', 'error'];
   const WIDTH = 640;
@@ -181,11 +182,9 @@
     }
     canvas.addEventListener('keydown', (event) => {
       const vk = KEY_CODES[event.code];
-      if (vk === undefined) {
-        // Escape ends nothing here: a box closes by itself, and otherwise it does nothing.
-        if (event.code === 'Escape') event.preventDefault();
-        return;
-      }
+      // Escape ends nothing here: a box closes by itself, and the module lets it through
+      // only to close the level list or the tile browser.
+      if (vk === undefined) return;
       event.preventDefault();
       if (!event.repeat) api.key(page, vk, 1);
     });

@@ -152,6 +152,32 @@ TEST_F(PageTest, TheMouseAndTheInspectionKeysActAsInTheViewer) {
     EXPECT_EQ(Picture(), expected);
 }
 
+// Esc never ends the run on the page: on the map it does nothing, over the level list it
+// closes the list, as in the desktop window.
+TEST_F(PageTest, EscClosesTheLevelListAndEndsNothing) {
+    WriteStandardArchive();
+    constexpr Key kVkL = KeyAfter(Key::A, 'L' - 'A');
+    OpenFile("test.DAT", "test.DAT");
+    ASSERT_TRUE(DrawNext());
+    const std::vector<uint8_t> map = Picture();
+    auto tap = [&](Key key) {
+        page_->Key(KeyCode(key), true);
+        page_->Key(KeyCode(key), false);
+    };
+    tap(Key::Escape);
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(page_->Frame(now_ += 60));
+    EXPECT_EQ(page_->GetState(), ViewerPage::State::Ready);
+    tap(kVkL);
+    ASSERT_TRUE(DrawNext());
+    EXPECT_NE(Picture(), map);
+    tap(Key::Escape);
+    ASSERT_TRUE(DrawNext());
+    EXPECT_EQ(Picture(), map);
+    tap(Key::Escape);
+    for (int i = 0; i < 5; ++i) page_->Frame(now_ += 60);
+    EXPECT_EQ(page_->GetState(), ViewerPage::State::Ready);
+}
+
 TEST_F(PageTest, AFrameAfterATurnWithoutAChangeWaits50Milliseconds) {
     WriteStandardArchive();
     OpenFile("test.DAT", "test.DAT");

@@ -1,7 +1,7 @@
 // The viewer's page in headless Chromium, served by scripts/serve-web.sh on a free port:
 // the demo, an archive chosen through the file input, keys whose pictures equal
 // `kelvarn view` of the same state, the mouse (a drag, a wheel step, the cursor
-// information held by a click) likewise, the F1 box and its three ways to close, Escape, a
+// information held by a click) and the level list likewise, the F1 box and its three ways to close, Escape, a
 // level that warns, and a table of damaged archives whose boxes equal the desktop
 // viewer's messages, each followed by a page that still opens the next file. Files are
 // opened with the browser offline: once loaded, the page needs no network.
@@ -84,6 +84,7 @@ function viewPicture(archive, state) {
   if (state.flags) args.push('--flags');
   if (state.level === 0 && state.firstLevel) args.push('--filtered');
   if (state.inspect) args.push('--inspect', state.inspect);
+  if (state.levels) args.push('--levels');
   const run = spawnSync(tool, args, { encoding: 'utf8' });
   if (run.status !== 0) throw new Error(`kelvarn ${args.join(' ')}: ${run.stderr}`);
   return readFileSync(output).toString('base64');
@@ -288,6 +289,13 @@ try {
   await page.keyboard.press('i');
   state.inspect = null;
   checkEqual(await differingWithin(viewPicture(keys, state)), 0, 'I again takes the information away');
+  // L opens the level list; Escape closes it and ends nothing.
+  await page.keyboard.press('l');
+  checkEqual(await differingWithin(viewPicture(keys, { ...state, levels: true })), 0,
+    'L shows the level list of kelvarn view --levels');
+  await page.keyboard.press('Escape');
+  checkEqual(await differingWithin(viewPicture(keys, state)), 0, 'Escape closes the level list');
+  checkEqual(await attr('state'), 'ready', 'Escape on the level list ends nothing');
   checkEqual(await page.locator('#level-name').textContent(), 'TALL', 'the level name follows Page Down');
 
   // F1, closed with Return, Escape and the button; none of them acts in the viewer.
