@@ -1,5 +1,5 @@
 // Commands of the view group: `view`, the 640 x 480 picture that the viewer presents for
-// a level, scroll position, zoom and overlay, drawn by the viewer's own code into a
+// a level, scroll position, zoom, overlay and inspection tools, drawn by the viewer's own code into a
 // software canvas and written as an opaque PNG.
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -113,7 +113,7 @@ void AddViewCommands(CLI::App& app) {
     CLI::App* cmd = app.add_subcommand(
         "view",
         "Write the 640 x 480 picture that the viewer shows for a level, scroll position, "
-        "zoom and flag overlay, as an opaque PNG");
+        "zoom, flag overlay and inspection tools, as an opaque PNG");
     cmd->add_option("ARCHIVE", view->archive, "the DAT archive")->required();
     cmd->add_option("--level", view->level, std::string(kLevelHelp) + " (default 0)");
     cmd->add_option("--scroll", view->scroll,
