@@ -1,6 +1,6 @@
 // Commands of the view group: `view`, the 640 x 480 picture that the viewer presents for
-// a level, scroll position, zoom, overlay and inspection tools, drawn by the viewer's own code into a
-// software canvas and written as an opaque PNG.
+// a level, scroll position, zoom, overlay and inspection tools, drawn by the viewer's own
+// code into a software canvas and written as an opaque PNG.
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdint>
