@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     AddRenderCommands(app);
     AddViewCommands(app);
     AddExportCommands(app);
+    AddImportCommands(app);
     AddGeneralCommands(app);
     try {
         app.parse(argc, argv);

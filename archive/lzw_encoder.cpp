@@ -1,9 +1,9 @@
 // The run-length stage and the LZW coder of compressed archive entries.
-#include "tools/testkit/lzw_encoder.h"
+#include "archive/lzw_encoder.h"
 
 #include <cstddef>
 
-namespace kelvarn::testkit {
+namespace kelvarn {
 
 namespace {
 
@@ -111,4 +111,4 @@ Bytes PackLzwCodes(const std::vector<int>& codes) {
     return packer.Finish();
 }
 
-}  // namespace kelvarn::testkit
+}  // namespace kelvarn

@@ -1,0 +1,21 @@
+// Writing NEW.DAT beside ARCHIVE: refused when both name one file, written under a
+// temporary name and renamed when complete, so a failure leaves nothing under NEW.DAT.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "archive/lzw_encoder.h"
+
+namespace kelvarn {
+
+// "OUTPUT is the archive ARCHIVE itself; write the new archive to another file" when
+// output leads to the archive's file (also through links); nullopt otherwise.
+std::optional<std::string> SameFileRefusal(const std::string& archive, const std::string& output);
+
+// Checks SameFileRefusal, then writes bytes to output through a temporary file; the
+// message of what went wrong, or nullopt.
+std::optional<std::string> WriteNewArchive(const std::string& archive, const std::string& output,
+                                           const Bytes& bytes);
+
+}  // namespace kelvarn

@@ -1,0 +1,120 @@
+// Commands of the import group: `diff` (the entries in which two archives differ) and
+// `import-tileset` (an edited atlas PNG back into a tile set of a new archive).
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "import/archive_diff.h"
+#include "import/new_archive.h"
+#include "import/raw_archive.h"
+#include "import/tile_set_import.h"
+#include "platform/png_io.h"
+#include "tools/kelvarn/commands.h"
+#include "tools/kelvarn/tool_common.h"
+
+namespace kelvarn::tool {
+
+namespace {
+
+// The archive's entries; fails with "cannot open archive PATH" when it cannot be read.
+std::optional<RawArchive> ReadArchive(const std::string& path) {
+    if (!CanOpenArchive(path)) return std::nullopt;
+    std::optional<Bytes> bytes = ReadWholeFile(path);
+    if (!bytes) {
+        Fail("cannot read archive " + path);
+        return std::nullopt;
+    }
+    return SplitArchive(*bytes);
+}
+
+struct DiffOptions {
+    std::string first, second;
+};
+
+void RunDiff(const DiffOptions& options) {
+    std::optional<RawArchive> first = ReadArchive(options.first);
+    if (!first) return;
+    std::optional<RawArchive> second = ReadArchive(options.second);
+    if (!second) return;
+    std::string text;
+    for (const std::string& line : DiffArchives(*first, options.first, *second, options.second))
+        text += line + '\n';
+    WriteOutput("-", text.data(), text.size());
+}
+
+struct ImportTilesetOptions {
+    std::string archive, name, type, atlas, output;
+};
+
+void RunImportTileset(const ImportTilesetOptions& options) {
+    std::optional<int64_t> type = NumberArgument(options.type, "TYPE", 3, 5);
+    if (!type) return;
+    if (std::optional<std::string> refusal = SameFileRefusal(options.archive, options.output)) {
+        Fail(*refusal);
+        return;
+    }
+    std::optional<RawArchive> archive = ReadArchive(options.archive);
+    if (!archive || !CanOpenInput(options.atlas)) return;
+    std::optional<size_t> index =
+        FindEntry(*archive, EntryNameArgument(options.name), static_cast<uint16_t>(*type));
+    if (!index) {
+        Fail("no tile set " + options.name + " of type " + options.type + " in " + options.archive);
+        return;
+    }
+    PixelImagePtr atlas = ReadPng(ArgText(options.atlas));
+    if (!atlas) {
+        Fail("cannot read PNG " + options.atlas);
+        return;
+    }
+    TileSetImport imported =
+        ImportTileSet(EntryContent(archive->entries[*index]), static_cast<uint16_t>(*type), *atlas);
+    if (!imported.error.empty()) {
+        Fail(options.atlas + ": " + imported.error);
+        return;
+    }
+    if (imported.nearestPixels > 0)
+        std::fprintf(stderr, "kelvarn: warning: %d pixels of %s matched to a nearest colour\n",
+                     imported.nearestPixels, options.atlas.c_str());
+    try {
+        const Bytes bytes = ReplaceEntry(*archive, *index, imported.content);
+        if (std::optional<std::string> failure =
+                WriteNewArchive(options.archive, options.output, bytes))
+            Fail(*failure);
+    } catch (const std::invalid_argument& e) {
+        Fail(e.what());
+    }
+}
+
+}  // namespace
+
+void AddImportCommands(CLI::App& app) {
+    auto diff = std::make_shared<DiffOptions>();
+    CLI::App* diffCmd = app.add_subcommand(
+        "diff",
+        "List the entries in which two archives differ: type, name, sizes, and for "
+        "levels the changed cells and actors");
+    diffCmd->add_option("A", diff->first, "the first DAT archive")->required();
+    diffCmd->add_option("B", diff->second, "the second DAT archive")->required();
+    diffCmd->callback([diff] { RunDiff(*diff); });
+
+    auto tileset = std::make_shared<ImportTilesetOptions>();
+    CLI::App* tilesetCmd = app.add_subcommand(
+        "import-tileset",
+        "Write a new archive: ARCHIVE with a tile set replaced by an atlas PNG in the layout of "
+        "`kelvarn tileset`");
+    tilesetCmd->add_option("ARCHIVE", tileset->archive, "the DAT archive (never changed)")
+        ->required();
+    tilesetCmd->add_option("NAME", tileset->name, "entry name")->required();
+    tilesetCmd
+        ->add_option("TYPE", tileset->type, "entry type: 3 background, 4 foreground, 5 bonus tiles")
+        ->required();
+    tilesetCmd->add_option("ATLAS", tileset->atlas, "the edited atlas PNG")->required();
+    tilesetCmd->add_option("-o,--output", tileset->output, "the new archive (not ARCHIVE)")
+        ->required();
+    tilesetCmd->callback([tileset] { RunImportTileset(*tileset); });
+}
+
+}  // namespace kelvarn::tool
