@@ -7,6 +7,7 @@
 
 #include "archive/dat_entry.h"
 #include "level/level_map.h"
+#include "platform/message_box.h"
 
 namespace kelvarn {
 
@@ -44,7 +45,8 @@ std::vector<QuarlActorPtr> Actors(const Bytes& content) {
     MemoryStreamPtr stream = CreateMemoryStream(static_cast<int>(content.size()));
     if (!content.empty()) stream->Write(content.data(), static_cast<int>(content.size()));
     stream->Seek(0);
-    ReadActorList(map, stream);
+    SilentMessageBox quiet;  // a damaged list is counted as it reads, without warnings
+    ReadActorList(map, stream, quiet);
     return map.Actors;
 }
 
@@ -75,11 +77,11 @@ std::string Changes(const RawEntry& a, const RawEntry& b) {
                        std::to_string(b.header.FDecompressedSize);
     const Bytes contentA = EntryContent(a), contentB = EntryContent(b);
     if (contentA == contentB) return line + " (same content)";
-    if (a.header.FType == DAT_BACKGROUND_PLANE)
+    if (a.header.FType == TypeCode(DatType::BackgroundPlane))
         line += ", " + std::to_string(ChangedCells(contentA, contentB, 8, 2)) + " cells changed";
-    if (a.header.FType == DAT_FOREGROUND_PLANE)
+    if (a.header.FType == TypeCode(DatType::ForegroundPlane))
         line += ", " + std::to_string(ChangedCells(contentA, contentB, 2, 1)) + " cells changed";
-    if (a.header.FType == DAT_ACTORS)
+    if (a.header.FType == TypeCode(DatType::Actors))
         line += ", " + std::to_string(ChangedActors(contentA, contentB)) + " actors changed";
     return line;
 }

@@ -9,6 +9,7 @@
 #include "graphics/palette.h"
 #include "graphics/planar_decoders.h"
 #include "graphics/tile_set.h"
+#include "platform/message_box.h"
 
 namespace kelvarn {
 
@@ -77,11 +78,12 @@ void EncodeTile(const PixelImage& atlas, int x0, int y0, bool masked, uint8_t* o
 
 TileSetImport ImportTileSet(const Bytes& original, uint16_t type, const PixelImage& atlas) {
     TileSetImport result;
-    if (type != DAT_BACKGROUND_TILES && type != DAT_FOREGROUND_TILES && type != DAT_BONUS_TILES) {
+    if (type != TypeCode(DatType::BackgroundTiles) && type != TypeCode(DatType::ForegroundTiles) &&
+        type != TypeCode(DatType::BonusTiles)) {
         result.error = "type " + std::to_string(type) + " is not a tile set (3, 4 or 5)";
         return result;
     }
-    const bool masked = type != DAT_BACKGROUND_TILES;
+    const bool masked = type != TypeCode(DatType::BackgroundTiles);
     const int shown = masked ? 140 : 520;
     const int tileSize = masked ? 160 : 128;
     const int width = kPerRow * kSide, height = shown / kPerRow * kSide;
@@ -104,8 +106,10 @@ TileSetImport ImportTileSet(const Bytes& original, uint16_t type, const PixelIma
     MemoryStreamPtr stream = CreateMemoryStream(static_cast<int>(original.size()));
     if (!original.empty()) stream->Write(original.data(), static_cast<int>(original.size()));
     stream->Seek(0);
-    PixelImagePtr decoded = DecodeTileSet(stream, static_cast<uint16_t>(shown),
-                                          masked ? PLANAR_MASKED | PLANAR_INVERT_MASK : 0);
+    SilentMessageBox quiet;  // the entry's own size problems stay as they are
+    PixelImagePtr decoded =
+        DecodeTileSet(stream, static_cast<uint16_t>(shown),
+                      masked ? PlanarOption::Masked | PlanarOption::InvertMask : 0, quiet);
     result.content = original;
     const int count = std::min(shown, static_cast<int>(original.size()) / tileSize);
     for (int i = 0; i < count; ++i) {

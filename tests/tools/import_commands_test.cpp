@@ -6,6 +6,7 @@
 
 #include "graphics/palette.h"
 #include "graphics/tile_set.h"
+#include "platform/message_box.h"
 #include "platform/png_io.h"
 #include "tests/tools/run_tool.h"
 #include "tools/testkit/archive_writer.h"
@@ -94,7 +95,8 @@ TEST_F(ImportCommandsTest, EditedAtlasDecodesToTheEditedPixels) {
     EXPECT_NE(run.err.find("1 pixels of"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("nearest colour"), std::string::npos) << run.err;
 
-    PixelImagePtr back = LoadTileSet(TextFromBytes(output_), u"FG", 4);
+    SilentMessageBox quiet;
+    PixelImagePtr back = LoadTileSet(TextFromBytes(output_), u"FG", 4, quiet);
     ASSERT_NE(back, nullptr);
     atlas->WritePixel(48 + 1, 1, blue);
     for (int y = 0; y < atlas->Height(); ++y)
