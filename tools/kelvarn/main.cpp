@@ -5,17 +5,41 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 
+#include "archive/dat_directory.h"
+#include "archive/stream.h"
+#include "tools/kelvarn/command_line.h"
 #include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/tool_common.h"
+
+namespace {
+
+// The text of a stream error that escaped the command: for an archive whose directory
+// walk leaves the file, what is wrong with the archive and where; else the error's own.
+std::string StreamErrorText(const CLI::App& app, const std::exception& e) {
+    const CLI::App* command = &app;
+    while (!command->get_subcommands().empty()) command = command->get_subcommands().front();
+    const CLI::Option* archive = command->get_option_no_throw("ARCHIVE");
+    if (!archive || archive->count() == 0) return e.what();
+    const std::string path = archive->as<std::string>();
+    const std::optional<int> offset = kelvarn::FindEntryPastEnd(kelvarn::tool::ArgText(path));
+    if (!offset) return e.what();
+    return "kelvarn: " + path +
+           ": not a DAT archive, or damaged (an entry reaches past the end at offset " +
+           std::to_string(*offset) + ")";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace kelvarn::tool;
     CLI::App app{"kelvarn: read Kelvarn game DAT archives, their levels and pictures"};
     app.name("kelvarn");
-    app.set_version_flag("--version", "kelvarn 1.0.0");
     app.require_subcommand(1);
+    SetCommandLineConventions(app, "kelvarn " KELVARN_VERSION);
     AddArchiveCommands(app);
+    AddInfoCommands(app);
     AddGraphicsCommands(app);
     AddLevelCommands(app);
     AddRenderCommands(app);
@@ -23,12 +47,22 @@ int main(int argc, char** argv) {
     AddExportCommands(app);
     AddImportCommands(app);
     AddGeneralCommands(app);
+    AddHelpCommand(app);
+    app.footer(
+        "Run 'kelvarn help COMMAND' or 'kelvarn COMMAND --help' for the arguments of a "
+        "command.\n"
+        "Exit status: 0 on success; 1 when the arguments are wrong or what was asked for is "
+        "not there; 255 when the archive cannot be read (a stream error).");
+    if (const std::optional<int> status = RejectUnknownCommand(app, argc, argv)) return *status;
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? 0 : 1;
+    } catch (const kelvarn::TStreamException& e) {
+        // A stream error ends the tool as it ends the viewer.
+        std::fprintf(stderr, "%s\n", StreamErrorText(app, e).c_str());
+        std::exit(-1);
     } catch (const std::exception& e) {
-        // A stream error (or another runtime error) ends the tool as it ends the viewer.
         std::fprintf(stderr, "%s\n", e.what());
         std::exit(-1);
     }
