@@ -63,20 +63,25 @@ std::optional<size_t> FindEntry(const RawArchive& archive, const Text& name, uin
     return std::nullopt;
 }
 
-Bytes ReplaceEntry(const RawArchive& archive, size_t index, const Bytes& content) {
+Bytes ReplaceEntries(const RawArchive& archive, const std::map<size_t, Bytes>& contents) {
     DatWriter writer;
     for (size_t i = 0; i < archive.entries.size(); ++i) {
         const RawEntry& entry = archive.entries[i];
-        if (i != index || EntryContent(entry) == content) {
+        const auto replacement = contents.find(i);
+        if (replacement == contents.end() || EntryContent(entry) == replacement->second) {
             writer.AddRaw(entry.bytes);
             continue;
         }
         // The name field as stored: its bytes up to the first zero.
         const auto field = entry.bytes.begin() + 4;
         const auto end = std::find(field, field + long(kDatMaxNameSize), uint8_t(0));
-        writer.Add(entry.header.FType, std::string(field, end), content);
+        writer.Add(entry.header.FType, std::string(field, end), replacement->second);
     }
     return writer.AddRaw(archive.tail).Data();
+}
+
+Bytes ReplaceEntry(const RawArchive& archive, size_t index, const Bytes& content) {
+    return ReplaceEntries(archive, {{index, content}});
 }
 
 }  // namespace kelvarn

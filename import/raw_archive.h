@@ -2,6 +2,7 @@
 // they stand, so that a new archive can copy what it does not change byte for byte.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,5 +40,7 @@ std::optional<size_t> FindEntry(const RawArchive& archive, const Text& name, uin
 // the tail included. Content equal to the entry's own keeps the entry as it stands.
 // Throws std::invalid_argument (DatWriter's message) for content that no entry holds.
 Bytes ReplaceEntry(const RawArchive& archive, size_t index, const Bytes& content);
+// The same for several entries at once: entry index -> its new content.
+Bytes ReplaceEntries(const RawArchive& archive, const std::map<size_t, Bytes>& contents);
 
 }  // namespace kelvarn

@@ -1,4 +1,5 @@
-// Commands of the import group: `diff` (the entries in which two archives differ) and
+// Commands of the import group: `diff` (the entries in which two archives differ),
+// `import-level` (an edited Tiled map back into a level of a new archive) and
 // `import-tileset` (an edited atlas PNG back into a tile set of a new archive).
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -8,11 +9,13 @@
 #include <string>
 
 #include "import/archive_diff.h"
+#include "import/level_import.h"
 #include "import/new_archive.h"
 #include "import/raw_archive.h"
 #include "import/tile_set_import.h"
 #include "platform/png_io.h"
 #include "tools/kelvarn/commands.h"
+#include "tools/kelvarn/level_argument.h"
 #include "tools/kelvarn/tool_common.h"
 
 namespace kelvarn::tool {
@@ -43,6 +46,83 @@ void RunDiff(const DiffOptions& options) {
     for (const std::string& line : DiffArchives(*first, options.first, *second, options.second))
         text += line + '\n';
     WriteOutput("-", text.data(), text.size());
+}
+
+// Writes the new archive, or fails with the reason; ARCHIVE is never written.
+void WriteArchive(const std::string& archive, const std::string& output, const Bytes& bytes) {
+    if (std::optional<std::string> failure = WriteNewArchive(archive, output, bytes)) Fail(*failure);
+}
+
+std::string Plural(int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+struct ImportLevelOptions {
+    std::string archive, map, output, level;
+};
+
+// The map's file name without its folder and its .tmx: the stem the export wrote it under.
+std::string MapStem(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    std::string stem = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = stem.rfind('.');
+    if (dot != std::string::npos && dot > 0) stem.resize(dot);
+    return stem;
+}
+
+void RunImportLevel(const ImportLevelOptions& options) {
+    if (std::optional<std::string> refusal = SameFileRefusal(options.archive, options.output)) {
+        Fail(*refusal);
+        return;
+    }
+    if (!CanOpenArchive(options.archive)) return;
+    std::optional<Bytes> bytes = ReadWholeFile(options.archive);
+    if (!bytes) {
+        Fail("cannot read archive " + options.archive);
+        return;
+    }
+    const RawArchive archive = SplitArchive(*bytes);
+    Text level;
+    if (!options.level.empty()) {
+        const std::optional<LevelChoice> choice = LevelArgument(options.archive, options.level);
+        if (!choice) return;
+        level = choice->name;
+    } else if (std::optional<Text> named = LevelOfMapStem(archive, MapStem(options.map))) {
+        level = *named;
+    } else {
+        Fail(options.map + ": its file name names no level of " + options.archive +
+             "; name the level with --level");
+        return;
+    }
+    if (!CanOpenInput(options.map)) return;
+    const std::optional<Bytes> text = ReadWholeFile(options.map);
+    if (!text) {
+        Fail("cannot read " + options.map);
+        return;
+    }
+    const TmxReading reading = ReadTmx(std::string(text->begin(), text->end()));
+    if (!reading.map) {
+        Fail(options.map + ": " + reading.error);
+        return;
+    }
+    const LevelImport imported = ImportLevel(*bytes, archive, level, *reading.map);
+    for (const Text& warning : imported.warnings)
+        std::fprintf(stderr, "kelvarn: warning: %s\n", DisplayUtf8(warning).c_str());
+    if (!imported.error.empty()) {
+        Fail(options.map + ": " + imported.error);
+        return;
+    }
+    try {
+        WriteArchive(options.archive, options.output, ReplaceEntries(archive, imported.contents));
+    } catch (const std::invalid_argument& e) {
+        Fail(e.what());
+        return;
+    }
+    if (ExitStatus() != 0) return;
+    const std::string summary = DisplayUtf8(level) + ": " +
+                                Plural(imported.changedCells, "cell", "cells") + " and " +
+                                Plural(imported.changedActors, "actor", "actors") + " changed\n";
+    WriteOutput("-", summary.data(), summary.size());
 }
 
 struct ImportTilesetOptions {
@@ -79,10 +159,7 @@ void RunImportTileset(const ImportTilesetOptions& options) {
         std::fprintf(stderr, "kelvarn: warning: %d pixels of %s matched to a nearest colour\n",
                      imported.nearestPixels, options.atlas.c_str());
     try {
-        const Bytes bytes = ReplaceEntry(*archive, *index, imported.content);
-        if (std::optional<std::string> failure =
-                WriteNewArchive(options.archive, options.output, bytes))
-            Fail(*failure);
+        WriteArchive(options.archive, options.output, ReplaceEntry(*archive, *index, imported.content));
     } catch (const std::invalid_argument& e) {
         Fail(e.what());
     }
@@ -99,6 +176,19 @@ void AddImportCommands(CLI::App& app) {
     diffCmd->add_option("A", diff->first, "the first DAT archive")->required();
     diffCmd->add_option("B", diff->second, "the second DAT archive")->required();
     diffCmd->callback([diff] { RunDiff(*diff); });
+
+    auto level = std::make_shared<ImportLevelOptions>();
+    CLI::App* levelCmd = app.add_subcommand(
+        "import-level",
+        "Write a new archive: ARCHIVE with a level's planes and actors taken from a Tiled map in "
+        "the layout of `kelvarn export`");
+    levelCmd->add_option("ARCHIVE", level->archive, "the DAT archive (never changed)")->required();
+    levelCmd->add_option("MAP", level->map, "the edited Tiled map (.tmx)")->required();
+    levelCmd->add_option("-o,--output", level->output, "the new archive (not ARCHIVE)")->required();
+    levelCmd->add_option("--level", level->level,
+                         std::string("the level (default: the one the map's file name names); ") +
+                             kLevelHelp);
+    levelCmd->callback([level] { RunImportLevel(*level); });
 
     auto tileset = std::make_shared<ImportTilesetOptions>();
     CLI::App* tilesetCmd = app.add_subcommand(
