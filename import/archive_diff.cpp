@@ -70,6 +70,11 @@ std::string Describe(const RawEntry& e) {
     return std::to_string(e.header.FType) + ' ' + Utf8FromText(e.header.FFileName);
 }
 
+// ", N cells changed" with the word in the number's form.
+std::string Changed(int n, const char* one, const char* many) {
+    return ", " + std::to_string(n) + " " + (n == 1 ? one : many) + " changed";
+}
+
 std::string Changes(const RawEntry& a, const RawEntry& b) {
     std::string line = Describe(a) + ": stored " + std::to_string(a.header.FFileSize) + " -> " +
                        std::to_string(b.header.FFileSize) + ", expanded " +
@@ -78,11 +83,11 @@ std::string Changes(const RawEntry& a, const RawEntry& b) {
     const Bytes contentA = EntryContent(a), contentB = EntryContent(b);
     if (contentA == contentB) return line + " (same content)";
     if (a.header.FType == TypeCode(DatType::BackgroundPlane))
-        line += ", " + std::to_string(ChangedCells(contentA, contentB, 8, 2)) + " cells changed";
+        line += Changed(ChangedCells(contentA, contentB, 8, 2), "cell", "cells");
     if (a.header.FType == TypeCode(DatType::ForegroundPlane))
-        line += ", " + std::to_string(ChangedCells(contentA, contentB, 2, 1)) + " cells changed";
+        line += Changed(ChangedCells(contentA, contentB, 2, 1), "cell", "cells");
     if (a.header.FType == TypeCode(DatType::Actors))
-        line += ", " + std::to_string(ChangedActors(contentA, contentB)) + " actors changed";
+        line += Changed(ChangedActors(contentA, contentB), "actor", "actors");
     return line;
 }
 

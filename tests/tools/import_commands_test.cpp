@@ -173,8 +173,8 @@ TEST_F(ImportCommandsTest, DiffCountsChangedCellsAndActors) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
               "1 LEVEL1: stored 32 -> 32, expanded 0 -> 0, 2 cells changed\n"
-              "2 LEVEL1: stored 14 -> 14, expanded 0 -> 0, 1 cells changed\n"
-              "7 LEVEL1: stored 51 -> 100, expanded 0 -> 0, 1 actors changed\n"
+              "2 LEVEL1: stored 14 -> 14, expanded 0 -> 0, 1 cell changed\n"
+              "7 LEVEL1: stored 51 -> 100, expanded 0 -> 0, 1 actor changed\n"
               "64 EXTRA: only in " +
                   output_ + "\n");
 }
