@@ -7,7 +7,7 @@
 # its options.
 _kelvarn_words() {
     case "$1" in
-        "") echo "list extract info tileset sprite level render view export rle rleb rlew planar pic pics rle-picture help --help --version" ;;
+        "") echo "list extract info tileset sprite level render view export import-level import-tileset diff rle rleb rlew planar pic pics rle-picture help --help --version" ;;
         list) echo "--long --help" ;;
         extract) echo "--output --all --type --help" ;;
         info) echo "--json --help" ;;
@@ -17,6 +17,9 @@ _kelvarn_words() {
         render) echo "--level --output --flags --help" ;;
         view) echo "--level --scroll --zoom --flags --filtered --output --help" ;;
         export) echo "--output --level --jobs --quiet --help" ;;
+        import-level) echo "--output --level --help" ;;
+        import-tileset) echo "--output --help" ;;
+        diff) echo "--help" ;;
         rle) echo "decode encode --help" ;;
         "rle decode" | "rle encode") echo "--output --help" ;;
         rleb) echo "decode --help" ;;
