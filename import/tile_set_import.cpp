@@ -2,13 +2,12 @@
 #include "import/tile_set_import.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "archive/dat_directory.h"
 #include "archive/memory_stream.h"
-#include "graphics/palette.h"
 #include "graphics/planar_decoders.h"
 #include "graphics/tile_set.h"
+#include "import/palette_match.h"
 #include "platform/message_box.h"
 
 namespace kelvarn {
@@ -18,32 +17,6 @@ namespace {
 constexpr int kSide = 16;
 constexpr int kPerRow = 20;
 constexpr int kPlaneBytes = 32;
-
-bool Transparent(uint32_t argb) {
-    return (argb >> 24) < 0x80;
-}
-
-bool SamePixel(uint32_t a, uint32_t b) {
-    return Transparent(a) ? Transparent(b) : a == b;
-}
-
-// The nearest game-palette colour number; exact is set when the colour is in the palette.
-int NearestColour(uint32_t argb, bool& exact) {
-    const Palette& palette = GamePalette();
-    int best = 0, bestDistance = 1 << 30;
-    for (size_t i = 0; i < palette.size(); ++i) {
-        const uint32_t p = palette[i];
-        int distance = 0;
-        for (int shift = 0; shift <= 16; shift += 8)
-            distance += std::abs(int((argb >> shift) & 0xFF) - int((p >> shift) & 0xFF));
-        if (distance < bestDistance) {
-            best = static_cast<int>(i);
-            bestDistance = distance;
-        }
-    }
-    exact = bestDistance == 0;
-    return best;
-}
 
 bool TileUnchanged(const PixelImage& atlas, const PixelImage& decoded, int x0, int y0) {
     for (int y = 0; y < kSide; ++y)
@@ -61,12 +34,12 @@ void EncodeTile(const PixelImage& atlas, int x0, int y0, bool masked, uint8_t* o
             const uint32_t argb = atlas.ReadPixel(x0 + x, y0 + y);
             const size_t byte = size_t(y) * 2 + size_t(x / 8);
             const uint8_t bit = uint8_t(0x80 >> (x % 8));
-            if (masked && Transparent(argb)) {
+            if (masked && TransparentPixel(argb)) {
                 out[byte] |= bit;
                 continue;
             }
             bool exact = false;
-            const int colour = NearestColour(argb, exact);
+            const int colour = NearestGameColour(argb, exact);
             if (!exact) ++nearest;
             for (int k = 0; k < 4; ++k)
                 if ((colour >> k) & 1) colours[size_t(k) * kPlaneBytes + byte] |= bit;
@@ -97,7 +70,7 @@ TileSetImport ImportTileSet(const Bytes& original, uint16_t type, const PixelIma
     if (!masked) {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                if (Transparent(atlas.ReadPixel(x, y))) {
+                if (TransparentPixel(atlas.ReadPixel(x, y))) {
                     result.error = "pixel (" + std::to_string(x) + ", " + std::to_string(y) +
                                    ") is transparent; background tiles (type 3) are opaque";
                     return result;

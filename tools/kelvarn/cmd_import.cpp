@@ -1,6 +1,7 @@
 // Commands of the import group: `diff` (the entries in which two archives differ),
 // `import-level` (an edited Tiled map back into a level of a new archive) and
-// `import-tileset` (an edited atlas PNG back into a tile set of a new archive).
+// `import-tileset` (an edited atlas PNG back into a tile set of a new archive) and
+// `import-sprite` (an edited sprite picture back into one record of a sprite entry).
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <memory>
@@ -8,10 +9,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "archive/dat_directory.h"
 #include "import/archive_diff.h"
 #include "import/level_import.h"
 #include "import/new_archive.h"
 #include "import/raw_archive.h"
+#include "import/sprite_import.h"
 #include "import/tile_set_import.h"
 #include "platform/png_io.h"
 #include "tools/kelvarn/commands.h"
@@ -165,6 +168,46 @@ void RunImportTileset(const ImportTilesetOptions& options) {
     }
 }
 
+struct ImportSpriteOptions {
+    std::string archive, name, picture, output, index = "0";
+};
+
+void RunImportSprite(const ImportSpriteOptions& options) {
+    std::optional<int64_t> index = NumberArgument(options.index, "--index", 0, 65535);
+    if (!index) return;
+    if (std::optional<std::string> refusal = SameFileRefusal(options.archive, options.output)) {
+        Fail(*refusal);
+        return;
+    }
+    std::optional<RawArchive> archive = ReadArchive(options.archive);
+    if (!archive || !CanOpenInput(options.picture)) return;
+    const std::optional<size_t> entry =
+        FindEntry(*archive, EntryNameArgument(options.name), TypeCode(DatType::Sprite));
+    if (!entry) {
+        Fail("no sprite " + options.name + " in " + options.archive);
+        return;
+    }
+    PixelImagePtr picture = ReadPng(ArgText(options.picture));
+    if (!picture) {
+        Fail("cannot read PNG " + options.picture);
+        return;
+    }
+    const SpriteImport imported =
+        ImportSprite(EntryContent(archive->entries[*entry]), static_cast<int>(*index), *picture);
+    if (!imported.error.empty()) {
+        Fail(options.picture + ": " + imported.error);
+        return;
+    }
+    if (imported.nearestPixels > 0)
+        std::fprintf(stderr, "kelvarn: warning: %d pixels of %s matched to a nearest colour\n",
+                     imported.nearestPixels, options.picture.c_str());
+    try {
+        WriteArchive(options.archive, options.output, ReplaceEntry(*archive, *entry, imported.content));
+    } catch (const std::invalid_argument& e) {
+        Fail(e.what());
+    }
+}
+
 }  // namespace
 
 void AddImportCommands(CLI::App& app) {
@@ -205,6 +248,19 @@ void AddImportCommands(CLI::App& app) {
     tilesetCmd->add_option("-o,--output", tileset->output, "the new archive (not ARCHIVE)")
         ->required();
     tilesetCmd->callback([tileset] { RunImportTileset(*tileset); });
+
+    auto sprite = std::make_shared<ImportSpriteOptions>();
+    CLI::App* spriteCmd = app.add_subcommand(
+        "import-sprite",
+        "Write a new archive: ARCHIVE with one record of a sprite entry replaced by a PNG in the "
+        "form of `kelvarn sprite`");
+    spriteCmd->add_option("ARCHIVE", sprite->archive, "the DAT archive (never changed)")->required();
+    spriteCmd->add_option("NAME", sprite->name, "the sprite entry's name (type 64)")->required();
+    spriteCmd->add_option("PICTURE", sprite->picture, "the edited picture (PNG, the record's size)")
+        ->required();
+    spriteCmd->add_option("--index", sprite->index, "the record, counted from 0 (default 0)");
+    spriteCmd->add_option("-o,--output", sprite->output, "the new archive (not ARCHIVE)")->required();
+    spriteCmd->callback([sprite] { RunImportSprite(*sprite); });
 }
 
 }  // namespace kelvarn::tool
