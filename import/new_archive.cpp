@@ -2,6 +2,7 @@
 #include "import/new_archive.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -42,6 +43,10 @@ std::optional<std::string> SameFileRefusal(const std::string& archive, const std
 std::optional<std::string> WriteNewArchive(const std::string& archive, const std::string& output,
                                            const Bytes& bytes) {
     if (std::optional<std::string> refusal = SameFileRefusal(archive, output)) return refusal;
+    // The rename would put the archive in the place of a device, a folder or a pipe.
+    struct stat existing {};
+    if (::stat(output.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+        return "cannot write " + output + ": it exists and is not a regular file";
     std::optional<WriteFailure> failure = WriteFileAtomically(
         output, [&bytes](const std::string& temporary) { return WriteNewFile(temporary, bytes); },
         nullptr);

@@ -13,8 +13,10 @@ namespace kelvarn {
 // output leads to the archive's file (also through links); nullopt otherwise.
 std::optional<std::string> SameFileRefusal(const std::string& archive, const std::string& output);
 
-// Checks SameFileRefusal, then writes bytes to output through a temporary file; the
-// message of what went wrong, or nullopt.
+// Checks SameFileRefusal and refuses an output that exists as anything but a regular
+// file (a device, a folder), then writes bytes to output through a temporary file made
+// afresh in its folder, flushed and renamed; the message of what went wrong
+// ("cannot write OUTPUT: REASON"), or nullopt. Nothing is left under a temporary name.
 std::optional<std::string> WriteNewArchive(const std::string& archive, const std::string& output,
                                            const Bytes& bytes);
 

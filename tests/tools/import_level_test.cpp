@@ -371,6 +371,25 @@ TEST_F(ImportLevelTest, RefusesToWriteOverTheArchiveAlsoThroughALink) {
     EXPECT_EQ(ReadFileBytes(archive_), before);
 }
 
+TEST_F(ImportLevelTest, AWriteThatCannotBeMadeLeavesNothing) {
+    Export();
+    const struct {
+        std::string output, message;
+    } cases[] = {
+        {dir_.File("missing/NEW.DAT"), "cannot write " + dir_.File("missing/NEW.DAT") + ": No such file or directory"},
+        {"/dev/null", "cannot write /dev/null: it exists and is not a regular file"},
+        {dir_.Path(), "cannot write " + dir_.Path() + ": it exists and is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = tool_->Run({"import-level", archive_, MapPath("LEVEL1"), "-o", c.output});
+        EXPECT_EQ(run.status, 1) << c.output;
+        EXPECT_EQ(run.err, "kelvarn: " + c.message + "\n");
+        EXPECT_EQ(run.out, "");
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.Path()))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+}
+
 TEST_F(ImportLevelTest, AMapWhoseNameIsNoLevelNeedsTheLevelOption) {
     Export();
     const std::string renamed = out_ + "/levels/mine.tmx";
