@@ -108,7 +108,8 @@ void BM_ImportTileSet(benchmark::State& state) {
         const RawArchive raw = SplitArchive(archive);
         const std::optional<size_t> index = FindEntry(raw, u"FULL", type);
         if (!index) return state.SkipWithError("no FULL");
-        const TileSetImport imported = ImportTileSet(EntryContent(raw.entries[*index]), type, *atlas);
+        const TileSetImport imported =
+            ImportTileSet(EntryContent(raw.entries[*index]), type, *atlas);
         if (!imported.error.empty()) return state.SkipWithError(imported.error.c_str());
         benchmark::DoNotOptimize(ReplaceEntry(raw, *index, imported.content));
         state.counters["tiles changed"] = imported.changedTiles;

@@ -3,6 +3,8 @@
 // two bytes of position and the new byte), is read and imported into a small archive.
 // Whatever the map holds, the import ends with a message or with contents that leave
 // every other entry as it was and read back as written.
+#include "import/level_import.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -11,7 +13,6 @@
 #include "archive/dat_entry.h"
 #include "export/level_tiled_map.h"
 #include "export/tmx_writer.h"
-#include "import/level_import.h"
 #include "level/level_map.h"
 #include "platform/message_box.h"
 #include "tools/testkit/archive_writer.h"
@@ -64,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         text = exported;
         for (size_t at = 0; at + 3 <= size; at += 3)
-            text[(size_t{data[at]} << 8 | data[at + 1]) % text.size()] = static_cast<char>(data[at + 2]);
+            text[(size_t{data[at]} << 8 | data[at + 1]) % text.size()] =
+                static_cast<char>(data[at + 2]);
     }
     const TmxReading reading = ReadTmx(text);
     if (!reading.map) {

@@ -101,8 +101,8 @@ std::optional<Fields> ObjectFields(const TmxObject& object, const std::vector<Ma
     }
     const double rx = std::round(x), ry = std::round(y);
     if (!(rx >= 0 && rx <= 65535 && ry >= 0 && ry <= 65535)) {
-        error = name + "the actor's position (" + std::to_string(static_cast<long long>(rx)) + ", " +
-                std::to_string(static_cast<long long>(ry)) + ") lies outside 0-65535";
+        error = name + "the actor's position (" + std::to_string(static_cast<long long>(rx)) +
+                ", " + std::to_string(static_cast<long long>(ry)) + ") lies outside 0-65535";
         return std::nullopt;
     }
     fields.x = static_cast<uint16_t>(rx);
@@ -148,9 +148,8 @@ Bytes RecordOf(const Fields& fields, Bytes record, size_t newField) {
 
 }  // namespace
 
-ActorImport ImportActors(const TQuarlMap& level, const Bytes& original,
-                         const TmxObjectLayer& layer, const std::vector<MapSet>& sets,
-                         const SpriteShapes& sprites) {
+ActorImport ImportActors(const TQuarlMap& level, const Bytes& original, const TmxObjectLayer& layer,
+                         const std::vector<MapSet>& sets, const SpriteShapes& sprites) {
     ActorImport result;
     std::vector<Fields> actors;
     for (const TmxObject& object : layer.objects) {
@@ -175,7 +174,8 @@ ActorImport ImportActors(const TQuarlMap& level, const Bytes& original,
         const int id = layer.objects[i].id;
         Bytes record;
         std::optional<size_t> k;
-        if (id >= 1 && static_cast<size_t>(id) <= records.size() && !used[static_cast<size_t>(id - 1)]) {
+        if (id >= 1 && static_cast<size_t>(id) <= records.size() &&
+            !used[static_cast<size_t>(id - 1)]) {
             k = static_cast<size_t>(id - 1);
             used[*k] = true;
             const Record& r = records[*k];
@@ -183,8 +183,8 @@ ActorImport ImportActors(const TQuarlMap& level, const Bytes& original,
                           original.begin() + static_cast<std::ptrdiff_t>(r.at + r.size));
         }
         const size_t nameSize = fields.sprite.size();
-        const size_t newField = nameSize <= firstField && !records.empty() ? firstField
-                                                                           : (nameSize ? nameSize + 1 : 0);
+        const size_t newField =
+            nameSize <= firstField && !records.empty() ? firstField : (nameSize ? nameSize + 1 : 0);
         const Bytes bytes = RecordOf(fields, std::move(record), newField);
         result.content.insert(result.content.end(), bytes.begin(), bytes.end());
         const bool same = k && *k == i && *k < before.size() && before[*k] == fields;

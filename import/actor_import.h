@@ -40,8 +40,7 @@ struct ActorImport {
 // long enough. Refused with the object named: a missing or bad ActorType, a tile that is
 // not a sprite, flipped tiles, a position outside 0-65535 and a name that the archive
 // cannot hold.
-ActorImport ImportActors(const TQuarlMap& level, const Bytes& original,
-                         const TmxObjectLayer& layer, const std::vector<MapSet>& sets,
-                         const SpriteShapes& sprites);
+ActorImport ImportActors(const TQuarlMap& level, const Bytes& original, const TmxObjectLayer& layer,
+                         const std::vector<MapSet>& sets, const SpriteShapes& sprites);
 
 }  // namespace kelvarn

@@ -71,7 +71,8 @@ std::pair<TiledMap, std::vector<MapSet>> ShownLevel(const TQuarlMap& level,
     return {std::move(shown), std::move(sets)};
 }
 
-const TiledTileLayer* LayerNamed(const std::vector<TiledTileLayer>& layers, const std::string& name) {
+const TiledTileLayer* LayerNamed(const std::vector<TiledTileLayer>& layers,
+                                 const std::string& name) {
     for (const TiledTileLayer& layer : layers)
         if (layer.name == name) return &layer;
     return nullptr;
@@ -137,9 +138,9 @@ LevelImport ImportLevel(const Bytes& archive, const RawArchive& raw, const Text&
         return result;
     }
     if (map.width != level->Width || map.height != level->Height) {
-        result.error = "the map is " + std::to_string(map.width) + " x " + std::to_string(map.height) +
-                       " cells; level " + levelName + " is " + std::to_string(level->Width) + " x " +
-                       std::to_string(level->Height);
+        result.error = "the map is " + std::to_string(map.width) + " x " +
+                       std::to_string(map.height) + " cells; level " + levelName + " is " +
+                       std::to_string(level->Width) + " x " + std::to_string(level->Height);
         return result;
     }
     if (map.tileWidth != kTileSize || map.tileHeight != kTileSize) {
@@ -156,7 +157,8 @@ LevelImport ImportLevel(const Bytes& archive, const RawArchive& raw, const Text&
     }
 
     const ExportCatalogue catalogue = CatalogueOf(Directory(raw));
-    MapSetRecognition recognised = RecogniseMapSets(map.tilesets, SetNames(catalogue, *level), levelName);
+    MapSetRecognition recognised =
+        RecogniseMapSets(map.tilesets, SetNames(catalogue, *level), levelName);
     if (!recognised.error.empty()) {
         result.error = recognised.error;
         return result;
@@ -187,7 +189,8 @@ LevelImport ImportLevel(const Bytes& archive, const RawArchive& raw, const Text&
         std::optional<SpriteShape> shape;
         const DecodedSprite sprite = DecodeSprite(entries, spriteName, 0, warnings);
         if (sprite.pixels)
-            shape = SpriteShape{spriteName, -sprite.offsetX, -sprite.offsetY, sprite.pixels->Height()};
+            shape =
+                SpriteShape{spriteName, -sprite.offsetX, -sprite.offsetY, sprite.pixels->Height()};
         shapes[id] = shape;
         return shape;
     };
@@ -202,8 +205,8 @@ LevelImport ImportLevel(const Bytes& archive, const RawArchive& raw, const Text&
         if (*contents[i] == originals[i]) continue;
         const std::optional<size_t> index = FindEntry(raw, name, TypeCode(types[i]));
         if (!index) {
-            static const char* const what[3] = {"background plane (type 1)", "foreground plane (type 2)",
-                                                "actor list (type 7)"};
+            static const char* const what[3] = {"background plane (type 1)",
+                                                "foreground plane (type 2)", "actor list (type 7)"};
             result.error = "the map changes level " + levelName + "'s " + what[i] +
                            ", which the archive does not hold whole";
             return result;

@@ -25,8 +25,9 @@ MapSetRecognition RecogniseMapSets(const std::vector<TiledTilesetRef>& reference
                                    const LevelSetNames& names, const std::string& levelName) {
     MapSetRecognition result;
     std::vector<TiledTilesetRef> sorted = references;
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const TiledTilesetRef& a, const TiledTilesetRef& b) { return a.firstGid < b.firstGid; });
+    std::stable_sort(
+        sorted.begin(), sorted.end(),
+        [](const TiledTilesetRef& a, const TiledTilesetRef& b) { return a.firstGid < b.firstGid; });
     std::vector<int> kinds(sorted.size(), -1);
     bool claimed[kMapSetKinds] = {};
     for (size_t i = 0; i < sorted.size(); ++i) {
@@ -34,7 +35,8 @@ MapSetRecognition RecogniseMapSets(const std::vector<TiledTilesetRef>& reference
         for (int k = 0; k < kMapSetKinds; ++k)
             if (!names.files[k].empty() && file == names.files[k]) {
                 if (claimed[k]) {
-                    result.error = "the map uses the " + std::string(MapSetKindName(MapSetKind(k))) +
+                    result.error = "the map uses the " +
+                                   std::string(MapSetKindName(MapSetKind(k))) +
                                    " tile set twice (" + file + ")";
                     return result;
                 }
@@ -66,7 +68,8 @@ MapSetRecognition RecogniseMapSets(const std::vector<TiledTilesetRef>& reference
         const int count = names.tileCounts[kinds[i]];
         if (i > 0) {
             const MapSet& before = result.sets.back();
-            if (sorted[i].firstGid < before.firstGid + static_cast<uint32_t>(std::max(before.tileCount, 1))) {
+            if (sorted[i].firstGid <
+                before.firstGid + static_cast<uint32_t>(std::max(before.tileCount, 1))) {
                 result.error = "the tile sets " + FileName(before.source) + " and " +
                                FileName(sorted[i].source) + " overlap in the map's tile numbers";
                 result.sets.clear();
@@ -78,7 +81,8 @@ MapSetRecognition RecogniseMapSets(const std::vector<TiledTilesetRef>& reference
     return result;
 }
 
-std::optional<MapTile> TileOfGid(const std::vector<MapSet>& sets, uint32_t gid, std::string& error) {
+std::optional<MapTile> TileOfGid(const std::vector<MapSet>& sets, uint32_t gid,
+                                 std::string& error) {
     if (gid == 0) return std::nullopt;
     for (auto it = sets.rbegin(); it != sets.rend(); ++it) {
         if (gid < it->firstGid) continue;

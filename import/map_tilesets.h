@@ -53,8 +53,7 @@ struct MapTile {
 
 // The tile that gid (flip bits clear) shows: nullopt for 0 (an empty cell). Refused with
 // a message (in error) for a gid that lies in no set.
-std::optional<MapTile> TileOfGid(const std::vector<MapSet>& sets, uint32_t gid,
-                                 std::string& error);
+std::optional<MapTile> TileOfGid(const std::vector<MapSet>& sets, uint32_t gid, std::string& error);
 
 // "background", "foreground", "bonus", "flags", "sprites".
 const char* MapSetKindName(MapSetKind kind);

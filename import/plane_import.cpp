@@ -24,7 +24,8 @@ std::optional<int> Frame(const std::optional<MapTile>& tile, MapSetKind kind, in
                          const std::string& cell, std::string& error) {
     if (!tile) return 0;
     if (tile->kind != kind) {
-        error = cell + "a tile of the " + MapSetKindName(tile->kind) + " tile set, which this layer cannot hold";
+        error = cell + "a tile of the " + MapSetKindName(tile->kind) +
+                " tile set, which this layer cannot hold";
         return std::nullopt;
     }
     if (tile->frame >= limit) {
@@ -48,7 +49,8 @@ std::optional<uint16_t> ForegroundValue(const std::optional<MapTile>& tile, cons
         if (!f) return std::nullopt;
         return static_cast<uint16_t>(*f);
     }
-    const std::optional<int> f = Frame(tile, MapSetKind::Foreground, kForegroundFrames, cell, error);
+    const std::optional<int> f =
+        Frame(tile, MapSetKind::Foreground, kForegroundFrames, cell, error);
     if (!f) return std::nullopt;
     return static_cast<uint16_t>(*f + 128);
 }
@@ -74,9 +76,9 @@ PlaneImport ImportPlanes(const TQuarlMap& level, const Bytes& background, const 
         const Cell old = Cell::Background(bgOld);
         int frame = old.frame, flag = old.flag;
         if (edited.background[i] != shown.background[i]) {
-            const std::optional<int> f = Frame(edited.background[i], MapSetKind::Background,
-                                               kBackgroundFrames, CellName("background", i, level.Width),
-                                               result.error);
+            const std::optional<int> f =
+                Frame(edited.background[i], MapSetKind::Background, kBackgroundFrames,
+                      CellName("background", i, level.Width), result.error);
             if (!f) return result;
             frame = *f;
         }

@@ -55,7 +55,8 @@ std::optional<size_t> RecordStart(const Bytes& content, int index) {
 // The plane records of the picture: the mask, then each colour plane that has a bit set.
 Bytes PlaneRecords(const PixelImage& picture, int& nearest) {
     const int width = picture.Width(), height = picture.Height();
-    const size_t rowBytes = static_cast<size_t>((width + 7) / 8), len = rowBytes * static_cast<size_t>(height);
+    const size_t rowBytes = static_cast<size_t>((width + 7) / 8),
+                 len = rowBytes * static_cast<size_t>(height);
     std::vector<uint8_t> mask(len, 0), planes[4];
     for (std::vector<uint8_t>& plane : planes) plane.assign(len, 0);
     for (int y = 0; y < height; ++y)
@@ -77,7 +78,8 @@ Bytes PlaneRecords(const PixelImage& picture, int& nearest) {
     Bytes records{0};
     records.insert(records.end(), mask.begin(), mask.end());
     for (int p = 0; p < 4; ++p) {
-        if (std::none_of(planes[p].begin(), planes[p].end(), [](uint8_t b) { return b != 0; })) continue;
+        if (std::none_of(planes[p].begin(), planes[p].end(), [](uint8_t b) { return b != 0; }))
+            continue;
         records.push_back(static_cast<uint8_t>(1 << p));
         records.insert(records.end(), planes[p].begin(), planes[p].end());
     }
@@ -100,8 +102,9 @@ SpriteImport ImportSprite(const Bytes& original, int index, const PixelImage& pi
     const PixelImage& before = *decoded.pixels;
     if (picture.Width() != before.Width() || picture.Height() != before.Height()) {
         result.error = "the picture is " + std::to_string(picture.Width()) + " x " +
-                       std::to_string(picture.Height()) + " pixels; record " + std::to_string(index) +
-                       " is " + std::to_string(before.Width()) + " x " + std::to_string(before.Height());
+                       std::to_string(picture.Height()) + " pixels; record " +
+                       std::to_string(index) + " is " + std::to_string(before.Width()) + " x " +
+                       std::to_string(before.Height());
         return result;
     }
     bool same = true;
@@ -114,18 +117,21 @@ SpriteImport ImportSprite(const Bytes& original, int index, const PixelImage& pi
     const Bytes planes = PlaneRecords(picture, result.nearestPixels);
     const size_t length = kHeaderSize + planes.size();
     if (length > 65535) {
-        result.error = "the record would take " + std::to_string(length) + " bytes; a record holds 65535";
+        result.error =
+            "the record would take " + std::to_string(length) + " bytes; a record holds 65535";
         return result;
     }
     const size_t end = std::min(original.size(), *start + 2 + Word(original, *start));
     Bytes record{static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8)};
     for (size_t i = 0; i < kHeaderSize; ++i)
-        record.push_back(*start + kHeaderAt + i < original.size() ? original[*start + kHeaderAt + i] : 0);
+        record.push_back(*start + kHeaderAt + i < original.size() ? original[*start + kHeaderAt + i]
+                                                                  : 0);
     record.insert(record.end(), planes.begin(), planes.end());
-    result.content.erase(result.content.begin() + static_cast<std::ptrdiff_t>(*start),
-                         result.content.begin() + static_cast<std::ptrdiff_t>(std::max(end, *start)));
-    result.content.insert(result.content.begin() + static_cast<std::ptrdiff_t>(*start), record.begin(),
-                          record.end());
+    result.content.erase(
+        result.content.begin() + static_cast<std::ptrdiff_t>(*start),
+        result.content.begin() + static_cast<std::ptrdiff_t>(std::max(end, *start)));
+    result.content.insert(result.content.begin() + static_cast<std::ptrdiff_t>(*start),
+                          record.begin(), record.end());
     result.changed = true;
     return result;
 }

@@ -41,7 +41,8 @@ std::vector<TiledProperty> Properties(const XMLElement& owner) {
     if (!properties) return result;
     for (const XMLElement* p = properties->FirstChildElement("property"); p;
          p = p->NextSiblingElement("property")) {
-        TiledProperty property{Attribute(*p, "name"), Attribute(*p, "value"), Attribute(*p, "type")};
+        TiledProperty property{Attribute(*p, "name"), Attribute(*p, "value"),
+                               Attribute(*p, "type")};
         // Multi-line string values are the element's text.
         if (!p->Attribute("value") && p->GetText()) property.value = p->GetText();
         result.push_back(std::move(property));
@@ -56,7 +57,8 @@ std::vector<uint32_t> CsvGids(const char* text, const std::string& layer) {
     while (true) {
         while (*at == ' ' || *at == '\t' || *at == '\n' || *at == '\r') ++at;
         if (*at == '\0') break;
-        if (*at < '0' || *at > '9') throw Failure{"layer '" + layer + "' holds data that is not a list of tile numbers"};
+        if (*at < '0' || *at > '9')
+            throw Failure{"layer '" + layer + "' holds data that is not a list of tile numbers"};
         char* end = nullptr;
         errno = 0;
         const unsigned long long value = std::strtoull(at, &end, 10);
@@ -189,7 +191,8 @@ void ReadLayers(const XMLElement& parent, TmxMap& map) {
         const std::string kind = e->Name();
         if (kind == "layer") {
             const std::string name = Attribute(*e, "name");
-            map.layers.push_back({name, e->IntAttribute("visible", 1) != 0, LayerGids(*e, name, cells)});
+            map.layers.push_back(
+                {name, e->IntAttribute("visible", 1) != 0, LayerGids(*e, name, cells)});
         } else if (kind == "objectgroup") {
             map.objectLayers.push_back(ObjectLayer(*e));
         } else if (kind == "group") {
@@ -200,8 +203,10 @@ void ReadLayers(const XMLElement& parent, TmxMap& map) {
 
 TmxMap Map(const XMLElement& root) {
     TmxMap map;
-    if (std::string(root.Name()) != "map") throw Failure{"the file is not a Tiled map (no <map> element)"};
-    if (root.IntAttribute("infinite", 0) != 0) throw Failure{"the map is infinite; a level has a fixed size"};
+    if (std::string(root.Name()) != "map")
+        throw Failure{"the file is not a Tiled map (no <map> element)"};
+    if (root.IntAttribute("infinite", 0) != 0)
+        throw Failure{"the map is infinite; a level has a fixed size"};
     const std::optional<int64_t> width = Count(root, "width", 0x7FFFFFFF);
     const std::optional<int64_t> height = Count(root, "height", 0x7FFFFFFF);
     if (!width || !height) throw Failure{"the map has no valid width and height"};

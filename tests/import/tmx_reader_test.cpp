@@ -1,12 +1,13 @@
 // Reading Tiled maps back: the export's own text, layer data in every form Tiled saves
 // it in, and the maps that are refused with a message.
+#include "import/tmx_reader.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
 #include <algorithm>
 
 #include "export/tmx_writer.h"
-#include "import/tmx_reader.h"
 
 namespace kelvarn {
 namespace {
@@ -17,9 +18,12 @@ TiledMap SmallMap() {
     map.height = 2;
     map.properties = {{"bgtile", "BG", ""}};
     map.tilesets = {{1, "../tilesets/BG.tsx"}, {521, "../tilesets/sprites.tsx"}};
-    map.layers = {{"background", true, {1, 2, 3, 4, 5, 0x80000006u}}, {"flags", false, {0, 0, 9, 0, 0, 0}}};
+    map.layers = {{"background", true, {1, 2, 3, 4, 5, 0x80000006u}},
+                  {"flags", false, {0, 0, 9, 0, 0, 0}}};
     map.objectLayerName = "actors";
-    TiledObject sprite{"HERO", 521, -3, 40, 8, 6, {{"ActorType", "7", "int"}, {"SpriteFile", "HÉRO & <1>", ""}}, "", 16};
+    TiledObject sprite{
+        "HERO", 521, -3, 40, 8, 6, {{"ActorType", "7", "int"}, {"SpriteFile", "HÉRO & <1>", ""}},
+        "",     16};
     TiledObject text{"GHOST", 0, 12, 8, 40, 8, {{"ActorType", "2", "int"}}, "GHOST", 8};
     map.objects = {sprite, text};
     return map;
@@ -85,8 +89,8 @@ std::string MapWithData(const std::string& data, int width = 3, int height = 2) 
     return "<?xml version=\"1.0\"?>\n<map width=\"" + std::to_string(width) + "\" height=\"" +
            std::to_string(height) +
            "\" tilewidth=\"16\" tileheight=\"16\" infinite=\"0\">\n <group name=\"g\">\n"
-           "  <layer id=\"1\" name=\"background\" width=\"3\" height=\"2\">\n   " + data +
-           "\n  </layer>\n </group>\n</map>\n";
+           "  <layer id=\"1\" name=\"background\" width=\"3\" height=\"2\">\n   " +
+           data + "\n  </layer>\n </group>\n</map>\n";
 }
 
 TEST(TmxReaderTest, ReadsBase64LayersPlainAndPacked) {
@@ -99,8 +103,8 @@ TEST(TmxReaderTest, ReadsBase64LayersPlainAndPacked) {
         {" compression=\"zlib\"", Base64(Deflated(bytes, 15))},
         {" compression=\"gzip\"", Base64(Deflated(bytes, 31))}};
     for (const auto& [compression, text] : forms) {
-        const TmxReading reading =
-            ReadTmx(MapWithData(std::string("<data encoding=\"base64\"") + compression + ">\n" + text + "\n</data>"));
+        const TmxReading reading = ReadTmx(MapWithData(std::string("<data encoding=\"base64\"") +
+                                                       compression + ">\n" + text + "\n</data>"));
         ASSERT_TRUE(reading.map) << compression << reading.error;
         ASSERT_EQ(reading.map->layers.size(), 1u);
         EXPECT_EQ(reading.map->layers[0].gids, gids) << compression;
@@ -130,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Refused{"not XML", "<map width=\"1\"", "not well-formed XML"},
         Refused{"another root", "<tileset/>", "not a Tiled map"},
-        Refused{"an infinite map", "<map width=\"3\" height=\"2\" infinite=\"1\"/>", "the map is infinite"},
+        Refused{"an infinite map", "<map width=\"3\" height=\"2\" infinite=\"1\"/>",
+                "the map is infinite"},
         Refused{"a map too large", "<map width=\"256\" height=\"2\"/>",
                 "the map is 256 x 2 cells; a level has at most 255 x 255"},
         Refused{"no size", "<map height=\"2\"/>", "no valid width and height"},
@@ -141,18 +146,21 @@ INSTANTIATE_TEST_SUITE_P(
                 "layer 'background' holds 3 cells; the map has 6"},
         Refused{"a word in the cells", MapWithData("<data encoding=\"csv\">1,2,x,4,5,6</data>"),
                 "not a list of tile numbers"},
-        Refused{"a gid beyond 32 bits", MapWithData("<data encoding=\"csv\">1,2,3,4,5,4294967296</data>"),
+        Refused{"a gid beyond 32 bits",
+                MapWithData("<data encoding=\"csv\">1,2,3,4,5,4294967296</data>"),
                 "beyond 32 bits"},
         Refused{"zstd", MapWithData("<data encoding=\"base64\" compression=\"zstd\">AAAA</data>"),
                 "stored as base64 with zstd; save the map with CSV or base64"},
-        Refused{"XML tiles", MapWithData("<data><tile gid=\"1\"/></data>"), "stored as XML elements"},
+        Refused{"XML tiles", MapWithData("<data><tile gid=\"1\"/></data>"),
+                "stored as XML elements"},
         Refused{"packed data that does not unpack",
                 MapWithData("<data encoding=\"base64\" compression=\"zlib\">AAAA</data>"),
                 "does not unpack to its cells"},
         Refused{"chunks", MapWithData("<data encoding=\"csv\"><chunk x=\"0\" y=\"0\"/></data>"),
                 "stored in chunks"},
         Refused{"a bad object coordinate",
-                "<map width=\"1\" height=\"1\"><objectgroup name=\"actors\"><object id=\"4\" x=\"nan\"/>"
+                "<map width=\"1\" height=\"1\"><objectgroup name=\"actors\"><object id=\"4\" "
+                "x=\"nan\"/>"
                 "</objectgroup></map>",
                 "object 4 has the x coordinate 'nan'"}));
 

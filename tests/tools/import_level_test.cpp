@@ -57,14 +57,20 @@ LevelBuilder Level1() {
 Bytes Archive() {
     ArchiveWriter writer;
     Level1().AddTo(writer);
-    LevelBuilder level2 = LevelBuilder("LEVEL2").Size(3, 2).Tiles("BG2", "FG", "BONUS").Background(2, 1, 4).Actor(3, 0, 0, "HERO");
+    LevelBuilder level2 = LevelBuilder("LEVEL2")
+                              .Size(3, 2)
+                              .Tiles("BG2", "FG", "BONUS")
+                              .Background(2, 1, 4)
+                              .Actor(3, 0, 0, "HERO");
     Bytes foreground = level2.Body(2);
     foreground.pop_back();
     Bytes actors = level2.Body(7);
     actors.insert(actors.end(), {50, 0, 9});
     level2.Body(2, foreground).Body(7, actors).AddTo(writer);
     writer.Add(3, "BG", testkit::BuildTileSet(30, Colour));
-    writer.AddCompressed(4, "FG", testkit::BuildTileSet(140, Colour, [](int t, int x, int) { return (t + x) % 3 == 0; }));
+    writer.AddCompressed(4, "FG", testkit::BuildTileSet(140, Colour, [](int t, int x, int) {
+                             return (t + x) % 3 == 0;
+                         }));
     writer.Add(3, "BG2", testkit::BuildTileSet(10, Colour));
     // Hot spot (2, 4): the sprite's offsets are its negatives.
     writer.Add(64, "HERO", testkit::SolidSpriteEntry(8, 6, -2, -4, 12));
@@ -118,16 +124,16 @@ private:
 
 class ImportLevelTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(ArchiveWriter().AddRaw(Archive()).WriteFile(archive_));
-    }
+    void SetUp() override { ASSERT_TRUE(ArchiveWriter().AddRaw(Archive()).WriteFile(archive_)); }
     // Exports the archive (with the flag tile set unless told otherwise).
     void Export(bool digits = true) {
         if (!tool_) tool_ = std::make_unique<ToolCopy>(dir_, digits);
         const ToolRun run = tool_->Run({"export", archive_, "-o", out_, "--quiet"});
         ASSERT_EQ(run.status, 0) << run.err;
     }
-    std::string MapPath(const std::string& level) const { return out_ + "/levels/" + level + ".tmx"; }
+    std::string MapPath(const std::string& level) const {
+        return out_ + "/levels/" + level + ".tmx";
+    }
     MapText Map(const std::string& level) const { return MapText(ReadFileBytes(MapPath(level))); }
     ToolRun Import(const std::string& map, std::vector<std::string> extra = {}) const {
         std::vector<std::string> args = {"import-level", archive_, map, "-o", output_};
@@ -155,8 +161,9 @@ class ImportLevelRoundTrip : public ImportLevelTest, public ::testing::WithParam
 
 TEST_P(ImportLevelRoundTrip, UnchangedMapsGiveTheSameArchive) {
     for (const bool demo : {false, true}) {
-        if (demo) std::filesystem::copy_file(KELVARN_BUILD_DIR "/demo.DAT", archive_,
-                                             std::filesystem::copy_options::overwrite_existing);
+        if (demo)
+            std::filesystem::copy_file(KELVARN_BUILD_DIR "/demo.DAT", archive_,
+                                       std::filesystem::copy_options::overwrite_existing);
         std::filesystem::remove_all(out_);
         Export(GetParam());
         for (const auto& entry : std::filesystem::directory_iterator(out_ + "/levels")) {
@@ -171,7 +178,9 @@ TEST_P(ImportLevelRoundTrip, UnchangedMapsGiveTheSameArchive) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FlagTiles, ImportLevelRoundTrip, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "WithFlags" : "WithoutFlags"; });
+                         [](const auto& info) {
+                             return info.param ? "WithFlags" : "WithoutFlags";
+                         });
 
 // A map that Tiled itself saved again (its own attribute order, properties sorted, other
 // paths to the tile sets) comes back byte for byte too.
@@ -180,8 +189,9 @@ TEST_F(ImportLevelTest, MapSavedByTiledGivesTheSameArchive) {
     Export();
     std::filesystem::create_directory(out_ + "/again");
     const std::string saved = out_ + "/again/LEVEL1.tmx";
-    const ToolRun tiled = RunProgram("/usr/bin/env", {"QT_QPA_PLATFORM=offscreen", "tiled",
-                                                      "--export-map", "tmx", MapPath("LEVEL1"), saved});
+    const ToolRun tiled = RunProgram(
+        "/usr/bin/env",
+        {"QT_QPA_PLATFORM=offscreen", "tiled", "--export-map", "tmx", MapPath("LEVEL1"), saved});
     ASSERT_EQ(tiled.status, 0) << tiled.err;
     ASSERT_NE(ReadFileBytes(saved), ReadFileBytes(MapPath("LEVEL1")));
     const ToolRun run = Import(saved);
@@ -194,12 +204,12 @@ TEST_F(ImportLevelTest, EditedCellsTakeTheValuesTheViewerDraws) {
     MapText map = Map("LEVEL1");
     const uint32_t bg = map.FirstGid("BG.tsx"), fg = map.FirstGid("FG.tsx"),
                    flags = map.FirstGid("flags.tsx");
-    map.SetCell("background", 1, 0, bg + 9);      // flag 2 stays
-    map.SetCell("flags", 0, 0, flags + 9);        // frame 3 stays
-    map.SetCell("background", 2, 0, 0);           // empty: frame 0, flag 127 stays
-    map.SetCell("foreground", 0, 1, fg + 6);      // foreground tile 6
-    map.SetCell("foreground", 2, 1, 0);           // empty
-    map.SetCell("foreground", 4, 3, fg + 127);    // the last storable foreground tile
+    map.SetCell("background", 1, 0, bg + 9);    // flag 2 stays
+    map.SetCell("flags", 0, 0, flags + 9);      // frame 3 stays
+    map.SetCell("background", 2, 0, 0);         // empty: frame 0, flag 127 stays
+    map.SetCell("foreground", 0, 1, fg + 6);    // foreground tile 6
+    map.SetCell("foreground", 2, 1, 0);         // empty
+    map.SetCell("foreground", 4, 3, fg + 127);  // the last storable foreground tile
     const ToolRun run = ImportEdited(map);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "LEVEL1: 6 cells and 0 actors changed\n");
@@ -326,7 +336,9 @@ TEST_P(ImportLevelRefusal, WritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ImportLevelRefusal,
     ::testing::Values(
-        Refusal{"another size", nullptr, "the map is 5 x 4 cells; level LEVEL2 is 3 x 2",
+        Refusal{"another size",
+                nullptr,
+                "the map is 5 x 4 cells; level LEVEL2 is 3 x 2",
                 {"--level", "LEVEL2"}},
         Refusal{"a missing layer",
                 [](MapText& m) { m.Replace("name=\"flags\"", "name=\"notes\""); },
@@ -340,8 +352,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"a tile in the wrong layer",
                 [](MapText& m) { m.SetCell("background", 3, 2, m.FirstGid("FG.tsx")); },
                 "background layer, cell (3, 2): a tile of the foreground tile set"},
-        Refusal{"a flipped tile",
-                [](MapText& m) { m.SetCell("background", 0, 3, 0x80000001u); },
+        Refusal{"a flipped tile", [](MapText& m) { m.SetCell("background", 0, 3, 0x80000001u); },
                 "background layer, cell (0, 3): a flipped or rotated tile"},
         Refusal{"a background tile beyond 511",
                 [](MapText& m) { m.SetCell("background", 0, 3, m.FirstGid("BG.tsx") + 515); },
@@ -350,7 +361,9 @@ INSTANTIATE_TEST_SUITE_P(
                 [](MapText& m) { m.SetCell("foreground", 0, 3, m.FirstGid("FG.tsx") + 130); },
                 "foreground tile 130, which a cell cannot hold (0-127)"},
         Refusal{"an actor without ActorType",
-                [](MapText& m) { m.Replace("<property name=\"ActorType\"", "<property name=\"Kind\""); },
+                [](MapText& m) {
+                    m.Replace("<property name=\"ActorType\"", "<property name=\"Kind\"");
+                },
                 "object 1 (HERO): no ActorType property"},
         Refusal{"an actor moved off the map's origin",
                 [](MapText& m) { m.Replace("x=\"14\" y=\"34\"", "x=\"-9\" y=\"34\""); },
@@ -376,12 +389,14 @@ TEST_F(ImportLevelTest, AWriteThatCannotBeMadeLeavesNothing) {
     const struct {
         std::string output, message;
     } cases[] = {
-        {dir_.File("missing/NEW.DAT"), "cannot write " + dir_.File("missing/NEW.DAT") + ": No such file or directory"},
+        {dir_.File("missing/NEW.DAT"),
+         "cannot write " + dir_.File("missing/NEW.DAT") + ": No such file or directory"},
         {"/dev/null", "cannot write /dev/null: it exists and is not a regular file"},
         {dir_.Path(), "cannot write " + dir_.Path() + ": it exists and is not a regular file"},
     };
     for (const auto& c : cases) {
-        const ToolRun run = tool_->Run({"import-level", archive_, MapPath("LEVEL1"), "-o", c.output});
+        const ToolRun run =
+            tool_->Run({"import-level", archive_, MapPath("LEVEL1"), "-o", c.output});
         EXPECT_EQ(run.status, 1) << c.output;
         EXPECT_EQ(run.err, "kelvarn: " + c.message + "\n");
         EXPECT_EQ(run.out, "");

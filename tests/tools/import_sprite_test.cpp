@@ -28,8 +28,13 @@ using tooltest::ToolRun;
 // and planes combined by XOR, as the game stores them; stored compressed.
 Bytes Sprites() {
     const Bytes mask = {0x81, 0x00, 0x00, 0x00, 0xF0, 0x00};
-    const SpriteRecord first{12, 3, -4, -2,
-                             {{0, mask}, {0x03, {0xFF, 0xF0, 0x0F, 0x00, 0xAA, 0x50}}, {0x01, {0x0F, 0x00, 0xF0, 0xF0, 0x00, 0x00}}}};
+    const SpriteRecord first{12,
+                             3,
+                             -4,
+                             -2,
+                             {{0, mask},
+                              {0x03, {0xFF, 0xF0, 0x0F, 0x00, 0xAA, 0x50}},
+                              {0x01, {0x0F, 0x00, 0xF0, 0xF0, 0x00, 0x00}}}};
     const SpriteRecord second{12, 3, 1, 1, {{0x0F, {0x00, 0x00, 0x3C, 0x00, 0x00, 0x00}}}};
     return testkit::BuildSpriteEntry({first, second});
 }
@@ -47,7 +52,8 @@ protected:
         EXPECT_EQ(RunTool({"sprite", archive_, "HERO", "--index", index, "-o", png}).status, 0);
         return ReadPng(TextFromBytes(png));
     }
-    ToolRun Import(const PixelImage& picture, const std::string& index, const std::string& name = "HERO") {
+    ToolRun Import(const PixelImage& picture, const std::string& index,
+                   const std::string& name = "HERO") {
         const std::string png = dir_.File("edited.png");
         EXPECT_TRUE(WritePng(picture, TextFromBytes(png)));
         return RunTool({"import-sprite", archive_, name, png, "--index", index, "-o", output_});
@@ -75,9 +81,9 @@ TEST_F(ImportSpriteTest, EditedRecordDecodesToTheEditedPixels) {
     const Bytes before = Entry(archive_);
     PixelImagePtr picture = Picture("0");
     const uint32_t colour = GamePalette()[10] | 0xFF000000u;
-    picture->WritePixel(0, 0, colour);         // was transparent
-    picture->WritePixel(5, 1, 0x00000000u);    // now transparent
-    picture->WritePixel(11, 2, colour ^ 1u);   // its nearest colour is colour 10
+    picture->WritePixel(0, 0, colour);        // was transparent
+    picture->WritePixel(5, 1, 0x00000000u);   // now transparent
+    picture->WritePixel(11, 2, colour ^ 1u);  // its nearest colour is colour 10
     const ToolRun run = Import(*picture, "0");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("1 pixels of"), std::string::npos) << run.err;
@@ -98,8 +104,10 @@ TEST_F(ImportSpriteTest, EditedRecordDecodesToTheEditedPixels) {
         }
     // The second record follows the new first one byte for byte.
     const Bytes after = Entry(output_);
-    const size_t oldFirst = 2 + (before[1] | before[2] << 8), newFirst = 2 + (after[1] | after[2] << 8);
-    EXPECT_EQ(Bytes(after.begin() + 1 + newFirst, after.end()), Bytes(before.begin() + 1 + oldFirst, before.end()));
+    const size_t oldFirst = 2 + (before[1] | before[2] << 8),
+                 newFirst = 2 + (after[1] | after[2] << 8);
+    EXPECT_EQ(Bytes(after.begin() + 1 + newFirst, after.end()),
+              Bytes(before.begin() + 1 + oldFirst, before.end()));
     const std::string diff = RunTool({"diff", archive_, output_}).out;
     EXPECT_EQ(diff.rfind("64 HERO: stored ", 0), 0u) << diff;
     EXPECT_EQ(std::count(diff.begin(), diff.end(), '\n'), 1) << diff;
@@ -121,7 +129,8 @@ TEST_F(ImportSpriteTest, RefusesWhatDoesNotFitAndWritesNothing) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_FALSE(std::filesystem::exists(output_));
     }
-    const ToolRun same = RunTool({"import-sprite", archive_, "HERO", dir_.File("HERO.png"), "-o", archive_});
+    const ToolRun same =
+        RunTool({"import-sprite", archive_, "HERO", dir_.File("HERO.png"), "-o", archive_});
     EXPECT_EQ(same.status, 1);
     EXPECT_NE(same.err.find("is the archive"), std::string::npos) << same.err;
 }

@@ -53,7 +53,8 @@ void RunDiff(const DiffOptions& options) {
 
 // Writes the new archive, or fails with the reason; ARCHIVE is never written.
 void WriteArchive(const std::string& archive, const std::string& output, const Bytes& bytes) {
-    if (std::optional<std::string> failure = WriteNewArchive(archive, output, bytes)) Fail(*failure);
+    if (std::optional<std::string> failure = WriteNewArchive(archive, output, bytes))
+        Fail(*failure);
 }
 
 std::string Plural(int n, const char* one, const char* many) {
@@ -162,7 +163,8 @@ void RunImportTileset(const ImportTilesetOptions& options) {
         std::fprintf(stderr, "kelvarn: warning: %d pixels of %s matched to a nearest colour\n",
                      imported.nearestPixels, options.atlas.c_str());
     try {
-        WriteArchive(options.archive, options.output, ReplaceEntry(*archive, *index, imported.content));
+        WriteArchive(options.archive, options.output,
+                     ReplaceEntry(*archive, *index, imported.content));
     } catch (const std::invalid_argument& e) {
         Fail(e.what());
     }
@@ -202,7 +204,8 @@ void RunImportSprite(const ImportSpriteOptions& options) {
         std::fprintf(stderr, "kelvarn: warning: %d pixels of %s matched to a nearest colour\n",
                      imported.nearestPixels, options.picture.c_str());
     try {
-        WriteArchive(options.archive, options.output, ReplaceEntry(*archive, *entry, imported.content));
+        WriteArchive(options.archive, options.output,
+                     ReplaceEntry(*archive, *entry, imported.content));
     } catch (const std::invalid_argument& e) {
         Fail(e.what());
     }
@@ -228,9 +231,9 @@ void AddImportCommands(CLI::App& app) {
     levelCmd->add_option("ARCHIVE", level->archive, "the DAT archive (never changed)")->required();
     levelCmd->add_option("MAP", level->map, "the edited Tiled map (.tmx)")->required();
     levelCmd->add_option("-o,--output", level->output, "the new archive (not ARCHIVE)")->required();
-    levelCmd->add_option("--level", level->level,
-                         std::string("the level (default: the one the map's file name names); ") +
-                             kLevelHelp);
+    levelCmd->add_option(
+        "--level", level->level,
+        std::string("the level (default: the one the map's file name names); ") + kLevelHelp);
     levelCmd->callback([level] { RunImportLevel(*level); });
 
     auto tileset = std::make_shared<ImportTilesetOptions>();
@@ -254,12 +257,14 @@ void AddImportCommands(CLI::App& app) {
         "import-sprite",
         "Write a new archive: ARCHIVE with one record of a sprite entry replaced by a PNG in the "
         "form of `kelvarn sprite`");
-    spriteCmd->add_option("ARCHIVE", sprite->archive, "the DAT archive (never changed)")->required();
+    spriteCmd->add_option("ARCHIVE", sprite->archive, "the DAT archive (never changed)")
+        ->required();
     spriteCmd->add_option("NAME", sprite->name, "the sprite entry's name (type 64)")->required();
     spriteCmd->add_option("PICTURE", sprite->picture, "the edited picture (PNG, the record's size)")
         ->required();
     spriteCmd->add_option("--index", sprite->index, "the record, counted from 0 (default 0)");
-    spriteCmd->add_option("-o,--output", sprite->output, "the new archive (not ARCHIVE)")->required();
+    spriteCmd->add_option("-o,--output", sprite->output, "the new archive (not ARCHIVE)")
+        ->required();
     spriteCmd->callback([sprite] { RunImportSprite(*sprite); });
 }
 
