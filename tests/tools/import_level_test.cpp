@@ -289,6 +289,23 @@ TEST_F(ImportLevelTest, MovedAndAddedActorsKeepTheirRecords) {
     EXPECT_EQ(std::count(diff.begin(), diff.end(), '\n'), 1) << diff;
 }
 
+TEST_F(ImportLevelTest, ARemovedActorLeavesTheOthersTheirRecords) {
+    Export();
+    MapText map = Map("LEVEL1");
+    const std::string text = map.Text();
+    const size_t begin = text.find("  <object id=\"1\""),
+                 end = text.find("  </object>\n", begin) + 12;
+    map.Replace(text.substr(begin, end - begin), "");
+    const ToolRun run = ImportEdited(map);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "LEVEL1: 0 cells and 2 actors changed\n");  // one removed, one moved up
+    const Bytes before = Entry(archive_, "LEVEL1", 7);
+    const Bytes after = Entry(output_, "LEVEL1", 7);
+    // GHOST's record, skipped words and all, now follows the marker.
+    EXPECT_EQ(Bytes(after.begin() + 2, after.end()),
+              Bytes(before.begin() + 2 + 44 + 31, before.end()));
+}
+
 TEST_F(ImportLevelTest, DamagedEntriesAreRewrittenWholeOnlyWhenChanged) {
     Export();
     MapText map = Map("LEVEL2");
