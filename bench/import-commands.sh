@@ -51,8 +51,8 @@ check() {  # same|differs OUTPUT
 
 "$kelvarn" import-level "$demo" "$map" -o "$work/a.DAT" >/dev/null && check same "$work/a.DAT"
 "$kelvarn" import-level "$demo" "$work/edited/LEVEL2.tmx" -o "$work/b.DAT" >/dev/null && check differs "$work/b.DAT"
-"$kelvarn" import-tileset "$demo" DEMOBG 3 "$work/bg.png" -o "$work/c.DAT" && check same "$work/c.DAT"
-"$kelvarn" import-tileset "$demo" DEMOBG 3 "$work/bg-edited.png" -o "$work/d.DAT" 2>/dev/null && check differs "$work/d.DAT"
+"$kelvarn" import-tileset "$demo" DEMOBG 3 "$work/bg.png" -o "$work/c.DAT" >/dev/null && check same "$work/c.DAT"
+"$kelvarn" import-tileset "$demo" DEMOBG 3 "$work/bg-edited.png" -o "$work/d.DAT" >/dev/null 2>&1 && check differs "$work/d.DAT"
 
 echo "import-level LEVEL2, unchanged: $(median_ms "$kelvarn" import-level "$demo" "$map" -o "$work/a.DAT") ms"
 echo "import-level LEVEL2, one cell:  $(median_ms "$kelvarn" import-level "$demo" "$work/edited/LEVEL2.tmx" -o "$work/b.DAT") ms"

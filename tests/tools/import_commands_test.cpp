@@ -79,6 +79,7 @@ TEST_F(ImportCommandsTest, UnchangedAtlasGivesTheSameArchive) {
         ToolRun run = Import(name, type, *Atlas(name, type));
         ASSERT_EQ(run.status, 0) << name << ' ' << run.err;
         EXPECT_EQ(run.err, "") << name;
+        EXPECT_EQ(run.out, std::string(name) + ": 0 tiles changed\n");
         EXPECT_EQ(ReadFileBytes(output_), ReadFileBytes(archive_)) << name;
         EXPECT_EQ(RunTool({"diff", archive_, output_}).out, "") << name;
     }
@@ -92,6 +93,7 @@ TEST_F(ImportCommandsTest, EditedAtlasDecodesToTheEditedPixels) {
     atlas->WritePixel(48 + 1, 1, blue - 0x010101);  // tile 3: next to blue
     ToolRun run = Import("FG", "4", *atlas);
     ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "FG: 3 tiles changed\n");
     EXPECT_NE(run.err.find("1 pixels of"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("nearest colour"), std::string::npos) << run.err;
 

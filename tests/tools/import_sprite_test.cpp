@@ -72,6 +72,7 @@ TEST_F(ImportSpriteTest, UnchangedPictureGivesTheSameArchive) {
     for (const char* index : {"0", "1"}) {
         const ToolRun run = Import(*Picture(index), index);
         ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, std::string("HERO: record ") + index + " unchanged\n");
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(ReadFileBytes(output_), ReadFileBytes(archive_)) << index;
     }
@@ -86,6 +87,7 @@ TEST_F(ImportSpriteTest, EditedRecordDecodesToTheEditedPixels) {
     picture->WritePixel(11, 2, colour ^ 1u);  // its nearest colour is colour 10
     const ToolRun run = Import(*picture, "0");
     ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "HERO: record 0 changed\n");
     EXPECT_NE(run.err.find("1 pixels of"), std::string::npos) << run.err;
 
     SilentMessageBox quiet;

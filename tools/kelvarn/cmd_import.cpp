@@ -4,6 +4,7 @@
 // `import-sprite` (an edited sprite picture back into one record of a sprite entry).
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -51,14 +52,33 @@ void RunDiff(const DiffOptions& options) {
     WriteOutput("-", text.data(), text.size());
 }
 
-// Writes the new archive, or fails with the reason; ARCHIVE is never written.
-void WriteArchive(const std::string& archive, const std::string& output, const Bytes& bytes) {
-    if (std::optional<std::string> failure = WriteNewArchive(archive, output, bytes))
-        Fail(*failure);
+// Writes the new archive, raw with the contents replaced, and prints summary on a line
+// of its own; fails with the reason when it cannot. ARCHIVE is never written.
+void WriteArchive(const std::string& archive, const std::string& output, const RawArchive& raw,
+                  const std::map<size_t, Bytes>& contents, const std::string& summary) {
+    try {
+        if (std::optional<std::string> failure =
+                WriteNewArchive(archive, output, ReplaceEntries(raw, contents))) {
+            Fail(*failure);
+            return;
+        }
+    } catch (const std::invalid_argument& e) {
+        Fail(e.what());
+        return;
+    }
+    const std::string line = summary + "\n";
+    WriteOutput("-", line.data(), line.size());
 }
 
 std::string Plural(int n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// The warning about pixels of a picture whose colours are not the palette's.
+void WarnNearest(int pixels, const std::string& picture) {
+    if (pixels > 0)
+        std::fprintf(stderr, "kelvarn: warning: %d pixels of %s matched to a nearest colour\n",
+                     pixels, picture.c_str());
 }
 
 struct ImportLevelOptions {
@@ -116,17 +136,9 @@ void RunImportLevel(const ImportLevelOptions& options) {
         Fail(options.map + ": " + imported.error);
         return;
     }
-    try {
-        WriteArchive(options.archive, options.output, ReplaceEntries(archive, imported.contents));
-    } catch (const std::invalid_argument& e) {
-        Fail(e.what());
-        return;
-    }
-    if (ExitStatus() != 0) return;
-    const std::string summary = DisplayUtf8(level) + ": " +
-                                Plural(imported.changedCells, "cell", "cells") + " and " +
-                                Plural(imported.changedActors, "actor", "actors") + " changed\n";
-    WriteOutput("-", summary.data(), summary.size());
+    WriteArchive(options.archive, options.output, archive, imported.contents,
+                 DisplayUtf8(level) + ": " + Plural(imported.changedCells, "cell", "cells") +
+                     " and " + Plural(imported.changedActors, "actor", "actors") + " changed");
 }
 
 struct ImportTilesetOptions {
@@ -159,15 +171,9 @@ void RunImportTileset(const ImportTilesetOptions& options) {
         Fail(options.atlas + ": " + imported.error);
         return;
     }
-    if (imported.nearestPixels > 0)
-        std::fprintf(stderr, "kelvarn: warning: %d pixels of %s matched to a nearest colour\n",
-                     imported.nearestPixels, options.atlas.c_str());
-    try {
-        WriteArchive(options.archive, options.output,
-                     ReplaceEntry(*archive, *index, imported.content));
-    } catch (const std::invalid_argument& e) {
-        Fail(e.what());
-    }
+    WarnNearest(imported.nearestPixels, options.atlas);
+    WriteArchive(options.archive, options.output, *archive, {{*index, imported.content}},
+                 options.name + ": " + Plural(imported.changedTiles, "tile", "tiles") + " changed");
 }
 
 struct ImportSpriteOptions {
@@ -200,15 +206,10 @@ void RunImportSprite(const ImportSpriteOptions& options) {
         Fail(options.picture + ": " + imported.error);
         return;
     }
-    if (imported.nearestPixels > 0)
-        std::fprintf(stderr, "kelvarn: warning: %d pixels of %s matched to a nearest colour\n",
-                     imported.nearestPixels, options.picture.c_str());
-    try {
-        WriteArchive(options.archive, options.output,
-                     ReplaceEntry(*archive, *entry, imported.content));
-    } catch (const std::invalid_argument& e) {
-        Fail(e.what());
-    }
+    WarnNearest(imported.nearestPixels, options.picture);
+    WriteArchive(options.archive, options.output, *archive, {{*entry, imported.content}},
+                 options.name + ": record " + std::to_string(*index) +
+                     (imported.changed ? " changed" : " unchanged"));
 }
 
 }  // namespace
