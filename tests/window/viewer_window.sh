@@ -15,10 +15,7 @@ tool="$build/kelvarn"
 title='Kelvarn Level Viewer v1.0 - demo.DAT'
 export NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory GTK_USE_PORTAL=0
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/window_helpers.bash"
 [ -n "${DISPLAY:-}" ] || fail "no X display (DISPLAY is not set)"
 for f in "$viewer" "$tool" "$build/demo.DAT"; do [ -e "$f" ] || fail "missing $f"; done
 
@@ -30,30 +27,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Runs the command until it succeeds, at most LIMIT seconds.
-wait_until() {
-    local limit=$1
-    shift
-    local end=$((SECONDS + limit))
-    until "$@"; do
-        ((SECONDS < end)) || return 1
-        sleep 0.05
-    done
-}
-# Number of pixels that differ between two pictures (by more than FUZZ, if given).
-diff_pixels() {
-    compare -metric AE ${3:+-fuzz "$3"} "$1" "$2" null: 2>&1 | awk '{ printf "%d\n", $1 }'
-}
-shot() { import -window "$wid" "png:$1"; }
 changed_from() {
     shot "$work/now.png"
     [ "$(diff_pixels "$1" "$work/now.png")" -gt 0 ]
-}
-# Two screenshots in a row that agree: the picture has settled.
-settled() {
-    shot "$work/settled-a.png"
-    shot "$work/settled-b.png"
-    [ "$(diff_pixels "$work/settled-a.png" "$work/settled-b.png")" -eq 0 ]
 }
 # Presses a key in the viewer window and waits until its picture changes.
 step() {

@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     AddGraphicsCommands(app);
     AddLevelCommands(app);
     AddRenderCommands(app);
+    AddInspectCommands(app);
     AddViewCommands(app);
     AddExportCommands(app);
     AddImportCommands(app);
