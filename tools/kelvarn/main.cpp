@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     AddInspectCommands(app);
     AddViewCommands(app);
     AddExportCommands(app);
+    AddImportCommands(app);
     AddGeneralCommands(app);
     AddHelpCommand(app);
     app.footer(
