@@ -115,8 +115,8 @@ void RunExtract(const ExtractOptions& options) {
             Fail("extract --all takes no NAME or TYPE (use --type T)");
             return;
         }
-        if (options.output.empty() || options.output == "-") {
-            Fail("extract --all needs -o DIR");
+        if (options.output.empty()) {
+            Fail("extract --all needs -o DIR, or -o - for every entry's bytes on stdout");
             return;
         }
         std::optional<int> type;
@@ -125,7 +125,11 @@ void RunExtract(const ExtractOptions& options) {
             if (!t) return;
             type = static_cast<int>(*t);
         }
-        if (CanOpenArchive(options.archive)) ExtractAll(options.archive, type, options.output);
+        if (!CanOpenArchive(options.archive)) return;
+        if (options.output == "-")
+            ExtractAllToStdout(options.archive, type);
+        else
+            ExtractAll(options.archive, type, options.output);
         return;
     }
     if (options.name.empty() || options.type.empty()) {
@@ -174,10 +178,12 @@ void AddArchiveCommands(CLI::App& app) {
     extractCmd->add_option("TYPE", extract->type, "entry type, e.g. 0 map info, 64 sprite");
     extractCmd->add_option("-o,--output", extract->output,
                            "file to write (only this file is written; default: stdout); with "
-                           "--all the folder to write into (made when missing)");
+                           "--all the folder to write into (made when missing), or - for "
+                           "stdout");
     extractCmd->add_flag("--all", extract->all,
                          "every entry, in archive order, as files under safe names in the "
-                         "folder of -o, with index.json (name, type, file of each)");
+                         "folder of -o, with index.json (name, type, file of each); with -o - "
+                         "every entry's bytes one after the other on stdout");
     extractCmd->add_option("--type", extract->allType, "with --all: only entries of this type");
     extractCmd->callback([extract] { RunExtract(*extract); });
 }

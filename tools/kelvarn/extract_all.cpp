@@ -82,4 +82,26 @@ void ExtractAll(const std::string& archive, std::optional<int> type, const std::
                    text.size());
 }
 
+void ExtractAllToStdout(const std::string& archive, std::optional<int> type) {
+    StreamPtr stream = OpenInputStream(ArgText(archive));
+    if (!stream) {
+        Fail("cannot open archive " + archive);
+        return;
+    }
+    // Each entry goes out in one write: no stdio buffer in between.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    DatEntryReader reader;
+    bool ok = true;
+    while (ok && stream->Eof() == 0) {
+        DatFileEntryPtr entry = ReadDatEntryHeader(stream);
+        if (!type || entry->FType == *type) {
+            const DatEntryReader::Bytes data = reader.Extract(stream, stream->Pos(), *entry);
+            ok = data.size == 0 || std::fwrite(data.data, 1, data.size, stdout) == data.size;
+        }
+        SkipDatEntryData(stream, *entry);
+    }
+    stream->Close();
+    if (!ok || std::fflush(stdout) != 0) Fail("cannot write standard output");
+}
+
 }  // namespace kelvarn::tool
