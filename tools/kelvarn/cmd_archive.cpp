@@ -170,7 +170,7 @@ void AddArchiveCommands(CLI::App& app) {
     CLI::App* extractCmd = app.add_subcommand(
         "extract",
         "Write the bytes of one entry (expanded when compressed) to a file or stdout; with "
-        "--all every entry into a folder");
+        "--all every entry into a folder, or one after the other to stdout");
     extractCmd->add_option("ARCHIVE", extract->archive, "the DAT archive")->required();
     extractCmd->add_option("NAME", extract->name,
                            "entry name (letter case and blanks around it "
