@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/gl/gl_surface.h"
 #include "platform/window_system.h"
 
 namespace kelvarn {
@@ -28,7 +29,7 @@ private:
 };
 using SdlSubsystemPtr = std::shared_ptr<SdlSubsystem>;
 
-class SdlWindow {
+class SdlWindow : public GlSurface {
 public:
     // Opens a request.width x request.height window, centred, windowed when
     // request.depth is 0 and full screen at that size otherwise, with a double-buffered
@@ -38,19 +39,19 @@ public:
     // (also when SDL finds only its offscreen or dummy driver and SDL_VIDEODRIVER does
     // not ask for it) or the window or context cannot be made.
     static std::unique_ptr<SdlWindow> Open(const WindowRequest& request);
-    ~SdlWindow();
+    ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     SDL_Window* Handle() const { return window_; }
     // Makes the context current on this thread if it is not.
-    void MakeCurrent();
+    void MakeCurrent() override;
     // Drawable size in pixels.
-    void DrawableSize(int& width, int& height) const;
+    void DrawableSize(int& width, int& height) const override;
     // Asks for swaps synchronised to the display (1) or not (0); ignored where the
     // driver cannot.
-    void SetSwapInterval(int interval);
-    void Swap();
+    void SetSwapInterval(int interval) override;
+    void Swap() override;
 
 private:
     SdlWindow(SdlSubsystemPtr video, SDL_Window* window, SDL_GLContext context)

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/desktop/gl_canvas.h"
+#include "platform/gl/gl_canvas.h"
 #include "platform/desktop/sdl_keyboard.h"
 #include "platform/window_system.h"
 

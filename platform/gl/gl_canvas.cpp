@@ -1,12 +1,12 @@
 // The OpenGL drawing layer: textures for images and fonts, quad batches, presentation
 // and read-back.
-#include "platform/desktop/gl_canvas.h"
-
-#include <GL/gl.h>
+#include "platform/gl/gl_canvas.h"
 
 #include <algorithm>
 #include <cstring>
 #include <thread>
+
+#include "platform/gl/gl_api.h"
 
 namespace kelvarn {
 
@@ -20,7 +20,7 @@ constexpr int kDepthBits = 24;
 constexpr uint32_t kQuadsPerDepthClear = (1u << 16) - 1;
 constexpr float kDepthStep = 1.0f / (1 << 15);
 
-GlCanvas::GlCanvas(std::unique_ptr<SdlWindow> window, int hertz, bool depthOrder)
+GlCanvas::GlCanvas(std::unique_ptr<GlSurface> window, int hertz, bool depthOrder)
     : window_(std::move(window)) {
     window_->MakeCurrent();
     GLint side = 0;
