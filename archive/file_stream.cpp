@@ -1,26 +1,25 @@
 // The file stream, the stream view and the open functions.
 #include "archive/file_stream.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstring>
 
+#include "archive/file_io.h"
+
 namespace kelvarn {
 
-TFileStream::TFileStream(int fd, bool writing) : FFile(fd), FWriting(writing) {
-    struct stat info {};
-    if (FFile >= 0 && !FWriting && fstat(FFile, &info) == 0)
-        FSize = info.st_size > INT_MAX ? INT_MAX : static_cast<int>(info.st_size);
+TFileStream::TFileStream(FileId file, bool writing) : FFile(file), FWriting(writing) {
+    if (FFile != kNoFile && !FWriting) {
+        const int64_t size = FileIdSize(FFile);
+        FSize = size > INT_MAX ? INT_MAX : static_cast<int>(size);
+    }
 }
 
 TFileStream::~TFileStream() { Close(); }
 
 int TFileStream::Seek(int position) {
-    if (FFile < 0) return -1;
+    if (FFile == kNoFile) return -1;
     if (position < 0) return FPos;
     if (FWriting && bufferLength_ > 0 && position != bufferStart_ + bufferLength_) Flush();
     FPos = position;
@@ -28,11 +27,12 @@ int TFileStream::Seek(int position) {
 }
 
 int TFileStream::Flush() {
-    if (FFile < 0 || !FWriting) return 0;
+    if (FFile == kNoFile || !FWriting) return 0;
     int written = 0;
     while (written < bufferLength_) {
-        ssize_t n = pwrite(FFile, buffer_.data() + written,
-                           static_cast<size_t>(bufferLength_ - written), bufferStart_ + written);
+        const int64_t n = WriteFileIdAt(FFile, buffer_.data() + written,
+                                        static_cast<size_t>(bufferLength_ - written),
+                                        bufferStart_ + written);
         if (n <= 0) break;  // the bytes are lost, as with any buffered file whose disk fails
         written += static_cast<int>(n);
     }
@@ -42,10 +42,10 @@ int TFileStream::Flush() {
 }
 
 int TFileStream::Close() {
-    if (FFile < 0) return 0;
+    if (FFile == kNoFile) return 0;
     Flush();
-    ::close(FFile);
-    FFile = -1;
+    CloseFileId(FFile);
+    FFile = kNoFile;
     FPos = 0;
     FSize = 0;
     std::vector<uint8_t>().swap(buffer_);
@@ -54,7 +54,7 @@ int TFileStream::Close() {
 }
 
 int TFileStream::Read(void* buffer, int count) {
-    if (FFile < 0 || FWriting || count <= 0) return 0;
+    if (FFile == kNoFile || FWriting || count <= 0) return 0;
     auto* out = static_cast<uint8_t*>(buffer);
     int done = 0;
     while (done < count) {
@@ -69,14 +69,14 @@ int TFileStream::Read(void* buffer, int count) {
         }
         if (count - done >= kBufferSize) {
             // Large reads (entry data) go straight to the caller.
-            ssize_t n = pread(FFile, out + done, static_cast<size_t>(count - done), at);
+            const int64_t n = ReadFileIdAt(FFile, out + done, static_cast<size_t>(count - done), at);
             if (n <= 0) break;
             done += static_cast<int>(n);
             FPos += static_cast<int>(n);
             continue;
         }
         if (buffer_.empty()) buffer_.resize(kBufferSize);
-        ssize_t n = pread(FFile, buffer_.data(), kBufferSize, at);
+        const int64_t n = ReadFileIdAt(FFile, buffer_.data(), kBufferSize, at);
         bufferStart_ = at;
         bufferLength_ = n > 0 ? static_cast<int>(n) : 0;
         if (n <= 0) break;
@@ -85,7 +85,7 @@ int TFileStream::Read(void* buffer, int count) {
 }
 
 int TFileStream::Write(const void* buffer, int count) {
-    if (FFile < 0 || !FWriting || count <= 0) return 0;
+    if (FFile == kNoFile || !FWriting || count <= 0) return 0;
     if (count > INT_MAX - FPos) count = INT_MAX - FPos;
     const auto* in = static_cast<const uint8_t*>(buffer);
     if (buffer_.empty()) buffer_.resize(kBufferSize);
@@ -153,17 +153,9 @@ std::string NativePath(const Text& path) {
 }
 
 static StreamPtr OpenFile(const Text& path, bool writing) {
-    std::string native = NativePath(path);
-    if (native.empty()) return nullptr;
-    int fd = writing ? ::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)
-                     : ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    struct stat info {};
-    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd);  // a directory opens under Linux but holds no bytes to read
-        return nullptr;
-    }
-    return std::make_shared<TFileStream>(fd, writing);
+    const FileId file = OpenFileId(path, writing);
+    if (file == kNoFile) return nullptr;
+    return std::make_shared<TFileStream>(file, writing);
 }
 
 StreamPtr OpenInputStream(const StreamSource& source) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "archive/file_io.h"
 #include "archive/stream.h"
 
 namespace kelvarn {
@@ -12,14 +13,14 @@ namespace kelvarn {
 // Reads and writes go through one buffer of kBufferSize bytes at a known file offset, so
 // that walking an archive (a short header read, then a seek over the data) costs no
 // system call while the next header lies in the bytes already read. Seek only moves the
-// position; the file is read or written at the position with pread / pwrite.
+// position; the file is read or written at the position (pread / pwrite on POSIX).
 class TFileStream : public TStream {
 public:
     static constexpr int kBufferSize = 8192;
 
-    // Takes ownership of an open descriptor; writing selects the write mode, in which
-    // Size starts at 0. For reading, Size is the file's length at opening.
-    TFileStream(int fd, bool writing);
+    // Takes ownership of an open file; writing selects the write mode, in which Size
+    // starts at 0. For reading, Size is the file's length at opening.
+    TFileStream(FileId file, bool writing);
     ~TFileStream() override;
 
     int Pos() override { return FPos; }
@@ -34,7 +35,7 @@ public:
     int Write(const void* buffer, int count) override;
 
 protected:
-    int FFile = -1;
+    FileId FFile = kNoFile;
     int FPos = 0;
     int FSize = 0;
     bool FWriting = false;

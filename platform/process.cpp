@@ -1,38 +1,12 @@
-// Process and file-system services over POSIX: /proc/self/exe, chdir, stat and
-// std::atexit.
+// Process services that need no operating system call: exit hooks over std::atexit and
+// the file-name part of a path. The rest is in process_posix.cpp and process_win32.cpp.
 #include "platform/process.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
-#include <string>
 #include <utility>
 #include <vector>
 
 namespace kelvarn {
-
-Text ExecutableDirectory() {
-    std::string path(4096, '\0');
-    for (;;) {
-        const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
-        if (length < 0) return Text();
-        if (static_cast<size_t>(length) < path.size()) {
-            path.resize(static_cast<size_t>(length));
-            break;
-        }
-        if (path.size() >= (1u << 20)) return Text();
-        path.resize(path.size() * 2);  // the link may have been cut; read it again
-    }
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return Text();
-    return TextFromBytes(slash == 0 ? std::string("/") : path.substr(0, slash));
-}
-
-bool ChangeToExecutableDirectory() {
-    const Text directory = ExecutableDirectory();
-    return !directory.empty() && chdir(BytesFromText(directory).c_str()) == 0;
-}
 
 namespace {
 
@@ -64,15 +38,6 @@ void RunExitHooks() {
         hooks.pop_back();
         hook();
     }
-}
-
-bool IsRegularFile(const Text& path) {
-    if (path.empty()) return false;
-    std::string bytes = BytesFromText(path);
-    for (char& c : bytes)
-        if (c == '\\') c = '/';
-    struct stat info;
-    return stat(bytes.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 Text FilePart(const Text& path) {

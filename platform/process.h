@@ -2,14 +2,18 @@
 // file checks and file-name parts of paths.
 #pragma once
 
+#include <cstdio>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "archive/text.h"
 
 namespace kelvarn {
 
-// The directory that holds the running executable (from /proc/self/exe), as path
-// bytes; empty when it cannot be found.
+// The directory that holds the running executable (from /proc/self/exe on Linux,
+// GetModuleFileNameW on Windows), as path bytes (UTF-8 on Windows); empty when it
+// cannot be found.
 Text ExecutableDirectory();
 // Makes the executable's directory the working directory; false when that fails.
 bool ChangeToExecutableDirectory();
@@ -23,6 +27,17 @@ void AddExitHook(std::function<void()> hook);
 // Runs the hooks now (used by tests that run a whole program inside the test process);
 // each hook runs at most once.
 void RunExitHooks();
+
+// The program's arguments, the program itself first, as UTF-8 bytes: argv as it is on
+// POSIX systems; on Windows the wide command line (argv there is in the ANSI code page,
+// which cannot hold every name).
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+// Standard input, output and error carry bytes unchanged: no CR LF translation on
+// Windows, nothing to do elsewhere.
+void UseBinaryStandardStreams();
+// std::fopen of a path (bytes as characters, UTF-8 beyond ASCII); on Windows through the
+// wide API. Null when it fails.
+std::FILE* OpenStdioFile(const Text& path, const char* mode);
 
 // Whether the path (bytes as characters, backslashes as slashes) names an existing
 // regular file.

@@ -5,12 +5,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "tools/kelvarn/commands.h"
+#include "platform/process.h"
 #include "tools/kelvarn/tool_common.h"
 
 int main(int argc, char** argv) {
     using namespace kelvarn::tool;
+    // Names and paths as UTF-8 on every system; output bytes as written (LF line ends on
+    // Windows too).
+    std::vector<std::string> arguments = kelvarn::ProgramArguments(argc, argv);
+    std::vector<char*> utf8Argv;
+    for (std::string& a : arguments) utf8Argv.push_back(a.data());
+    utf8Argv.push_back(nullptr);
+    kelvarn::UseBinaryStandardStreams();
     CLI::App app{"kelvarn: read Kelvarn game DAT archives, their levels and pictures"};
     app.name("kelvarn");
     app.set_version_flag("--version", "kelvarn 1.0.0");
@@ -22,13 +32,14 @@ int main(int argc, char** argv) {
     AddViewCommands(app);
     AddGeneralCommands(app);
     try {
-        app.parse(argc, argv);
+        app.parse(static_cast<int>(arguments.size()), utf8Argv.data());
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? 0 : 1;
     } catch (const std::exception& e) {
-        // A stream error (or another runtime error) ends the tool as it ends the viewer.
+        // A stream error (or another runtime error) ends the tool as it ends the viewer:
+        // status 255, also on Windows, whose exit codes are not cut to 8 bits.
         std::fprintf(stderr, "%s\n", e.what());
-        std::exit(-1);
+        std::exit(255);
     }
     return ExitStatus();
 }

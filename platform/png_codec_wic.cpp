@@ -1,0 +1,232 @@
+// The PNG codec over Windows Imaging Component. Files are read and written through the
+// wide file APIs, so paths with letters beyond the ANSI code page work. WIC may store a
+// picture in another pixel format than the one asked for (Wine turns 32bppRGBA into
+// 32bppBGRA): the format SetPixelFormat gives back is the one written.
+#include <windows.h>
+#include <wincodec.h>
+
+#include <cstring>
+#include <vector>
+
+#include "archive/wide_path.h"
+#include "platform/png_codec.h"
+
+namespace kelvarn {
+
+namespace {
+
+// A COM interface pointer released when it goes.
+template <class T>
+class Com {
+public:
+    Com() = default;
+    ~Com() {
+        if (p_) p_->Release();
+    }
+    Com(const Com&) = delete;
+    Com& operator=(const Com&) = delete;
+    T* operator->() const { return p_; }
+    T* get() const { return p_; }
+    T** out() { return &p_; }
+    explicit operator bool() const { return p_ != nullptr; }
+
+private:
+    T* p_ = nullptr;
+};
+
+// COM for the calling thread during one codec call; a thread on which COM already runs
+// (in whatever mode) keeps it as it is.
+class ComScope {
+public:
+    ComScope() : owned_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+    ~ComScope() {
+        if (owned_) CoUninitialize();
+    }
+    ComScope(const ComScope&) = delete;
+    ComScope& operator=(const ComScope&) = delete;
+
+private:
+    bool owned_;
+};
+
+bool MakeFactory(Com<IWICImagingFactory>& factory) {
+    return SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                      IID_IWICImagingFactory,
+                                      reinterpret_cast<void**>(factory.out())));
+}
+
+const wchar_t* Wide(const std::u16string& path) {
+    return reinterpret_cast<const wchar_t*>(path.c_str());
+}
+
+// The bytes of a regular file; false when it cannot be read (or is a folder or a device).
+bool ReadWholeFile(const std::u16string& path, std::vector<uint8_t>& bytes) {
+    HANDLE file = CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size{};
+    bool ok = GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) &&
+              size.QuadPart > 0 && size.QuadPart < (LONGLONG{1} << 31);
+    if (ok) {
+        bytes.resize(static_cast<size_t>(size.QuadPart));
+        DWORD got = 0;
+        ok = ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) &&
+             got == bytes.size();
+    }
+    CloseHandle(file);
+    return ok;
+}
+
+PixelImagePtr Decode(const uint8_t* data, size_t size) {
+    if (size == 0 || size > 0x7FFFFFFF) return nullptr;
+    ComScope com;
+    Com<IWICImagingFactory> factory;
+    Com<IWICStream> stream;
+    Com<IWICBitmapDecoder> decoder;
+    Com<IWICBitmapFrameDecode> frame;
+    if (!MakeFactory(factory) || FAILED(factory->CreateStream(stream.out())) ||
+        FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size))) ||
+        FAILED(factory->CreateDecoder(GUID_ContainerFormatPng, nullptr, decoder.out())) ||
+        FAILED(decoder->Initialize(stream.get(), WICDecodeMetadataCacheOnDemand)) ||
+        FAILED(decoder->GetFrame(0, frame.out())))
+        return nullptr;
+    UINT width = 0, height = 0;
+    if (FAILED(frame->GetSize(&width, &height)) || width == 0 || height == 0 ||
+        width > UINT(kMaxPixelImageSide) || height > UINT(kMaxPixelImageSide))
+        return nullptr;
+    // Deflate packs at most 1032 bytes into one, and a pixel takes at least one bit: a
+    // few hundred damaged bytes cannot claim gigabytes.
+    if (double(width) * double(height) / 8.0 > double(size) * 1032.0) return nullptr;
+
+    Com<IWICBitmapSource> converted;
+    if (FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, frame.get(), converted.out())))
+        return nullptr;
+    PixelImagePtr image = CreatePixelImage(static_cast<int>(width), static_cast<int>(height));
+    if (!image) return nullptr;
+    const UINT stride = width * 4;
+    if (FAILED(converted->CopyPixels(nullptr, stride, stride * height, image->Data())))
+        return nullptr;
+    uint8_t* p = image->Data();
+    for (size_t i = 0, n = size_t(width) * height; i < n; ++i, p += 4) std::swap(p[0], p[2]);
+    return image;
+}
+
+// The rows of the picture in the pixel format given: RGBA or BGRA (4 bytes), BGR or RGB
+// (3 bytes); empty for any other format.
+std::vector<uint8_t> RowsIn(const PixelImage& image, const WICPixelFormatGUID& format,
+                            UINT& stride) {
+    const bool rgba = format == GUID_WICPixelFormat32bppRGBA;
+    const bool bgra = format == GUID_WICPixelFormat32bppBGRA;
+    const bool rgb = format == GUID_WICPixelFormat24bppRGB;
+    const bool bgr = format == GUID_WICPixelFormat24bppBGR;
+    if (!rgba && !bgra && !rgb && !bgr) return {};
+    const int bytes = rgba || bgra ? 4 : 3;
+    const bool swap = bgra || bgr;
+    stride = static_cast<UINT>(image.Width()) * bytes;
+    stride = (stride + 3) & ~3u;
+    std::vector<uint8_t> rows(size_t(stride) * image.Height());
+    for (int y = 0; y < image.Height(); ++y) {
+        const uint8_t* from = image.Data() + size_t(y) * image.Width() * 4;
+        uint8_t* to = rows.data() + size_t(y) * stride;
+        for (int x = 0; x < image.Width(); ++x, from += 4, to += bytes) {
+            to[0] = swap ? from[2] : from[0];
+            to[1] = from[1];
+            to[2] = swap ? from[0] : from[2];
+            if (bytes == 4) to[3] = from[3];
+        }
+    }
+    return rows;
+}
+
+const WICPixelFormatGUID& IndexedFormat(int bitDepth) {
+    switch (bitDepth) {
+        case 1:
+            return GUID_WICPixelFormat1bppIndexed;
+        case 2:
+            return GUID_WICPixelFormat2bppIndexed;
+        case 4:
+            return GUID_WICPixelFormat4bppIndexed;
+        default:
+            return GUID_WICPixelFormat8bppIndexed;
+    }
+}
+
+// Sets the indexed format and the palette; false (nothing set for good) when WIC offers
+// another format.
+bool UseIndexed(IWICImagingFactory* factory, IWICBitmapFrameEncode* frame,
+                const IndexedPicture& indexed) {
+    WICPixelFormatGUID format = IndexedFormat(indexed.bitDepth);
+    if (FAILED(frame->SetPixelFormat(&format)) || format != IndexedFormat(indexed.bitDepth))
+        return false;
+    std::vector<WICColor> colours;
+    for (const auto& c : indexed.palette)
+        colours.push_back(0xFF000000u | UINT(c[0]) << 16 | UINT(c[1]) << 8 | c[2]);
+    Com<IWICPalette> palette;
+    return SUCCEEDED(factory->CreatePalette(palette.out())) &&
+           SUCCEEDED(palette->InitializeCustom(colours.data(), UINT(colours.size()))) &&
+           SUCCEEDED(frame->SetPalette(palette.get()));
+}
+
+bool Encode(const PixelImage& image, PngLayout layout, const IndexedPicture& indexed,
+            const std::u16string& path) {
+    ComScope com;
+    Com<IWICImagingFactory> factory;
+    Com<IWICStream> stream;
+    Com<IWICBitmapEncoder> encoder;
+    Com<IWICBitmapFrameEncode> frame;
+    Com<IPropertyBag2> options;
+    if (!MakeFactory(factory) || FAILED(factory->CreateStream(stream.out())) ||
+        FAILED(stream->InitializeFromFilename(Wide(path), GENERIC_WRITE)) ||
+        FAILED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.out())) ||
+        FAILED(encoder->Initialize(stream.get(), WICBitmapEncoderNoCache)) ||
+        FAILED(encoder->CreateNewFrame(frame.out(), options.out())) ||
+        FAILED(frame->Initialize(options.get())) ||
+        FAILED(frame->SetSize(UINT(image.Width()), UINT(image.Height()))))
+        return false;
+
+    std::vector<uint8_t> rows;
+    UINT stride = 0;
+    if (layout == PngLayout::Indexed && UseIndexed(factory.get(), frame.get(), indexed)) {
+        rows = indexed.indices;
+        stride = static_cast<UINT>(indexed.stride);
+    } else {
+        WICPixelFormatGUID format =
+            layout == PngLayout::Rgba ? GUID_WICPixelFormat32bppRGBA : GUID_WICPixelFormat24bppBGR;
+        if (FAILED(frame->SetPixelFormat(&format))) return false;
+        rows = RowsIn(image, format, stride);
+        if (rows.empty()) return false;
+    }
+    return SUCCEEDED(frame->WritePixels(UINT(image.Height()), stride, UINT(rows.size()),
+                                        rows.data())) &&
+           SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
+}
+
+}  // namespace
+
+PixelImagePtr DecodePngFile(const Text& path) {
+    const std::u16string wide = WidePath(path);
+    std::vector<uint8_t> bytes;
+    if (wide.empty() || !ReadWholeFile(wide, bytes)) return nullptr;
+    return Decode(bytes.data(), bytes.size());
+}
+
+PixelImagePtr DecodePngBytes(const void* data, size_t size) {
+    return Decode(static_cast<const uint8_t*>(data), size);
+}
+
+bool EncodePngFile(const PixelImage& image, PngLayout layout, const IndexedPicture& indexed,
+                   const Text& path) {
+    const std::u16string wide = WidePath(path);
+    if (wide.empty()) return false;
+    // A device or a folder is never written over or removed.
+    const DWORD before = GetFileAttributesW(Wide(wide));
+    if (before != INVALID_FILE_ATTRIBUTES && (before & FILE_ATTRIBUTE_DIRECTORY)) return false;
+    if (Encode(image, layout, indexed, wide)) return true;
+    // A half-written file is worse than none.
+    const DWORD after = GetFileAttributesW(Wide(wide));
+    if (after != INVALID_FILE_ATTRIBUTES && !(after & FILE_ATTRIBUTE_DIRECTORY))
+        DeleteFileW(Wide(wide));
+    return false;
+}
+
+}  // namespace kelvarn

@@ -1,0 +1,84 @@
+// Process and file-system services over Win32: GetModuleFileNameW, the working folder,
+// file attributes and the wide command line, all through the wide APIs.
+#include "platform/win32/win32_api.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+
+#include <string>
+
+#include "archive/wide_path.h"
+#include "platform/process.h"
+
+namespace kelvarn {
+
+Text ExecutableDirectory() {
+    std::u16string path(MAX_PATH, u'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(
+            nullptr, reinterpret_cast<wchar_t*>(path.data()), static_cast<DWORD>(path.size()));
+        if (length == 0) return Text();
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        if (path.size() >= (1u << 16)) return Text();
+        path.resize(path.size() * 2);  // the name was cut; ask again with more room
+    }
+    const size_t separator = path.find_last_of(u"\\/");
+    if (separator == std::u16string::npos) return Text();
+    // A drive's root keeps its separator: "C:\".
+    const size_t keep = separator == 2 && path[1] == u':' ? separator + 1 : separator;
+    return PathFromWide(std::u16string_view(path).substr(0, keep));
+}
+
+bool ChangeToExecutableDirectory() {
+    const Text directory = ExecutableDirectory();
+    const std::u16string wide = WidePath(directory);
+    return !wide.empty() && SetCurrentDirectoryW(reinterpret_cast<const wchar_t*>(wide.c_str()));
+}
+
+bool IsRegularFile(const Text& path) {
+    const std::u16string wide = WidePath(path);
+    if (wide.empty()) return false;
+    // Opened without access rights, which also works on files others hold open; devices
+    // such as NUL open too, but are no disk file.
+    HANDLE file = CreateFileW(reinterpret_cast<const wchar_t*>(wide.c_str()), 0,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool regular = GetFileType(file) == FILE_TYPE_DISK &&
+                         GetFileInformationByHandle(file, &info) &&
+                         !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    CloseHandle(file);
+    return regular;
+}
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!wide) return std::vector<std::string>(argv, argv + argc);
+    std::vector<std::string> arguments;
+    for (int i = 0; i < count; ++i) {
+        const auto* arg = reinterpret_cast<const char16_t*>(wide[i]);
+        arguments.push_back(BytesFromText(PathFromWide(arg)));
+    }
+    LocalFree(wide);
+    return arguments;
+}
+
+void UseBinaryStandardStreams() {
+    for (FILE* stream : {stdin, stdout, stderr}) _setmode(_fileno(stream), _O_BINARY);
+}
+
+std::FILE* OpenStdioFile(const Text& path, const char* mode) {
+    const std::u16string wide = WidePath(path);
+    const std::u16string wideMode = WidePath(TextFromBytes(mode));
+    if (wide.empty()) return nullptr;
+    return _wfopen(reinterpret_cast<const wchar_t*>(wide.c_str()),
+                   reinterpret_cast<const wchar_t*>(wideMode.c_str()));
+}
+
+}  // namespace kelvarn
