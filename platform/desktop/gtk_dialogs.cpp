@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/desktop/file_filter.h"
+#include "platform/file_filter.h"
 #include "platform/message_box.h"
 
 namespace kelvarn {

@@ -97,22 +97,14 @@ void SdlKeyboard::Handle(const SDL_Event& event) {
     }
     int sc = event.key.keysym.scancode;
     if (sc <= SDL_SCANCODE_UNKNOWN || sc >= SDL_NUM_SCANCODES) return;
-    bool press = event.type == SDL_KEYDOWN;
-    // Auto-repeat, a second press of a key already down, and the release of a key
-    // forgotten by Flush change nothing.
-    if (event.key.repeat || pressed_[sc] == press) return;
-    pressed_[sc] = press;
+    // Auto-repeat changes nothing; KeyState ignores a second press of a key already down
+    // and the release of a key forgotten by Flush.
+    if (event.key.repeat) return;
     VirtualKeys keys = VirtualKeysOf(static_cast<SDL_Scancode>(sc));
-    for (int vk : {keys.own, keys.shared}) {
-        if (vk == 0) continue;
-        if (press) {
-            ++held_[vk];
-            ++hits_[vk];
-            latched_[vk] = true;
-        } else if (held_[vk] > 0) {
-            --held_[vk];
-        }
-    }
+    if (event.type == SDL_KEYDOWN)
+        keys_.Press(sc, keys.own, keys.shared);
+    else
+        keys_.Release(sc, keys.own, keys.shared);
 }
 
 void SdlKeyboard::Poll() {
@@ -122,26 +114,17 @@ void SdlKeyboard::Poll() {
 
 bool SdlKeyboard::KeyDown(int vk) {
     Poll();
-    if (!Valid(vk)) return false;
-    bool down = held_[vk] > 0 || latched_[vk];
-    latched_[vk] = false;
-    return down;
+    return keys_.KeyDown(vk);
 }
 
 int SdlKeyboard::KeyHit(int vk) {
     Poll();
-    if (!Valid(vk)) return 0;
-    int hits = hits_[vk];
-    hits_[vk] = 0;
-    return hits;
+    return keys_.KeyHit(vk);
 }
 
 void SdlKeyboard::Flush() {
     Poll();
-    pressed_.fill(false);
-    held_.fill(0);
-    hits_.fill(0);
-    latched_.fill(false);
+    keys_.Flush();
 }
 
 bool SdlKeyboard::CloseRequested() {

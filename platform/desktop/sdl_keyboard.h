@@ -4,9 +4,8 @@
 
 #include <SDL.h>
 
-#include <array>
-
 #include "platform/desktop/sdl_window.h"
+#include "platform/key_state.h"
 #include "platform/keyboard.h"
 
 namespace kelvarn {
@@ -43,13 +42,9 @@ public:
 
 private:
     void Handle(const SDL_Event& event);
-    static bool Valid(int vk) { return vk >= 0 && vk < 256; }
 
     SdlSubsystem events_{SDL_INIT_EVENTS};
-    std::array<bool, SDL_NUM_SCANCODES> pressed_{};
-    std::array<int, 256> held_{};  // physical keys holding each code down
-    std::array<int, 256> hits_{};
-    std::array<bool, 256> latched_{};
+    KeyState keys_;  // physical keys by scancode
     bool closeRequested_ = false;
 };
 

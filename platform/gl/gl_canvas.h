@@ -3,13 +3,13 @@
 // and presents paced to a refresh rate by a software timer.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/canvas.h"
+#include "platform/frame_pacer.h"
 #include "platform/gl/gl_surface.h"
 #include "platform/gl/texture_atlas.h"
 
@@ -115,10 +115,7 @@ private:
     const ImageTexture* lastImage_ = nullptr;
     std::unordered_map<const Font*, FontTexture> fonts_;
 
-    using Clock = std::chrono::steady_clock;
-    Clock::duration period_{};
-    bool paced_ = false;
-    Clock::time_point nextPresent_;
+    FramePacer pacer_;
 };
 
 }  // namespace kelvarn

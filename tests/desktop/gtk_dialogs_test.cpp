@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/desktop/file_filter.h"
+#include "platform/file_filter.h"
 #include "platform/desktop/sdl_window_system.h"
 #include "tests/desktop/desktop_support.h"
 
