@@ -1,16 +1,18 @@
-// kelvarn-viewer: the level viewer program over the desktop backends (SDL2 + OpenGL
-// window, GTK dialogs). Usage: kelvarn-viewer [ARCHIVE.DAT]
+// kelvarn-viewer: the level viewer program over the backends of its platform (SDL2 +
+// OpenGL window and GTK dialogs, or Win32 + WGL and the common dialogs). Usage:
+// kelvarn-viewer [ARCHIVE.DAT]
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "app/screen_helpers.h"
 #include "app/viewer.h"
 #include "app/viewer_log.h"
 #include "platform/clock.h"
-#include "platform/desktop/gtk_dialogs.h"
-#include "platform/desktop/sdl_window_system.h"
+#include "platform/host_backends.h"
 #include "platform/process.h"
 
 int main(int argc, char** argv) {
@@ -21,9 +23,11 @@ int main(int argc, char** argv) {
     AddExitHook(CloseLog);
 
     ViewerContext context;
-    for (int i = 0; i < argc; ++i) context.arguments.push_back(TextFromBytes(argv[i]));
-    context.windowSystem = std::make_shared<SdlWindowSystem>();
-    context.dialogs = std::make_shared<GtkDialogs>();
+    for (const std::string& arg : ProgramArguments(argc, argv))
+        context.arguments.push_back(TextFromBytes(arg));
+    HostBackends backends = MakeHostBackends();
+    context.windowSystem = std::move(backends.windowSystem);
+    context.dialogs = std::move(backends.dialogs);
     context.clock = std::make_shared<SystemClock>();
 
     int status = 0;
@@ -34,7 +38,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", e.what());
         std::exit(-1);
     }
-    // The window goes before the process ends, while SDL is still running.
+    // The window goes before the process ends, while its window system is still running.
     SetScreenCanvas(nullptr);
     SetScreenKeyboard(nullptr);
     context.windowSystem.reset();

@@ -1,0 +1,62 @@
+// Win32 key messages to the program's virtual-key codes (the same numbers as Windows'
+// VK_ macros, which serve here), and the message pump.
+#include "platform/win32/win32_keyboard.h"
+
+namespace kelvarn {
+
+Win32KeyCodes KeyCodesOf(WPARAM wParam, LPARAM lParam) {
+    const int code = static_cast<int>(wParam & 0xFF);
+    const bool extended = (lParam >> 24) & 1;  // the right-hand Ctrl and Alt
+    const UINT scancode = (lParam >> 16) & 0xFF;
+    switch (code) {
+        case VK_SHIFT: {
+            const UINT side = MapVirtualKeyW(scancode, MAPVK_VSC_TO_VK_EX);
+            return {side == VK_RSHIFT ? VK_RSHIFT : VK_LSHIFT, VK_SHIFT};
+        }
+        case VK_CONTROL:
+            return {extended ? VK_RCONTROL : VK_LCONTROL, VK_CONTROL};
+        case VK_MENU:
+            return {extended ? VK_RMENU : VK_LMENU, VK_MENU};
+        default:
+            return {code, 0};
+    }
+}
+
+void Win32Keyboard::HandleKey(UINT message, WPARAM wParam, LPARAM lParam) {
+    const Win32KeyCodes codes = KeyCodesOf(wParam, lParam);
+    if (codes.own <= 0) return;
+    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
+        // Bit 30: the key was down before this message, an auto-repeat.
+        if ((lParam >> 30) & 1) return;
+        keys_.Press(codes.own, codes.own, codes.shared);
+    } else {
+        keys_.Release(codes.own, codes.own, codes.shared);
+    }
+}
+
+void Win32Keyboard::Poll() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+}
+
+bool Win32Keyboard::KeyDown(int vk) {
+    Poll();
+    return keys_.KeyDown(vk);
+}
+
+int Win32Keyboard::KeyHit(int vk) {
+    Poll();
+    return keys_.KeyHit(vk);
+}
+
+void Win32Keyboard::Flush() {
+    Poll();
+    keys_.Flush();
+}
+
+bool Win32Keyboard::CloseRequested() {
+    Poll();
+    return closeRequested_;
+}
+
+}  // namespace kelvarn

@@ -1,0 +1,43 @@
+// The keyboard of the Win32 window: WM_KEYDOWN / WM_KEYUP (and their WM_SYS forms) by
+// virtual-key code, with the taps, hits and flush of KeyState, and the window's close
+// request.
+#pragma once
+
+#include "platform/key_state.h"
+#include "platform/keyboard.h"
+#include "platform/win32/win32_api.h"
+
+namespace kelvarn {
+
+// The codes a key message sets: Windows' own code, and for Shift, Ctrl and Alt the code of
+// the side pressed (VK_LSHIFT...) as own and the shared one (VK_SHIFT...) beside it.
+struct Win32KeyCodes {
+    int own = 0;
+    int shared = 0;
+};
+Win32KeyCodes KeyCodesOf(WPARAM wParam, LPARAM lParam);
+
+// Serves the windows of the calling thread: every query first dispatches the thread's
+// pending messages, and the window procedure hands key messages and the close request
+// to the keyboard of its window system.
+class Win32Keyboard : public Keyboard {
+public:
+    void Poll() override;
+    bool KeyDown(int vk) override;
+    int KeyHit(int vk) override;
+    // Forgets the keys held at this moment as well (see KeyState::Flush).
+    void Flush() override;
+    // Set by WM_CLOSE of the window (its close box, Alt+F4).
+    bool CloseRequested() override;
+
+    // From the window procedure: a key message (WM_KEYDOWN, WM_SYSKEYDOWN, WM_KEYUP,
+    // WM_SYSKEYUP); auto-repeated presses change nothing.
+    void HandleKey(UINT message, WPARAM wParam, LPARAM lParam);
+    void RequestClose() { closeRequested_ = true; }
+
+private:
+    KeyState keys_;  // physical keys by their own virtual-key code
+    bool closeRequested_ = false;
+};
+
+}  // namespace kelvarn

@@ -1,0 +1,33 @@
+// The software canvas shown in a Win32 window with StretchDIBits, where OpenGL 2.1 is not
+// to be had: the same pictures as the OpenGL canvas, drawn by the CPU.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/frame_pacer.h"
+#include "platform/software_canvas.h"
+#include "platform/win32/win32_window.h"
+
+namespace kelvarn {
+
+class Win32SoftwareCanvas : public SoftwareCanvas {
+public:
+    // A canvas of the window's client size; Present paces itself to hertz (0 or less:
+    // unpaced). Owns the window.
+    Win32SoftwareCanvas(std::unique_ptr<Win32Window> window, int hertz);
+    ~Win32SoftwareCanvas() override;
+    // Copies the picture into the window (and keeps it for repaints) on the next tick of
+    // the refresh rate.
+    void Present() override;
+
+private:
+    void Blit(HDC dc) const;
+
+    std::unique_ptr<Win32Window> window_;
+    FramePacer pacer_;
+    std::vector<uint8_t> bgrx_;  // the last picture presented, as the DIB wants it
+};
+
+}  // namespace kelvarn
