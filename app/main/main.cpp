@@ -8,7 +8,6 @@
 #include <string>
 #include <utility>
 
-#include "app/screen_helpers.h"
 #include "app/viewer.h"
 #include "app/viewer_log.h"
 #include "platform/clock.h"
@@ -20,7 +19,6 @@ int main(int argc, char** argv) {
     // The log, hexdigits.png and relative archive paths are taken from the program's own
     // folder.
     ChangeToExecutableDirectory();
-    AddExitHook(CloseLog);
 
     ViewerContext context;
     for (const std::string& arg : ProgramArguments(argc, argv))
@@ -29,18 +27,20 @@ int main(int argc, char** argv) {
     context.windowSystem = std::move(backends.windowSystem);
     context.dialogs = std::move(backends.dialogs);
     context.clock = std::make_shared<SystemClock>();
+    // The exit hook writes the log's closing lines however the process ends.
+    context.log = OpenLogClosedAtExit(context.clock);
 
+    auto viewer = std::make_unique<Viewer>(context);
     int status = 0;
     try {
-        status = RunViewer(context);
+        status = RunViewer(*viewer);
     } catch (const std::exception& e) {
         // A stream error: its text, then the exit hooks write the log's closing lines.
         std::fprintf(stderr, "%s\n", e.what());
         std::exit(-1);
     }
     // The window goes before the process ends, while its window system is still running.
-    SetScreenCanvas(nullptr);
-    SetScreenKeyboard(nullptr);
+    viewer.reset();
     context.windowSystem.reset();
     std::exit(status);
 }
