@@ -60,8 +60,8 @@ void ViewerLog::Close() {
     log->Close();
 }
 
-ViewerLogPtr OpenLogClosedAtExit(ClockPtr clock) {
-    auto log = std::make_shared<ViewerLog>(std::move(clock));
+ViewerLogPtr OpenLogClosedAtExit(ClockPtr clock, Text path) {
+    auto log = std::make_shared<ViewerLog>(std::move(clock), std::move(path));
     AddExitHook([log] { log->Close(); });
     return log;
 }

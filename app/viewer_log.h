@@ -60,6 +60,7 @@ using ViewerLogPtr = std::shared_ptr<ViewerLog>;
 
 // A log whose Close the program runs as an exit hook, on return from main and on
 // std::exit (also the exit after an escaping stream error); the hook keeps the log alive.
-ViewerLogPtr OpenLogClosedAtExit(ClockPtr clock);
+// The file is path, relative to the working directory.
+ViewerLogPtr OpenLogClosedAtExit(ClockPtr clock, Text path = u"log.txt");
 
 }  // namespace kelvarn

@@ -39,6 +39,12 @@ void UseBinaryStandardStreams();
 // wide API. Null when it fails.
 std::FILE* OpenStdioFile(const Text& path, const char* mode);
 
+// Where the viewer's log of that file name goes: the name itself, in the working folder
+// (the program's own, see ChangeToExecutableDirectory). On Windows, a program in a folder
+// it may not write to (Program Files, say) logs to %LOCALAPPDATA%\kelvarn\ instead,
+// which is made when missing; if that fails too, the name stays as it is.
+Text LogFileLocation(const Text& fileName);
+
 // Whether the path (bytes as characters, backslashes as slashes) names an existing
 // regular file.
 bool IsRegularFile(const Text& path);

@@ -46,6 +46,10 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 
 void UseBinaryStandardStreams() {}
 
+Text LogFileLocation(const Text& fileName) {
+    return fileName;
+}
+
 std::FILE* OpenStdioFile(const Text& path, const char* mode) {
     return std::fopen(BytesFromText(path).c_str(), mode);
 }

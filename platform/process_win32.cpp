@@ -56,6 +56,42 @@ bool IsRegularFile(const Text& path) {
     return regular;
 }
 
+namespace {
+
+const wchar_t* Wide(const std::u16string& path) {
+    return reinterpret_cast<const wchar_t*>(path.c_str());
+}
+
+// Whether a file can be made in the folder: a probe file that goes again when closed.
+bool FolderTakesFiles(const std::u16string& folder) {
+    const std::u16string probe = folder + u"\\kelvarn-write-probe.tmp";
+    HANDLE file = CreateFileW(Wide(probe), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_EXISTS;
+    CloseHandle(file);
+    return true;
+}
+
+}  // namespace
+
+Text LogFileLocation(const Text& fileName) {
+    std::u16string here(MAX_PATH, u'\0');
+    const DWORD length =
+        GetCurrentDirectoryW(static_cast<DWORD>(here.size()), reinterpret_cast<wchar_t*>(here.data()));
+    if (length == 0 || length >= here.size()) return fileName;
+    here.resize(length);
+    if (FolderTakesFiles(here)) return fileName;
+    std::u16string folder(MAX_PATH, u'\0');
+    const DWORD got = GetEnvironmentVariableW(L"LOCALAPPDATA", reinterpret_cast<wchar_t*>(folder.data()),
+                                              static_cast<DWORD>(folder.size()));
+    if (got == 0 || got >= folder.size()) return fileName;
+    folder.resize(got);
+    folder += u"\\kelvarn";
+    if (!CreateDirectoryW(Wide(folder), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+        return fileName;
+    return PathFromWide(folder + u"\\") + fileName;
+}
+
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
     int count = 0;
     LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);

@@ -8,9 +8,19 @@ PACKAGES=(
     libsdl2-dev libgtk-3-dev libpng-dev zlib1g-dev libgl-dev
     nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
 )
-if [ "${1:-}" = "--test" ]; then
-    PACKAGES+=(xvfb xdotool x11-apps x11-utils imagemagick libgl1-mesa-dri xauth ncompress gzip locales)
-fi
+# --test: what the tests need; --windows: the cross-compiler, Wine (which also runs the
+# demo-archive builder during the build) and the zip packer. Both may be given.
+for option in "$@"; do
+    case "$option" in
+        --test)
+            PACKAGES+=(xvfb xdotool x11-apps x11-utils imagemagick libgl1-mesa-dri xauth ncompress
+                       gzip locales)
+            ;;
+        --windows)
+            PACKAGES+=(g++-mingw-w64-x86-64 wine64 wine libgl1-mesa-dri googletest zip)
+            ;;
+    esac
+done
 
 missing=()
 for p in "${PACKAGES[@]}"; do

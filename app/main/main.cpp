@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     context.dialogs = std::move(backends.dialogs);
     context.clock = std::make_shared<SystemClock>();
     // The exit hook writes the log's closing lines however the process ends.
-    context.log = OpenLogClosedAtExit(context.clock);
+    context.log = OpenLogClosedAtExit(context.clock, LogFileLocation(u"log.txt"));
 
     auto viewer = std::make_unique<Viewer>(context);
     int status = 0;
