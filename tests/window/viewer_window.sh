@@ -28,48 +28,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Runs the command until it succeeds, at most LIMIT seconds.
-wait_until() {
-    local limit=$1
-    shift
-    local end=$((SECONDS + limit))
-    until "$@"; do
-        ((SECONDS < end)) || return 1
-        sleep 0.05
-    done
-}
-# Number of pixels that differ between two pictures (by more than FUZZ, if given).
-diff_pixels() {
-    compare -metric AE ${3:+-fuzz "$3"} "$1" "$2" null: 2>&1 | awk '{ printf "%d\n", $1 }'
-}
-shot() { import -window "$wid" "png:$1"; }
-changed_from() {
-    shot "$work/now.png"
-    [ "$(diff_pixels "$1" "$work/now.png")" -gt 0 ]
-}
-# Two screenshots in a row that agree: the picture has settled.
-settled() {
-    shot "$work/settled-a.png"
-    shot "$work/settled-b.png"
-    [ "$(diff_pixels "$work/settled-a.png" "$work/settled-b.png")" -eq 0 ]
-}
-# Presses a key in the viewer window and waits until its picture changes.
-step() {
-    wait_until 10 settled || fail "the picture does not settle before $1"
-    cp "$work/settled-b.png" "$work/before.png"
-    xdotool windowfocus --sync "$wid"
-    xdotool keydown "$1"
-    xdotool keyup "$1"
-    wait_until 10 changed_from "$work/before.png" || fail "the picture did not change after $1"
-}
-viewer_exited() { ! kill -0 "$pid" 2>/dev/null; }
-# The ids of visible windows whose name starts with the viewer's name.
-viewer_windows() { xdotool search --onlyvisible --name '^Kelvarn Level Viewer' 2>/dev/null || true; }
-box_open() {
-    box="$(viewer_windows | grep -vx "$wid" | head -n 1)"
-    [ -n "$box" ]
-}
-box_closed() { ! viewer_windows | grep -vqx "$wid"; }
+# wait_until, settled, step, viewer_windows, box_open... (tests/window/window_steps.bash)
+source "$(dirname "${BASH_SOURCE[0]}")/window_steps.bash"
 
 rm -f "$build/log.txt"
 # From another folder: the relative path only works because the viewer takes its own
@@ -92,51 +52,10 @@ differing="$(diff_pixels "$work/window.png" "$work/expected.png" 10%)"
 echo "pixels that differ from kelvarn view: $differing"
 [ "$differing" -le 64 ] || fail "$differing pixels differ from kelvarn view"
 
-# The information box: a second window under the viewer's title; Return closes it.
-xdotool windowfocus --sync "$wid"
-xdotool keydown F1
-xdotool keyup F1
-wait_until 20 box_open || fail "no information box after F1"
-xdotool windowfocus --sync "$box"
-xdotool key Return
-wait_until 20 box_closed || fail "the information box did not close"
-viewer_exited && fail "the viewer ended with the box"
-
-xdotool windowfocus --sync "$wid"
-xdotool keydown Escape
-xdotool keyup Escape
-wait_until 20 viewer_exited || fail "the viewer did not end after Esc"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "exit status $status; output: $(cat "$work/viewer.out")"
-
-# The log: every line ended by CR LF, the loads of both levels, the closing line last.
+close_info_box
+quit_with_escape
 log="$build/log.txt"
-[ -f "$log" ] || fail "no log.txt beside the viewer"
-lines="$(wc -l <"$log")"
-[ "$(grep -c $'\r$' "$log")" -eq "$lines" ] || fail "a log line does not end in CR LF"
-tr -d '\r' <"$log" >"$work/log"
-head -n 2 "$work/log" | diff -u - <(printf '%s\n' "$title - Log File" "$(printf '=%.0s' $(seq 1 $((${#title} + 11))))") ||
-    fail "log header"
-grep -qx 'Created: [0-9][0-9] [A-Z][a-z][a-z] [0-9]\{4\} - [0-9][0-9]:[0-9][0-9]:[0-9][0-9]' "$work/log" ||
-    fail "no Created line"
-sed -n '5,$p' "$work/log" | head -n 15 | diff -u - <(printf '%s\n' \
-    'reading level file entries from "demo.DAT"... done' \
-    'number of level files: 3' '' \
-    'loading level file LEVEL1... done' \
-    'loading background tiles from DEMOBG... done' \
-    'loading foreground tiles from DEMOFG... done' \
-    'loading bonus tiles from DEMOBONUS... done' \
-    'loading actor sprites... done' '' \
-    'loading level file LEVEL2... done' \
-    'loading background tiles from DEMOBG... done' \
-    'loading foreground tiles from DEMOFG... done' \
-    'loading bonus tiles from DEMOBONUS... done' \
-    'loading actor sprites... done' '') || fail "log lines"
-[ "$(tail -n 2 "$work/log" | head -n 1)" = "" ] || fail "no empty line before the closing line"
-tail -n 1 "$work/log" | grep -qx 'Closed: [0-9][0-9] [A-Z][a-z][a-z] [0-9]\{4\} - [0-9][0-9]:[0-9][0-9]:[0-9][0-9]' ||
-    fail "last log line: $(tail -n 1 "$work/log")"
+check_demo_log "$log" "$title" demo.DAT
 
 # A stream error: an entry whose data would run past the end of the file. The viewer
 # prints the error, ends with status 255 (-1) and still closes its log.
