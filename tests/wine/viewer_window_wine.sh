@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# kelvarn-viewer.exe in a real window under Wine on the X display: a copy of the program
+# in a folder whose name has letters beyond ASCII, started on an archive of such a name
+# (relative, so resolved against its own folder); the window found by its title, keys
+# pressed, its picture compared with the Linux `kelvarn view` of the same state, the
+# information box closed with Return, Esc, the exit status and the log (CR LF, beside the
+# program). Then: the requester when started without an argument (a typed path opens
+# the archive), the requester cancelled, the software canvas (StretchDIBits), the log of
+# a program in a folder it may not write to (in %LOCALAPPDATA%\kelvarn\), and a damaged
+# archive (status 255 and the log's closing line).
+#   tests/wine/viewer_window_wine.sh WINDOWS_BUILD_DIR LINUX_BUILD_DIR
+# DISPLAY must name a running X server; the Wine prefix is WINDOWS_BUILD_DIR/wine-prefix.
+set -euo pipefail
+
+win="$(cd "$1" && pwd)"
+linux="$(cd "$2" && pwd)"
+tool="$linux/kelvarn"
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+[ -n "${DISPLAY:-}" ] || fail "no X display (DISPLAY is not set)"
+for f in "$win/kelvarn-viewer.exe" "$win/hexdigits.png" "$win/demo.DAT" "$tool"; do
+    [ -e "$f" ] || fail "missing $f"
+done
+export WINEPREFIX="${WINEPREFIX:-$win/wine-prefix}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wine=/usr/lib/wine/wine64
+[ -x "$wine" ] || wine="$(command -v wine64)"
+
+work="$(mktemp -d)"
+pid=""
+locked=""
+cleanup() {
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
+    [ -n "$locked" ] && chattr -i "$locked" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+# wait_until, settled, step, close_info_box, quit_with_escape, check_demo_log...
+source "$(dirname "${BASH_SOURCE[0]}")/../window/window_steps.bash"
+
+# Waits for the viewer's window (title TITLE) and sets wid.
+find_viewer() {
+    wid="$(timeout 30 xdotool search --sync --onlyvisible --name '^Kelvarn Level Viewer' | head -n 1)" ||
+        fail "no viewer window within 30 s"
+    [ "$(xdotool getwindowname "$wid")" = "$1" ] || fail "window title: $(xdotool getwindowname "$wid")"
+}
+# Starts the viewer copy in FOLDER with the arguments given, from another folder.
+start_viewer() {
+    local folder="$1"
+    shift
+    (cd "$work" && exec "$wine" "$folder/kelvarn-viewer.exe" "$@") >"$work/viewer.out" 2>&1 &
+    pid=$!
+}
+# The requester ("Open DAT File"): found, focused, then the keys given.
+answer_requester() {
+    local dialog
+    dialog="$(timeout 30 xdotool search --sync --onlyvisible --name '^Open DAT File$' | head -n 1)" ||
+        fail "no requester within 30 s"
+    xdotool windowfocus --sync "$dialog"
+    "$@"
+}
+# Types the Unix path as the Windows path Wine gives it (Z:\...), then Return.
+type_path() {
+    local windows
+    windows="$("$wine" winepath -w "$1" 2>/dev/null | tr -d '\r')"
+    xdotool type --delay 30 "$windows"
+    xdotool key Return
+}
+
+name='d'$'\xc3\xa9''mo '$'\xd0\x96''.DAT'        # "démo Ж.DAT"
+app="$work/Kelvarn "$'\xc3\x9c''berall'        # "Kelvarn Überall"
+mkdir -p "$app"
+cp "$win/kelvarn-viewer.exe" "$win/hexdigits.png" "$app/"
+cp "$win/demo.DAT" "$app/$name"
+title="Kelvarn Level Viewer v1.0 - $name"
+
+echo "== archive of a non-ASCII name, from the command line"
+start_viewer "$app" "$name"
+find_viewer "$title"
+wait_until 20 settled || fail "no steady first picture"
+[ "$(identify -format '%wx%h' "$work/settled-b.png")" = "640x480" ] || fail "the window is not 640 x 480"
+for key in Right Next F6 Tab; do step "$key"; done
+wait_until 10 settled || fail "the picture does not settle"
+cp "$work/settled-b.png" "$work/window.png"
+"$tool" view "$win/demo.DAT" --level 1 --scroll 1,0 --zoom 2 --flags -o "$work/expected.png"
+differing="$(diff_pixels "$work/window.png" "$work/expected.png" 10%)"
+echo "pixels that differ from the Linux kelvarn view: $differing"
+[ "$differing" -le 64 ] || fail "$differing pixels differ from kelvarn view"
+close_info_box
+quit_with_escape
+check_demo_log "$app/log.txt" "$title" "$name"
+
+echo "== the requester, a typed path"
+rm -f "$app/log.txt"
+start_viewer "$app"
+answer_requester type_path "$app/$name"
+find_viewer "$title"
+wait_until 20 settled || fail "no picture after the requester"
+quit_with_escape
+[ -f "$app/log.txt" ] || fail "no log after the requester"
+
+echo "== the requester cancelled"
+cp "$app/log.txt" "$work/log-before"
+start_viewer "$app"
+answer_requester xdotool key Escape
+wait_until 20 viewer_exited || fail "the viewer did not end after cancelling"
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" -eq 0 ] || fail "cancelled requester: exit status $status"
+cmp -s "$app/log.txt" "$work/log-before" || fail "cancelling changed the log"
+
+echo "== the software canvas"
+KELVARN_CANVAS=software start_viewer "$app" "$name"
+find_viewer "$title"
+wait_until 20 settled || fail "no steady picture on the software canvas"
+"$tool" view "$win/demo.DAT" --filtered -o "$work/expected-first.png"
+differing="$(diff_pixels "$work/settled-b.png" "$work/expected-first.png")"
+[ "$differing" -eq 0 ] || fail "software canvas: $differing pixels differ"
+step Down
+"$tool" view "$win/demo.DAT" --filtered --scroll 0,1 -o "$work/expected-down.png"
+wait_until 10 settled || fail "the picture does not settle"
+differing="$(diff_pixels "$work/settled-b.png" "$work/expected-down.png")"
+[ "$differing" -eq 0 ] || fail "software canvas after Down: $differing pixels differ"
+quit_with_escape
+
+echo "== a folder the program may not write to"
+locked="$work/locked"
+mkdir -p "$locked"
+cp "$win/kelvarn-viewer.exe" "$win/hexdigits.png" "$win/demo.DAT" "$locked/"
+if chattr +i "$locked" 2>/dev/null && ! touch "$locked/probe" 2>/dev/null; then
+    local_log="$(find "$WINEPREFIX/drive_c/users" -maxdepth 4 -path '*/AppData/Local' -print -quit)/kelvarn/log.txt"
+    rm -f "$local_log"
+    start_viewer "$locked" demo.DAT
+    find_viewer "Kelvarn Level Viewer v1.0 - demo.DAT"
+    wait_until 20 settled || fail "no picture in the locked folder"
+    quit_with_escape
+    [ -f "$local_log" ] || fail "no log in %LOCALAPPDATA%\\kelvarn\\"
+    tr -d '\r' <"$local_log" | sed -n 5p | grep -qx 'reading level file entries from "demo.DAT"... done' ||
+        fail "the log in %LOCALAPPDATA% is not this run's"
+    chattr -i "$locked"
+    locked=""
+else
+    echo "(skipped: this file system cannot lock a folder against its owner)"
+    locked=""
+fi
+
+echo "== a damaged archive"
+{
+    printf '\x00\x00\xff\xffBROKEN'
+    head -c 25 /dev/zero
+    printf '\x00\x00abc'
+} >"$app/broken.DAT"
+status=0
+"$wine" "$app/kelvarn-viewer.exe" broken.DAT >"$work/broken.out" 2>&1 || status=$?
+[ "$status" -eq 255 ] || fail "damaged archive: exit status $status"
+tr -d '\r' <"$app/log.txt" | tail -n 1 | grep -q '^Closed: ' || fail "damaged archive: no closing log line"
+
+echo "viewer window test under Wine passed"
