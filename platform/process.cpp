@@ -1,8 +1,10 @@
-// Process services that need no operating system call: exit hooks over std::atexit and
-// the file-name part of a path. The rest is in process_posix.cpp and process_win32.cpp.
+// The portable process services: exit hooks over std::atexit and the file-name part of a
+// path. The services that ask the system are in process_posix.cpp (and its siblings).
 #include "platform/process.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -17,8 +19,23 @@ std::vector<std::function<void()>>& PendingHooks() {
     return *hooks;
 }
 
+// An error that a hook raises cannot leave an exit handler: its text goes to standard
+// error, the remaining hooks run, and the process ends with status 255 (-1).
 extern "C" void RunExitHooksAtExit() {
-    RunExitHooks();
+    bool failed = false;
+    for (;;) {
+        try {
+            RunExitHooks();
+            break;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            failed = true;
+        }
+    }
+    if (failed) {
+        std::fflush(nullptr);
+        std::_Exit(255);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Process and file-system services over POSIX: /proc/self/exe, chdir, stat and the
-// arguments as they come.
+// The process and file-system services that ask a POSIX system: the executable's path
+// from /proc/self/exe, chdir and stat; the arguments and standard streams as they come.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,12 +46,12 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 
 void UseBinaryStandardStreams() {}
 
-Text LogFileLocation(const Text& fileName) {
-    return fileName;
-}
-
 std::FILE* OpenStdioFile(const Text& path, const char* mode) {
     return std::fopen(BytesFromText(path).c_str(), mode);
+}
+
+Text LogFileLocation(const Text& fileName) {
+    return fileName;
 }
 
 }  // namespace kelvarn

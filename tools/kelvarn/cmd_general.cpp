@@ -13,16 +13,17 @@ namespace kelvarn::tool {
 
 namespace {
 
-// Standard output as a stream that can only be written.
+// Standard output as a stream that can only be written. Flush and Close raise
+// TStreamWriteException when standard output has refused bytes (a full disk, a closed
+// pipe), so that the command ends with status 255 instead of success.
 class StdoutStream : public TStream {
 public:
     int Pos() override { return pos_; }
     int Size() override { return pos_; }
-    int Flush() override {
-        std::fflush(stdout);
-        return 0;
+    void Flush() override {
+        if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) throw TStreamWriteException();
     }
-    int Close() override { return Flush(); }
+    void Close() override { Flush(); }
     int Write(const void* buffer, int count) override {
         if (count <= 0) return 0;
         const size_t n = std::fwrite(buffer, 1, size_t(count), stdout);
