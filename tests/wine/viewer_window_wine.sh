@@ -57,6 +57,11 @@ answer_requester() {
     local dialog
     dialog="$(timeout 30 xdotool search --sync --onlyvisible --name '^Open DAT File$' | head -n 1)" ||
         fail "no requester within 30 s"
+    # Keys typed before the requester has drawn itself may be lost.
+    local viewer_wid="$wid"
+    wid="$dialog"
+    wait_until 20 settled || fail "the requester does not settle"
+    wid="$viewer_wid"
     xdotool windowfocus --sync "$dialog"
     "$@"
 }

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows programs with MinGW-w64 into build-windows/: kelvarn-viewer.exe
+# and kelvarn.exe (statically linked: they need no DLL beyond Windows' own), with
+# hexdigits.png and demo.DAT beside them, and packs the four files with a README.txt into
+# build-windows/kelvarn-windows-x86_64.zip. Wine runs the demo-archive builder during the
+# build, in the build's own prefix (build-windows/wine-prefix).
+#   scripts/build-windows.sh [CMAKE_CONFIGURE_ARGS...]
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${WINDOWS_BUILD_DIR:-$root/build-windows}"
+"$root/scripts/deps.sh" --windows
+
+# The Wine prefix, made once before the build runs programs in it.
+mkdir -p "$build"
+export WINEPREFIX="$build/wine-prefix"
+"$root/scripts/wine-run.sh" cmd /c exit </dev/null >/dev/null 2>&1 || true
+
+extra=()
+[ -n "${CI:-}" ] && extra+=(-DKELVARN_WERROR=ON)
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" "${extra[@]}" "$@" >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+# The package: the programs, their data files and the README for Windows users (CR LF).
+package="$build/package"
+rm -rf "$package" "$build/kelvarn-windows-x86_64.zip"
+mkdir -p "$package"
+cp "$build/kelvarn-viewer.exe" "$build/kelvarn.exe" "$build/hexdigits.png" "$build/demo.DAT" \
+    "$package/"
+sed 's/$/\r/' "$root/assets/windows/README.txt" >"$package/README.txt"
+(cd "$package" && zip -q -X "$build/kelvarn-windows-x86_64.zip" \
+    kelvarn-viewer.exe kelvarn.exe hexdigits.png demo.DAT README.txt)
+echo "built $build/kelvarn-windows-x86_64.zip"

@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# kelvarn.exe under Wine against the Linux kelvarn: the same table of commands on the
+# same inputs (the demo archive, small archives made here, a damaged one, an empty one,
+# the 180 x 180 benchmark level) in two folders, compared for standard output and error
+# byte for byte, exit status, and every file written: PNG files by size and RGBA pixels,
+# all others byte for byte.
+#   tests/wine/tool_parity_wine.sh WINDOWS_BUILD_DIR LINUX_BUILD_DIR
+set -euo pipefail
+
+win="$(cd "$1" && pwd)"
+linux="$(cd "$2" && pwd)"
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+for f in "$win/kelvarn.exe" "$win/hexdigits.png" "$linux/kelvarn" "$linux/demo.DAT"; do
+    [ -e "$f" ] || fail "missing $f"
+done
+export WINEPREFIX="${WINEPREFIX:-$win/wine-prefix}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wine=/usr/lib/wine/wine64
+[ -x "$wine" ] || wine="$(command -v wine64)"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+inputs="$work/inputs"
+mkdir -p "$inputs"
+
+# A plain entry: type, stored size, name in 31 bytes, expanded size 0, then the data.
+entry() {
+    local type=$1 name=$2 data=$3
+    printf "\\x$(printf %02x $((type & 255)))\\x$(printf %02x $((type >> 8)))"
+    local size=${#data}
+    printf "\\x$(printf %02x $((size & 255)))\\x$(printf %02x $((size >> 8)))"
+    printf '%s' "$name"
+    head -c $((31 - $(printf '%s' "$name" | LC_ALL=C wc -c))) /dev/zero
+    printf '\0\0%s' "$data"
+}
+cp "$linux/demo.DAT" "$inputs/demo.DAT"
+{
+    entry 0 LEVEL1 map
+    entry 64 $'CAF\xc9' 'caf bytes'
+    entry 64 ../escape x
+    entry 6 EMPTY ''
+    printf '\x07\x00\x00\x00HOLLOW'; head -c 25 /dev/zero; printf '\x28\x00'
+} >"$inputs/names.DAT"
+: >"$inputs/empty.DAT"
+{
+    printf '\x00\x00\xff\xffBROKEN'
+    head -c 25 /dev/zero
+    printf '\x00\x00abc'
+} >"$inputs/broken.DAT"
+"$linux/kelvarn" view "$inputs/demo.DAT" --level 1 -o "$inputs/picture.png"
+printf '\x05\0\0\0\xff\x05A' >"$inputs/runs.rleb"
+printf '\x06\0\0\0\xff\xff\x03\0AB' >"$inputs/w.rlew"
+big=""
+if [ -x "$linux/bench_picture_software" ]; then
+    big="$("$linux/bench_picture_software" --write-level-archive "$inputs/big.DAT" 180 180)"
+fi
+
+# One command a line, words as the shell splits them.
+commands="$work/commands"
+cat >"$commands" <<'TABLE'
+--version
+--help
+nosuchcommand
+list demo.DAT
+list demo.DAT 0
+list demo.DAT 0x40
+list names.DAT
+list empty.DAT
+list missing.DAT
+list broken.DAT
+list demo.DAT 300
+extract names.DAT CAFÉ 64
+extract names.DAT ../escape 64 -o escape.bin
+extract demo.DAT LEVEL2 1 -o level2.bin
+extract demo.DAT LEVEL2 7
+extract demo.DAT NOPE 1
+extract names.DAT HOLLOW 7
+extract --help
+tileset demo.DAT DEMOFG 4 -o fg.png
+tileset demo.DAT DEMOBONUS 5 -o bonus.png
+tileset demo.DAT LEVEL1 4 -o notiles.png
+sprite demo.DAT HERO -o hero.png
+sprite demo.DAT BIRD --index 0 -o bird.png
+sprite demo.DAT GHOST -o ghost.png
+level demo.DAT LEVEL3
+level demo.DAT LEVEL9
+level names.DAT LEVEL1
+render demo.DAT LEVEL1 -o render1.png
+render demo.DAT LEVEL2 --flags -o render2.png
+view demo.DAT -o view0.png
+view demo.DAT --level 1 --scroll 10,20 --zoom 2 --flags -o view1.png
+view demo.DAT --level 2 --zoom 3 --filtered -o view2.png
+view demo.DAT --zoom 9 -o bad.png
+planar encode picture.png --layout planes -o picture.planes
+planar decode picture.planes --layout planes --width-bytes 80 --height 480 -o back.png
+rle encode picture.planes -o picture.rle
+rle decode picture.rle -o picture.check
+rleb decode runs.rleb --flag 0xFF
+rlew decode w.rlew --flag 0xFFFF
+rlew expand w.rlew --flag 0xFFFF -o w.bin
+TABLE
+[ -n "$big" ] && echo "render big.DAT $big -o big.png" >>"$commands"
+
+# A file's comparable form: the size and RGBA pixels of a PNG, the bytes of anything else.
+form() {
+    case "$1" in
+        *.png) identify -format '%wx%h\n' "$1" && convert "$1" -depth 8 rgba:- | od -An -tx1 ;;
+        *) od -An -c "$1" ;;
+    esac
+}
+
+mkdir -p "$work/linux" "$work/windows"
+cp "$inputs"/* "$work/linux/"
+cp "$inputs"/* "$work/windows/"
+count=0
+while IFS= read -r line; do
+    eval "args=($line)"
+    count=$((count + 1))
+    linux_status=0 windows_status=0
+    (cd "$work/linux" && "$linux/kelvarn" "${args[@]}") >"$work/linux.out" 2>"$work/linux.err" ||
+        linux_status=$?
+    (cd "$work/windows" && "$wine" "$win/kelvarn.exe" "${args[@]}") >"$work/windows.out" \
+        2>"$work/windows.err" || windows_status=$?
+    [ "$linux_status" -eq "$windows_status" ] ||
+        fail "kelvarn $line: exit status $linux_status on Linux, $windows_status on Windows"
+    cmp -s "$work/linux.out" "$work/windows.out" ||
+        fail "kelvarn $line: standard output differs: $(diff <(od -c "$work/linux.out") <(od -c "$work/windows.out") | head -5)"
+    cmp -s "$work/linux.err" "$work/windows.err" ||
+        fail "kelvarn $line: standard error differs: $(diff "$work/linux.err" "$work/windows.err" | head -5)"
+    for file in "$work/linux"/*; do
+        other="$work/windows/$(basename "$file")"
+        [ -e "$other" ] || fail "kelvarn $line: $(basename "$file") missing on Windows"
+        [ "$(form "$file" | md5sum)" = "$(form "$other" | md5sum)" ] ||
+            fail "kelvarn $line: $(basename "$file") differs"
+    done
+    [ "$(ls "$work/linux" | wc -l)" -eq "$(ls "$work/windows" | wc -l)" ] ||
+        fail "kelvarn $line: the two folders hold different files"
+done <"$commands"
+echo "tool parity under Wine: $count commands give the same results"
