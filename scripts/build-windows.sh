@@ -17,7 +17,11 @@ export WINEPREFIX="$build/wine-prefix"
 
 extra=()
 [ -n "${CI:-}" ] && extra+=(-DKELVARN_WERROR=ON)
+# -O2 (not Release's -O3, whose inlining of the standard library makes GCC 12 warn
+# falsely); the programs stripped.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
+    -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" "${extra[@]}" "$@" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
