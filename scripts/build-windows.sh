@@ -25,6 +25,13 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" "${extra[@]}" "$@" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
+# Only Windows' own DLLs: a program that needs another would not start beside its data.
+for exe in kelvarn-viewer.exe kelvarn.exe; do
+    foreign="$(x86_64-w64-mingw32-objdump -p "$build/$exe" | awk '/DLL Name:/ { print $3 }' |
+        grep -viE '^(kernel32|user32|gdi32|comdlg32|shell32|ole32|opengl32|windowscodecs|msvcrt|advapi32)\.dll$' || true)"
+    [ -z "$foreign" ] || { echo "$exe needs DLLs Windows does not have: $foreign" >&2; exit 1; }
+done
+
 # The package: the programs, their data files and the README for Windows users (CR LF).
 package="$build/package"
 rm -rf "$package" "$build/kelvarn-windows-x86_64.zip"

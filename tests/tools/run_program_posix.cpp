@@ -13,10 +13,9 @@ namespace kelvarn::tooltest {
 ToolRun RunProgram(const std::string& program, const std::vector<std::string>& args,
                    const std::string& input) {
     ToolRun run;
-    ScratchDir scratch;
-    const std::string inPath = scratch.File("stdin"), outPath = scratch.File("stdout"),
-                      errPath = scratch.File("stderr");
-    if (scratch.Path().empty() || !WriteFileBytes(inPath, input)) return run;
+    const StreamFiles files;
+    if (!files.Prepare(input)) return run;
+    const std::string &inPath = files.in, &outPath = files.out, &errPath = files.err;
 
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));

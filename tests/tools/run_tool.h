@@ -51,6 +51,17 @@ inline bool WriteFileBytes(const std::string& path, const std::string& bytes) {
     return static_cast<bool>(out);
 }
 
+// The files through which a run's standard streams pass, in a scratch folder of their own.
+struct StreamFiles {
+    ScratchDir scratch;
+    std::string in = scratch.File("stdin"), out = scratch.File("stdout"),
+                err = scratch.File("stderr");
+    // Writes the input; false when the folder or the file cannot be made.
+    bool Prepare(const std::string& input) const {
+        return !scratch.Path().empty() && WriteFileBytes(in, input);
+    }
+};
+
 // Runs program with args (argv[1..]), feeding input to its standard input. Output goes
 // through temporary files, so any amount of it is captured without deadlock. The status
 // is -1 when the program could not be started. (run_program_posix.cpp with fork and

@@ -39,18 +39,7 @@ pid=$!
 wid="$(timeout 20 xdotool search --sync --onlyvisible --name '^Kelvarn Level Viewer' | head -n 1)" ||
     fail "no viewer window within 20 s"
 [ "$(xdotool getwindowname "$wid")" = "$title" ] || fail "window title: $(xdotool getwindowname "$wid")"
-wait_until 10 settled || fail "no steady first picture"
-geometry="$(identify -format '%wx%h' "$work/settled-b.png")"
-[ "$geometry" = "640x480" ] || fail "window picture is $geometry"
-
-# Scroll right on the first level, go to the second (the 128 x 64 cavern), zoom 2, flags.
-for key in Right Next F6 Tab; do step "$key"; done
-wait_until 10 settled || fail "the picture does not settle"
-cp "$work/settled-b.png" "$work/window.png"
-"$tool" view "$build/demo.DAT" --level 1 --scroll 1,0 --zoom 2 --flags -o "$work/expected.png"
-differing="$(diff_pixels "$work/window.png" "$work/expected.png" 10%)"
-echo "pixels that differ from kelvarn view: $differing"
-[ "$differing" -le 64 ] || fail "$differing pixels differ from kelvarn view"
+check_demo_keys "$tool" "$build/demo.DAT"
 
 close_info_box
 quit_with_escape

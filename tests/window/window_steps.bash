@@ -104,3 +104,23 @@ check_demo_log() {
     tail -n 1 "$work/log" | grep -qx 'Closed: [0-9][0-9] [A-Z][a-z][a-z] [0-9]\{4\} - [0-9][0-9]:[0-9][0-9]:[0-9][0-9]' ||
         fail "last log line: $(tail -n 1 "$work/log")"
 }
+
+# The first picture of the window is 640 x 480; then Right, Page Down, F6 and Tab (scroll
+# right on the first level, the second level, zoom 2, flags), and the picture is that of
+# `kelvarn view` in the same state (TOOL, ARCHIVE: the Linux tool and the demo archive).
+check_demo_keys() {
+    local tool="$1" archive="$2"
+    wait_until 20 settled || fail "no steady first picture"
+    local geometry
+    geometry="$(identify -format '%wx%h' "$work/settled-b.png")"
+    [ "$geometry" = "640x480" ] || fail "window picture is $geometry"
+    local key
+    for key in Right Next F6 Tab; do step "$key"; done
+    wait_until 10 settled || fail "the picture does not settle"
+    cp "$work/settled-b.png" "$work/window.png"
+    "$tool" view "$archive" --level 1 --scroll 1,0 --zoom 2 --flags -o "$work/expected.png"
+    local differing
+    differing="$(diff_pixels "$work/window.png" "$work/expected.png" 10%)"
+    echo "pixels that differ from kelvarn view: $differing"
+    [ "$differing" -le 64 ] || fail "$differing pixels differ from kelvarn view"
+}

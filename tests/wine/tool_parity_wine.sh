@@ -16,9 +16,8 @@ fail() {
 for f in "$win/kelvarn.exe" "$win/hexdigits.png" "$linux/kelvarn" "$linux/demo.DAT"; do
     [ -e "$f" ] || fail "missing $f"
 done
-export WINEPREFIX="${WINEPREFIX:-$win/wine-prefix}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wine=/usr/lib/wine/wine64
-[ -x "$wine" ] || wine="$(command -v wine64)"
+# WINEPREFIX (default: beside the programs) and $wine.
+source "$(dirname "${BASH_SOURCE[0]}")/wine_env.bash"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

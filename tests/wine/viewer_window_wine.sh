@@ -23,9 +23,8 @@ fail() {
 for f in "$win/kelvarn-viewer.exe" "$win/hexdigits.png" "$win/demo.DAT" "$tool"; do
     [ -e "$f" ] || fail "missing $f"
 done
-export WINEPREFIX="${WINEPREFIX:-$win/wine-prefix}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wine=/usr/lib/wine/wine64
-[ -x "$wine" ] || wine="$(command -v wine64)"
+# WINEPREFIX (default: beside the programs) and $wine.
+source "$(dirname "${BASH_SOURCE[0]}")/wine_env.bash"
 
 work="$(mktemp -d)"
 pid=""
@@ -83,15 +82,7 @@ title="Kelvarn Level Viewer v1.0 - $name"
 echo "== archive of a non-ASCII name, from the command line"
 start_viewer "$app" "$name"
 find_viewer "$title"
-wait_until 20 settled || fail "no steady first picture"
-[ "$(identify -format '%wx%h' "$work/settled-b.png")" = "640x480" ] || fail "the window is not 640 x 480"
-for key in Right Next F6 Tab; do step "$key"; done
-wait_until 10 settled || fail "the picture does not settle"
-cp "$work/settled-b.png" "$work/window.png"
-"$tool" view "$win/demo.DAT" --level 1 --scroll 1,0 --zoom 2 --flags -o "$work/expected.png"
-differing="$(diff_pixels "$work/window.png" "$work/expected.png" 10%)"
-echo "pixels that differ from the Linux kelvarn view: $differing"
-[ "$differing" -le 64 ] || fail "$differing pixels differ from kelvarn view"
+check_demo_keys "$tool" "$win/demo.DAT"
 close_info_box
 quit_with_escape
 check_demo_log "$app/log.txt" "$title" "$name"
