@@ -101,6 +101,9 @@ rlew decode w.rlew --flag 0xFFFF
 rlew expand w.rlew --flag 0xFFFF -o w.bin
 TABLE
 [ -n "$big" ] && echo "render big.DAT $big -o big.png" >>"$commands"
+# An absolute path, which starts with a slash: a path on both systems, never an option.
+echo "list '$inputs/demo.DAT' 0" >>"$commands"
+echo "extract '$inputs/names.DAT' ../escape 64 -o '$work/escape-absolute.bin'" >>"$commands"
 
 # A file's comparable form: the size and RGBA pixels of a PNG, the bytes of anything else.
 form() {

@@ -25,6 +25,9 @@ int main(int argc, char** argv) {
     app.name("kelvarn");
     app.set_version_flag("--version", "kelvarn 1.0.0");
     app.require_subcommand(1);
+    // Options as on every system: on Windows too an argument that starts with a slash is
+    // a path (Z:/... or /tmp/... under Wine), not an option.
+    app.allow_windows_style_options(false);
     AddArchiveCommands(app);
     AddGraphicsCommands(app);
     AddLevelCommands(app);
