@@ -14,7 +14,7 @@ for option in "$@"; do
     case "$option" in
         --test)
             PACKAGES+=(xvfb xdotool x11-apps x11-utils imagemagick libgl1-mesa-dri xauth ncompress
-                       gzip locales)
+                       gzip locales tiled)
             ;;
         --windows)
             PACKAGES+=(g++-mingw-w64-x86-64 wine64 wine libgl1-mesa-dri googletest zip)

@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
     AddLevelCommands(app);
     AddRenderCommands(app);
     AddViewCommands(app);
+    AddExportCommands(app);
     AddGeneralCommands(app);
     try {
         app.parse(static_cast<int>(arguments.size()), utf8Argv.data());

@@ -1,0 +1,64 @@
+// Folders made with their parents, and checked, atomic writes of bytes and pictures.
+#include "export/export_folder.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "export/file_system.h"
+
+namespace kelvarn {
+
+namespace {
+
+// mkdir for path and every folder above it; 0 or the errno value of the failure.
+int MakeFolders(const std::string& path) {
+    const int state = FolderState(path);
+    if (state != ENOENT) return state;
+    const size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0) {
+        if (int error = MakeFolders(path.substr(0, slash))) return error;
+    }
+    return MakeFolder(path);
+}
+
+}  // namespace
+
+ExportFolder::ExportFolder(std::string root, const std::atomic<bool>* cancel)
+    : root_(std::move(root)), cancel_(cancel) {
+    while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
+}
+
+std::optional<WriteFailure> ExportFolder::Create(
+    std::initializer_list<const char*> subFolders) const {
+    if (int error = MakeFolders(root_))
+        return WriteFailure{"cannot create " + root_ + ": " + std::strerror(error), false};
+    for (const char* sub : subFolders) {
+        const std::string path = PathOf(sub);
+        // A sub-folder that is a symbolic link could lead outside the output folder.
+        if (IsSymbolicLink(path))
+            return WriteFailure{"cannot create " + path + ": it is a symbolic link", false};
+        if (int error = MakeFolders(path))
+            return WriteFailure{"cannot create " + path + ": " + std::strerror(error), false};
+    }
+    return std::nullopt;
+}
+
+std::optional<WriteFailure> ExportFolder::Write(const std::string& relative,
+                                                std::string_view bytes) const {
+    return WriteBytesAtomically(PathOf(relative), bytes, cancel_);
+}
+
+std::optional<WriteFailure> ExportFolder::WritePicture(const std::string& relative,
+                                                       const PixelImage& image,
+                                                       PngFormat format) const {
+    return WriteFileAtomically(
+        PathOf(relative),
+        [&](const std::string& temporary) {
+            errno = 0;
+            if (WritePng(image, TextFromBytes(temporary), format)) return 0;
+            return errno != 0 ? errno : EIO;
+        },
+        cancel_);
+}
+
+}  // namespace kelvarn
