@@ -3,33 +3,36 @@
 
 namespace kelvarn {
 
-void KeyState::Press(int keyId, int ownCode, int sharedCode) {
+void KeyState::Press(int keyId, Key own, Key shared) {
     if (keyId < 0 || keyId >= kKeyIds || pressed_[keyId]) return;
     pressed_[keyId] = true;
-    for (int vk : {ownCode, sharedCode}) {
-        if (vk <= 0 || !Valid(vk)) continue;
+    for (Key key : {own, shared}) {
+        if (key == Key::None || !Valid(key)) continue;
+        const int vk = KeyCode(key);
         ++held_[vk];
         ++hits_[vk];
         latched_[vk] = true;
     }
 }
 
-void KeyState::Release(int keyId, int ownCode, int sharedCode) {
+void KeyState::Release(int keyId, Key own, Key shared) {
     if (keyId < 0 || keyId >= kKeyIds || !pressed_[keyId]) return;
     pressed_[keyId] = false;
-    for (int vk : {ownCode, sharedCode})
-        if (vk > 0 && Valid(vk) && held_[vk] > 0) --held_[vk];
+    for (Key key : {own, shared})
+        if (key != Key::None && Valid(key) && held_[KeyCode(key)] > 0) --held_[KeyCode(key)];
 }
 
-bool KeyState::KeyDown(int vk) {
-    if (!Valid(vk)) return false;
+bool KeyState::KeyDown(Key key) {
+    if (!Valid(key)) return false;
+    const int vk = KeyCode(key);
     const bool down = held_[vk] > 0 || latched_[vk];
     latched_[vk] = false;
     return down;
 }
 
-int KeyState::KeyHit(int vk) {
-    if (!Valid(vk)) return 0;
+int KeyState::KeyHit(Key key) {
+    if (!Valid(key)) return 0;
+    const int vk = KeyCode(key);
     const int hits = hits_[vk];
     hits_[vk] = 0;
     return hits;

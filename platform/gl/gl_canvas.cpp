@@ -302,9 +302,12 @@ void GlCanvas::SetPacing(bool on) {
 void GlCanvas::Present() {
     Begin();
     Flush();
-    pacer_.Wait();
     window_->Swap();
     Sweep();
+}
+
+void GlCanvas::WaitForFrame() {
+    pacer_.Wait();
 }
 
 void GlCanvas::Sweep() {

@@ -1,5 +1,5 @@
-// Win32 key messages to the program's virtual-key codes (the same numbers as Windows'
-// VK_ macros, which serve here), and the message pump.
+// Win32 key messages to the program's key codes (the same numbers as Windows' virtual-key
+// codes), and the message pump.
 #include "platform/win32/win32_keyboard.h"
 
 namespace kelvarn {
@@ -11,26 +11,27 @@ Win32KeyCodes KeyCodesOf(WPARAM wParam, LPARAM lParam) {
     switch (code) {
         case VK_SHIFT: {
             const UINT side = MapVirtualKeyW(scancode, MAPVK_VSC_TO_VK_EX);
-            return {side == VK_RSHIFT ? VK_RSHIFT : VK_LSHIFT, VK_SHIFT};
+            return {side == VK_RSHIFT ? Key::RightShift : Key::LeftShift, Key::Shift};
         }
         case VK_CONTROL:
-            return {extended ? VK_RCONTROL : VK_LCONTROL, VK_CONTROL};
+            return {extended ? Key::RightControl : Key::LeftControl, Key::Control};
         case VK_MENU:
-            return {extended ? VK_RMENU : VK_LMENU, VK_MENU};
+            return {extended ? Key::RightAlt : Key::LeftAlt, Key::Alt};
         default:
-            return {code, 0};
+            return {Key{code}, Key::None};
     }
 }
 
 void Win32Keyboard::HandleKey(UINT message, WPARAM wParam, LPARAM lParam) {
     const Win32KeyCodes codes = KeyCodesOf(wParam, lParam);
-    if (codes.own <= 0) return;
+    if (codes.own == Key::None) return;
+    const int keyId = KeyCode(codes.own);
     if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
         // Bit 30: the key was down before this message, an auto-repeat.
         if ((lParam >> 30) & 1) return;
-        keys_.Press(codes.own, codes.own, codes.shared);
+        keys_.Press(keyId, codes.own, codes.shared);
     } else {
-        keys_.Release(codes.own, codes.own, codes.shared);
+        keys_.Release(keyId, codes.own, codes.shared);
     }
 }
 
@@ -39,14 +40,14 @@ void Win32Keyboard::Poll() {
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
 }
 
-bool Win32Keyboard::KeyDown(int vk) {
+bool Win32Keyboard::KeyDown(Key key) {
     Poll();
-    return keys_.KeyDown(vk);
+    return keys_.KeyDown(key);
 }
 
-int Win32Keyboard::KeyHit(int vk) {
+int Win32Keyboard::KeyHit(Key key) {
     Poll();
-    return keys_.KeyHit(vk);
+    return keys_.KeyHit(key);
 }
 
 void Win32Keyboard::Flush() {

@@ -9,11 +9,12 @@
 
 namespace kelvarn {
 
-// The codes a key message sets: Windows' own code, and for Shift, Ctrl and Alt the code of
-// the side pressed (VK_LSHIFT...) as own and the shared one (VK_SHIFT...) beside it.
+// The keys a key message sets: the key of Windows' own code, and for Shift, Ctrl and Alt
+// the key of the side pressed (Key::LeftShift...) as own and the shared one (Key::Shift...)
+// beside it.
 struct Win32KeyCodes {
-    int own = 0;
-    int shared = 0;
+    Key own = Key::None;
+    Key shared = Key::None;
 };
 Win32KeyCodes KeyCodesOf(WPARAM wParam, LPARAM lParam);
 
@@ -23,8 +24,8 @@ Win32KeyCodes KeyCodesOf(WPARAM wParam, LPARAM lParam);
 class Win32Keyboard : public Keyboard {
 public:
     void Poll() override;
-    bool KeyDown(int vk) override;
-    int KeyHit(int vk) override;
+    bool KeyDown(Key key) override;
+    int KeyHit(Key key) override;
     // Forgets the keys held at this moment as well (see KeyState::Flush).
     void Flush() override;
     // Set by WM_CLOSE of the window (its close box, Alt+F4).

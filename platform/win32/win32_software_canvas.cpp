@@ -35,9 +35,12 @@ void Win32SoftwareCanvas::Present() {
         bgrx_[i + 2] = from[i];
         bgrx_[i + 3] = 0;
     }
-    pacer_.Wait();
     Blit(window_->DeviceContext());
     GdiFlush();
+}
+
+void Win32SoftwareCanvas::WaitForFrame() {
+    pacer_.Wait();
 }
 
 void Win32SoftwareCanvas::Blit(HDC dc) const {

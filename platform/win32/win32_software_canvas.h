@@ -14,13 +14,15 @@ namespace kelvarn {
 
 class Win32SoftwareCanvas : public SoftwareCanvas {
 public:
-    // A canvas of the window's client size; Present paces itself to hertz (0 or less:
+    // A canvas of the window's client size; WaitForFrame paces to hertz (0 or less:
     // unpaced). Owns the window.
     Win32SoftwareCanvas(std::unique_ptr<Win32Window> window, int hertz);
     ~Win32SoftwareCanvas() override;
-    // Copies the picture into the window (and keeps it for repaints) on the next tick of
-    // the refresh rate.
+    // Copies the picture into the window at once (and keeps it for repaints).
     void Present() override;
+    // Sleeps until the next tick of the refresh rate, with the same software timer as the
+    // OpenGL canvas.
+    void WaitForFrame() override;
 
 private:
     void Blit(HDC dc) const;
