@@ -14,11 +14,6 @@
 
 namespace kelvarn {
 
-// Frames of the drawable tile-set images a level load makes.
-constexpr int kBgTileFrames = 520;
-constexpr int kFgTileFrames = 140;
-constexpr int kBonusTileFrames = 140;
-
 // What a level load produced. Every member may be absent; when map is null nothing
 // else was loaded.
 struct LoadedLevel {

@@ -26,10 +26,10 @@ PixelImagePtr LoadTileSet(const DatEntrySource& entries, const Text& name, uint1
     if (!stream) return nullptr;
     PixelImagePtr atlas;
     if (type == TypeCode(DatType::BackgroundTiles))
-        atlas = DecodeTileSet(stream, 520, 0, warnings);
+        atlas = DecodeTileSet(stream, kBgTileFrames, 0, warnings);
     else if (type == TypeCode(DatType::ForegroundTiles) || type == TypeCode(DatType::BonusTiles))
-        atlas =
-            DecodeTileSet(stream, 140, PlanarOption::Masked | PlanarOption::InvertMask, warnings);
+        atlas = DecodeTileSet(stream, kFgTileFrames,
+                              PlanarOption::Masked | PlanarOption::InvertMask, warnings);
     stream->Close();
     return atlas;
 }

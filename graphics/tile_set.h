@@ -13,6 +13,11 @@ namespace kelvarn {
 
 // Pixels a side of a tile, and so of a map cell (actor positions are on the same grid).
 constexpr int kTileSize = 16;
+// Tiles of the tile sets a level names: background (type 3), foreground (type 4) and
+// bonus (type 5).
+constexpr int kBgTileFrames = 520;
+constexpr int kFgTileFrames = 140;
+constexpr int kBonusTileFrames = 140;
 
 // Type 3: 520 unmasked tiles; types 4 and 5: 140 masked tiles. Null when the entry is
 // missing or the type is another one.
