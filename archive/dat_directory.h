@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "archive/object.h"
@@ -31,6 +32,10 @@ constexpr uint16_t TypeCode(DatType type) {
     return static_cast<uint16_t>(type);
 }
 
+// What an entry of the type holds, in a few words ("map info", "sprite", ...); "unknown"
+// for the types that no reader of the system reads.
+const char* DatTypeName(int type);
+
 constexpr int kDatHeaderSize = 37;
 
 class TDatFileEntry : public TObject {
@@ -42,17 +47,40 @@ public:
 };
 using DatFileEntryPtr = std::shared_ptr<TDatFileEntry>;
 
-// Reads one header at the stream's position and leaves the stream at the entry's
-// first data byte. Null only for a null stream.
+// One entry header as it stands in the archive, in storage of its own: the numbers, and
+// the name's bytes up to its first zero. Reading one allocates nothing.
+struct DatHeader {
+    uint16_t type = 0;
+    uint16_t storedSize = 0;
+    uint16_t expandedSize = 0;
+    uint8_t nameLength = 0;  // bytes of the name, 0 to 31
+    uint8_t name[31] = {};
+};
+
+// Reads one header at the stream's position with one read of its 37 bytes and leaves the
+// stream at the entry's first data byte. A header cut short by the end of the stream
+// reads its missing numbers as 0, and its name as empty unless all 31 name bytes are
+// there; a position beyond the end raises TStreamReadException.
+void ReadDatHeader(TStream& stream, DatHeader& header);
+
+// The same as a new entry record. Null only for a null stream.
 DatFileEntryPtr ReadDatEntryHeader(const StreamPtr& stream);
 
 // Moves the stream from the entry's first data byte over its FFileSize data bytes (a
 // Seek, no data read); a file stream may end up beyond its end. Returns the new Pos.
 int SkipDatEntryData(const StreamPtr& stream, const TDatFileEntry& entry);
+// The same for storedSize data bytes.
+int SkipDatEntryData(TStream& stream, int storedSize);
 
 // The entries whose type equals the low 8 bits of type (255: every entry), in file
 // order. Empty when the archive cannot be opened. An entry whose stored size reaches
 // past the end of the file makes the next header read raise TStreamReadException.
 std::vector<DatFileEntryPtr> ReadDatDirectory(const StreamSource& archive, int type);
+
+// The offset in bytes of the header of the first entry whose stored bytes reach past the
+// end of the archive: where the walk of ReadDatDirectory leaves the file and its next
+// header read raises. Nullopt when the walk ends within the file or the archive cannot be
+// opened. Raises nothing.
+std::optional<int> FindEntryPastEnd(const StreamSource& archive);
 
 }  // namespace kelvarn

@@ -1,48 +1,44 @@
-// The PNG codec behind png_io.h: one implementation per backend (libpng on Linux,
-// Windows Imaging Component on Windows), picked by the build. Internal to the platform.
+// The PNG codec behind png_io.h: one implementation per build, picked by CMake
+// (png_codec_libpng.cpp over libpng on Linux, png_codec_wic.cpp over Windows Imaging
+// Component on Windows, png_codec_stb.cpp over the stb headers for the web).
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
-#include "archive/text.h"
 #include "platform/pixel_image.h"
+#include "platform/png_io.h"
 
 namespace kelvarn {
 
-// A picture as palette indices: its distinct RGB values in order of first appearance and
-// rows of indices packed to bitDepth bits per pixel (1, 2, 4 or 8; leftmost pixel in the
-// high bits, each row starting on a byte). found is false when the picture has more than
-// 256 colours.
-struct IndexedPicture {
-    bool found = false;
+// A picture of at most 256 colours: its palette of RGB values and its rows of indices,
+// packed to bitDepth bits per pixel (1, 2, 4 or 8), leftmost pixel in the high bits,
+// each row starting on a byte.
+struct PngPalettePicture {
     std::vector<std::array<uint8_t, 3>> palette;
     std::vector<uint8_t> indices;
     int bitDepth = 8;
     size_t stride = 0;  // bytes per row of indices
 };
 
-// The indexed form of the picture (alpha ignored), or found false.
-IndexedPicture IndexColours(const PixelImage& image);
+// The picture of the PNG in an open file of fileSize bytes, as 8-bit RGBA (palettes and
+// grey expanded, tRNS as alpha, 16-bit samples rounded to 8 bits, colour values as
+// stored). The sides are checked against kMaxPixelImageSide before anything is
+// allocated. Null when the file is damaged in any way; the file stays open.
+PixelImagePtr DecodePng(FILE* file, size_t fileSize);
+// The same from PNG bytes in memory (size > 0).
+PixelImagePtr DecodePngMemory(const void* data, size_t size);
 
-// Decodes a PNG file (path bytes as characters) to 8-bit RGBA as ReadPng describes;
-// null on any failure. Sizes are checked against kMaxPixelImageSide before the picture
-// is allocated.
-PixelImagePtr DecodePngFile(const Text& path);
-// The same from bytes in memory.
-PixelImagePtr DecodePngBytes(const void* data, size_t size);
+// Whether EncodePng writes palette pictures; when it does not, callers pass none.
+bool PngCodecWritesPalettes();
 
-// How a picture is stored.
-enum class PngLayout {
-    Rgba,     // 8-bit RGBA, alpha kept exactly
-    Rgb,      // 8-bit RGB, alpha dropped
-    Indexed,  // the IndexedPicture given, alpha dropped
-};
-// Writes the picture in that layout (indexed: from indexed, which must be found); false
-// when the file cannot be written, and a half-written regular file is removed.
-bool EncodePngFile(const PixelImage& image, PngLayout layout, const IndexedPicture& indexed,
-                   const Text& path);
+// Writes the picture into an open file: PngFormat::Rgba as 8-bit RGBA, PngFormat::Opaque
+// as the palette picture when one is given, else as 8-bit RGB. False on any error; the
+// file stays open.
+bool EncodePng(FILE* file, const PixelImage& image, PngFormat format,
+               const PngPalettePicture* palette);
 
 }  // namespace kelvarn

@@ -2,7 +2,6 @@
 // must outlive a failure (the picture, the row tables) belongs to the caller of the
 // function that holds the setjmp, and is released the normal way.
 #include <png.h>
-#include <sys/stat.h>
 #include <zlib.h>
 
 #include <csetjmp>
@@ -78,47 +77,13 @@ bool ReadPngInto(ReadState* state) {
     return true;
 }
 
-// Reads the PNG of an open file of that many bytes and closes the file.
-PixelImagePtr ReadPngFile(FILE* file, size_t fileSize) {
-    if (!file) return nullptr;
-    ReadState state;
-    state.file = file;
-    state.fileSize = fileSize;
-    bool ok = false;
-    state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
-    if (state.png) state.info = png_create_info_struct(state.png);
-    if (state.info) ok = ReadPngInto(&state);
-    png_destroy_read_struct(&state.png, &state.info, nullptr);
-    std::fclose(file);
-    return ok ? state.image : nullptr;
-}
-
-}  // namespace
-
-PixelImagePtr DecodePngFile(const Text& path) {
-    FILE* file = std::fopen(BytesFromText(path).c_str(), "rb");
-    struct stat info;
-    if (!file) return nullptr;
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
-        std::fclose(file);
-        return nullptr;
-    }
-    return ReadPngFile(file, static_cast<size_t>(info.st_size));
-}
-
-PixelImagePtr DecodePngBytes(const void* data, size_t size) {
-    return ReadPngFile(fmemopen(const_cast<void*>(data), size, "rb"), size);
-}
-
-namespace {
-
 struct WriteState {
     FILE* file = nullptr;
     png_structp png = nullptr;
     png_infop info = nullptr;
     const PixelImage* image = nullptr;
-    PngLayout layout = PngLayout::Rgba;
-    const IndexedPicture* indexed = nullptr;
+    PngFormat format = PngFormat::Rgba;
+    const PngPalettePicture* indexed = nullptr;
     std::vector<png_color> palette;
     std::vector<png_bytep> rows;
 };
@@ -136,16 +101,18 @@ bool WritePngFrom(WriteState* state) {
     size_t stride = static_cast<size_t>(width) * 4;
     state->rows.resize(height);
 
-    if (state->layout == PngLayout::Rgba) {
+    if (state->format == PngFormat::Rgba) {
         png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     } else {
         // The opaque form is the output of whole-level renders: fast compression, and
         // filtering only where it pays (none for indices, Sub for RGB).
         png_set_compression_level(png, Z_BEST_SPEED);
-        if (state->layout == PngLayout::Indexed) {
+        if (state->indexed) {
             png_set_IHDR(png, info, width, height, state->indexed->bitDepth, PNG_COLOR_TYPE_PALETTE,
                          PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+            for (const auto& rgb : state->indexed->palette)
+                state->palette.push_back({rgb[0], rgb[1], rgb[2]});
             png_set_PLTE(png, info, state->palette.data(), static_cast<int>(state->palette.size()));
             png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
             data = state->indexed->indices.data();
@@ -157,7 +124,7 @@ bool WritePngFrom(WriteState* state) {
         }
     }
     png_write_info(png, info);
-    if (state->layout == PngLayout::Rgb)
+    if (state->format == PngFormat::Opaque && !state->indexed)
         png_set_filler(png, 0, PNG_FILLER_AFTER);  // rows are RGBA; the A byte is dropped
     for (png_uint_32 y = 0; y < height; ++y)
         state->rows[y] = const_cast<png_bytep>(data + y * stride);
@@ -168,26 +135,43 @@ bool WritePngFrom(WriteState* state) {
 
 }  // namespace
 
-bool EncodePngFile(const PixelImage& image, PngLayout layout, const IndexedPicture& indexed,
-                   const Text& path) {
-    WriteState state;
-    state.image = &image;
-    state.layout = layout;
-    state.indexed = &indexed;
-    for (const auto& colour : indexed.palette) state.palette.push_back({colour[0], colour[1], colour[2]});
+PixelImagePtr DecodePng(FILE* file, size_t fileSize) {
+    if (!file) return nullptr;
+    ReadState state;
+    state.file = file;
+    state.fileSize = fileSize;
+    bool ok = false;
+    state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
+    if (state.png) state.info = png_create_info_struct(state.png);
+    if (state.info) ok = ReadPngInto(&state);
+    png_destroy_read_struct(&state.png, &state.info, nullptr);
+    return ok ? state.image : nullptr;
+}
 
-    const std::string file = BytesFromText(path);
-    state.file = std::fopen(file.c_str(), "wb");
-    if (!state.file) return false;
+PixelImagePtr DecodePngMemory(const void* data, size_t size) {
+    FILE* file = fmemopen(const_cast<void*>(data), size, "rb");
+    PixelImagePtr image = DecodePng(file, size);
+    if (file) std::fclose(file);
+    return image;
+}
+
+bool PngCodecWritesPalettes() {
+    return true;
+}
+
+bool EncodePng(FILE* file, const PixelImage& image, PngFormat format,
+               const PngPalettePicture* palette) {
+    if (!file) return false;
+    WriteState state;
+    state.file = file;
+    state.image = &image;
+    state.format = format;
+    state.indexed = format == PngFormat::Opaque ? palette : nullptr;
     bool ok = false;
     state.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
     if (state.png) state.info = png_create_info_struct(state.png);
     if (state.info) ok = WritePngFrom(&state);
     png_destroy_write_struct(&state.png, &state.info);
-    if (std::fclose(state.file) != 0) ok = false;
-    // A half-written file is worse than none; devices and the like are left alone.
-    struct stat info;
-    if (!ok && stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode)) std::remove(file.c_str());
     return ok;
 }
 

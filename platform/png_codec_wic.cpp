@@ -1,14 +1,14 @@
-// The PNG codec over Windows Imaging Component. Files are read and written through the
-// wide file APIs, so paths with letters beyond the ANSI code page work. WIC may store a
-// picture in another pixel format than the one asked for (Wine turns 32bppRGBA into
-// 32bppBGRA): the format SetPixelFormat gives back is the one written.
+// The PNG codec over Windows Imaging Component. A file's bytes are read whole and decoded
+// from memory; a picture is encoded into a memory stream and then written to the file.
+// WIC may store a picture in another pixel format than the one asked for (Wine turns
+// 32bppRGBA into 32bppBGRA): the format SetPixelFormat gives back is the one written.
 #include <windows.h>
 #include <wincodec.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "archive/wide_path.h"
 #include "platform/png_codec.h"
 
 namespace kelvarn {
@@ -53,28 +53,6 @@ bool MakeFactory(Com<IWICImagingFactory>& factory) {
     return SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                                       IID_IWICImagingFactory,
                                       reinterpret_cast<void**>(factory.out())));
-}
-
-const wchar_t* Wide(const std::u16string& path) {
-    return reinterpret_cast<const wchar_t*>(path.c_str());
-}
-
-// The bytes of a regular file; false when it cannot be read (or is a folder or a device).
-bool ReadWholeFile(const std::u16string& path, std::vector<uint8_t>& bytes) {
-    HANDLE file = CreateFileW(Wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    LARGE_INTEGER size{};
-    bool ok = GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) &&
-              size.QuadPart > 0 && size.QuadPart < (LONGLONG{1} << 31);
-    if (ok) {
-        bytes.resize(static_cast<size_t>(size.QuadPart));
-        DWORD got = 0;
-        ok = ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) &&
-             got == bytes.size();
-    }
-    CloseHandle(file);
-    return ok;
 }
 
 PixelImagePtr Decode(const uint8_t* data, size_t size) {
@@ -154,7 +132,7 @@ const WICPixelFormatGUID& IndexedFormat(int bitDepth) {
 // Sets the indexed format and the palette; false (nothing set for good) when WIC offers
 // another format.
 bool UseIndexed(IWICImagingFactory* factory, IWICBitmapFrameEncode* frame,
-                const IndexedPicture& indexed) {
+                const PngPalettePicture& indexed) {
     WICPixelFormatGUID format = IndexedFormat(indexed.bitDepth);
     if (FAILED(frame->SetPixelFormat(&format)) || format != IndexedFormat(indexed.bitDepth))
         return false;
@@ -167,66 +145,75 @@ bool UseIndexed(IWICImagingFactory* factory, IWICBitmapFrameEncode* frame,
            SUCCEEDED(frame->SetPalette(palette.get()));
 }
 
-bool Encode(const PixelImage& image, PngLayout layout, const IndexedPicture& indexed,
-            const std::u16string& path) {
+// The PNG of the picture, or empty on any error.
+std::vector<uint8_t> Encode(const PixelImage& image, PngFormat format,
+                            const PngPalettePicture* indexed) {
     ComScope com;
     Com<IWICImagingFactory> factory;
-    Com<IWICStream> stream;
+    Com<IStream> stream;
     Com<IWICBitmapEncoder> encoder;
     Com<IWICBitmapFrameEncode> frame;
     Com<IPropertyBag2> options;
-    if (!MakeFactory(factory) || FAILED(factory->CreateStream(stream.out())) ||
-        FAILED(stream->InitializeFromFilename(Wide(path), GENERIC_WRITE)) ||
+    if (!MakeFactory(factory) || FAILED(CreateStreamOnHGlobal(nullptr, TRUE, stream.out())) ||
         FAILED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.out())) ||
         FAILED(encoder->Initialize(stream.get(), WICBitmapEncoderNoCache)) ||
         FAILED(encoder->CreateNewFrame(frame.out(), options.out())) ||
         FAILED(frame->Initialize(options.get())) ||
         FAILED(frame->SetSize(UINT(image.Width()), UINT(image.Height()))))
-        return false;
+        return {};
 
     std::vector<uint8_t> rows;
     UINT stride = 0;
-    if (layout == PngLayout::Indexed && UseIndexed(factory.get(), frame.get(), indexed)) {
-        rows = indexed.indices;
-        stride = static_cast<UINT>(indexed.stride);
+    if (indexed && UseIndexed(factory.get(), frame.get(), *indexed)) {
+        rows = indexed->indices;
+        stride = static_cast<UINT>(indexed->stride);
     } else {
-        WICPixelFormatGUID format =
-            layout == PngLayout::Rgba ? GUID_WICPixelFormat32bppRGBA : GUID_WICPixelFormat24bppBGR;
-        if (FAILED(frame->SetPixelFormat(&format))) return false;
-        rows = RowsIn(image, format, stride);
-        if (rows.empty()) return false;
+        WICPixelFormatGUID pixels =
+            format == PngFormat::Rgba ? GUID_WICPixelFormat32bppRGBA : GUID_WICPixelFormat24bppBGR;
+        if (FAILED(frame->SetPixelFormat(&pixels))) return {};
+        rows = RowsIn(image, pixels, stride);
+        if (rows.empty()) return {};
     }
-    return SUCCEEDED(frame->WritePixels(UINT(image.Height()), stride, UINT(rows.size()),
-                                        rows.data())) &&
-           SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
+    if (FAILED(frame->WritePixels(UINT(image.Height()), stride, UINT(rows.size()), rows.data())) ||
+        FAILED(frame->Commit()) || FAILED(encoder->Commit()))
+        return {};
+
+    STATSTG info{};
+    if (FAILED(stream->Stat(&info, STATFLAG_NONAME)) || info.cbSize.QuadPart == 0 ||
+        info.cbSize.QuadPart > 0x7FFFFFFF)
+        return {};
+    std::vector<uint8_t> bytes(static_cast<size_t>(info.cbSize.QuadPart));
+    const LARGE_INTEGER start{};
+    ULONG got = 0;
+    if (FAILED(stream->Seek(start, STREAM_SEEK_SET, nullptr)) ||
+        FAILED(stream->Read(bytes.data(), ULONG(bytes.size()), &got)) || got != bytes.size())
+        return {};
+    return bytes;
 }
 
 }  // namespace
 
-PixelImagePtr DecodePngFile(const Text& path) {
-    const std::u16string wide = WidePath(path);
-    std::vector<uint8_t> bytes;
-    if (wide.empty() || !ReadWholeFile(wide, bytes)) return nullptr;
+PixelImagePtr DecodePng(FILE* file, size_t fileSize) {
+    if (!file || fileSize == 0 || fileSize > 0x7FFFFFFF) return nullptr;
+    std::vector<uint8_t> bytes(fileSize);
+    if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) return nullptr;
     return Decode(bytes.data(), bytes.size());
 }
 
-PixelImagePtr DecodePngBytes(const void* data, size_t size) {
+PixelImagePtr DecodePngMemory(const void* data, size_t size) {
     return Decode(static_cast<const uint8_t*>(data), size);
 }
 
-bool EncodePngFile(const PixelImage& image, PngLayout layout, const IndexedPicture& indexed,
-                   const Text& path) {
-    const std::u16string wide = WidePath(path);
-    if (wide.empty()) return false;
-    // A device or a folder is never written over or removed.
-    const DWORD before = GetFileAttributesW(Wide(wide));
-    if (before != INVALID_FILE_ATTRIBUTES && (before & FILE_ATTRIBUTE_DIRECTORY)) return false;
-    if (Encode(image, layout, indexed, wide)) return true;
-    // A half-written file is worse than none.
-    const DWORD after = GetFileAttributesW(Wide(wide));
-    if (after != INVALID_FILE_ATTRIBUTES && !(after & FILE_ATTRIBUTE_DIRECTORY))
-        DeleteFileW(Wide(wide));
-    return false;
+bool PngCodecWritesPalettes() {
+    return true;
+}
+
+bool EncodePng(FILE* file, const PixelImage& image, PngFormat format,
+               const PngPalettePicture* palette) {
+    if (!file || image.Width() <= 0 || image.Height() <= 0) return false;
+    const std::vector<uint8_t> bytes =
+        Encode(image, format, format == PngFormat::Opaque ? palette : nullptr);
+    return !bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }
 
 }  // namespace kelvarn

@@ -1,15 +1,54 @@
-// PNG reading and writing over the backend's codec (platform/png_codec.h), and the
-// indexed form that opaque pictures of at most 256 colours are written in.
+// PNG files: opening, checking and closing the files, and choosing the written form;
+// the codec of the build (png_codec.h) reads and writes the bytes.
 #include "platform/png_io.h"
 
 #include <bit>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/png_codec.h"
+#include "platform/process.h"
 
 namespace kelvarn {
 
 namespace {
+
+// Reads the PNG of an open file of that many bytes and closes the file.
+PixelImagePtr ReadPngFile(FILE* file, size_t fileSize) {
+    if (!file) return nullptr;
+    PixelImagePtr image = DecodePng(file, fileSize);
+    std::fclose(file);
+    return image;
+}
+
+}  // namespace
+
+PixelImagePtr ReadPng(const Text& path) {
+    FILE* file = OpenStdioFile(path, "rb");
+    uint64_t size = 0;
+    if (!file) return nullptr;
+    if (!RegularFileSize(file, size) || size > SIZE_MAX) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return ReadPngFile(file, static_cast<size_t>(size));
+}
+
+PixelImagePtr ReadPngMemory(const void* data, size_t size) {
+    if (!data || size == 0) return nullptr;
+    return DecodePngMemory(data, size);
+}
+
+namespace {
+
+// The picture as indexed colour: a palette of its distinct RGB values in order of
+// first appearance and the rows of indices, packed to the fewest bits per pixel the
+// palette allows (1, 2, 4 or 8; less data for zlib). Found is false when there are
+// more than 256 colours.
+struct IndexedPicture : PngPalettePicture {
+    bool found = false;
+};
 
 // Packs rows of one index byte per pixel into bitDepth bits per pixel, leftmost pixel
 // in the high bits, each row starting on a byte. In place: no packed byte lands after
@@ -35,7 +74,7 @@ void PackRows(uint8_t* data, int width, int height, size_t stride) {
     }
 }
 
-void PackIndices(IndexedPicture& picture, int width, int height) {
+void PackIndices(PngPalettePicture& picture, int width, int height) {
     const size_t count = picture.palette.size();
     picture.bitDepth = count <= 2 ? 1 : count <= 4 ? 2 : count <= 16 ? 4 : 8;
     picture.stride = (static_cast<size_t>(width) * picture.bitDepth + 7) / 8;
@@ -54,8 +93,6 @@ void PackIndices(IndexedPicture& picture, int width, int height) {
             break;
     }
 }
-
-}  // namespace
 
 IndexedPicture IndexColours(const PixelImage& image) {
     // Open addressing over the 24 RGB bits of each pixel; 1024 slots keep the table at
@@ -92,21 +129,20 @@ IndexedPicture IndexColours(const PixelImage& image) {
     return result;
 }
 
-PixelImagePtr ReadPng(const Text& path) {
-    return DecodePngFile(path);
-}
-
-PixelImagePtr ReadPngMemory(const void* data, size_t size) {
-    if (!data || size == 0) return nullptr;
-    return DecodePngBytes(data, size);
-}
+}  // namespace
 
 bool WritePng(const PixelImage& image, const Text& path, PngFormat format) {
     if (image.Width() <= 0 || image.Height() <= 0) return false;
-    if (format == PngFormat::Rgba) return EncodePngFile(image, PngLayout::Rgba, {}, path);
-    IndexedPicture indexed = IndexColours(image);
-    return EncodePngFile(image, indexed.found ? PngLayout::Indexed : PngLayout::Rgb, indexed,
-                         path);
+    IndexedPicture indexed;
+    if (format == PngFormat::Opaque && PngCodecWritesPalettes()) indexed = IndexColours(image);
+
+    FILE* out = OpenStdioFile(path, "wb");
+    if (!out) return false;
+    bool ok = EncodePng(out, image, format, indexed.found ? &indexed : nullptr);
+    if (std::fclose(out) != 0) ok = false;
+    // A half-written file is worse than none; devices and the like are left alone.
+    if (!ok) RemoveRegularFile(path);
+    return ok;
 }
 
 }  // namespace kelvarn

@@ -1,5 +1,5 @@
-// PNG files through the backend's codec: any PNG read as an RGBA pixel image; pixel
-// images written as 8-bit RGBA, or as indexed colour when the picture allows it.
+// PNG files: any PNG read as an RGBA pixel image; pixel images written
+// as 8-bit RGBA, or as indexed colour when the picture allows it.
 #pragma once
 
 #include <cstddef>

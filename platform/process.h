@@ -2,7 +2,9 @@
 // file checks and file-name parts of paths.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,14 +40,23 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 // Windows, nothing to do elsewhere.
 void UseBinaryStandardStreams();
 // std::fopen of a path (bytes as characters, UTF-8 beyond ASCII); on Windows through the
-// wide API. Null when it fails.
+// wide API. An "x" in the mode fails when the file exists. Null when it fails.
 std::FILE* OpenStdioFile(const Text& path, const char* mode);
+// The size of an open file that is a regular file; false for anything else (a folder,
+// a pipe, a device).
+bool RegularFileSize(std::FILE* file, uint64_t& size);
+// Removes the path when it names a regular file (devices and folders are left alone).
+void RemoveRegularFile(const Text& path);
+// The path as the standard library's file-system path (on Windows from UTF-16, so that
+// every name is kept), and back.
+std::filesystem::path FileSystemPath(const Text& path);
+Text TextFromFileSystemPath(const std::filesystem::path& path);
 
-// Where the viewer's log of that file name goes: the name itself, in the working folder
-// (the program's own, see ChangeToExecutableDirectory). On Windows, a program in a folder
-// it may not write to (Program Files, say) logs to %LOCALAPPDATA%\kelvarn\ instead,
-// which is made when missing; if that fails too, the name stays as it is.
-Text LogFileLocation(const Text& fileName);
+// Whether the process may create files in the directory (bytes as characters).
+bool IsWritableDirectory(const Text& path);
+
+// The working directory as path bytes; empty when it cannot be read.
+Text WorkingDirectory();
 
 // Whether the path (bytes as characters, backslashes as slashes) names an existing
 // regular file.

@@ -1,8 +1,10 @@
 // The process and file-system services that ask a POSIX system: the executable's path
-// from /proc/self/exe, chdir and stat; the arguments and standard streams as they come.
+// from /proc/self/exe, chdir, getcwd, access and stat; the arguments and standard
+// streams as they come.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 
 #include "platform/process.h"
@@ -31,6 +33,23 @@ bool ChangeToExecutableDirectory() {
     return !directory.empty() && chdir(BytesFromText(directory).c_str()) == 0;
 }
 
+bool IsWritableDirectory(const Text& path) {
+    struct stat info;
+    const std::string bytes = BytesFromText(path);
+    return !path.empty() && stat(bytes.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           access(bytes.c_str(), W_OK | X_OK) == 0;
+}
+
+Text WorkingDirectory() {
+    std::string path(4096, '\0');
+    while (getcwd(path.data(), path.size()) == nullptr) {
+        if (errno != ERANGE || path.size() >= (1u << 20)) return Text();
+        path.resize(path.size() * 2);
+    }
+    path.resize(std::char_traits<char>::length(path.c_str()));
+    return TextFromBytes(path);
+}
+
 bool IsRegularFile(const Text& path) {
     if (path.empty()) return false;
     std::string bytes = BytesFromText(path);
@@ -50,8 +69,25 @@ std::FILE* OpenStdioFile(const Text& path, const char* mode) {
     return std::fopen(BytesFromText(path).c_str(), mode);
 }
 
-Text LogFileLocation(const Text& fileName) {
-    return fileName;
+bool RegularFileSize(std::FILE* file, uint64_t& size) {
+    struct stat info;
+    if (!file || fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    size = static_cast<uint64_t>(info.st_size);
+    return true;
+}
+
+void RemoveRegularFile(const Text& path) {
+    const std::string bytes = BytesFromText(path);
+    struct stat info;
+    if (stat(bytes.c_str(), &info) == 0 && S_ISREG(info.st_mode)) std::remove(bytes.c_str());
+}
+
+std::filesystem::path FileSystemPath(const Text& path) {
+    return std::filesystem::path(BytesFromText(path));
+}
+
+Text TextFromFileSystemPath(const std::filesystem::path& path) {
+    return TextFromBytes(path.string());
 }
 
 }  // namespace kelvarn

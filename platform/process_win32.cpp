@@ -74,22 +74,26 @@ bool FolderTakesFiles(const std::u16string& folder) {
 
 }  // namespace
 
-Text LogFileLocation(const Text& fileName) {
+bool IsWritableDirectory(const Text& path) {
+    const std::u16string wide = WidePath(path);
+    if (wide.empty()) return false;
+    const DWORD attributes = GetFileAttributesW(Wide(wide));
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           FolderTakesFiles(wide);
+}
+
+Text WorkingDirectory() {
     std::u16string here(MAX_PATH, u'\0');
-    const DWORD length =
-        GetCurrentDirectoryW(static_cast<DWORD>(here.size()), reinterpret_cast<wchar_t*>(here.data()));
-    if (length == 0 || length >= here.size()) return fileName;
-    here.resize(length);
-    if (FolderTakesFiles(here)) return fileName;
-    std::u16string folder(MAX_PATH, u'\0');
-    const DWORD got = GetEnvironmentVariableW(L"LOCALAPPDATA", reinterpret_cast<wchar_t*>(folder.data()),
-                                              static_cast<DWORD>(folder.size()));
-    if (got == 0 || got >= folder.size()) return fileName;
-    folder.resize(got);
-    folder += u"\\kelvarn";
-    if (!CreateDirectoryW(Wide(folder), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
-        return fileName;
-    return PathFromWide(folder + u"\\") + fileName;
+    for (;;) {
+        const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(here.size()),
+                                                  reinterpret_cast<wchar_t*>(here.data()));
+        if (length == 0) return Text();
+        if (length < here.size()) {
+            here.resize(length);
+            return PathFromWide(here);
+        }
+        here.resize(length);  // the size asked for, with its terminating NUL
+    }
 }
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
@@ -111,10 +115,52 @@ void UseBinaryStandardStreams() {
 
 std::FILE* OpenStdioFile(const Text& path, const char* mode) {
     const std::u16string wide = WidePath(path);
-    const std::u16string wideMode = WidePath(TextFromBytes(mode));
     if (wide.empty()) return nullptr;
-    return _wfopen(reinterpret_cast<const wchar_t*>(wide.c_str()),
-                   reinterpret_cast<const wchar_t*>(wideMode.c_str()));
+    std::string plain;
+    for (const char* c = mode; *c; ++c)
+        if (*c != 'x') plain += *c;
+    if (plain.size() == std::char_traits<char>::length(mode)) {
+        const std::u16string wideMode = WidePath(TextFromBytes(mode));
+        return _wfopen(Wide(wide), reinterpret_cast<const wchar_t*>(wideMode.c_str()));
+    }
+    // "x": made new or not at all (the C runtime's _wfopen has no such mode).
+    HANDLE handle = CreateFileW(Wide(wide), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return nullptr;
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
+    if (descriptor < 0) {
+        CloseHandle(handle);
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(descriptor, plain.c_str());
+    if (!file) _close(descriptor);
+    return file;
+}
+
+bool RegularFileSize(std::FILE* file, uint64_t& size) {
+    if (!file) return false;
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK ||
+        !GetFileInformationByHandle(handle, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return false;
+    size = (uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    return true;
+}
+
+void RemoveRegularFile(const Text& path) {
+    if (IsRegularFile(path)) DeleteFileW(Wide(WidePath(path)));
+}
+
+std::filesystem::path FileSystemPath(const Text& path) {
+    const std::u16string wide = WidePath(path);
+    return std::filesystem::path(std::wstring(wide.begin(), wide.end()));
+}
+
+Text TextFromFileSystemPath(const std::filesystem::path& path) {
+    const std::wstring& wide = path.native();
+    return PathFromWide(std::u16string(wide.begin(), wide.end()));
 }
 
 }  // namespace kelvarn

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite: the unit tests, fuzz targets for a
-# bounded time and the sanitizer build (address + undefined), the Windows build with its
-# tests under Wine, then the main build's tests, the real-window tests under Xvfb among
-# them. CTest's summary line comes last.
+# bounded time and the sanitizer build (address + undefined), the web build (its unit
+# tests under Node, the page in headless Chromium against the main build's tool and
+# viewer), the Windows build with its tests under Wine, then the main build's tests, the
+# real-window tests under Xvfb among them. CTest's summary line comes last.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -20,6 +21,10 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 echo "== main build"
 "$root/scripts/build.sh"
+
+echo "== web build (Emscripten), its unit tests under Node and the page in headless Chromium"
+"$root/scripts/build-web.sh"
+(cd "$root/build-web" && ctest --output-on-failure -j "$jobs")
 
 # The Windows build, its unit and tool tests under Wine, and the comparisons with the
 # programs just built (on a private display of its own).

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/canvas.h"
-#include "platform/frame_pacer.h"
 #include "platform/gl/gl_surface.h"
 #include "platform/gl/texture_atlas.h"
+#include "platform/present_pacer.h"
 
 namespace kelvarn {
 
@@ -119,7 +119,7 @@ private:
     const ImageTexture* lastImage_ = nullptr;
     std::unordered_map<const Font*, FontTexture> fonts_;
 
-    FramePacer pacer_;
+    PresentPacer pacer_;
 };
 
 }  // namespace kelvarn

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/frame_pacer.h"
+#include "platform/present_pacer.h"
 #include "platform/software_canvas.h"
 #include "platform/win32/win32_window.h"
 
@@ -28,7 +28,7 @@ private:
     void Blit(HDC dc) const;
 
     std::unique_ptr<Win32Window> window_;
-    FramePacer pacer_;
+    PresentPacer pacer_;
     std::vector<uint8_t> bgrx_;  // the last picture presented, as the DIB wants it
 };
 

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <string>
 
+#include "platform/web_build_skip.h"
 #include "tests/platform/locale_switch.h"
 
 namespace kelvarn {
@@ -47,6 +48,7 @@ TEST(FormatDate, EnglishMonthAbbreviationsForAllMonths) {
 }
 
 TEST(FormatDate, DoesNotFollowTheLocale) {
+    SKIP_IN_WEB_BUILD("the web build's C library has no locales to switch to");
     // GTK sets the process locale from the environment; the log keeps English months.
     const std::string saved = std::setlocale(LC_ALL, nullptr);
     std::string folder;

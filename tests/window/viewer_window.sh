@@ -3,7 +3,9 @@
 # by a relative path (resolved against its own folder), driven with XTEST key presses,
 # its picture compared with `kelvarn view` of the same state, the information box closed,
 # Esc, then its exit status and log. Also: a damaged archive ends it with status 255 and
-# the log's closing line.
+# the log's closing line. KELVARN_RENDERER picks the window's presentation (CTest runs
+# the script with opengl and with software); the software canvas on the window surface
+# must show exactly the picture of `kelvarn view`.
 #   tests/window/viewer_window.sh BUILD_DIR      (DISPLAY must name a running X server)
 set -euo pipefail
 
@@ -39,7 +41,11 @@ pid=$!
 wid="$(timeout 20 xdotool search --sync --onlyvisible --name '^Kelvarn Level Viewer' | head -n 1)" ||
     fail "no viewer window within 20 s"
 [ "$(xdotool getwindowname "$wid")" = "$title" ] || fail "window title: $(xdotool getwindowname "$wid")"
-check_demo_keys "$tool" "$build/demo.DAT"
+if [ "${KELVARN_RENDERER:-}" = software ]; then
+    check_demo_keys "$tool" "$build/demo.DAT" exact
+else
+    check_demo_keys "$tool" "$build/demo.DAT"
+fi
 
 close_info_box
 quit_with_escape

@@ -45,7 +45,6 @@ box_open() {
 }
 box_closed() { ! viewer_windows | grep -vqx "$wid"; }
 
-
 # The information box: a second window under the viewer's title; Return closes it.
 close_info_box() {
     xdotool windowfocus --sync "$wid"
@@ -107,9 +106,12 @@ check_demo_log() {
 
 # The first picture of the window is 640 x 480; then Right, Page Down, F6 and Tab (scroll
 # right on the first level, the second level, zoom 2, flags), and the picture is that of
-# `kelvarn view` in the same state (TOOL, ARCHIVE: the Linux tool and the demo archive).
+# `kelvarn view` in the same state (TOOL, ARCHIVE: the Linux tool and the demo archive):
+# exactly when the third argument is "exact" (a software presentation), else within what
+# an OpenGL rasterizer's filtering may change (64 pixels off by more than 10 %).
+#   check_demo_keys TOOL ARCHIVE [exact]
 check_demo_keys() {
-    local tool="$1" archive="$2"
+    local tool="$1" archive="$2" exact="${3:-}"
     wait_until 20 settled || fail "no steady first picture"
     local geometry
     geometry="$(identify -format '%wx%h' "$work/settled-b.png")"
@@ -120,7 +122,13 @@ check_demo_keys() {
     cp "$work/settled-b.png" "$work/window.png"
     "$tool" view "$archive" --level 1 --scroll 1,0 --zoom 2 --flags -o "$work/expected.png"
     local differing
-    differing="$(diff_pixels "$work/window.png" "$work/expected.png" 10%)"
-    echo "pixels that differ from kelvarn view: $differing"
-    [ "$differing" -le 64 ] || fail "$differing pixels differ from kelvarn view"
+    if [ "$exact" = exact ]; then
+        differing="$(diff_pixels "$work/window.png" "$work/expected.png")"
+        echo "pixels that differ from kelvarn view (software presentation): $differing"
+        [ "$differing" -eq 0 ] || fail "$differing pixels differ from kelvarn view"
+    else
+        differing="$(diff_pixels "$work/window.png" "$work/expected.png" 10%)"
+        echo "pixels that differ from kelvarn view: $differing"
+        [ "$differing" -le 64 ] || fail "$differing pixels differ from kelvarn view"
+    fi
 }

@@ -2,8 +2,8 @@
 # kelvarn.exe under Wine against the Linux kelvarn: the same table of commands on the
 # same inputs (the demo archive, small archives made here, a damaged one, an empty one,
 # the 180 x 180 benchmark level) in two folders, compared for standard output and error
-# byte for byte, exit status, and every file written: PNG files by size and RGBA pixels,
-# all others byte for byte.
+# byte for byte, exit status, and every file written (in folders too: extract --all,
+# export): PNG files by size and RGBA pixels, all others byte for byte.
 #   tests/wine/tool_parity_wine.sh WINDOWS_BUILD_DIR LINUX_BUILD_DIR
 set -euo pipefail
 
@@ -60,9 +60,19 @@ fi
 commands="$work/commands"
 cat >"$commands" <<'TABLE'
 --version
+-V
 --help
+help
+help render
+help planar decod
 nosuchcommand
+rendr demo.DAT
+info demo.DAT
+info demo.DAT --json
+info names.DAT
+info broken.DAT
 list demo.DAT
+list demo.DAT --long
 list demo.DAT 0
 list demo.DAT 0x40
 list names.DAT
@@ -77,6 +87,9 @@ extract demo.DAT LEVEL2 7
 extract demo.DAT NOPE 1
 extract names.DAT HOLLOW 7
 extract --help
+extract demo.DAT --all -o all
+extract names.DAT --all --type 64 -o all64
+extract demo.DAT --all
 tileset demo.DAT DEMOFG 4 -o fg.png
 tileset demo.DAT DEMOBONUS 5 -o bonus.png
 tileset demo.DAT LEVEL1 4 -o notiles.png
@@ -86,8 +99,14 @@ sprite demo.DAT GHOST -o ghost.png
 level demo.DAT LEVEL3
 level demo.DAT LEVEL9
 level names.DAT LEVEL1
+level demo.DAT 1
 render demo.DAT LEVEL1 -o render1.png
 render demo.DAT LEVEL2 --flags -o render2.png
+render demo.DAT 0 -o render1.bmp
+render demo.DAT LEVEL1 -o render1.jpg
+export demo.DAT -o exported --quiet
+export demo.DAT -o exported1 --level LEVEL2 --jobs 1
+export broken.DAT -o exported2 --quiet
 view demo.DAT -o view0.png
 view demo.DAT --level 1 --scroll 10,20 --zoom 2 --flags -o view1.png
 view demo.DAT --level 2 --zoom 3 --filtered -o view2.png
@@ -121,6 +140,8 @@ while IFS= read -r line; do
     eval "args=($line)"
     count=$((count + 1))
     linux_status=0 windows_status=0
+    # Files written by this command are newer than the stamp; the others were compared.
+    touch "$work/stamp"
     (cd "$work/linux" && "$linux/kelvarn" "${args[@]}") >"$work/linux.out" 2>"$work/linux.err" ||
         linux_status=$?
     (cd "$work/windows" && "$wine" "$win/kelvarn.exe" "${args[@]}") >"$work/windows.out" \
@@ -131,13 +152,11 @@ while IFS= read -r line; do
         fail "kelvarn $line: standard output differs: $(diff <(od -c "$work/linux.out") <(od -c "$work/windows.out") | head -5)"
     cmp -s "$work/linux.err" "$work/windows.err" ||
         fail "kelvarn $line: standard error differs: $(diff "$work/linux.err" "$work/windows.err" | head -5)"
-    for file in "$work/linux"/*; do
-        other="$work/windows/$(basename "$file")"
-        [ -e "$other" ] || fail "kelvarn $line: $(basename "$file") missing on Windows"
-        [ "$(form "$file" | md5sum)" = "$(form "$other" | md5sum)" ] ||
-            fail "kelvarn $line: $(basename "$file") differs"
-    done
-    [ "$(ls "$work/linux" | wc -l)" -eq "$(ls "$work/windows" | wc -l)" ] ||
-        fail "kelvarn $line: the two folders hold different files"
+    diff <(cd "$work/linux" && find . | sort) <(cd "$work/windows" && find . | sort) >"$work/names.diff" ||
+        fail "kelvarn $line: the two folders hold different files: $(head -5 "$work/names.diff")"
+    while IFS= read -r file; do
+        [ "$(form "$work/linux/$file" | md5sum)" = "$(form "$work/windows/$file" | md5sum)" ] ||
+            fail "kelvarn $line: $file differs"
+    done < <(cd "$work/linux" && find . -type f -newer "$work/stamp" | sort)
 done <"$commands"
 echo "tool parity under Wine: $count commands give the same results"

@@ -2,7 +2,8 @@
 # kelvarn-viewer.exe in a real window under Wine on the X display: a copy of the program
 # in a folder whose name has letters beyond ASCII, started on an archive of such a name
 # (relative, so resolved against its own folder); the window found by its title, keys
-# pressed, its picture compared with the Linux `kelvarn view` of the same state, the
+# pressed, its picture (OpenGL through WGL) compared with the Linux `kelvarn view` of the
+# same state, the
 # information box closed with Return, Esc, the exit status and the log (CR LF, beside the
 # program). Then: the requester when started without an argument (a typed path opens
 # the archive), the requester cancelled, the software canvas (StretchDIBits), the log of
@@ -79,8 +80,8 @@ cp "$win/kelvarn-viewer.exe" "$win/hexdigits.png" "$app/"
 cp "$win/demo.DAT" "$app/$name"
 title="Kelvarn Level Viewer v1.0 - $name"
 
-echo "== archive of a non-ASCII name, from the command line"
-start_viewer "$app" "$name"
+echo "== archive of a non-ASCII name, from the command line (OpenGL through WGL)"
+KELVARN_RENDERER=opengl start_viewer "$app" "$name"
 find_viewer "$title"
 check_demo_keys "$tool" "$win/demo.DAT"
 close_info_box
@@ -107,8 +108,8 @@ pid=""
 [ "$status" -eq 0 ] || fail "cancelled requester: exit status $status"
 cmp -s "$app/log.txt" "$work/log-before" || fail "cancelling changed the log"
 
-echo "== the software canvas"
-KELVARN_CANVAS=software start_viewer "$app" "$name"
+echo "== the software canvas (StretchDIBits)"
+KELVARN_RENDERER=software start_viewer "$app" "$name"
 find_viewer "$title"
 wait_until 20 settled || fail "no steady picture on the software canvas"
 "$tool" view "$win/demo.DAT" --filtered -o "$work/expected-first.png"

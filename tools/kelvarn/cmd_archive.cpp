@@ -1,6 +1,7 @@
 // Commands of the archive group: `list` (the directory of an archive) and `extract` (the
-// bytes of one entry, expanded when it is stored compressed).
+// bytes of one entry, or of every entry, expanded when stored compressed).
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -10,6 +11,8 @@
 #include "archive/dat_directory.h"
 #include "archive/dat_entry.h"
 #include "tools/kelvarn/commands.h"
+#include "tools/kelvarn/extract_all.h"
+#include "tools/kelvarn/text_table.h"
 #include "tools/kelvarn/tool_common.h"
 
 namespace kelvarn::tool {
@@ -19,7 +22,46 @@ namespace {
 struct ListOptions {
     std::string archive;
     std::string type = "255";
+    bool longForm = false;
 };
+
+// The longest line: three numbers of up to 5 digits with their tabs, 31 name bytes of up
+// to 2 UTF-8 bytes each, the line break.
+constexpr size_t kMaxListLine = 3 * 6 + 31 * 2 + 1;
+
+// Writes TYPE<TAB>STORED<TAB>EXPANDED<TAB>NAME and a line break at out (room for
+// kMaxListLine bytes), the name's bytes as the UTF-8 of the same code points; returns the
+// end of the line.
+char* ListLine(char* out, const DatHeader& header) {
+    for (uint16_t number : {header.type, header.storedSize, header.expandedSize}) {
+        out = std::to_chars(out, out + 5, number).ptr;
+        *out++ = '\t';
+    }
+    for (int i = 0; i < header.nameLength; ++i) {
+        const uint8_t b = header.name[i];
+        if (b < 0x80) {
+            *out++ = static_cast<char>(b);
+        } else {
+            *out++ = static_cast<char>(0xC0 | (b >> 6));
+            *out++ = static_cast<char>(0x80 | (b & 0x3F));
+        }
+    }
+    *out++ = '\n';
+    return out;
+}
+
+// The long form: aligned columns under a heading, the type's name beside its number and
+// "stored" in place of the expanded size of an entry stored plain.
+std::string LongListing(const std::vector<DatFileEntryPtr>& entries) {
+    TextTable table({true, false, true, true, false});
+    table.Add({"TYPE", "HOLDS", "STORED", "EXPANDED", "NAME"});
+    for (const DatFileEntryPtr& e : entries) {
+        table.Add({std::to_string(e->FType), DatTypeName(e->FType), std::to_string(e->FFileSize),
+                   e->FDecompressedSize ? std::to_string(e->FDecompressedSize) : "stored",
+                   Utf8FromText(e->FFileName)});
+    }
+    return table.Format();
+}
 
 void RunList(const ListOptions& options) {
     std::optional<int64_t> type = ParseNumber(options.type);
@@ -28,14 +70,35 @@ void RunList(const ListOptions& options) {
         return;
     }
     if (!CanOpenArchive(options.archive)) return;
-    std::vector<DatFileEntryPtr> entries =
-        ReadDatDirectory(ArgText(options.archive), static_cast<int>(*type));
-    std::string lines;
-    for (const DatFileEntryPtr& e : entries) {
-        lines += std::to_string(e->FType) + '\t' + std::to_string(e->FFileSize) + '\t' +
-                 std::to_string(e->FDecompressedSize) + '\t' + Utf8FromText(e->FFileName) + '\n';
+    if (options.longForm) {
+        const std::string table = LongListing(
+            ReadDatDirectory(ArgText(options.archive), static_cast<int>(*type)));
+        WriteOutput("-", table.data(), table.size());
+        return;
     }
-    WriteOutput("-", lines.data(), lines.size());
+    StreamPtr stream = OpenInputStream(ArgText(options.archive));
+    if (!stream) return;
+    // One header at a time into fixed storage, the lines gathered in a buffer that is
+    // written out whenever it is nearly full.
+    const int wanted = static_cast<int>(*type);
+    std::vector<char> buffer(64 * 1024 + kMaxListLine);
+    char* const begin = buffer.data();
+    char* const flushAt = begin + 64 * 1024;
+    char* end = begin;
+    DatHeader header;
+    while (stream->Eof() == 0) {
+        ReadDatHeader(*stream, header);
+        if (wanted == 255 || header.type == wanted) {
+            end = ListLine(end, header);
+            if (end >= flushAt) {
+                if (!WriteOutput("-", begin, static_cast<size_t>(end - begin))) return;
+                end = begin;
+            }
+        }
+        SkipDatEntryData(*stream, header.storedSize);
+    }
+    stream->Close();
+    WriteOutput("-", begin, static_cast<size_t>(end - begin));
 }
 
 struct ExtractOptions {
@@ -43,9 +106,37 @@ struct ExtractOptions {
     std::string name;
     std::string type;
     std::string output;
+    bool all = false;
+    std::string allType;  // --type with --all: only entries of this type
 };
 
 void RunExtract(const ExtractOptions& options) {
+    if (options.all) {
+        if (!options.name.empty() || !options.type.empty()) {
+            Fail("extract --all takes no NAME or TYPE (use --type T)");
+            return;
+        }
+        if (options.output.empty() || options.output == "-") {
+            Fail("extract --all needs -o DIR");
+            return;
+        }
+        std::optional<int> type;
+        if (!options.allType.empty()) {
+            std::optional<int64_t> t = NumberArgument(options.allType, "--type", 0, 65535);
+            if (!t) return;
+            type = static_cast<int>(*t);
+        }
+        if (CanOpenArchive(options.archive)) ExtractAll(options.archive, type, options.output);
+        return;
+    }
+    if (options.name.empty() || options.type.empty()) {
+        Fail("extract needs NAME and TYPE, or --all");
+        return;
+    }
+    if (!options.allType.empty()) {
+        Fail("--type goes with --all; give the entry's type as TYPE");
+        return;
+    }
     std::optional<int> type = IntArgument(options.type, "TYPE");
     if (!type || !CanOpenArchive(options.archive)) return;
     MemoryStreamPtr entry =
@@ -67,21 +158,28 @@ void AddArchiveCommands(CLI::App& app) {
     listCmd->add_option("ARCHIVE", list->archive, "the DAT archive")->required();
     listCmd->add_option("TYPE", list->type, "entry type to list, 0-255; 255 lists every entry")
         ->capture_default_str();
+    listCmd->add_flag("-l,--long", list->longForm,
+                      "aligned columns for reading: a heading, the name of each type and "
+                      "\"stored\" for entries that are not compressed");
     listCmd->callback([list] { RunList(*list); });
 
     auto extract = std::make_shared<ExtractOptions>();
     CLI::App* extractCmd = app.add_subcommand(
-        "extract", "Write the bytes of one entry (expanded when compressed) to a file or stdout");
+        "extract",
+        "Write the bytes of one entry (expanded when compressed) to a file or stdout; with "
+        "--all every entry into a folder");
     extractCmd->add_option("ARCHIVE", extract->archive, "the DAT archive")->required();
-    extractCmd
-        ->add_option("NAME", extract->name,
-                     "entry name (letter case and blanks around it "
-                     "do not matter)")
-        ->required();
-    extractCmd->add_option("TYPE", extract->type, "entry type, e.g. 0 map info, 64 sprite")
-        ->required();
+    extractCmd->add_option("NAME", extract->name,
+                           "entry name (letter case and blanks around it "
+                           "do not matter)");
+    extractCmd->add_option("TYPE", extract->type, "entry type, e.g. 0 map info, 64 sprite");
     extractCmd->add_option("-o,--output", extract->output,
-                           "file to write (only this file is written; default: stdout)");
+                           "file to write (only this file is written; default: stdout); with "
+                           "--all the folder to write into (made when missing)");
+    extractCmd->add_flag("--all", extract->all,
+                         "every entry, in archive order, as files under safe names in the "
+                         "folder of -o, with index.json (name, type, file of each)");
+    extractCmd->add_option("--type", extract->allType, "with --all: only entries of this type");
     extractCmd->callback([extract] { RunExtract(*extract); });
 }
 

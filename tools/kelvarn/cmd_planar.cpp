@@ -63,7 +63,9 @@ void RunDecode(const DecodeOptions& o) {
     const auto options = NumberArgument(o.options, "--options", 0, 255);
     const auto start = NumberArgument(o.start, "--start", -1, INT_MAX);
     const auto planeSize = NumberArgument(o.planeSize, "--plane-size", INT_MIN, INT_MAX);
-    if (!widthBytes || !height || !options || !start || !planeSize) return;
+    if (!widthBytes || !height || !options || !start || !planeSize ||
+        !PictureOutputArgument(o.output))
+        return;
 
     MemoryStreamPtr in = LoadInputFile(o.input);
     if (!in) return;

@@ -8,9 +8,31 @@
 #include <string>
 #include <vector>
 
-#include "tools/kelvarn/commands.h"
+#include "archive/dat_directory.h"
+#include "archive/stream.h"
+#include "tools/kelvarn/command_line.h"
 #include "platform/process.h"
+#include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/tool_common.h"
+
+namespace {
+
+// The text of a stream error that escaped the command: for an archive whose directory
+// walk leaves the file, what is wrong with the archive and where; else the error's own.
+std::string StreamErrorText(const CLI::App& app, const std::exception& e) {
+    const CLI::App* command = &app;
+    while (!command->get_subcommands().empty()) command = command->get_subcommands().front();
+    const CLI::Option* archive = command->get_option_no_throw("ARCHIVE");
+    if (!archive || archive->count() == 0) return e.what();
+    const std::string path = archive->as<std::string>();
+    const std::optional<int> offset = kelvarn::FindEntryPastEnd(kelvarn::tool::ArgText(path));
+    if (!offset) return e.what();
+    return "kelvarn: " + path +
+           ": not a DAT archive, or damaged (an entry reaches past the end at offset " +
+           std::to_string(*offset) + ")";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace kelvarn::tool;
@@ -20,28 +42,40 @@ int main(int argc, char** argv) {
     std::vector<char*> utf8Argv;
     for (std::string& a : arguments) utf8Argv.push_back(a.data());
     utf8Argv.push_back(nullptr);
+    const int count = static_cast<int>(arguments.size());
     kelvarn::UseBinaryStandardStreams();
     CLI::App app{"kelvarn: read Kelvarn game DAT archives, their levels and pictures"};
     app.name("kelvarn");
-    app.set_version_flag("--version", "kelvarn 1.0.0");
     app.require_subcommand(1);
+    SetCommandLineConventions(app, "kelvarn " KELVARN_VERSION);
     // Options as on every system: on Windows too an argument that starts with a slash is
     // a path (Z:/... or /tmp/... under Wine), not an option.
     app.allow_windows_style_options(false);
     AddArchiveCommands(app);
+    AddInfoCommands(app);
     AddGraphicsCommands(app);
     AddLevelCommands(app);
     AddRenderCommands(app);
     AddViewCommands(app);
     AddExportCommands(app);
     AddGeneralCommands(app);
+    AddHelpCommand(app);
+    app.footer(
+        "Run 'kelvarn help COMMAND' or 'kelvarn COMMAND --help' for the arguments of a "
+        "command.\n"
+        "Exit status: 0 on success; 1 when the arguments are wrong or what was asked for is "
+        "not there; 255 when the archive cannot be read (a stream error).");
+    if (const std::optional<int> status = RejectUnknownCommand(app, count, utf8Argv.data())) return *status;
     try {
-        app.parse(static_cast<int>(arguments.size()), utf8Argv.data());
+        app.parse(count, utf8Argv.data());
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? 0 : 1;
+    } catch (const kelvarn::TStreamException& e) {
+        // A stream error ends the tool as it ends the viewer: status 255, also on
+        // Windows, whose exit codes are not cut to 8 bits.
+        std::fprintf(stderr, "%s\n", StreamErrorText(app, e).c_str());
+        std::exit(255);
     } catch (const std::exception& e) {
-        // A stream error (or another runtime error) ends the tool as it ends the viewer:
-        // status 255, also on Windows, whose exit codes are not cut to 8 bits.
         std::fprintf(stderr, "%s\n", e.what());
         std::exit(255);
     }

@@ -1,11 +1,13 @@
 // Exit status, number arguments, input checks and output writing for the kelvarn tool.
 #include "tools/kelvarn/tool_common.h"
 
+#include <cctype>
 #include <climits>
 #include <cstdio>
 
 #include "app/viewer.h"
 #include "archive/stream.h"
+#include "platform/data_files.h"
 #include "platform/png_io.h"
 #include "platform/process.h"
 
@@ -29,6 +31,10 @@ bool InputOpens(const std::string& path, const std::string& failure) {
 int& ExitStatus() {
     static int status = 0;
     return status;
+}
+
+void Warn(const std::string& message) {
+    std::fprintf(stderr, "kelvarn: warning: %s\n", message.c_str());
 }
 
 void Fail(const std::string& message) {
@@ -106,15 +112,34 @@ bool WriteOutput(const std::string& path, const void* data, size_t size) {
     return ok;
 }
 
-bool WritePicture(const PixelImage& image, const std::string& path) {
-    if (WritePng(image, ArgText(path), PngFormat::Rgba)) return true;
+bool PictureOutputArgument(const std::string& path) {
+    if (path == "-") {
+        Fail("cannot write a PNG picture to standard output (-o -); give -o a file name");
+        return false;
+    }
+    std::string extension = path.size() >= 4 ? path.substr(path.size() - 4) : std::string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension != ".png")
+        Warn(path + " does not end in .png; the picture is written as a PNG all the same");
+    return true;
+}
+
+bool WritePicture(const PixelImage& image, const std::string& path, PngFormat format) {
+    if (WritePng(image, ArgText(path), format)) return true;
     Fail("cannot write " + path);
     return false;
 }
 
 ImagePtr LoadToolFlagDigits() {
-    const Text dir = ExecutableDirectory();
-    return dir.empty() ? nullptr : LoadFlagDigits(dir + u"/hexdigits.png", 0);
+    const Text path = FindDataFile(u"hexdigits.png");
+    if (ImagePtr digits = path.empty() ? nullptr : LoadFlagDigits(path, 0)) return digits;
+    std::string where;
+    for (const Text& dir : DataDirectories())
+        where += (where.empty() ? "" : " or ") + BytesFromText(dir);
+    Warn("the flag overlay cannot be drawn: " +
+         (path.empty() ? "no hexdigits.png in " + (where.empty() ? "the program's folder" : where)
+                       : BytesFromText(path) + " holds fewer than 16 digit cells of 8 x 8"));
+    return nullptr;
 }
 
 }  // namespace kelvarn::tool

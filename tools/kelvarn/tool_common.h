@@ -10,6 +10,7 @@
 #include "archive/text.h"
 #include "platform/image.h"
 #include "platform/pixel_image.h"
+#include "platform/png_io.h"
 
 namespace kelvarn::tool {
 
@@ -19,7 +20,9 @@ int& ExitStatus();
 void Fail(const std::string& message);
 
 // A command-line argument as a text (its bytes as characters, like paths).
-inline Text ArgText(const std::string& arg) { return TextFromBytes(arg); }
+inline Text ArgText(const std::string& arg) {
+    return TextFromBytes(arg);
+}
 
 // An entry or level name as typed: its UTF-8 decoded when it is valid UTF-8 (so that the
 // names the tool prints can be given back as they are), otherwise its bytes as characters.
@@ -47,12 +50,23 @@ bool CanOpenInput(const std::string& path);
 // False (with a message) when the file cannot be written.
 bool WriteOutput(const std::string& path, const void* data, size_t size);
 
-// Writes the picture as an RGBA PNG (alpha kept exactly); fails with a message when it
-// cannot.
-bool WritePicture(const PixelImage& image, const std::string& path);
+// Checks the -o of a command that writes a PNG picture before any work is done: fails
+// (false) for "-", since a picture is written to a file only; warns on standard error
+// when the name does not end in .png (in any letter case) and gives true.
+bool PictureOutputArgument(const std::string& path);
 
-// The digit cells of the flag overlay from hexdigits.png beside the tool, hard-edged;
-// absent when the file is missing or too small, and the overlay then
+// Writes the picture as a PNG (RGBA with alpha kept exactly, or opaque); fails with a
+// message when it cannot.
+bool WritePicture(const PixelImage& image, const std::string& path,
+                  PngFormat format = PngFormat::Rgba);
+
+// Prints "kelvarn: warning: MESSAGE" on standard error; the exit status stays.
+void Warn(const std::string& message);
+
+// The digit cells of the flag overlay from hexdigits.png in the programs' data folders
+// (beside the tool, then the installed share/kelvarn), hard-edged.
+// Absent when the file is in neither or holds fewer than 16 cells: a warning then says
+// that the overlay cannot be drawn and where the file was looked for, and the overlay
 // draws nothing.
 ImagePtr LoadToolFlagDigits();
 

@@ -1,25 +1,23 @@
-// The software timer of presentation.
-#include "platform/frame_pacer.h"
+// The software timer of PresentPacer.
+#include "platform/present_pacer.h"
 
 #include <thread>
 
 namespace kelvarn {
 
-FramePacer::FramePacer(int hertz) {
-    if (hertz > 0) {
+PresentPacer::PresentPacer(int hertz) {
+    if (hertz > 0)
         period_ =
             std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hertz));
-        on_ = true;
-    }
-    next_ = Clock::now();
+    SetOn(true);
 }
 
-void FramePacer::SetOn(bool on) {
+void PresentPacer::SetOn(bool on) {
     on_ = on && period_ > Clock::duration::zero();
     next_ = Clock::now();
 }
 
-void FramePacer::Wait() {
+void PresentPacer::Wait() {
     if (!on_) return;
     const Clock::time_point now = Clock::now();
     if (next_ + period_ <= now)
