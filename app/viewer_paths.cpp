@@ -17,8 +17,10 @@ namespace {
 bool MakeFolders(const Text& path) {
     namespace fs = std::filesystem;
     std::error_code error;
-    fs::path made;
-    for (const fs::path& part : FileSystemPath(path)) {
+    const fs::path whole = FileSystemPath(path);
+    // From the root ("/", "C:\\") on: a drive name alone ("C:") is no folder to look at.
+    fs::path made = whole.root_path();
+    for (const fs::path& part : whole.relative_path()) {
         made /= part;
         if (fs::exists(made, error)) continue;
         if (!fs::create_directory(made, error)) return false;

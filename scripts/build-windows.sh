@@ -10,10 +10,19 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${WINDOWS_BUILD_DIR:-$root/build-windows}"
 "$root/scripts/deps.sh" --windows
 
-# The Wine prefix, made once before the build runs programs in it.
+# The Wine prefix, made once before the build runs programs in it. wineboot returns
+# before the prefix's set-up has finished; a program started meanwhile (a first window
+# above all) can stall for a minute, so the set-up's own server is waited for.
 mkdir -p "$build"
-export WINEPREFIX="$build/wine-prefix"
-"$root/scripts/wine-run.sh" cmd /c exit </dev/null >/dev/null 2>&1 || true
+export WINEPREFIX="$build/wine-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    wine=/usr/lib/wine/wine64
+    [ -x "$wine" ] || wine="$(command -v wine64)"
+    server=/usr/lib/wine/wineserver
+    [ -x "$server" ] || server="$(command -v wineserver)"
+    (unset DISPLAY; "$wine" wineboot -i </dev/null >/dev/null 2>&1) || true
+    timeout 300 "$server" -w || true
+fi
 
 extra=()
 [ -n "${CI:-}" ] && extra+=(-DKELVARN_WERROR=ON)

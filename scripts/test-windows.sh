@@ -21,9 +21,13 @@ stop() {
 }
 trap stop EXIT
 start_private_display
-# A server of our own from the start, which no test's output reaches.
+# A server of our own from the start, which no test's output reaches; then wineboot and
+# a first start of the viewer (it prints its version and ends before opening a window),
+# so that Wine's slow first start of a windowed program in this prefix (its display
+# driver, the fonts) lies behind us before any test waits for a window.
 "$server" -p </dev/null >/dev/null 2>&1 || true
-"$root/scripts/wine-run.sh" cmd /c exit </dev/null >/dev/null 2>&1 || true
+timeout 120 "$root/scripts/wine-run.sh" wineboot </dev/null >/dev/null 2>&1 || true
+timeout 120 "$root/scripts/wine-run.sh" "$build/kelvarn-viewer.exe" --version </dev/null >/dev/null 2>&1 || true
 
 cd "$build"
 ctest --output-on-failure -j "$(nproc)"

@@ -29,12 +29,12 @@ settled() {
 }
 # Presses a key in the viewer window and waits until its picture changes.
 step() {
-    wait_until 10 settled || fail "the picture does not settle before $1"
+    wait_until 30 settled || fail "the picture does not settle before $1"
     cp "$work/settled-b.png" "$work/before.png"
     xdotool windowfocus --sync "$wid"
     xdotool keydown "$1"
     xdotool keyup "$1"
-    wait_until 10 changed_from "$work/before.png" || fail "the picture did not change after $1"
+    wait_until 30 changed_from "$work/before.png" || fail "the picture did not change after $1"
 }
 viewer_exited() { ! kill -0 "$pid" 2>/dev/null; }
 # The ids of visible windows whose name starts with the viewer's name.
@@ -50,10 +50,10 @@ close_info_box() {
     xdotool windowfocus --sync "$wid"
     xdotool keydown F1
     xdotool keyup F1
-    wait_until 20 box_open || fail "no information box after F1"
+    wait_until 30 box_open || fail "no information box after F1"
     xdotool windowfocus --sync "$box"
     xdotool key Return
-    wait_until 20 box_closed || fail "the information box did not close"
+    wait_until 30 box_closed || fail "the information box did not close"
     viewer_exited && fail "the viewer ended with the box"
     return 0
 }
@@ -63,7 +63,7 @@ quit_with_escape() {
     xdotool windowfocus --sync "$wid"
     xdotool keydown Escape
     xdotool keyup Escape
-    wait_until 20 viewer_exited || fail "the viewer did not end after Esc"
+    wait_until 30 viewer_exited || fail "the viewer did not end after Esc"
     local status=0
     wait "$pid" || status=$?
     pid=""
@@ -112,13 +112,13 @@ check_demo_log() {
 #   check_demo_keys TOOL ARCHIVE [exact]
 check_demo_keys() {
     local tool="$1" archive="$2" exact="${3:-}"
-    wait_until 20 settled || fail "no steady first picture"
+    wait_until 30 settled || fail "no steady first picture"
     local geometry
     geometry="$(identify -format '%wx%h' "$work/settled-b.png")"
     [ "$geometry" = "640x480" ] || fail "window picture is $geometry"
     local key
     for key in Right Next F6 Tab; do step "$key"; done
-    wait_until 10 settled || fail "the picture does not settle"
+    wait_until 30 settled || fail "the picture does not settle"
     cp "$work/settled-b.png" "$work/window.png"
     "$tool" view "$archive" --level 1 --scroll 1,0 --zoom 2 --flags -o "$work/expected.png"
     local differing

@@ -2,8 +2,9 @@
 # kelvarn.exe under Wine against the Linux kelvarn: the same table of commands on the
 # same inputs (the demo archive, small archives made here, a damaged one, an empty one,
 # the 180 x 180 benchmark level) in two folders, compared for standard output and error
-# byte for byte, exit status, and every file written (in folders too: extract --all,
-# export): PNG files by size and RGBA pixels, all others byte for byte.
+# byte for byte (but for the export's run time), exit status, and every file written (in
+# folders too: extract --all, export): PNG files by size and RGBA pixels, all others byte
+# for byte.
 #   tests/wine/tool_parity_wine.sh WINDOWS_BUILD_DIR LINUX_BUILD_DIR
 set -euo pipefail
 
@@ -124,12 +125,14 @@ TABLE
 echo "list '$inputs/demo.DAT' 0" >>"$commands"
 echo "extract '$inputs/names.DAT' ../escape 64 -o '$work/escape-absolute.bin'" >>"$commands"
 
-# A file's comparable form: the size and RGBA pixels of a PNG, the bytes of anything else.
+# A file's comparable form: the size and RGBA pixels of a PNG (known by its signature,
+# whatever its name), the bytes of anything else.
 form() {
-    case "$1" in
-        *.png) identify -format '%wx%h\n' "$1" && convert "$1" -depth 8 rgba:- | od -An -tx1 ;;
-        *) od -An -c "$1" ;;
-    esac
+    if [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ]; then
+        identify -format '%wx%h\n' "png:$1" && convert "png:$1" -depth 8 rgba:- | od -An -tx1
+    else
+        od -An -c "$1"
+    fi
 }
 
 mkdir -p "$work/linux" "$work/windows"
@@ -150,6 +153,8 @@ while IFS= read -r line; do
         fail "kelvarn $line: exit status $linux_status on Linux, $windows_status on Windows"
     cmp -s "$work/linux.out" "$work/windows.out" ||
         fail "kelvarn $line: standard output differs: $(diff <(od -c "$work/linux.out") <(od -c "$work/windows.out") | head -5)"
+    # The export's summary gives its own run time, which differs from run to run.
+    sed -i 's/ in [0-9.]* s$/ in (time) s/' "$work/linux.err" "$work/windows.err"
     cmp -s "$work/linux.err" "$work/windows.err" ||
         fail "kelvarn $line: standard error differs: $(diff "$work/linux.err" "$work/windows.err" | head -5)"
     diff <(cd "$work/linux" && find . | sort) <(cd "$work/windows" && find . | sort) >"$work/names.diff" ||

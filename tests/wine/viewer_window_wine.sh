@@ -39,10 +39,11 @@ trap cleanup EXIT
 # wait_until, settled, step, close_info_box, quit_with_escape, check_demo_log...
 source "$(dirname "${BASH_SOURCE[0]}")/../window/window_steps.bash"
 
-# Waits for the viewer's window (title TITLE) and sets wid.
+# Waits for the viewer's window (title TITLE) and sets wid. The deadline is generous: a
+# Wine start on a loaded machine may take long, and nothing waits once the window is there.
 find_viewer() {
-    wid="$(timeout 30 xdotool search --sync --onlyvisible --name '^Kelvarn Level Viewer' | head -n 1)" ||
-        fail "no viewer window within 30 s"
+    wid="$(timeout 90 xdotool search --sync --onlyvisible --name '^Kelvarn Level Viewer' | head -n 1)" ||
+        fail "no viewer window within 90 s"
     [ "$(xdotool getwindowname "$wid")" = "$1" ] || fail "window title: $(xdotool getwindowname "$wid")"
 }
 # Starts the viewer copy in FOLDER with the arguments given, from another folder.
@@ -55,12 +56,12 @@ start_viewer() {
 # The requester ("Open DAT File"): found, focused, then the keys given.
 answer_requester() {
     local dialog
-    dialog="$(timeout 30 xdotool search --sync --onlyvisible --name '^Open DAT File$' | head -n 1)" ||
-        fail "no requester within 30 s"
+    dialog="$(timeout 90 xdotool search --sync --onlyvisible --name '^Open DAT File$' | head -n 1)" ||
+        fail "no requester within 90 s"
     # Keys typed before the requester has drawn itself may be lost.
     local viewer_wid="$wid"
     wid="$dialog"
-    wait_until 20 settled || fail "the requester does not settle"
+    wait_until 30 settled || fail "the requester does not settle"
     wid="$viewer_wid"
     xdotool windowfocus --sync "$dialog"
     "$@"
@@ -93,7 +94,7 @@ rm -f "$app/log.txt"
 start_viewer "$app"
 answer_requester type_path "$app/$name"
 find_viewer "$title"
-wait_until 20 settled || fail "no picture after the requester"
+wait_until 30 settled || fail "no picture after the requester"
 quit_with_escape
 [ -f "$app/log.txt" ] || fail "no log after the requester"
 
@@ -101,7 +102,7 @@ echo "== the requester cancelled"
 cp "$app/log.txt" "$work/log-before"
 start_viewer "$app"
 answer_requester xdotool key Escape
-wait_until 20 viewer_exited || fail "the viewer did not end after cancelling"
+wait_until 30 viewer_exited || fail "the viewer did not end after cancelling"
 status=0
 wait "$pid" || status=$?
 pid=""
@@ -111,13 +112,13 @@ cmp -s "$app/log.txt" "$work/log-before" || fail "cancelling changed the log"
 echo "== the software canvas (StretchDIBits)"
 KELVARN_RENDERER=software start_viewer "$app" "$name"
 find_viewer "$title"
-wait_until 20 settled || fail "no steady picture on the software canvas"
+wait_until 30 settled || fail "no steady picture on the software canvas"
 "$tool" view "$win/demo.DAT" --filtered -o "$work/expected-first.png"
 differing="$(diff_pixels "$work/settled-b.png" "$work/expected-first.png")"
 [ "$differing" -eq 0 ] || fail "software canvas: $differing pixels differ"
 step Down
 "$tool" view "$win/demo.DAT" --filtered --scroll 0,1 -o "$work/expected-down.png"
-wait_until 10 settled || fail "the picture does not settle"
+wait_until 30 settled || fail "the picture does not settle"
 differing="$(diff_pixels "$work/settled-b.png" "$work/expected-down.png")"
 [ "$differing" -eq 0 ] || fail "software canvas after Down: $differing pixels differ"
 quit_with_escape
@@ -131,7 +132,7 @@ if chattr +i "$locked" 2>/dev/null && ! touch "$locked/probe" 2>/dev/null; then
     rm -f "$local_log"
     start_viewer "$locked" demo.DAT
     find_viewer "Kelvarn Level Viewer v1.0 - demo.DAT"
-    wait_until 20 settled || fail "no picture in the locked folder"
+    wait_until 30 settled || fail "no picture in the locked folder"
     quit_with_escape
     [ -f "$local_log" ] || fail "no log in %LOCALAPPDATA%\\kelvarn\\"
     tr -d '\r' <"$local_log" | sed -n 5p | grep -qx 'reading level file entries from "demo.DAT"... done' ||
