@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The Windows build under Wine against the Linux build, medians of ROUNDS runs each,
-# Wine's own start-up included: the viewer's start on the demo archive until its window
-# is visible (then Esc), and `kelvarn render` of a 180 x 180 level.
+# The Windows build under Wine against the Linux build of the same sources, whole
+# processes in interleaved pairs (ROUNDS of them), Wine's own start-up included: the
+# viewer's start on the demo archive until its window is visible (then Esc), and `kelvarn
+# render` of a 180 x 180 level (the two pictures checked equal pixel for pixel). Printed:
+# the median of each side and the median of the paired ratios Wine / Linux (wall time).
 #
 # Usage: bench/compare-wine.sh [LINUX_BUILD_DIR [WINDOWS_BUILD_DIR]]
 #        (defaults build and build-windows; ROUNDS=5; DISPLAY must name an X server)
@@ -23,6 +25,8 @@ level=$("$linux/bench_picture_software" --write-level-archive "$work/big.DAT" 18
 
 now() { date +%s.%N; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# The median of the ratios of the lines of the second file to those of the first.
+ratio_median() { paste "$1" "$2" | awk '{ printf "%.4f\n", $2 / $1 }' | median; }
 
 # Seconds from the start of the command to its visible viewer window; then Esc.
 window_time() {
@@ -57,7 +61,11 @@ for _ in $(seq 1 "$rounds"); do
     render_time "$wine" "$win/kelvarn.exe" render "$work/big.DAT" "$level" -o "$work/windows.png" \
         >>"$work/windows.render"
 done
-printf 'start to visible window: Linux %.2f s, Windows under Wine %.2f s\n' \
-    "$(median <"$work/linux.window")" "$(median <"$work/windows.window")"
-printf 'kelvarn render 180 x 180: Linux %.2f s, Windows under Wine %.2f s\n' \
-    "$(median <"$work/linux.render")" "$(median <"$work/windows.render")"
+cmp -s <(convert "$work/linux.png" -depth 8 rgba:-) <(convert "$work/windows.png" -depth 8 rgba:-) ||
+    { echo "the two renders differ" >&2; exit 1; }
+printf 'start to visible window: Linux %.2f s, Windows under Wine %.2f s, paired ratio %.2f\n' \
+    "$(median <"$work/linux.window")" "$(median <"$work/windows.window")" \
+    "$(ratio_median "$work/linux.window" "$work/windows.window")"
+printf 'kelvarn render 180 x 180: Linux %.2f s, Windows under Wine %.2f s, paired ratio %.2f\n' \
+    "$(median <"$work/linux.render")" "$(median <"$work/windows.render")" \
+    "$(ratio_median "$work/linux.render" "$work/windows.render")"
