@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace kelvarn {
 namespace {
 
@@ -13,6 +15,14 @@ struct ChoiceCase {
     Presentation presentation;
     bool fallBack;
 };
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+    *os << "setting "
+        << (!c.setting   ? "(none)"
+            : *c.setting ? c.setting
+                         : "(empty)")
+        << ", render node " << (c.renderNode ? "yes" : "no");
+}
 
 class PresentationChoices : public ::testing::TestWithParam<ChoiceCase> {};
 
