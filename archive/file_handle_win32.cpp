@@ -30,11 +30,10 @@ std::unique_ptr<FileHandle> FileHandle::Open(const std::string& nativePath, bool
     if (wide.empty()) return nullptr;
     // Others may read and write the file meanwhile, as on POSIX systems. A folder does not
     // open without FILE_FLAG_BACKUP_SEMANTICS.
-    HANDLE file = CreateFileW(reinterpret_cast<const wchar_t*>(wide.c_str()),
-                              writing ? GENERIC_WRITE : GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              writing ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+    HANDLE file = CreateFileW(
+        reinterpret_cast<const wchar_t*>(wide.c_str()), writing ? GENERIC_WRITE : GENERIC_READ,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        writing ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return nullptr;
     return std::unique_ptr<FileHandle>(new FileHandle(reinterpret_cast<intptr_t>(file)));
 }

@@ -43,8 +43,7 @@ std::optional<WriteFailure> WriteFileAtomically(const std::string& path,
 std::optional<WriteFailure> WriteBytesAtomically(const std::string& path, std::string_view bytes,
                                                  const std::atomic<bool>* cancel) {
     return WriteFileAtomically(
-        path,
-        [bytes](const std::string& temporary) { return WriteNewFile(temporary, bytes); },
+        path, [bytes](const std::string& temporary) { return WriteNewFile(temporary, bytes); },
         cancel);
 }
 

@@ -50,7 +50,8 @@ int WriteNewFile(const std::string& path, std::string_view bytes) {
     if (file == INVALID_HANDLE_VALUE) return ErrnoOf(GetLastError());
     int error = 0;
     while (!bytes.empty() && error == 0) {
-        const DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
+        const DWORD chunk =
+            bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
         DWORD put = 0;
         if (!WriteFile(file, bytes.data(), chunk, &put, nullptr))
             error = ErrnoOf(GetLastError());
@@ -64,8 +65,9 @@ int WriteNewFile(const std::string& path, std::string_view bytes) {
 }
 
 int RenameOver(const std::string& from, const std::string& to) {
-    return MoveFileExW(W(Wide(from)), W(Wide(to)), MOVEFILE_REPLACE_EXISTING) ? 0
-                                                                               : ErrnoOf(GetLastError());
+    return MoveFileExW(W(Wide(from)), W(Wide(to)), MOVEFILE_REPLACE_EXISTING)
+               ? 0
+               : ErrnoOf(GetLastError());
 }
 
 void RemoveFile(const std::string& path) {

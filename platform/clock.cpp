@@ -32,7 +32,8 @@ FakeClock::FakeClock(std::tm start) {
 
 std::tm FakeClock::LocalTime() {
     using namespace std::chrono;
-    const sys_seconds now(seconds(static_cast<int64_t>(start_) + static_cast<int64_t>(nowMs_ / 1000)));
+    const sys_seconds now(
+        seconds(static_cast<int64_t>(start_) + static_cast<int64_t>(nowMs_ / 1000)));
     const sys_days today = floor<days>(now);
     const year_month_day date(today);
     const hh_mm_ss clock(now - today);

@@ -3,6 +3,7 @@
 // WIC may store a picture in another pixel format than the one asked for (Wine turns
 // 32bppRGBA into 32bppBGRA): the format SetPixelFormat gives back is the one written.
 #include <windows.h>
+
 #include <wincodec.h>
 
 #include <cstdio>

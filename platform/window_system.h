@@ -18,7 +18,7 @@ struct WindowRequest {
     int depth = 0;   // 0: windowed
     int hertz = 60;  // refresh rate that WaitForFrame paces to
     int flags = 0;
-    Text title;      // the caption
+    Text title;  // the caption
 };
 
 class WindowSystem {

@@ -53,8 +53,8 @@ void Win32SoftwareCanvas::Blit(HDC dc) const {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    StretchDIBits(dc, 0, 0, width, height, 0, 0, width, height, bgrx_.data(), &info,
-                  DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(dc, 0, 0, width, height, 0, 0, width, height, bgrx_.data(), &info, DIB_RGB_COLORS,
+                  SRCCOPY);
 }
 
 }  // namespace kelvarn

@@ -74,8 +74,7 @@ void Win32Window::ClientSize(int& width, int& height) const {
     height = client.bottom - client.top;
 }
 
-LRESULT CALLBACK Win32Window::Procedure(HWND handle, UINT message, WPARAM wParam,
-                                        LPARAM lParam) {
+LRESULT CALLBACK Win32Window::Procedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         auto* made = static_cast<Win32Window*>(create->lpCreateParams);

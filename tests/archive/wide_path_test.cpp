@@ -15,10 +15,10 @@ TEST(WidePath, DecodesUtf8AndKeepsOtherBytesAsLatin1) {
         {"C:\\GAMES\\LEVELS.DAT", u"C:\\GAMES\\LEVELS.DAT"},
         {"Caf\xC3\xA9/\xD0\x9A\xD0\xB5.DAT", u"Caf\u00E9/\u041A\u0435.DAT"},
         {"\xF0\x9F\x8E\xAE.dat", u"\U0001F3AE.dat"},
-        {"caf\xE9.dat", u"caf\u00E9.dat"},          // a Latin-1 byte, no UTF-8
-        {"\xC3(", u"\u00C3("},                        // a cut sequence
-        {"\xC0\xAF", u"\u00C0\u00AF"},                // an overlong '/'
-        {"\xED\xA0\x80", u"\u00ED\u00A0\u0080"},      // an encoded surrogate
+        {"caf\xE9.dat", u"caf\u00E9.dat"},        // a Latin-1 byte, no UTF-8
+        {"\xC3(", u"\u00C3("},                    // a cut sequence
+        {"\xC0\xAF", u"\u00C0\u00AF"},            // an overlong '/'
+        {"\xED\xA0\x80", u"\u00ED\u00A0\u0080"},  // an encoded surrogate
         {"", u""},
     };
     for (const auto& c : cases) EXPECT_EQ(WidePath(TextFromBytes(c.bytes)), c.wide) << c.bytes;

@@ -15,8 +15,8 @@
 #include "archive/rle_streams.h"
 #include "graphics/palette.h"
 #include "graphics/planar_decoders.h"
-#include "tests/platform/pixel_checks.h"
 #include "tests/graphics/open_files.h"
+#include "tests/platform/pixel_checks.h"
 #include "tools/testkit/archive_writer.h"
 
 namespace kelvarn {

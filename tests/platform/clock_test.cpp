@@ -5,8 +5,8 @@
 
 #include <clocale>
 #include <cstdlib>
-#include <filesystem>
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 #include "platform/web_build_skip.h"

@@ -20,8 +20,8 @@ bool SwitchToGermanLocale(std::string& folderMade) {
     const std::string folder = testkit::MakeTempFolder("kelvarn-locale").string();
     if (folder.empty()) return false;
     folderMade = folder;
-    const std::string command = std::string("localedef -i de_DE -f UTF-8 ") + folder +
-                                "/de_DE.UTF-8 >/dev/null 2>&1";
+    const std::string command =
+        std::string("localedef -i de_DE -f UTF-8 ") + folder + "/de_DE.UTF-8 >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) return false;
     setenv("LOCPATH", folder.c_str(), 1);
     return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;

@@ -31,8 +31,8 @@ TEST(IsRegularFile, OnlyExistingRegularFilesWhateverTheirLetters) {
     ASSERT_FALSE(dir.empty());
     const std::string base = Utf8Of(dir);
     // Latin-1, Cyrillic and a letter beyond the basic plane, as UTF-8.
-    for (const char* name : {"ARCHIVE.DAT", "caf\xC3\xA9.dat", "\xD0\x9A\xD0\xB5.DAT",
-                             "\xF0\x9F\x8E\xAE.dat"})
+    for (const char* name :
+         {"ARCHIVE.DAT", "caf\xC3\xA9.dat", "\xD0\x9A\xD0\xB5.DAT", "\xF0\x9F\x8E\xAE.dat"})
         std::ofstream(FromUtf8(base + "\\" + name)) << "x";
     fs::create_directory(FromUtf8(base + "\\sub.dat"));
 

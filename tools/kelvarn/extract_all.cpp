@@ -78,7 +78,8 @@ void ExtractAll(const std::string& archive, std::optional<int> type, const std::
     stream->Close();
     if (ExitStatus() != 0) return;
     Json index;
-    index["archive"] = BytesFromText(TextFromFileSystemPath(FileSystemPath(ArgText(archive)).filename()));
+    index["archive"] =
+        BytesFromText(TextFromFileSystemPath(FileSystemPath(ArgText(archive)).filename()));
     index["entries"] = std::move(entries);
     const std::string text = index.dump(1) + "\n";
     WriteEntryFile(prefix + "index.json", reinterpret_cast<const uint8_t*>(text.data()),

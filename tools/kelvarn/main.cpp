@@ -10,8 +10,8 @@
 
 #include "archive/dat_directory.h"
 #include "archive/stream.h"
-#include "tools/kelvarn/command_line.h"
 #include "platform/process.h"
+#include "tools/kelvarn/command_line.h"
 #include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/tool_common.h"
 
@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
         "command.\n"
         "Exit status: 0 on success; 1 when the arguments are wrong or what was asked for is "
         "not there; 255 when the archive cannot be read (a stream error).");
-    if (const std::optional<int> status = RejectUnknownCommand(app, count, utf8Argv.data())) return *status;
+    if (const std::optional<int> status = RejectUnknownCommand(app, count, utf8Argv.data()))
+        return *status;
     try {
         app.parse(count, utf8Argv.data());
     } catch (const CLI::ParseError& e) {
