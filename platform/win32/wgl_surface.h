@@ -20,6 +20,8 @@ public:
     WglSurface(const WglSurface&) = delete;
     WglSurface& operator=(const WglSurface&) = delete;
 
+    // Shows the window (see Win32Window::Show).
+    void Show() { window_->Show(); }
     void MakeCurrent() override;
     void DrawableSize(int& width, int& height) const override;
     // Through WGL_EXT_swap_control where the driver has it.

@@ -54,10 +54,13 @@ std::unique_ptr<Win32Window> Win32Window::Open(const WindowRequest& request,
                                   nullptr, GetModuleHandleW(nullptr), window.get());
     if (!handle) return Fail("CreateWindowExW");
     window->dc_ = GetDC(handle);
-    ShowWindow(handle, SW_SHOW);
-    UpdateWindow(handle);
-    SetForegroundWindow(handle);
     return window;
+}
+
+void Win32Window::Show() {
+    ShowWindow(window_, SW_SHOW);
+    UpdateWindow(window_);
+    SetForegroundWindow(window_);
 }
 
 Win32Window::~Win32Window() {

@@ -14,15 +14,18 @@ namespace kelvarn {
 
 class Win32Window {
 public:
-    // Opens and shows the window; null (with the reason on standard error) when it cannot
-    // be made or the size is 0 or less. request.depth other than 0 asks for a window
-    // without frame covering the screen at that size.
+    // Opens the window, hidden until Show (so that a window whose OpenGL context is given
+    // up is never seen); null (with the reason on standard error) when it cannot be made
+    // or the size is 0 or less. request.depth other than 0 asks for a window without
+    // frame covering the screen at that size.
     static std::unique_ptr<Win32Window> Open(const WindowRequest& request,
                                              std::shared_ptr<Win32Keyboard> keyboard);
     ~Win32Window();
     Win32Window(const Win32Window&) = delete;
     Win32Window& operator=(const Win32Window&) = delete;
 
+    // Shows the window and brings it to the front.
+    void Show();
     HWND Handle() const { return window_; }
     // The window's own device context (the class has CS_OWNDC), valid for its life.
     HDC DeviceContext() const { return dc_; }

@@ -27,14 +27,16 @@ CanvasPtr Win32WindowSystem::OpenWindow(const WindowRequest& request) {
         if (!window) return nullptr;
         std::unique_ptr<WglSurface> surface = WglSurface::Open(std::move(window));
         if (surface && !(choice_.fallBackFromSoftwareGl && SoftwareContext())) {
+            surface->Show();
             last_ = Presentation::OpenGL;
             return std::make_shared<GlCanvas>(std::move(surface), request.hertz);
         }
     }
     // A window that has had a pixel format set keeps it: the software canvas gets a new
-    // one (the OpenGL one, if any, is closed first).
+    // one (the OpenGL one, if any, is closed first, never having been shown).
     std::unique_ptr<Win32Window> window = Win32Window::Open(request, keyboard_);
     if (!window) return nullptr;
+    window->Show();
     last_ = Presentation::Software;
     return std::make_shared<Win32SoftwareCanvas>(std::move(window), request.hertz);
 }
