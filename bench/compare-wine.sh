@@ -34,8 +34,16 @@ window_time() {
     start=$(now)
     "$@" >/dev/null 2>&1 &
     local pid=$!
-    wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Kelvarn Level Viewer' | head -n 1)
+    # Polled every 10 ms (xdotool's own --sync waits half a second between looks).
+    local deadline=$((SECONDS + 60))
+    wid=""
+    while [ -z "$wid" ] && ((SECONDS < deadline)); do
+        wid=$(xdotool search --onlyvisible --name '^Kelvarn Level Viewer' 2>/dev/null | head -n 1) ||
+            true
+        [ -n "$wid" ] || sleep 0.01
+    done
     end=$(now)
+    [ -n "$wid" ] || { echo "no viewer window within 60 s: $*" >&2; exit 1; }
     xdotool windowfocus --sync "$wid" key Escape
     wait "$pid" || true
     awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f\n", b - a }'
