@@ -1,11 +1,14 @@
 // Keys held, latched and counted from press and release events.
 #include "platform/key_state.h"
 
+#include <utility>
+
 namespace kelvarn {
 
 void KeyState::Press(int keyId, Key own, Key shared) {
     if (keyId < 0 || keyId >= kKeyIds || pressed_[keyId]) return;
     pressed_[keyId] = true;
+    if (own != Key::None && presses_.size() < 64) presses_.push_back(own);
     for (Key key : {own, shared}) {
         if (key == Key::None || !Valid(key)) continue;
         const int vk = KeyCode(key);
@@ -38,7 +41,12 @@ int KeyState::KeyHit(Key key) {
     return hits;
 }
 
+std::vector<Key> KeyState::TakePresses() {
+    return std::exchange(presses_, {});
+}
+
 void KeyState::Flush() {
+    presses_.clear();
     pressed_.fill(false);
     held_.fill(0);
     hits_.fill(0);

@@ -63,5 +63,10 @@ Text WorkingDirectory();
 bool IsRegularFile(const Text& path);
 // The text after the last slash or backslash.
 Text FilePart(const Text& path);
+// The user's pictures folder as path bytes: on POSIX systems XDG_PICTURES_DIR of the
+// user's user-dirs.dirs (under XDG_CONFIG_HOME, else ~/.config) when that names an
+// existing directory, else the home folder ($HOME); on Windows the shell's Pictures
+// folder, else %USERPROFILE%; empty when neither is known.
+Text PicturesFolder();
 
 }  // namespace kelvarn

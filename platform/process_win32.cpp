@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <string>
 
@@ -161,6 +162,25 @@ std::filesystem::path FileSystemPath(const Text& path) {
 Text TextFromFileSystemPath(const std::filesystem::path& path) {
     const std::wstring& wide = path.native();
     return PathFromWide(std::u16string(wide.begin(), wide.end()));
+}
+
+Text PicturesFolder() {
+    // The user's Pictures folder as the shell knows it, else the user's profile folder.
+    PWSTR known = nullptr;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Pictures, 0, nullptr, &known)) && known) {
+        const Text folder = PathFromWide(reinterpret_cast<const char16_t*>(known));
+        CoTaskMemFree(known);
+        if (IsWritableDirectory(folder)) return folder;
+    } else if (known) {
+        CoTaskMemFree(known);
+    }
+    std::u16string profile(MAX_PATH, u'\0');
+    const DWORD got =
+        GetEnvironmentVariableW(L"USERPROFILE", reinterpret_cast<wchar_t*>(profile.data()),
+                                static_cast<DWORD>(profile.size()));
+    if (got == 0 || got >= profile.size()) return Text();
+    profile.resize(got);
+    return PathFromWide(profile);
 }
 
 }  // namespace kelvarn

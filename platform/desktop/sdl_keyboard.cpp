@@ -2,6 +2,8 @@
 // key and window events.
 #include "platform/desktop/sdl_keyboard.h"
 
+#include <utility>
+
 namespace kelvarn {
 
 namespace {
@@ -90,6 +92,20 @@ void SdlKeyboard::Handle(const SDL_Event& event) {
             return;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+            if (event.window.event == SDL_WINDOWEVENT_LEAVE) pointer_.Leave();
+            if (event.window.event == SDL_WINDOWEVENT_ENTER) pointer_.Enter();
+            return;
+        case SDL_MOUSEMOTION:
+            pointer_.Move(event.motion.x, event.motion.y);
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button != SDL_BUTTON_LEFT) return;
+            pointer_.LeftButton(event.type == SDL_MOUSEBUTTONDOWN, event.button.x, event.button.y);
+            return;
+        case SDL_MOUSEWHEEL:
+            pointer_.Wheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y
+                                                                            : event.wheel.y);
             return;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -127,6 +143,16 @@ int SdlKeyboard::KeyHit(Key key) {
 void SdlKeyboard::Flush() {
     Poll();
     keys_.Flush();
+}
+
+std::vector<Key> SdlKeyboard::TakePresses() {
+    Poll();
+    return keys_.TakePresses();
+}
+
+PointerState SdlKeyboard::ReadPointer() {
+    Poll();
+    return pointer_.Read();
 }
 
 bool SdlKeyboard::CloseRequested() {

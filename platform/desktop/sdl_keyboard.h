@@ -1,12 +1,16 @@
-// The keyboard of the SDL window: key-down states, latched taps and hit counts by key
-// code, and the window's close request.
+// The keyboard of the SDL window: key-down states, latched taps, hit counts and the
+// queue of presses by key code, the mouse over the window, and the window's close
+// request.
 #pragma once
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "platform/desktop/sdl_window.h"
 #include "platform/key_state.h"
 #include "platform/keyboard.h"
+#include "platform/pointer_tracker.h"
 
 namespace kelvarn {
 
@@ -39,6 +43,10 @@ public:
     void Flush() override;
     // Set by SDL_QUIT and by a close of the window (SDL_WINDOWEVENT_CLOSE).
     bool CloseRequested() override;
+    std::vector<Key> TakePresses() override;
+    // Positions in SDL's window coordinates, which are the drawable's pixels where the
+    // display does not scale windows (X11, Windows without DPI scaling).
+    PointerState ReadPointer() override;
 
 private:
     void Handle(const SDL_Event& event);
@@ -46,6 +54,7 @@ private:
     SdlSubsystem events_{SDL_INIT_EVENTS};
     KeyState keys_;  // physical keys by scancode
     bool closeRequested_ = false;
+    PointerTracker pointer_;
 };
 
 }  // namespace kelvarn

@@ -1,6 +1,6 @@
 // What the OpenGL canvas needs of a window: its GL context made current, the drawable
-// size, the swap interval and the buffer swap. The SDL window and the Win32 (WGL) window
-// provide it.
+// size, the swap interval, the buffer swap and full screen where the window has it. The
+// SDL window and the Win32 (WGL) window provide it.
 #pragma once
 
 namespace kelvarn {
@@ -16,6 +16,12 @@ public:
     // driver cannot.
     virtual void SetSwapInterval(int interval) = 0;
     virtual void Swap() = 0;
+    // Full screen on or off; false where the window cannot change (nothing changes then).
+    virtual bool SetFullscreen(bool on) {
+        (void)on;
+        return false;
+    }
+    virtual bool Fullscreen() const { return false; }
 };
 
 }  // namespace kelvarn

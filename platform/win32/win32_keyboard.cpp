@@ -55,6 +55,16 @@ void Win32Keyboard::Flush() {
     keys_.Flush();
 }
 
+std::vector<Key> Win32Keyboard::TakePresses() {
+    Poll();
+    return keys_.TakePresses();
+}
+
+PointerState Win32Keyboard::ReadPointer() {
+    Poll();
+    return pointer_.Read();
+}
+
 bool Win32Keyboard::CloseRequested() {
     Poll();
     return closeRequested_;

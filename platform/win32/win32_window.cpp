@@ -1,6 +1,8 @@
 // The Win32 window: class registration, size and placement, and the window procedure.
 #include "platform/win32/win32_window.h"
 
+#include <windowsx.h>
+
 #include <cstdio>
 
 #include "archive/wide_path.h"
@@ -100,6 +102,37 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (message == WM_SYSKEYDOWN && wParam != VK_F4) return 0;
             if (message == WM_SYSKEYUP) return 0;
             break;
+        case WM_MOUSEMOVE:
+            if (!keyboard_) break;
+            if (!tracking_) {
+                // Ask for WM_MOUSELEAVE when the pointer leaves the client area.
+                TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window_, 0};
+                tracking_ = TrackMouseEvent(&track) != 0;
+            }
+            keyboard_->Pointer().Move(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            return 0;
+        case WM_MOUSELEAVE:
+            tracking_ = false;
+            if (keyboard_) keyboard_->Pointer().Leave();
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+            if (!keyboard_) break;
+            // A drag that leaves the window still ends with the button's release here.
+            if (message == WM_LBUTTONDOWN)
+                SetCapture(window_);
+            else
+                ReleaseCapture();
+            keyboard_->Pointer().LeftButton(message == WM_LBUTTONDOWN, GET_X_LPARAM(lParam),
+                                            GET_Y_LPARAM(lParam));
+            return 0;
+        case WM_MOUSEWHEEL:
+            // Steps of WHEEL_DELTA, positive away from the user; a fine wheel's parts add up.
+            if (!keyboard_) break;
+            wheelRest_ += GET_WHEEL_DELTA_WPARAM(wParam);
+            keyboard_->Pointer().Wheel(wheelRest_ / WHEEL_DELTA);
+            wheelRest_ %= WHEEL_DELTA;
+            return 0;
         case WM_CLOSE:
             // The viewer ends its loop and destroys the window itself.
             if (keyboard_) keyboard_->RequestClose();

@@ -44,6 +44,8 @@ private:
     HDC dc_ = nullptr;
     std::shared_ptr<Win32Keyboard> keyboard_;
     std::function<void(HDC)> painter_;
+    bool tracking_ = false;  // WM_MOUSELEAVE asked for
+    int wheelRest_ = 0;      // wheel movement short of a whole step
 };
 
 }  // namespace kelvarn

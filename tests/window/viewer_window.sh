@@ -15,10 +15,7 @@ tool="$build/kelvarn"
 title='Kelvarn Level Viewer v1.0 - demo.DAT'
 export NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory GTK_USE_PORTAL=0
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/window_helpers.bash"
 [ -n "${DISPLAY:-}" ] || fail "no X display (DISPLAY is not set)"
 for f in "$viewer" "$tool" "$build/demo.DAT"; do [ -e "$f" ] || fail "missing $f"; done
 
@@ -30,7 +27,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# wait_until, settled, step, viewer_windows, box_open... (tests/window/window_steps.bash)
+# step, viewer_windows, box_open, check_demo_keys... (tests/window/window_steps.bash)
 source "$(dirname "${BASH_SOURCE[0]}")/window_steps.bash"
 
 rm -f "$build/log.txt"

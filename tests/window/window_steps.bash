@@ -1,31 +1,12 @@
-# Steps shared by the real-window tests (sourced): waiting, screenshots of the window in
-# $wid, key presses that change the picture, the viewer's windows by title. The caller
-# sets $work (a scratch folder), $wid and $pid, and defines fail.
+# Steps shared by the real-window tests of the demo archive (sourced): key presses that
+# change the picture of the window in $wid, the viewer's windows by title, the F1 box, Esc,
+# the demo's keys and log. The caller sets $work (a scratch folder), $wid and $pid.
+# fail, wait_until, diff_pixels, shot, settled: tests/window/window_helpers.bash.
+source "$(dirname "${BASH_SOURCE[0]}")/window_helpers.bash"
 
-# Runs the command until it succeeds, at most LIMIT seconds.
-wait_until() {
-    local limit=$1
-    shift
-    local end=$((SECONDS + limit))
-    until "$@"; do
-        ((SECONDS < end)) || return 1
-        sleep 0.05
-    done
-}
-# Number of pixels that differ between two pictures (by more than FUZZ, if given).
-diff_pixels() {
-    compare -metric AE ${3:+-fuzz "$3"} "$1" "$2" null: 2>&1 | awk '{ printf "%d\n", $1 }'
-}
-shot() { import -window "$wid" "png:$1"; }
 changed_from() {
     shot "$work/now.png"
     [ "$(diff_pixels "$1" "$work/now.png")" -gt 0 ]
-}
-# Two screenshots in a row that agree: the picture has settled.
-settled() {
-    shot "$work/settled-a.png"
-    shot "$work/settled-b.png"
-    [ "$(diff_pixels "$work/settled-a.png" "$work/settled-b.png")" -eq 0 ]
 }
 # Presses a key in the viewer window and waits until its picture changes.
 step() {

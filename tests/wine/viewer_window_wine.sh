@@ -16,10 +16,9 @@ set -euo pipefail
 win="$(cd "$1" && pwd)"
 linux="$(cd "$2" && pwd)"
 tool="$linux/kelvarn"
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+# fail, wait_until, settled... (tests/window/window_helpers.bash, through window_steps.bash);
+# step, close_info_box, quit_with_escape, check_demo_log...
+source "$(dirname "${BASH_SOURCE[0]}")/../window/window_steps.bash"
 [ -n "${DISPLAY:-}" ] || fail "no X display (DISPLAY is not set)"
 for f in "$win/kelvarn-viewer.exe" "$win/hexdigits.png" "$win/demo.DAT" "$tool"; do
     [ -e "$f" ] || fail "missing $f"
@@ -36,8 +35,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-# wait_until, settled, step, close_info_box, quit_with_escape, check_demo_log...
-source "$(dirname "${BASH_SOURCE[0]}")/../window/window_steps.bash"
 
 # Waits for the viewer's window (title TITLE) and sets wid. The deadline is generous: a
 # Wine start on a loaded machine may take long, and nothing waits once the window is there.

@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     AddGraphicsCommands(app);
     AddLevelCommands(app);
     AddRenderCommands(app);
+    AddInspectCommands(app);
     AddViewCommands(app);
     AddExportCommands(app);
     AddGeneralCommands(app);
