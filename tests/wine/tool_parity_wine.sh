@@ -101,6 +101,9 @@ level demo.DAT LEVEL3
 level demo.DAT LEVEL9
 level names.DAT LEVEL1
 level demo.DAT 1
+inspect demo.DAT LEVEL1 3 4
+inspect demo.DAT 1 0 0
+inspect demo.DAT LEVEL1 999 0
 render demo.DAT LEVEL1 -o render1.png
 render demo.DAT LEVEL2 --flags -o render2.png
 render demo.DAT 0 -o render1.bmp
@@ -112,6 +115,7 @@ view demo.DAT -o view0.png
 view demo.DAT --level 1 --scroll 10,20 --zoom 2 --flags -o view1.png
 view demo.DAT --level 2 --zoom 3 --filtered -o view2.png
 view demo.DAT --zoom 9 -o bad.png
+view --help
 planar encode picture.png --layout planes -o picture.planes
 planar decode picture.planes --layout planes --width-bytes 80 --height 480 -o back.png
 rle encode picture.planes -o picture.rle

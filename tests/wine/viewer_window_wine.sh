@@ -3,10 +3,10 @@
 # in a folder whose name has letters beyond ASCII, started on an archive of such a name
 # (relative, so resolved against its own folder); the window found by its title, keys
 # pressed, its picture (OpenGL through WGL) compared with the Linux `kelvarn view` of the
-# same state, the
-# information box closed with Return, Esc, the exit status and the log (CR LF, beside the
-# program). Then: the requester when started without an argument (a typed path opens
-# the archive), the requester cancelled, the software canvas (StretchDIBits), the log of
+# same state, the information box closed with Return, Esc, the exit status and the log
+# (CR LF, beside the program). Then: the requester when started without an argument (a typed path opens
+# the archive), the requester cancelled, the software canvas (StretchDIBits), the mouse
+# (a drag, the wheel, a click that holds a cell's information, the level list), the log of
 # a program in a folder it may not write to (in %LOCALAPPDATA%\kelvarn\), and a damaged
 # archive (status 255 and the log's closing line).
 #   tests/wine/viewer_window_wine.sh WINDOWS_BUILD_DIR LINUX_BUILD_DIR
@@ -119,6 +119,43 @@ wait_until 30 settled || fail "the picture does not settle"
 differing="$(diff_pixels "$work/settled-b.png" "$work/expected-down.png")"
 [ "$differing" -eq 0 ] || fail "software canvas after Down: $differing pixels differ"
 quit_with_escape
+
+echo "== the mouse (software canvas): a drag, the wheel, a click that holds a cell, the level list"
+export KELVARN_RENDERER=software
+start_viewer "$app" "$name"
+find_viewer "$title"
+wait_until 30 settled || fail "no steady first picture"
+key Next
+"$tool" view "$win/demo.DAT" --level 1 -o "$work/level2.png"
+wait_until 30 shows "$work/level2.png" || fail "the second level is not shown"
+# A drag of two tiles and a half to the left scrolls two columns right.
+xdotool mousemove --window "$wid" 400 240
+xdotool mousedown 1
+xdotool mousemove --window "$wid" 360 240
+xdotool mouseup 1
+"$tool" view "$win/demo.DAT" --level 1 --scroll 2,0 -o "$work/dragged.png"
+wait_until 30 shows "$work/dragged.png" || fail "the drag did not scroll two columns"
+# The wheel away from the user zooms in as F6 does.
+xdotool click 4
+"$tool" view "$win/demo.DAT" --level 1 --scroll 2,0 --zoom 2 -o "$work/zoomed.png"
+wait_until 30 shows "$work/zoomed.png" || fail "the wheel did not zoom in"
+# I, then a click on pixel (100, 100): cell (5, 3) at zoom 2 scrolled to (2, 0). The
+# mouse then moves on; the click holds the cell's information.
+key i
+xdotool mousemove --window "$wid" 100 100
+xdotool click 1
+xdotool mousemove --window "$wid" 600 400
+"$tool" view "$win/demo.DAT" --level 1 --scroll 2,0 --zoom 2 --inspect 5,3 -o "$work/held.png"
+wait_until 30 shows "$work/held.png" || fail "the click did not hold the information of cell (5, 3)"
+# L: the level list over the map; Esc closes it and leaves the viewer running.
+key l
+"$tool" view "$win/demo.DAT" --level 1 --scroll 2,0 --zoom 2 --levels -o "$work/levels.png"
+wait_until 30 shows "$work/levels.png" || fail "L did not show the level list"
+key Escape
+wait_until 30 shows "$work/held.png" || fail "Esc did not close the level list"
+viewer_exited && fail "Esc on the level list ended the viewer"
+quit_with_escape
+unset KELVARN_RENDERER
 
 echo "== a folder the program may not write to"
 locked="$work/locked"
