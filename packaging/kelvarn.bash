@@ -7,7 +7,7 @@
 # its options.
 _kelvarn_words() {
     case "$1" in
-        "") echo "list extract info tileset sprite level render view inspect export rle rleb rlew planar pic pics rle-picture help --help --version" ;;
+        "") echo "list extract info tileset sprite level render view inspect export import-level import-tileset import-sprite diff rle rleb rlew planar pic pics rle-picture help --help --version" ;;
         list) echo "--long --help" ;;
         extract) echo "--output --all --type --help" ;;
         info) echo "--json --help" ;;
@@ -18,6 +18,10 @@ _kelvarn_words() {
         view) echo "--level --scroll --zoom --flags --filtered --inspect --levels --tiles --output --help" ;;
         inspect) echo "--level --help" ;;
         export) echo "--output --level --jobs --quiet --help" ;;
+        import-level) echo "--output --level --help" ;;
+        import-tileset) echo "--output --help" ;;
+        import-sprite) echo "--index --output --help" ;;
+        diff) echo "--help" ;;
         rle) echo "decode encode --help" ;;
         "rle decode" | "rle encode") echo "--output --help" ;;
         rleb) echo "decode --help" ;;

@@ -7,7 +7,7 @@
 
 #include "tests/tools/run_tool.h"
 #include "tools/testkit/archive_writer.h"
-#include "tools/testkit/lzw_encoder.h"
+#include "archive/lzw_encoder.h"
 
 namespace kelvarn {
 namespace {
@@ -49,7 +49,7 @@ protected:
             .AddRaw(EntryHeader(7, 0, "HOLLOW", 40));
         archive = dir.File("game.DAT");
         ASSERT_TRUE(w.WriteFile(archive));
-        tilesStored = std::to_string(testkit::LzwCompress(Tiles()).size());
+        tilesStored = std::to_string(LzwCompress(Tiles()).size());
     }
 
     ScratchDir dir;
@@ -252,7 +252,7 @@ TEST_F(ArchiveCommands, StreamErrorsEndWithStatus255) {
     std::vector<int> codes{65};
     for (int c = 257; c <= 556; ++c) codes.push_back(c);
     codes.push_back(256);
-    Bytes packed = testkit::PackLzwCodes(codes);
+    Bytes packed = PackLzwCodes(codes);
     const std::string overPath = dir.File("over.DAT");
     ASSERT_TRUE(ArchiveWriter()
                     .AddRaw(EntryHeader(64, static_cast<uint16_t>(packed.size()), "OVER", 45194))

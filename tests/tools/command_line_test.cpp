@@ -12,7 +12,7 @@
 #include "tests/tools/run_tool.h"
 #include "tools/testkit/archive_writer.h"
 #include "tools/testkit/level_builder.h"
-#include "tools/testkit/lzw_encoder.h"
+#include "archive/lzw_encoder.h"
 #include "tools/testkit/sprite_builder.h"
 #include "tools/testkit/tile_set_builder.h"
 
@@ -223,7 +223,7 @@ TEST_F(CommandLine, InfoCountsTheEntriesByTypeAndListsTheLevels) {
                               {"holds", "sprite"},
                               {"entries", 1},
                               {"compressed", 1},
-                              {"stored", testkit::LzwCompress(sprite).size()},
+                              {"stored", LzwCompress(sprite).size()},
                               {"expanded", sprite.size()}}));
     ASSERT_EQ(info["levels"].size(), 3u);
     EXPECT_EQ(info["levels"][1], json({{"index", 1},

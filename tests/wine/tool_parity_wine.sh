@@ -155,6 +155,11 @@ while IFS= read -r line; do
         2>"$work/windows.err" || windows_status=$?
     [ "$linux_status" -eq "$windows_status" ] ||
         fail "kelvarn $line: exit status $linux_status on Linux, $windows_status on Windows"
+    # The Windows build has no import library (no tinyxml2 for MinGW): its list of
+    # commands lacks those four lines.
+    case "$line" in
+        --help | help) sed -i -E '/^  (diff|import-level|import-tileset|import-sprite) /d' "$work/linux.out" ;;
+    esac
     cmp -s "$work/linux.out" "$work/windows.out" ||
         fail "kelvarn $line: standard output differs: $(diff <(od -c "$work/linux.out") <(od -c "$work/windows.out") | head -5)"
     # The export's summary gives its own run time, which differs from run to run.

@@ -59,6 +59,9 @@ int main(int argc, char** argv) {
     AddInspectCommands(app);
     AddViewCommands(app);
     AddExportCommands(app);
+#ifdef KELVARN_IMPORT
+    AddImportCommands(app);  // not in a build without the import library (Windows)
+#endif
     AddGeneralCommands(app);
     AddHelpCommand(app);
     app.footer(
