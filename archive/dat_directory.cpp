@@ -1,6 +1,7 @@
 // The entry header reader and the directory walk over the chain of archive entries.
 #include "archive/dat_directory.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -35,6 +36,24 @@ const char* DatTypeName(int type) {
 // Header: 0 u16 type, 2 u16 stored size, 4 name (31 bytes), 35 u16 expanded size. Read as
 // the three 16-bit numbers and the fixed-length name would be one after the other: what
 // the stream does not hold reads as 0, and a name not held whole as empty.
+namespace {
+
+// The header from the first got bytes of b (the rest 0).
+void ParseDatHeader(const uint8_t (&b)[kDatHeaderSize], int got, DatHeader& header) {
+    header.type = static_cast<uint16_t>(b[0] | b[1] << 8);
+    header.storedSize = static_cast<uint16_t>(b[2] | b[3] << 8);
+    header.expandedSize = static_cast<uint16_t>(b[35] | b[36] << 8);
+    header.nameLength = 0;
+    if (got >= 35) {
+        const void* zero = std::memchr(b + 4, 0, 31);
+        header.nameLength =
+            static_cast<uint8_t>(zero ? static_cast<const uint8_t*>(zero) - (b + 4) : 31);
+        std::memcpy(header.name, b + 4, header.nameLength);
+    }
+}
+
+}  // namespace
+
 void ReadDatHeader(TStream& stream, DatHeader& header) {
     uint8_t b[kDatHeaderSize] = {};
     int got = 0;
@@ -43,14 +62,31 @@ void ReadDatHeader(TStream& stream, DatHeader& header) {
         if (n <= 0) throw TStreamReadException();
         got += n;
     }
-    header.type = static_cast<uint16_t>(b[0] | b[1] << 8);
-    header.storedSize = static_cast<uint16_t>(b[2] | b[3] << 8);
-    header.expandedSize = static_cast<uint16_t>(b[35] | b[36] << 8);
-    header.nameLength = 0;
-    if (got >= 35) {
-        while (header.nameLength < 31 && b[4 + header.nameLength] != 0) ++header.nameLength;
-        std::memcpy(header.name, b + 4, header.nameLength);
+    ParseDatHeader(b, got, header);
+}
+
+DatHeaderWalk::DatHeaderWalk(TStream& stream)
+    : stream_(stream), pos_(stream.Pos()), size_(stream.Size()) {}
+
+void DatHeaderWalk::Next(DatHeader& header) {
+    // ReadDatHeader reads up to the end of the stream; beyond it nothing can be read.
+    if (pos_ > size_) throw TStreamReadException();
+    const int want = static_cast<int>(std::min<int64_t>(kDatHeaderSize, size_ - pos_));
+    if (pos_ < blockStart_ || pos_ + want > blockStart_ + blockLength_) {
+        constexpr int kBlock = 64 * 1024;
+        if (block_.empty()) block_.resize(kBlock);
+        stream_.Seek(static_cast<int>(pos_));
+        blockStart_ = pos_;
+        blockLength_ = std::max(0, stream_.Read(block_.data(), kBlock));
+        if (blockLength_ < want) throw TStreamReadException();
     }
+    uint8_t b[kDatHeaderSize] = {};
+    std::memcpy(b, block_.data() + (pos_ - blockStart_), static_cast<size_t>(want));
+    ParseDatHeader(b, want, header);
+    // SkipDatEntryData, through the stream's own Seek (a memory stream keeps its
+    // position inside its buffer); positions are 32-bit.
+    pos_ =
+        stream_.Seek(static_cast<int>(std::min<int64_t>(pos_ + want + header.storedSize, INT_MAX)));
 }
 
 namespace {
@@ -89,10 +125,9 @@ std::vector<DatFileEntryPtr> ReadDatDirectory(const StreamSource& archive, int t
     StreamPtr stream = OpenInputStream(archive);
     if (!stream) return entries;
     DatHeader header;
-    while (stream->Eof() == 0) {
-        ReadDatHeader(*stream, header);
+    for (DatHeaderWalk walk(*stream); walk.More();) {
+        walk.Next(header);
         if (wanted == 255 || header.type == wanted) entries.push_back(EntryOf(header));
-        SkipDatEntryData(*stream, header.storedSize);
     }
     stream->Close();
     return entries;

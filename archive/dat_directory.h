@@ -66,6 +66,27 @@ void ReadDatHeader(TStream& stream, DatHeader& header);
 // The same as a new entry record. Null only for a null stream.
 DatFileEntryPtr ReadDatEntryHeader(const StreamPtr& stream);
 
+// The walk of ReadDatHeader and SkipDatEntryData from header to header, with the same
+// headers, positions and errors, reading the stream in blocks of 64 KiB rather than once
+// per header; the stream is left at the position after the last entry's data.
+class DatHeaderWalk {
+public:
+    // From the stream's position; the stream must outlive the walk.
+    explicit DatHeaderWalk(TStream& stream);
+    // Whether the position is not the end of the stream (Eof() == 0).
+    bool More() const { return pos_ != size_; }
+    // ReadDatHeader at the position, then SkipDatEntryData over the entry's data.
+    void Next(DatHeader& header);
+
+private:
+    TStream& stream_;
+    int64_t pos_;
+    int64_t size_;
+    std::vector<uint8_t> block_;  // the stream's bytes from blockStart_ on
+    int64_t blockStart_ = 0;
+    int blockLength_ = 0;
+};
+
 // Moves the stream from the entry's first data byte over its FFileSize data bytes (a
 // Seek, no data read); a file stream may end up beyond its end. Returns the new Pos.
 int SkipDatEntryData(const StreamPtr& stream, const TDatFileEntry& entry);

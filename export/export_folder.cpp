@@ -48,17 +48,31 @@ std::optional<WriteFailure> ExportFolder::Write(const std::string& relative,
     return WriteBytesAtomically(PathOf(relative), bytes, cancel_);
 }
 
+namespace {
+
+// The writer of a temporary file: 0, or the errno of the failure (EIO when none is set).
+template <class Write>
+TemporaryWriter ErrnoWriter(Write&& write) {
+    return [&write](const std::string& temporary) {
+        errno = 0;
+        if (write(TextFromBytes(temporary))) return 0;
+        return errno != 0 ? errno : EIO;
+    };
+}
+
+}  // namespace
+
 std::optional<WriteFailure> ExportFolder::WritePicture(const std::string& relative,
                                                        const PixelImage& image,
                                                        PngFormat format) const {
-    return WriteFileAtomically(
-        PathOf(relative),
-        [&](const std::string& temporary) {
-            errno = 0;
-            if (WritePng(image, TextFromBytes(temporary), format)) return 0;
-            return errno != 0 ? errno : EIO;
-        },
-        cancel_);
+    auto write = [&](const Text& path) { return WritePng(image, path, format); };
+    return WriteFileAtomically(PathOf(relative), ErrnoWriter(write), cancel_);
+}
+
+std::optional<WriteFailure> ExportFolder::WritePicture(const std::string& relative,
+                                                       LevelPicture&& picture) const {
+    auto write = [&](const Text& path) { return WriteLevelPicturePng(std::move(picture), path); };
+    return WriteFileAtomically(PathOf(relative), ErrnoWriter(write), cancel_);
 }
 
 }  // namespace kelvarn

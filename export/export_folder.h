@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "export/atomic_file.h"
+#include "export/level_picture.h"
 #include "platform/png_io.h"
 
 namespace kelvarn {
@@ -27,6 +28,9 @@ public:
     std::optional<WriteFailure> Write(const std::string& relative, std::string_view bytes) const;
     std::optional<WriteFailure> WritePicture(const std::string& relative, const PixelImage& image,
                                              PngFormat format) const;
+    // A whole-level picture as an opaque PNG (its indexed form is taken over).
+    std::optional<WriteFailure> WritePicture(const std::string& relative,
+                                             LevelPicture&& picture) const;
 
     std::string PathOf(const std::string& relative) const { return root_ + "/" + relative; }
 

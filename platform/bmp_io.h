@@ -3,6 +3,7 @@
 #pragma once
 
 #include "archive/text.h"
+#include "platform/index_picture.h"
 #include "platform/pixel_image.h"
 
 namespace kelvarn {
@@ -11,5 +12,7 @@ namespace kelvarn {
 // dropped). False when the file cannot be written in full; a partly written file is then
 // removed.
 bool WriteBmp(const PixelImage& image, const Text& path);
+// The same from an index picture, each pixel's colour from its palette.
+bool WriteBmp(const IndexPicture& picture, const Text& path);
 
 }  // namespace kelvarn

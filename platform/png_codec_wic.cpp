@@ -146,8 +146,9 @@ bool UseIndexed(IWICImagingFactory* factory, IWICBitmapFrameEncode* frame,
            SUCCEEDED(frame->SetPalette(palette.get()));
 }
 
-// The PNG of the picture, or empty on any error.
-std::vector<uint8_t> Encode(const PixelImage& image, PngFormat format,
+// The PNG of a width x height picture, or empty on any error: the palette picture when
+// indexed is given (empty when WIC will not take the indexed format), else the image.
+std::vector<uint8_t> Encode(int width, int height, const PixelImage* image, PngFormat format,
                             const PngPalettePicture* indexed) {
     ComScope com;
     Com<IWICImagingFactory> factory;
@@ -160,22 +161,23 @@ std::vector<uint8_t> Encode(const PixelImage& image, PngFormat format,
         FAILED(encoder->Initialize(stream.get(), WICBitmapEncoderNoCache)) ||
         FAILED(encoder->CreateNewFrame(frame.out(), options.out())) ||
         FAILED(frame->Initialize(options.get())) ||
-        FAILED(frame->SetSize(UINT(image.Width()), UINT(image.Height()))))
+        FAILED(frame->SetSize(UINT(width), UINT(height))))
         return {};
 
     std::vector<uint8_t> rows;
     UINT stride = 0;
-    if (indexed && UseIndexed(factory.get(), frame.get(), *indexed)) {
-        rows = indexed->indices;
+    if (indexed) {
+        if (!UseIndexed(factory.get(), frame.get(), *indexed)) return {};
+        rows.assign(indexed->indices.begin(), indexed->indices.end());
         stride = static_cast<UINT>(indexed->stride);
     } else {
         WICPixelFormatGUID pixels =
             format == PngFormat::Rgba ? GUID_WICPixelFormat32bppRGBA : GUID_WICPixelFormat24bppBGR;
-        if (FAILED(frame->SetPixelFormat(&pixels))) return {};
-        rows = RowsIn(image, pixels, stride);
+        if (!image || FAILED(frame->SetPixelFormat(&pixels))) return {};
+        rows = RowsIn(*image, pixels, stride);
         if (rows.empty()) return {};
     }
-    if (FAILED(frame->WritePixels(UINT(image.Height()), stride, UINT(rows.size()), rows.data())) ||
+    if (FAILED(frame->WritePixels(UINT(height), stride, UINT(rows.size()), rows.data())) ||
         FAILED(frame->Commit()) || FAILED(encoder->Commit()))
         return {};
 
@@ -209,12 +211,52 @@ bool PngCodecWritesPalettes() {
     return true;
 }
 
-bool EncodePng(FILE* file, const PixelImage& image, PngFormat format,
-               const PngPalettePicture* palette) {
-    if (!file || image.Width() <= 0 || image.Height() <= 0) return false;
-    const std::vector<uint8_t> bytes =
-        Encode(image, format, format == PngFormat::Opaque ? palette : nullptr);
+namespace {
+
+// The palette picture as RGBA pixels (its packed indices looked up), for a WIC that will
+// not write the indexed formats.
+PixelImagePtr ExpandPalette(int width, int height, const PngPalettePicture& picture) {
+    PixelImagePtr image = CreatePixelImage(width, height);
+    if (!image || picture.palette.empty()) return nullptr;
+    const int depth = picture.bitDepth, perByte = 8 / depth, mask = (1 << depth) - 1;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = picture.indices.data() + size_t(y) * picture.stride;
+        uint8_t* to = image->Data() + size_t(y) * width * 4;
+        for (int x = 0; x < width; ++x, to += 4) {
+            const int shift = 8 - depth * (x % perByte + 1);
+            size_t index = (row[x / perByte] >> shift) & mask;
+            if (index >= picture.palette.size()) index = 0;
+            to[0] = picture.palette[index][0];
+            to[1] = picture.palette[index][1];
+            to[2] = picture.palette[index][2];
+            to[3] = 255;
+        }
+    }
+    return image;
+}
+
+bool WriteAll(FILE* file, const std::vector<uint8_t>& bytes) {
     return !bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+}
+
+}  // namespace
+
+bool EncodePng(FILE* file, const PixelImage& image, PngFormat format) {
+    if (!file || image.Width() <= 0 || image.Height() <= 0) return false;
+    return WriteAll(file, Encode(image.Width(), image.Height(), &image, format, nullptr));
+}
+
+bool EncodePalettePng(FILE* file, int width, int height, const PngPalettePicture& picture) {
+    if (!file || width <= 0 || height <= 0 ||
+        picture.indices.size() < picture.stride * static_cast<size_t>(height))
+        return false;
+    std::vector<uint8_t> bytes = Encode(width, height, nullptr, PngFormat::Opaque, &picture);
+    if (bytes.empty()) {
+        const PixelImagePtr expanded = ExpandPalette(width, height, picture);
+        if (!expanded) return false;
+        bytes = Encode(width, height, expanded.get(), PngFormat::Opaque, nullptr);
+    }
+    return WriteAll(file, bytes);
 }
 
 }  // namespace kelvarn

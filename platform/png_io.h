@@ -6,6 +6,7 @@
 #include <string>
 
 #include "archive/text.h"
+#include "platform/index_picture.h"
 #include "platform/pixel_image.h"
 
 namespace kelvarn {
@@ -27,5 +28,11 @@ enum class PngFormat {
 
 // Writes the picture; false when the file cannot be written.
 bool WritePng(const PixelImage& image, const Text& path, PngFormat format = PngFormat::Rgba);
+// Writes the index picture as PngFormat::Opaque writes its RGB pixels, straight from its
+// indices: indexed colour of the present palette entries, packed to the fewest bits they
+// allow (RGB where the codec writes no palettes). The picture's indices are packed in
+// place, so it is taken over (left empty). False when the file cannot be written or the
+// picture is empty.
+bool WriteIndexPng(IndexPicture&& picture, const Text& path);
 
 }  // namespace kelvarn

@@ -71,23 +71,23 @@ void RunList(const ListOptions& options) {
     }
     if (!CanOpenArchive(options.archive)) return;
     if (options.longForm) {
-        const std::string table = LongListing(
-            ReadDatDirectory(ArgText(options.archive), static_cast<int>(*type)));
+        const std::string table =
+            LongListing(ReadDatDirectory(ArgText(options.archive), static_cast<int>(*type)));
         WriteOutput("-", table.data(), table.size());
         return;
     }
     StreamPtr stream = OpenInputStream(ArgText(options.archive));
     if (!stream) return;
-    // One header at a time into fixed storage, the lines gathered in a buffer that is
-    // written out whenever it is nearly full.
+    // The headers read in blocks, one at a time into fixed storage, the lines gathered in
+    // a buffer that is written out whenever it is nearly full.
     const int wanted = static_cast<int>(*type);
     std::vector<char> buffer(64 * 1024 + kMaxListLine);
     char* const begin = buffer.data();
     char* const flushAt = begin + 64 * 1024;
     char* end = begin;
     DatHeader header;
-    while (stream->Eof() == 0) {
-        ReadDatHeader(*stream, header);
+    for (DatHeaderWalk walk(*stream); walk.More();) {
+        walk.Next(header);
         if (wanted == 255 || header.type == wanted) {
             end = ListLine(end, header);
             if (end >= flushAt) {
@@ -95,7 +95,6 @@ void RunList(const ListOptions& options) {
                 end = begin;
             }
         }
-        SkipDatEntryData(*stream, header.storedSize);
     }
     stream->Close();
     WriteOutput("-", begin, static_cast<size_t>(end - begin));

@@ -5,12 +5,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/level_loading.h"
 #include "export/level_picture.h"
-#include "platform/bmp_io.h"
 #include "platform/message_box.h"
-#include "platform/png_io.h"
 #include "platform/process.h"
 #include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/level_argument.h"
@@ -53,13 +52,12 @@ void RunRender(const RenderOptions& options) {
         return;
     }
 
-    const PixelImagePtr picture =
-        DrawWholeLevel(level, options.flags ? LoadToolFlagDigits() : nullptr, options.flags);
-    if (IsBmpName(options.output)) {
-        if (!WriteBmp(*picture, ArgText(options.output))) Fail("cannot write " + options.output);
-        return;
-    }
-    WritePicture(*picture, options.output, PngFormat::Opaque);
+    LevelPicture picture =
+        DrawLevelPicture(level, options.flags ? LoadToolFlagDigits() : nullptr, options.flags);
+    const bool written = IsBmpName(options.output)
+                             ? WriteLevelPictureBmp(picture, ArgText(options.output))
+                             : WriteLevelPicturePng(std::move(picture), ArgText(options.output));
+    if (!written) Fail("cannot write " + options.output);
 }
 
 }  // namespace

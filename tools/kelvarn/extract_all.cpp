@@ -31,6 +31,8 @@ bool WriteEntryFile(const std::string& path, const uint8_t* data, size_t size) {
         Fail("cannot write " + path);
         return false;
     }
+    // Written in one piece: no stdio buffer in between.
+    std::setvbuf(f, nullptr, _IONBF, 0);
     bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
     ok = std::fclose(f) == 0 && ok;
     if (!ok) {
@@ -59,17 +61,15 @@ void ExtractAll(const std::string& archive, std::optional<int> type, const std::
     names.Reserve("index");
     Json entries = Json::array();
     const std::string prefix = folder + "/";
+    DatEntryReader reader;
     while (stream->Eof() == 0) {
         DatFileEntryPtr entry = ReadDatEntryHeader(stream);
         if (!type || entry->FType == *type) {
-            MemoryStreamPtr data = ExtractDatEntry(stream, stream->Pos(), *entry);
+            const DatEntryReader::Bytes data = reader.Extract(stream, stream->Pos(), *entry);
             const std::string file =
                 names.Claim(entry->FFileName + u"." + TextFromBytes(std::to_string(entry->FType))) +
                 ".bin";
-            const bool written = WriteEntryFile(prefix + file, data ? data->Data() : nullptr,
-                                                data ? static_cast<size_t>(data->Size()) : 0);
-            if (data) data->Close();
-            if (!written) break;
+            if (!WriteEntryFile(prefix + file, data.data, data.size)) break;
             entries.push_back(
                 {{"name", Utf8FromText(entry->FFileName)}, {"type", entry->FType}, {"file", file}});
         }
