@@ -105,7 +105,7 @@ void SdlKeyboard::Handle(const SDL_Event& event) {
             return;
         case SDL_MOUSEWHEEL:
             pointer_.Wheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y
-                                                                            : event.wheel.y);
+                                                                           : event.wheel.y);
             return;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
