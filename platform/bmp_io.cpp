@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/process.h"
+
 namespace kelvarn {
 
 namespace {
@@ -46,8 +48,7 @@ bool WriteBmpRows(int w, int h, const Text& path, FillRow&& fillRow) {
     Put32(head, 0);
     Put32(head, 0);
 
-    const std::string file = BytesFromText(path);
-    std::FILE* f = std::fopen(file.c_str(), "wb");
+    std::FILE* f = OpenStdioFile(path, "wb");
     if (!f) return false;
     bool ok = std::fwrite(head.data(), 1, head.size(), f) == head.size();
     const int blockRows = static_cast<int>(std::max<size_t>(1, (size_t{1} << 20) / rowBytes));
@@ -60,7 +61,7 @@ bool WriteBmpRows(int w, int h, const Text& path, FillRow&& fillRow) {
         ok = std::fwrite(block.data(), 1, filled, f) == filled;
     }
     ok = std::fclose(f) == 0 && ok;
-    if (!ok) std::remove(file.c_str());
+    if (!ok) RemoveRegularFile(path);
     return ok;
 }
 

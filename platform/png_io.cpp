@@ -2,14 +2,13 @@
 // the codec of the build (png_codec.h) reads and writes the bytes.
 #include "platform/png_io.h"
 
-#include <sys/stat.h>
-
 #include <bit>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "platform/png_codec.h"
+#include "platform/process.h"
 
 namespace kelvarn {
 
@@ -26,19 +25,19 @@ PixelImagePtr ReadPngFile(FILE* file, size_t fileSize) {
 }  // namespace
 
 PixelImagePtr ReadPng(const Text& path) {
-    FILE* file = std::fopen(BytesFromText(path).c_str(), "rb");
-    struct stat info;
+    FILE* file = OpenStdioFile(path, "rb");
+    uint64_t size = 0;
     if (!file) return nullptr;
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (!RegularFileSize(file, size) || size > SIZE_MAX) {
         std::fclose(file);
         return nullptr;
     }
-    return ReadPngFile(file, static_cast<size_t>(info.st_size));
+    return ReadPngFile(file, static_cast<size_t>(size));
 }
 
 PixelImagePtr ReadPngMemory(const void* data, size_t size) {
     if (!data || size == 0) return nullptr;
-    return ReadPngFile(fmemopen(const_cast<void*>(data), size, "rb"), size);
+    return DecodePngMemory(data, size);
 }
 
 namespace {
@@ -148,13 +147,11 @@ IndexedPicture IndexColours(const PixelImage& image) {
 // is removed on failure (devices and the like are left alone).
 template <class Encode>
 bool WritePngFile(const Text& path, Encode&& encode) {
-    const std::string file = BytesFromText(path);
-    FILE* out = std::fopen(file.c_str(), "wb");
+    FILE* out = OpenStdioFile(path, "wb");
     if (!out) return false;
     bool ok = encode(out);
     if (std::fclose(out) != 0) ok = false;
-    struct stat info;
-    if (!ok && stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode)) std::remove(file.c_str());
+    if (!ok) RemoveRegularFile(path);
     return ok;
 }
 

@@ -10,7 +10,9 @@
 #include "archive/dat_directory.h"
 #include "archive/dat_entry.h"
 #include "archive/text_format.h"
+#include "export/file_system.h"
 #include "export/safe_names.h"
+#include "platform/process.h"
 #include "tools/kelvarn/tool_common.h"
 
 namespace kelvarn::tool {
@@ -23,8 +25,8 @@ using Json = nlohmann::ordered_json;
 // in its place is never followed out of the folder (and no old contents need writing
 // back). On failure removes what was written and fails with a message.
 bool WriteEntryFile(const std::string& path, const uint8_t* data, size_t size) {
-    std::remove(path.c_str());
-    std::FILE* f = std::fopen(path.c_str(), "wbx");
+    RemoveFile(path);
+    std::FILE* f = OpenStdioFile(ArgText(path), "wbx");
     if (!f) {
         Fail("cannot write " + path);
         return false;
@@ -34,7 +36,7 @@ bool WriteEntryFile(const std::string& path, const uint8_t* data, size_t size) {
     bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
     ok = std::fclose(f) == 0 && ok;
     if (!ok) {
-        std::remove(path.c_str());
+        RemoveFile(path);
         Fail("cannot write " + path);
     }
     return ok;
@@ -43,9 +45,10 @@ bool WriteEntryFile(const std::string& path, const uint8_t* data, size_t size) {
 }  // namespace
 
 void ExtractAll(const std::string& archive, std::optional<int> type, const std::string& folder) {
+    const std::filesystem::path where = FileSystemPath(ArgText(folder));
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (!std::filesystem::is_directory(folder)) {
+    std::filesystem::create_directories(where, error);
+    if (!std::filesystem::is_directory(where, error)) {
         Fail("cannot make the folder " + folder);
         return;
     }
@@ -75,7 +78,8 @@ void ExtractAll(const std::string& archive, std::optional<int> type, const std::
     stream->Close();
     if (ExitStatus() != 0) return;
     Json index;
-    index["archive"] = std::filesystem::path(archive).filename().string();
+    index["archive"] =
+        BytesFromText(TextFromFileSystemPath(FileSystemPath(ArgText(archive)).filename()));
     index["entries"] = std::move(entries);
     const std::string text = index.dump(1) + "\n";
     WriteEntryFile(prefix + "index.json", reinterpret_cast<const uint8_t*>(text.data()),

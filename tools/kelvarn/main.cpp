@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "archive/dat_directory.h"
 #include "archive/stream.h"
+#include "platform/process.h"
 #include "tools/kelvarn/command_line.h"
 #include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/tool_common.h"
@@ -34,10 +36,21 @@ std::string StreamErrorText(const CLI::App& app, const std::exception& e) {
 
 int main(int argc, char** argv) {
     using namespace kelvarn::tool;
+    // Names and paths as UTF-8 on every system; output bytes as written (LF line ends on
+    // Windows too).
+    std::vector<std::string> arguments = kelvarn::ProgramArguments(argc, argv);
+    std::vector<char*> utf8Argv;
+    for (std::string& a : arguments) utf8Argv.push_back(a.data());
+    utf8Argv.push_back(nullptr);
+    const int count = static_cast<int>(arguments.size());
+    kelvarn::UseBinaryStandardStreams();
     CLI::App app{"kelvarn: read Kelvarn game DAT archives, their levels and pictures"};
     app.name("kelvarn");
     app.require_subcommand(1);
     SetCommandLineConventions(app, "kelvarn " KELVARN_VERSION);
+    // Options as on every system: on Windows too an argument that starts with a slash is
+    // a path (Z:/... or /tmp/... under Wine), not an option.
+    app.allow_windows_style_options(false);
     AddArchiveCommands(app);
     AddInfoCommands(app);
     AddGraphicsCommands(app);
@@ -46,7 +59,9 @@ int main(int argc, char** argv) {
     AddInspectCommands(app);
     AddViewCommands(app);
     AddExportCommands(app);
-    AddImportCommands(app);
+#ifdef KELVARN_IMPORT
+    AddImportCommands(app);  // not in a build without the import library (Windows)
+#endif
     AddGeneralCommands(app);
     AddHelpCommand(app);
     app.footer(
@@ -54,18 +69,20 @@ int main(int argc, char** argv) {
         "command.\n"
         "Exit status: 0 on success; 1 when the arguments are wrong or what was asked for is "
         "not there; 255 when the archive cannot be read (a stream error).");
-    if (const std::optional<int> status = RejectUnknownCommand(app, argc, argv)) return *status;
+    if (const std::optional<int> status = RejectUnknownCommand(app, count, utf8Argv.data()))
+        return *status;
     try {
-        app.parse(argc, argv);
+        app.parse(count, utf8Argv.data());
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? 0 : 1;
     } catch (const kelvarn::TStreamException& e) {
-        // A stream error ends the tool as it ends the viewer.
+        // A stream error ends the tool as it ends the viewer: status 255, also on
+        // Windows, whose exit codes are not cut to 8 bits.
         std::fprintf(stderr, "%s\n", StreamErrorText(app, e).c_str());
-        std::exit(-1);
+        std::exit(255);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
-        std::exit(-1);
+        std::exit(255);
     }
     return ExitStatus();
 }

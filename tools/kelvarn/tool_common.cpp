@@ -101,7 +101,7 @@ bool CanOpenInput(const std::string& path) {
 
 bool WriteOutput(const std::string& path, const void* data, size_t size) {
     bool toStdout = path.empty() || path == "-";
-    std::FILE* f = toStdout ? stdout : std::fopen(path.c_str(), "wb");
+    std::FILE* f = toStdout ? stdout : OpenStdioFile(ArgText(path), "wb");
     if (!f) {
         Fail("cannot write " + path);
         return false;
