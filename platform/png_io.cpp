@@ -3,6 +3,8 @@
 // caller of the function that holds the setjmp, and is released the normal way.
 #include "platform/png_io.h"
 
+#include "platform/output_file.h"
+
 #include <png.h>
 #include <sys/stat.h>
 #include <zlib.h>
@@ -207,7 +209,7 @@ IndexedPicture IndexColours(const PixelImage& image) {
 }
 
 struct WriteState {
-    FILE* file = nullptr;
+    std::vector<uint8_t>* bytes = nullptr;
     png_structp png = nullptr;
     png_infop info = nullptr;
     const PixelImage* image = nullptr;
@@ -216,12 +218,18 @@ struct WriteState {
     std::vector<png_bytep> rows;
 };
 
+void AppendBytes(png_structp png, png_bytep data, png_size_t size) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    bytes->insert(bytes->end(), data, data + size);
+}
+void NoFlush(png_structp) {}
+
 bool WritePngFrom(WriteState* state) {
     png_structp png = state->png;
     png_infop info = state->info;
     if (setjmp(png_jmpbuf(png))) return false;
 
-    png_init_io(png, state->file);
+    png_set_write_fn(png, state->bytes, AppendBytes, NoFlush);
     const PixelImage& image = *state->image;
     const auto width = static_cast<png_uint_32>(image.Width());
     const auto height = static_cast<png_uint_32>(image.Height());
@@ -262,26 +270,29 @@ bool WritePngFrom(WriteState* state) {
 
 }  // namespace
 
-bool WritePng(const PixelImage& image, const Text& path, PngFormat format) {
-    if (image.Width() <= 0 || image.Height() <= 0) return false;
+std::vector<uint8_t> EncodePng(const PixelImage& image, PngFormat format) {
+    std::vector<uint8_t> bytes;
+    if (image.Width() <= 0 || image.Height() <= 0) return bytes;
     WriteState state;
+    state.bytes = &bytes;
     state.image = &image;
     state.format = format;
     if (format == PngFormat::Opaque) state.indexed = IndexColours(image);
-
-    const std::string file = BytesFromText(path);
-    state.file = std::fopen(file.c_str(), "wb");
-    if (!state.file) return false;
     bool ok = false;
     state.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
     if (state.png) state.info = png_create_info_struct(state.png);
     if (state.info) ok = WritePngFrom(&state);
     png_destroy_write_struct(&state.png, &state.info);
-    if (std::fclose(state.file) != 0) ok = false;
-    // A half-written file is worse than none; devices and the like are left alone.
-    struct stat info;
-    if (!ok && stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode)) std::remove(file.c_str());
-    return ok;
+    if (!ok) bytes.clear();
+    return bytes;
+}
+
+bool WritePng(const PixelImage& image, const Text& path, PngFormat format) {
+    const std::vector<uint8_t> bytes = EncodePng(image, format);
+    if (bytes.empty()) return false;
+    std::string error;
+    std::unique_ptr<OutputFile> out = OutputFile::Open(BytesFromText(path), error);
+    return out && out->Write(bytes.data(), bytes.size()) && out->Commit();
 }
 
 }  // namespace kelvarn

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "archive/text.h"
 #include "platform/pixel_image.h"
@@ -25,7 +26,10 @@ enum class PngFormat {
              // alpha is dropped
 };
 
-// Writes the picture; false when the file cannot be written.
+// The picture as PNG bytes; empty for a picture without pixels.
+std::vector<uint8_t> EncodePng(const PixelImage& image, PngFormat format = PngFormat::Rgba);
+// Writes the picture as an OutputFile (complete or not at all); false when the file
+// cannot be written.
 bool WritePng(const PixelImage& image, const Text& path, PngFormat format = PngFormat::Rgba);
 
 }  // namespace kelvarn

@@ -247,10 +247,10 @@ TEST_F(GeneralCommands, PlanarEncodeRefusesWidthsThatAreNoMultipleOfEight) {
 TEST_F(GeneralCommands, PlanarEncodeUnwritableOutputShowsTheMessage) {
     const std::string png = dir.File("in.png");
     ASSERT_TRUE(WritePng(*CreatePixelImage(8, 1), TextFromBytes(png)));
-    ToolRun run = RunTool(
-        {"planar", "encode", png, "--layout", "interleaved", "-o", dir.File("no/such/dir/out")});
+    const std::string out = dir.File("no/such/dir/out");
+    ToolRun run = RunTool({"planar", "encode", png, "--layout", "interleaved", "-o", out});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("ERROR: writing output\n"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err, "kelvarn: cannot write " + out + ": No such file or directory\n");
 }
 
 // Each layout with its options decodes what the library decodes from the same bytes.

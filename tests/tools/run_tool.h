@@ -61,9 +61,10 @@ inline bool WriteFileBytes(const std::string& path, const std::string& bytes) {
 }
 
 // Runs program with args (argv[1..]), feeding input to its standard input. Output goes
-// through temporary files, so any amount of it is captured without deadlock.
+// through temporary files, so any amount of it is captured without deadlock; with
+// stdoutPath, standard output goes to that file or device instead (out stays empty).
 inline ToolRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                          const std::string& input = {}) {
+                          const std::string& input = {}, const std::string& stdoutPath = {}) {
     ToolRun run;
     ScratchDir scratch;
     const std::string inPath = scratch.File("stdin"), outPath = scratch.File("stdout"),
@@ -79,7 +80,8 @@ inline ToolRun RunProgram(const std::string& program, const std::vector<std::str
     if (pid < 0) return run;
     if (pid == 0) {
         int in = ::open(inPath.c_str(), O_RDONLY);
-        int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int out = stdoutPath.empty() ? ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
+                                     : ::open(stdoutPath.c_str(), O_WRONLY);
         int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (in < 0 || out < 0 || err < 0) ::_exit(127);
         ::dup2(in, 0);

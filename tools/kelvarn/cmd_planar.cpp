@@ -125,24 +125,21 @@ void RunEncode(const EncodeOptions& o) {
         Fail("cannot read a PNG picture from " + o.input);
         return;
     }
-    StreamPtr stdoutStream;
-    StreamSource target = ArgText(o.output);
-    if (o.output.empty() || o.output == "-") {
-        stdoutStream = OpenByteOutput(o.output);
-        target = stdoutStream;
-    }
+    StreamPtr out = OpenByteOutput(o.output);
+    if (!out) return;
     // The encoders report through the message box service (standard error here).
     auto counter = std::make_shared<ErrorCounter>();
     SetMessageBoxService(counter);
     {
         PaletteScope palette(o.palette);
         if (interleaved)
-            EncodeInterleavedPlanes(image, uint8_t(*options), target);
+            EncodeInterleavedPlanes(image, uint8_t(*options), out);
         else
-            EncodePlanes(image, target);
+            EncodePlanes(image, out);
     }
     counter->Uninstall();
-    if (stdoutStream) stdoutStream->Close();
+    // A picture that cannot be encoded leaves no file: the output is dropped unclosed.
+    if (image->Width() % 8 == 0) out->Close();
     if (image->Width() % 8 != 0)
         Fail("the picture is " + std::to_string(image->Width()) +
              " pixels wide, not a multiple of 8; nothing written");

@@ -64,8 +64,7 @@ void RunRender(const RenderOptions& options) {
     DrawLevelContents(view);
     SetScreenCanvas(previous);
 
-    if (!WritePng(canvas->Picture(), ArgText(options.output), PngFormat::Opaque))
-        Fail("cannot write " + options.output);
+    WritePicture(canvas->Picture(), options.output, PngFormat::Opaque);
 }
 
 }  // namespace

@@ -90,8 +90,7 @@ void RunView(const ViewOptions& options) {
     DrawLevel();
     SetScreenCanvas(nullptr);
 
-    if (!WritePng(canvas->Picture(), ArgText(options.output), PngFormat::Opaque))
-        Fail("cannot write " + options.output);
+    WritePicture(canvas->Picture(), options.output, PngFormat::Opaque);
 }
 
 }  // namespace

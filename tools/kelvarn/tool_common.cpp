@@ -3,9 +3,12 @@
 
 #include <climits>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "app/viewer.h"
 #include "archive/stream.h"
+#include "platform/output_file.h"
 #include "platform/png_io.h"
 #include "platform/process.h"
 
@@ -93,23 +96,29 @@ bool CanOpenInput(const std::string& path) {
     return InputOpens(path, "cannot open " + path);
 }
 
-bool WriteOutput(const std::string& path, const void* data, size_t size) {
-    bool toStdout = path.empty() || path == "-";
-    std::FILE* f = toStdout ? stdout : std::fopen(path.c_str(), "wb");
-    if (!f) {
-        Fail("cannot write " + path);
-        return false;
-    }
-    bool ok = std::fwrite(data, 1, size, f) == size;
-    ok = (toStdout ? std::fflush(f) : std::fclose(f)) == 0 && ok;
-    if (!ok) Fail("cannot write " + (toStdout ? std::string("standard output") : path));
-    return ok;
+std::string OutputName(const std::string& path) {
+    return path.empty() || path == "-" ? "standard output" : path;
 }
 
-bool WritePicture(const PixelImage& image, const std::string& path) {
-    if (WritePng(image, ArgText(path), PngFormat::Rgba)) return true;
-    Fail("cannot write " + path);
+void FailWrite(const std::string& path, const std::string& reason) {
+    Fail("cannot write " + OutputName(path) + ": " + reason);
+}
+
+bool WriteOutput(const std::string& path, const void* data, size_t size) {
+    std::string error;
+    std::unique_ptr<OutputFile> out = OutputFile::Open(path, error);
+    if (out && out->Write(data, size) && out->Commit()) return true;
+    FailWrite(path, out ? out->Error() : error);
     return false;
+}
+
+bool WritePicture(const PixelImage& image, const std::string& path, PngFormat format) {
+    const std::vector<uint8_t> bytes = EncodePng(image, format);
+    if (bytes.empty()) {
+        Fail("cannot encode the picture as PNG for " + OutputName(path));
+        return false;
+    }
+    return WriteOutput(path, bytes.data(), bytes.size());
 }
 
 ImagePtr LoadToolFlagDigits() {

@@ -10,6 +10,7 @@
 #include "archive/text.h"
 #include "platform/image.h"
 #include "platform/pixel_image.h"
+#include "platform/png_io.h"
 
 namespace kelvarn::tool {
 
@@ -43,13 +44,21 @@ std::optional<int> IntArgument(const std::string& text, const std::string& optio
 bool CanOpenArchive(const std::string& path);
 bool CanOpenInput(const std::string& path);
 
-// Writes bytes to the file, or to standard output when path is empty or "-".
-// False (with a message) when the file cannot be written.
+// "standard output" for the paths "" and "-", else the path.
+std::string OutputName(const std::string& path);
+// Fails with "cannot write NAME: REASON" (REASON the strerror text).
+void FailWrite(const std::string& path, const std::string& reason);
+
+// Writes bytes as an OutputFile: to standard output when path is "" or "-", to a device
+// or pipe directly, to a regular file under a temporary name renamed when complete.
+// False, with "cannot write NAME: REASON", when any write, flush, close or the rename
+// fails; no half-written file is then left under the name.
 bool WriteOutput(const std::string& path, const void* data, size_t size);
 
-// Writes the picture as an RGBA PNG (alpha kept exactly); fails with a message when it
-// cannot.
-bool WritePicture(const PixelImage& image, const std::string& path);
+// Writes the picture as PNG (RGBA, alpha kept exactly, unless format says otherwise) in
+// the way of WriteOutput.
+bool WritePicture(const PixelImage& image, const std::string& path,
+                  PngFormat format = PngFormat::Rgba);
 
 // The digit cells of the flag overlay from hexdigits.png beside the tool, with the
 // default image flags; absent when the file is missing or too small, and the overlay then

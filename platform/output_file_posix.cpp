@@ -1,0 +1,142 @@
+// OutputFile over POSIX descriptors: mkstemp beside the final name, fsync, rename.
+#include "platform/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace kelvarn {
+
+namespace {
+
+constexpr size_t kBufferSize = 64 * 1024;
+
+// The permission bits a new file gets from open(..., 0666): umask applied.
+mode_t NewFileMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+// The path that a symbolic link leads to, so that the link stays a link and its target
+// gets the new contents; the path itself otherwise (also for a dangling link).
+std::string FinalPath(const std::string& path) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+}  // namespace
+
+std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, std::string& error) {
+    error.clear();
+    if (path.empty() || path == "-") {
+        std::fflush(stdout);  // text printed through stdio comes first
+        return std::unique_ptr<OutputFile>(new OutputFile(1, false, "", ""));
+    }
+    const std::string final = FinalPath(path);
+    struct stat info;
+    const bool exists = stat(final.c_str(), &info) == 0;
+    if (exists && S_ISDIR(info.st_mode)) {
+        error = std::strerror(EISDIR);
+        return nullptr;
+    }
+    if (exists && !S_ISREG(info.st_mode)) {
+        // A device, pipe or socket: written as it is, never replaced.
+        const int fd = open(final.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) {
+            error = std::strerror(errno);
+            return nullptr;
+        }
+        return std::unique_ptr<OutputFile>(new OutputFile(fd, true, "", final));
+    }
+    const size_t slash = final.rfind('/');
+    const std::string dir = slash == std::string::npos ? "" : final.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? final : final.substr(slash + 1);
+    std::string temporary = dir + "." + base + ".XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return nullptr;
+    }
+    // The finished file has the permissions of the file it replaces, or of a new file.
+    if (fchmod(fd, exists ? info.st_mode & 07777 : NewFileMode()) != 0) {
+        error = std::strerror(errno);
+        close(fd);
+        unlink(temporary.c_str());
+        return nullptr;
+    }
+    return std::unique_ptr<OutputFile>(new OutputFile(fd, true, temporary, final));
+}
+
+OutputFile::OutputFile(int fd, bool ownsFd, std::string temporary, std::string final)
+    : fd_(fd), ownsFd_(ownsFd), temporary_(std::move(temporary)), final_(std::move(final)) {
+    buffer_.reserve(kBufferSize);
+}
+
+OutputFile::~OutputFile() {
+    if (!done_) Discard();
+}
+
+void OutputFile::Fail(int errorNumber) {
+    if (error_.empty()) error_ = std::strerror(errorNumber);
+}
+
+bool OutputFile::WriteOut(const uint8_t* data, size_t size) {
+    while (size > 0 && error_.empty()) {
+        const ssize_t n = write(fd_, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            Fail(n < 0 ? errno : ENOSPC);
+            break;
+        }
+        data += n;
+        size -= size_t(n);
+    }
+    return error_.empty();
+}
+
+bool OutputFile::Write(const void* data, size_t size) {
+    if (!error_.empty() || done_) return false;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    if (buffer_.size() + size > kBufferSize) {
+        if (!WriteOut(buffer_.data(), buffer_.size())) return false;
+        buffer_.clear();
+        if (size >= kBufferSize) return WriteOut(bytes, size);
+    }
+    buffer_.insert(buffer_.end(), bytes, bytes + size);
+    return true;
+}
+
+bool OutputFile::Commit() {
+    if (done_) return error_.empty();
+    if (WriteOut(buffer_.data(), buffer_.size())) buffer_.clear();
+    // A regular file is on the disk before it takes the final name.
+    if (error_.empty() && !temporary_.empty() && fsync(fd_) != 0) Fail(errno);
+    if (ownsFd_) {
+        if (close(fd_) != 0 && error_.empty()) Fail(errno);
+        ownsFd_ = false;
+    }
+    if (error_.empty() && !temporary_.empty() && rename(temporary_.c_str(), final_.c_str()) != 0)
+        Fail(errno);
+    if (!error_.empty()) Discard();
+    done_ = true;
+    return error_.empty();
+}
+
+void OutputFile::Discard() {
+    if (ownsFd_) close(fd_);
+    ownsFd_ = false;
+    if (!temporary_.empty()) unlink(temporary_.c_str());
+    temporary_.clear();
+    done_ = true;
+}
+
+}  // namespace kelvarn
