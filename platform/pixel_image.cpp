@@ -49,8 +49,7 @@ void PixelImage::Fill(uint32_t argb) {
 }
 
 PixelImagePtr CreatePixelImage(int width, int height) {
-    if (width <= 0 || height <= 0 || width > kMaxPixelImageSide || height > kMaxPixelImageSide)
-        return nullptr;
+    if (!FitsPixelImage(width, height)) return nullptr;
     return std::make_shared<PixelImage>(width, height);
 }
 

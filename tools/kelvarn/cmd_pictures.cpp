@@ -26,6 +26,12 @@ struct PicOptions {
 void RunPic(const PicOptions& o) {
     MemoryStreamPtr in = LoadInputFile(o.input);
     if (!in) return;
+    // The size in the header is refused before the decoder allocates anything.
+    if (in->Size() >= 8 && in->ReadString(4) == Text(u"PIC\0", 4)) {
+        const int widthBytes = in->ReadShort(), height = in->ReadShort();
+        if (!PictureFits(int64_t(widthBytes) * 8, height, o.input)) return;
+    }
+    in->Seek(0);
     PixelImagePtr image;
     {
         PaletteScope palette(o.palette);
@@ -109,6 +115,9 @@ void WritePicsImage(const PicsOptions& o, const TPicsStructure& pics, const Stre
         return;
     }
     const ImageEntryPtr& entry = pics.Images[size_t(*index)];
+    if (!PictureFits(int64_t(entry->Width) * (o.cga ? 4 : 8), entry->Height,
+                     o.input + ": image " + o.image))
+        return;
     PixelImagePtr image;
     if (o.cga) {
         image = DecodeCgaImageEntry(file, entry, int32_t(*base));
@@ -160,7 +169,9 @@ void RunRlePicture(const RlePictureOptions& o) {
     const auto widthBytes =
         NumberArgument(o.widthBytes, "--width-bytes", 1, kMaxPixelImageSide / 8);
     const auto height = NumberArgument(o.height, "--height", 1, kMaxPixelImageSide);
-    if (!widthBytes || !height || !CanOpenInput(o.input)) return;
+    if (!widthBytes || !height || !PictureFits(*widthBytes * 8, *height, o.input) ||
+        !CanOpenInput(o.input))
+        return;
     PixelImagePtr image;
     {
         PaletteScope palette(o.palette);

@@ -63,7 +63,9 @@ void RunDecode(const DecodeOptions& o) {
     const auto options = NumberArgument(o.options, "--options", 0, 255);
     const auto start = NumberArgument(o.start, "--start", -1, INT_MAX);
     const auto planeSize = NumberArgument(o.planeSize, "--plane-size", INT_MIN, INT_MAX);
-    if (!widthBytes || !height || !options || !start || !planeSize) return;
+    if (!widthBytes || !height || !options || !start || !planeSize ||
+        !PictureFits(*widthBytes * layout.pixelsPerByte, *height, o.input))
+        return;
 
     MemoryStreamPtr in = LoadInputFile(o.input);
     if (!in) return;
@@ -122,7 +124,9 @@ void RunEncode(const EncodeOptions& o) {
     if (!options) return;
     PixelImagePtr image = ReadPng(ArgText(o.input));
     if (!image) {
-        Fail("cannot read a PNG picture from " + o.input);
+        Fail("cannot read a PNG picture from " + o.input + " (damaged, or larger than " +
+             std::to_string(kMaxPixelImageSide) + " pixels a side or " +
+             std::to_string(kMaxPixelImagePixels) + " pixels)");
         return;
     }
     StreamPtr out = OpenByteOutput(o.output);

@@ -96,6 +96,14 @@ bool CanOpenInput(const std::string& path) {
     return InputOpens(path, "cannot open " + path);
 }
 
+bool PictureFits(int64_t width, int64_t height, const std::string& context) {
+    if (FitsPixelImage(width, height)) return true;
+    Fail(context + ": a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+         " pixels is larger than the limit of " + std::to_string(kMaxPixelImageSide) +
+         " pixels a side and " + std::to_string(kMaxPixelImagePixels) + " pixels");
+    return false;
+}
+
 std::string OutputName(const std::string& path) {
     return path.empty() || path == "-" ? "standard output" : path;
 }

@@ -44,6 +44,11 @@ std::optional<int> IntArgument(const std::string& text, const std::string& optio
 bool CanOpenArchive(const std::string& path);
 bool CanOpenInput(const std::string& path);
 
+// Whether a picture of width x height pixels can be made; otherwise fails with "a
+// picture of W x H pixels is larger than the limit of 16384 pixels a side and 67108864
+// pixels", after the context given (a file name or an image).
+bool PictureFits(int64_t width, int64_t height, const std::string& context);
+
 // "standard output" for the paths "" and "-", else the path.
 std::string OutputName(const std::string& path);
 // Fails with "cannot write NAME: REASON" (REASON the strerror text).
