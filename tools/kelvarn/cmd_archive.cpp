@@ -33,7 +33,8 @@ void RunList(const ListOptions& options) {
     std::string lines;
     for (const DatFileEntryPtr& e : entries) {
         lines += std::to_string(e->FType) + '\t' + std::to_string(e->FFileSize) + '\t' +
-                 std::to_string(e->FDecompressedSize) + '\t' + Utf8FromText(e->FFileName) + '\n';
+                 std::to_string(e->FDecompressedSize) + '\t' +
+                 ForOutput("-", Utf8FromText(e->FFileName)) + '\n';
     }
     WriteOutput("-", lines.data(), lines.size());
 }

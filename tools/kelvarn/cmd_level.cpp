@@ -60,7 +60,7 @@ void RunLevel(const LevelOptions& options) {
                  options.archive);
         return;
     }
-    const std::string text = LevelJson(*map).dump() + "\n";
+    const std::string text = ForOutput("-", LevelJson(*map).dump()) + "\n";
     WriteOutput("-", text.data(), text.size());
 }
 

@@ -155,7 +155,7 @@ void RunPics(const PicsOptions& o) {
         WritePicsImage(o, *pics, file);
         return;
     }
-    const std::string text = PicsJson(*pics).dump() + "\n";
+    const std::string text = ForOutput(o.output, PicsJson(*pics).dump()) + "\n";
     WriteOutput(o.output, text.data(), text.size());
 }
 

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <cstdlib>
 #include <exception>
+#include <string>
 
+#include "platform/terminal.h"
 #include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/tool_common.h"
 
@@ -47,7 +49,8 @@ int main(int argc, char** argv) {
         return FinishStandardOutput(app.exit(e) == 0 ? 0 : 1);
     } catch (const std::exception& e) {
         // A stream error (or another runtime error) ends the tool as it ends the viewer.
-        std::fprintf(stderr, "%s\n", e.what());
+        const std::string text = kelvarn::ForStream(kelvarn::StandardStream::Error, e.what());
+        std::fprintf(stderr, "%s\n", text.c_str());
         std::exit(-1);
     }
     return FinishStandardOutput(ExitStatus());

@@ -11,6 +11,7 @@
 #include "platform/output_file.h"
 #include "platform/png_io.h"
 #include "platform/process.h"
+#include "platform/terminal.h"
 
 namespace kelvarn::tool {
 
@@ -35,7 +36,8 @@ int& ExitStatus() {
 }
 
 void Fail(const std::string& message) {
-    std::fprintf(stderr, "kelvarn: %s\n", message.c_str());
+    const std::string line = ForStream(StandardStream::Error, message);
+    std::fprintf(stderr, "kelvarn: %s\n", line.c_str());
     ExitStatus() = 1;
 }
 
@@ -102,6 +104,11 @@ bool PictureFits(int64_t width, int64_t height, const std::string& context) {
          " pixels is larger than the limit of " + std::to_string(kMaxPixelImageSide) +
          " pixels a side and " + std::to_string(kMaxPixelImagePixels) + " pixels");
     return false;
+}
+
+std::string ForOutput(const std::string& path, std::string_view text) {
+    const bool toStdout = path.empty() || path == "-";
+    return toStdout ? ForStream(StandardStream::Output, text) : std::string(text);
 }
 
 std::string OutputName(const std::string& path) {

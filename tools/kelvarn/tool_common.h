@@ -49,6 +49,10 @@ bool CanOpenInput(const std::string& path);
 // pixels", after the context given (a file name or an image).
 bool PictureFits(int64_t width, int64_t height, const std::string& context);
 
+// The text as it goes to the output: when that is standard output and a terminal,
+// control characters show as \xNN (EscapeControls); files and pipes get it unchanged.
+std::string ForOutput(const std::string& path, std::string_view text);
+
 // "standard output" for the paths "" and "-", else the path.
 std::string OutputName(const std::string& path);
 // Fails with "cannot write NAME: REASON" (REASON the strerror text).
