@@ -1,0 +1,90 @@
+// Fuzzes the level loading as the viewer runs it: the input is a whole archive, written
+// to a file of the fuzzer's own (the viewer reads archives through the file stream); the
+// directory walk lists its levels, and the first two are loaded (map, three tile sets,
+// one sprite per actor) and drawn on a 640 x 480 software canvas, as the viewer draws
+// them at zoom 2 with the flag overlay. Stream errors are the defined end of a damaged
+// archive; anything else (a crash, a leak, an image of the wrong size) is a finding.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/level_drawing.h"
+#include "app/level_loading.h"
+#include "app/screen_helpers.h"
+#include "archive/dat_directory.h"
+#include "platform/message_box.h"
+#include "platform/software_canvas.h"
+
+namespace {
+
+using namespace kelvarn;
+
+void Check(bool condition) {
+    if (!condition) std::abort();
+}
+
+void LoadAndDraw(const Text& archive, const Text& name, SoftwareCanvas& canvas) {
+    LoadedLevel level = LoadLevel(archive, name, nullptr);
+    if (!level.map) return;
+    Check(!level.bgTiles || level.bgTiles->FrameCount() == kBgTileFrames);
+    Check(!level.fgTiles || level.fgTiles->FrameCount() == kFgTileFrames);
+    LevelView view;
+    view.map = level.map;
+    view.bgTiles = level.bgTiles;
+    view.fgTiles = level.fgTiles;
+    view.bonusTiles = level.bonusTiles;
+    view.showFlags = true;
+    view.visibleColumns = 20;
+    view.visibleRows = 15;
+    canvas.Clear();
+    DrawLevelContents(view);
+}
+
+}  // namespace
+
+namespace {
+// The file the inputs are written to, in a folder made for this process.
+std::string gArchivePath;
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    SetMessageBoxService(std::make_shared<SilentMessageBox>());
+    std::string folder = (std::filesystem::temp_directory_path() / "kelvarn-fuzz-XXXXXX").string();
+    if (!mkdtemp(folder.data())) std::abort();
+    gArchivePath = folder + "/level.DAT";
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(std::filesystem::path(gArchivePath).parent_path(), ec);
+    });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 256 * 1024) return 0;
+    {
+        std::ofstream file(gArchivePath, std::ios::binary | std::ios::trunc);
+        file.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+        if (!file) std::abort();
+    }
+    const Text archive = TextFromBytes(gArchivePath);
+    static const auto canvas = [] {
+        auto made = std::make_shared<SoftwareCanvas>(640, 480);
+        SetScreenCanvas(made);
+        SetVirtualResolution(320, 240);
+        return made;
+    }();
+    try {
+        const std::vector<DatFileEntryPtr> levels = ReadDatDirectory(archive, 0);
+        for (size_t i = 0; i < levels.size() && i < 2; ++i) {
+            LoadAndDraw(archive, levels[i]->FFileName, *canvas);
+        }
+    } catch (const TStreamException&) {
+    }
+    Check(canvas->Picture().Width() == 640 && canvas->Picture().Height() == 480);
+    return 0;
+}
