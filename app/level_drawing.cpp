@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "app/screen_helpers.h"
-
 namespace kelvarn {
 
 namespace {
@@ -32,29 +30,29 @@ const uint16_t* CellAt(const std::vector<uint16_t>& plane, int64_t index) {
 // Frame of the foreground cell value f: 1-127 are bonus tiles, 128 and more foreground
 // tiles; a value below 128 falls back to the foreground set when the bonus set is absent,
 // which gives a negative frame that draws nothing.
-void DrawForegroundCell(const LevelView& view, uint16_t f, float x, float y) {
+void DrawForegroundCell(Screen& screen, const LoadedLevel& level, uint16_t f, float x, float y) {
     if (f == 0) return;
-    if (f < 128 && view.bonusTiles)
-        DrawImageVirtual(view.bonusTiles, x, y, f);
-    else if (view.fgTiles)
-        DrawImageVirtual(view.fgTiles, x, y, int32_t{f} - 128);
+    if (f < 128 && level.bonusTiles)
+        screen.DrawImageVirtual(level.bonusTiles, x, y, f);
+    else if (level.fgTiles)
+        screen.DrawImageVirtual(level.fgTiles, x, y, int32_t{f} - 128);
 }
 
 }  // namespace
 
-void DrawFlagValue(const ImagePtr& image, int32_t x, int32_t y, uint32_t value) {
+void DrawFlagValue(Screen& screen, const ImagePtr& image, int32_t x, int32_t y, uint32_t value) {
     if (!image) return;
     const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-    DrawImageVirtual(image, fx, fy, static_cast<int32_t>((value >> 12) & 15));
-    DrawImageVirtual(image, fx + 8, fy, static_cast<int32_t>((value >> 8) & 15));
-    DrawImageVirtual(image, fx, fy + 8, static_cast<int32_t>((value >> 4) & 15));
-    DrawImageVirtual(image, fx + 8, fy + 8, static_cast<int32_t>(value & 15));
+    screen.DrawImageVirtual(image, fx, fy, static_cast<int32_t>((value >> 12) & 15));
+    screen.DrawImageVirtual(image, fx + 8, fy, static_cast<int32_t>((value >> 8) & 15));
+    screen.DrawImageVirtual(image, fx, fy + 8, static_cast<int32_t>((value >> 4) & 15));
+    screen.DrawImageVirtual(image, fx + 8, fy + 8, static_cast<int32_t>(value & 15));
 }
 
 // An absent tile set leaves its cells as they are (the clear colour for the background);
 // frames beyond a tile set's count draw nothing (DrawImageVirtual skips them).
-void DrawLevelContents(const LevelView& view) {
-    const TQuarlMap* map = view.map.get();
+void DrawLevelContents(Screen& screen, const LoadedLevel& level, const LevelView& view) {
+    const TQuarlMap* map = level.map.get();
     if (!map) return;
     const int width = map->Width;
     const Range cols = VisibleRange(view.scrollX, view.visibleColumns, map->Width);
@@ -70,8 +68,9 @@ void DrawLevelContents(const LevelView& view) {
             const int64_t index = row * width + col;
             const float x = cellX(col), y = cellY(row);
             if (const uint16_t* b = CellAt(bgPlane, index))
-                DrawImageVirtual(view.bgTiles, x, y, *b & 511);
-            if (const uint16_t* f = CellAt(fgPlane, index)) DrawForegroundCell(view, *f, x, y);
+                screen.DrawImageVirtual(level.bgTiles, x, y, *b & 511);
+            if (const uint16_t* f = CellAt(fgPlane, index))
+                DrawForegroundCell(screen, level, *f, x, y);
         }
     }
 
@@ -80,21 +79,22 @@ void DrawLevelContents(const LevelView& view) {
             for (int64_t col = cols.first; col < cols.last; ++col) {
                 const uint16_t* b = CellAt(bgPlane, row * width + col);
                 if (b && *b >= 512)
-                    DrawFlagValue(view.flagDigits,
+                    DrawFlagValue(screen, view.flagDigits,
                                   static_cast<int32_t>((col - view.scrollX) * kCell),
                                   static_cast<int32_t>((row - view.scrollY) * kCell), *b >> 9);
             }
         }
     }
 
-    for (const QuarlActorPtr& actor : map->Actors) {
+    for (size_t i = 0; i < map->Actors.size(); ++i) {
+        const QuarlActorPtr& actor = map->Actors[i];
         if (!actor) continue;
         const float x = static_cast<float>(int64_t{actor->PosX} - int64_t{view.scrollX} * kCell);
         const float y = static_cast<float>(int64_t{actor->PosY} - int64_t{view.scrollY} * kCell);
-        if (actor->Sprite)
-            DrawImageVirtual(actor->Sprite, x, y, 0);
+        if (const ImagePtr& sprite = level.SpriteOf(i))
+            screen.DrawImageVirtual(sprite, x, y, 0);
         else
-            DrawTextVirtual(actor->SpriteFile, x, y, 0, 0);
+            screen.DrawTextVirtual(actor->SpriteFile, x, y, 0, 0);
     }
 }
 

@@ -4,16 +4,14 @@
 
 #include <cstdint>
 
-#include "level/level_map.h"
+#include "app/level_loading.h"
+#include "app/screen.h"
 #include "platform/image.h"
 
 namespace kelvarn {
 
+// How a level is looked at: the part shown and the overlay.
 struct LevelView {
-    QuarlMapPtr map;
-    ImagePtr bgTiles;     // 520 frames, may be absent
-    ImagePtr fgTiles;     // 140 frames, may be absent
-    ImagePtr bonusTiles;  // 140 frames, may be absent
     ImagePtr flagDigits;  // 16 frames, may be absent
     int32_t scrollX = 0;
     int32_t scrollY = 0;
@@ -23,10 +21,11 @@ struct LevelView {
 };
 
 // Four hex digits of the low 16 bits of value in a 2 x 2 grid of 8 x 8 virtual pixels.
-void DrawFlagValue(const ImagePtr& image, int32_t x, int32_t y, uint32_t value);
-// The cells from the scroll position (one column and row more than fit whole), then
-// the flag overlay when on, then every actor; through the screen helpers, without
-// clearing or presenting. Absent images and frames outside an image draw nothing.
-void DrawLevelContents(const LevelView& view);
+void DrawFlagValue(Screen& screen, const ImagePtr& image, int32_t x, int32_t y, uint32_t value);
+// The level's cells from the scroll position (one column and row more than fit whole),
+// then the flag overlay when on, then every actor (its sprite, or its sprite name in the
+// drawing colour); on the screen, without clearing or presenting. A level without a map
+// draws nothing; absent images and frames outside an image draw nothing.
+void DrawLevelContents(Screen& screen, const LoadedLevel& level, const LevelView& view);
 
 }  // namespace kelvarn

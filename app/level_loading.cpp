@@ -20,17 +20,23 @@ void WriteOutcome(LevelLoadLog* log, bool ok) {
 
 // One tile-set step: its log line and the drawable image cut into 16 x 16 frames.
 ImagePtr LoadTiles(const StreamSource& archive, const Text& what, const Text& name, uint16_t type,
-                   int frames, LevelLoadLog* log) {
+                   int frames, LevelLoadLog* log, uint32_t imageFlags) {
     Write(log, u"loading " + what + u" tiles from " + name + u"... ");
-    ImagePtr tiles = CreateImage(LoadTileSet(archive, name, type), kTileSize, kTileSize, 0, frames,
-                                 GetDefaultImageFlags());
+    ImagePtr tiles =
+        CreateImage(LoadTileSet(archive, name, type), kTileSize, kTileSize, 0, frames, imageFlags);
     WriteOutcome(log, tiles != nullptr);
     return tiles;
 }
 
 }  // namespace
 
-LoadedLevel LoadLevel(const StreamSource& archive, const Text& levelName, LevelLoadLog* log) {
+const ImagePtr& LoadedLevel::SpriteOf(size_t index) const {
+    static const ImagePtr kNone;
+    return index < sprites.size() ? sprites[index] : kNone;
+}
+
+LoadedLevel LoadLevel(const StreamSource& archive, const Text& levelName, LevelLoadLog* log,
+                      uint32_t imageFlags) {
     LoadedLevel level;
     Write(log, u"loading level file " + levelName + u"... ");
     level.map = LoadLevelMap(archive, levelName);
@@ -38,14 +44,19 @@ LoadedLevel LoadLevel(const StreamSource& archive, const Text& levelName, LevelL
     if (!level.map) return level;
 
     const TQuarlMap& map = *level.map;
-    level.bgTiles = LoadTiles(archive, u"background", map.bgtile, 3, kBgTileFrames, log);
-    level.fgTiles = LoadTiles(archive, u"foreground", map.fgtile, 4, kFgTileFrames, log);
-    level.bonusTiles = LoadTiles(archive, u"bonus", map.bonustile, 5, kBonusTileFrames, log);
+    level.bgTiles =
+        LoadTiles(archive, u"background", map.bgtile, 3, kBgTileFrames, log, imageFlags);
+    level.fgTiles =
+        LoadTiles(archive, u"foreground", map.fgtile, 4, kFgTileFrames, log, imageFlags);
+    level.bonusTiles =
+        LoadTiles(archive, u"bonus", map.bonustile, 5, kBonusTileFrames, log, imageFlags);
 
     // Every actor decodes its own image, also when another actor names the same entry.
     Write(log, u"loading actor sprites... ");
-    for (const QuarlActorPtr& actor : level.map->Actors)
-        if (actor) actor->Sprite = LoadSprite(archive, actor->SpriteFile, 0);
+    level.sprites.reserve(map.Actors.size());
+    for (const QuarlActorPtr& actor : map.Actors)
+        level.sprites.push_back(actor ? LoadSprite(archive, actor->SpriteFile, 0, imageFlags)
+                                      : nullptr);
     WriteLine(log, u"done");
     WriteLine(log, u"");
     return level;

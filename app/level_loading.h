@@ -2,6 +2,8 @@
 // frames and one sprite per actor, with a progress line per step.
 #pragma once
 
+#include <vector>
+
 #include "archive/stream.h"
 #include "archive/text.h"
 #include "level/level_map.h"
@@ -16,12 +18,18 @@ constexpr int kBonusTileFrames = 140;
 constexpr int kTileSize = 16;  // pixels a side of a tile and of a map cell
 
 // What a level load produced. Every member may be absent; when map is null nothing
-// else was loaded. The map owns its actors and their Sprite images.
+// else was loaded.
 struct LoadedLevel {
     QuarlMapPtr map;
     ImagePtr bgTiles;     // 520 frames of 16 x 16
     ImagePtr fgTiles;     // 140 frames of 16 x 16
     ImagePtr bonusTiles;  // 140 frames of 16 x 16
+    // One per actor of map, in the same order: actor i's decoded sprite, or null when
+    // its sprite entry is missing (or the actor slot is empty).
+    std::vector<ImagePtr> sprites;
+
+    // The sprite of actor index, or null.
+    const ImagePtr& SpriteOf(size_t index) const;
 };
 
 // Where a level load reports its progress (the viewer's log file).
@@ -36,9 +44,8 @@ public:
 
 // Loads the level whose map info entry is called levelName: the map, then the
 // background (type 3), foreground (type 4) and bonus (type 5) tile sets named in it, then
-// LoadSprite(index 0) for every actor, each actor its own image. The images take the
-// drawing layer's default image flags at the moment of the call. Nothing is cached
-// between calls.
+// LoadSprite(index 0) for every actor, each actor its own image. Every image is made
+// with imageFlags. Nothing is cached between calls.
 //
 // Progress goes to log (may be null) as six lines: "loading level file NAME... ",
 // "loading background tiles from NAME... ", "loading foreground tiles from NAME... " and
@@ -47,6 +54,7 @@ public:
 // When the map cannot be loaded only the first line, ended by "error", is written and
 // the result is empty. Format warnings of the loaders go to the message box service;
 // stream errors are not caught.
-LoadedLevel LoadLevel(const StreamSource& archive, const Text& levelName, LevelLoadLog* log);
+LoadedLevel LoadLevel(const StreamSource& archive, const Text& levelName, LevelLoadLog* log,
+                      uint32_t imageFlags);
 
 }  // namespace kelvarn

@@ -1,22 +1,12 @@
-// The viewer's start-up: archive choice, title, log, level list, first level, window,
-// flag digits, then the loop.
+// The viewer's construction and start-up (archive choice, title, log, level list, first
+// level, window, flag digits), and the desktop host's loop.
 #include "app/viewer.h"
 
 #include <string>
 
-#include "app/screen_helpers.h"
-#include "app/viewer_level.h"
-#include "app/viewer_log.h"
-#include "app/viewer_loop.h"
-#include "platform/dialog_message_box.h"
 #include "platform/process.h"
 
 namespace kelvarn {
-
-Text ViewerTitle = kViewerName;
-Text ArchivePath;
-std::vector<DatFileEntryPtr> LevelList;
-ImagePtr FlagDigits;
 
 namespace {
 
@@ -31,39 +21,58 @@ Text ChooseArchive(const ViewerContext& context) {
 
 }  // namespace
 
-int RunViewer(const ViewerContext& context) {
-    ViewerTitle = kViewerName;
-    SetViewerClock(context.clock);
-    std::shared_ptr<DialogMessageBox> dialogBox;
-    if (context.messageBox) {
-        SetMessageBoxService(context.messageBox);
+Viewer::Viewer(ViewerContext context)
+    : context_(std::move(context)),
+      clock_(context_.clock ? context_.clock : std::make_shared<SystemClock>()),
+      log_(context_.log ? context_.log : std::make_shared<ViewerLog>(clock_)) {
+    if (context_.messageBox) {
+        messages_ = context_.messageBox;
     } else {
-        dialogBox = std::make_shared<DialogMessageBox>(context.dialogs, ViewerTitle);
-        SetMessageBoxService(dialogBox);
+        dialogBox_ = std::make_shared<DialogMessageBox>(context_.dialogs, title_);
+        messages_ = dialogBox_;
     }
+    log_->SetTitle(title_);
+}
 
-    ArchivePath = ChooseArchive(context);
-    if (ArchivePath.empty()) return 0;
-    ViewerTitle += u" - " + FilePart(ArchivePath);
-    if (dialogBox) dialogBox->SetCaption(ViewerTitle);
+Viewer::~Viewer() = default;
 
-    LogWrite(u"reading level file entries from \"" + ArchivePath + u"\"... ");
-    LevelList = ReadDatDirectory(StreamSource(ArchivePath), DAT_MAP_INFO);
+void Viewer::ShowMessage(const Text& text, bool error) {
+    messages_->Show(text, error);
+}
+
+void Viewer::AttachScreen(CanvasPtr canvas, KeyboardPtr keyboard) {
+    screen_ = Screen(std::move(canvas), std::move(keyboard));
+}
+
+void Viewer::ReadLevelList(const Text& archivePath) {
+    archivePath_ = archivePath;
+    LogWrite(u"reading level file entries from \"" + archivePath_ + u"\"... ");
+    levelList_ = ReadDatDirectory(StreamSource(archivePath_), DAT_MAP_INFO);
     LogWriteLine(u"done");
-    LogWriteLine(u"number of level files: " + T(std::to_string(LevelList.size())));
+    LogWriteLine(u"number of level files: " + T(std::to_string(levelList_.size())));
     LogWriteLine(u"");
+}
 
+std::optional<int> Viewer::Start() {
+    // The loaders' warnings go to the viewer's message box.
+    SetMessageBoxService(messages_);
+    const Text archive = ChooseArchive(context_);
+    if (archive.empty()) return 0;
+    title_ += u" - " + FilePart(archive);
+    if (dialogBox_) dialogBox_->SetCaption(title_);
+    log_->SetTitle(title_);
+
+    ReadLevelList(archive);
     // An archive without levels has nothing to show; say so rather than open an empty
     // window.
-    if (LevelList.empty()) {
+    if (levelList_.empty()) {
         LogWriteLine(u"no level files to show");
-        ShowMessage(u"ERROR: No levels found in " + ArchivePath, true);
+        ShowMessage(u"ERROR: No levels found in " + archivePath_, true);
         return 0;
     }
 
-    CurrentLevel = 0;
-    LoadCurrentLevel();
-    if (!CurrentMap) return 0;
+    SelectLevel(0);
+    if (!level_.map) return 0;
 
     WindowRequest request;
     request.width = ScreenWidth;
@@ -71,47 +80,44 @@ int RunViewer(const ViewerContext& context) {
     request.depth = 0;
     request.hertz = 60;
     request.flags = 0;
-    request.title = ViewerTitle;
-    CanvasPtr canvas = context.windowSystem ? context.windowSystem->OpenWindow(request) : nullptr;
+    request.title = title_;
+    CanvasPtr canvas = context_.windowSystem ? context_.windowSystem->OpenWindow(request) : nullptr;
     if (!canvas) {
         LogWriteLine(u"could not open the window");
         ShowMessage(u"ERROR: Couldn't open the viewer window!", true);
         return 1;
     }
-    SetScreenCanvas(canvas);
-    SetScreenKeyboard(context.windowSystem->GetKeyboard());
+    AttachScreen(canvas, context_.windowSystem->GetKeyboard());
 
-    SetDefaultImageFlags(0);
+    // The first level's images were made smoothed; every later one is hard-edged.
+    SetImageFlags(0);
     SetZoom(1);
-    FlagDigits = LoadFlagDigits(u"hexdigits.png");
-    if (!BgTiles) {
+    flagDigits_ = LoadFlagDigits(u"hexdigits.png", imageFlags_);
+    if (!level_.bgTiles) {
         ShowMessage(u"ERROR: Couldn't load tile graphics!", true);
         return 0;
     }
-    SetClearColorRGB(kViewerClearColour);
-    RunViewerLoop();
-    return 0;
+    screen_.SetClearColorRGB(kViewerClearColour);
+    redraw_ = true;
+    return std::nullopt;
 }
 
-ImagePtr LoadFlagDigits(const Text& path) {
-    return LoadImageFile(path, 8, 8, 0, 16, GetDefaultImageFlags());
+int RunViewer(Viewer& viewer) {
+    if (const std::optional<int> status = viewer.Start()) return *status;
+    for (;;) {
+        const StepResult step = viewer.Step();
+        if (!step.goOn) return 0;
+        if (step.idle) viewer.GetClock()->SleepMs(kIdleSleepMs);
+    }
 }
 
-void ResetViewer() {
-    ResetLog();
-    ResetViewerLevel();
-    ResetViewerLoop();
-    ViewerTitle = kViewerName;
-    ArchivePath.clear();
-    LevelList.clear();
-    FlagDigits = nullptr;
-    SetViewerClock(nullptr);
-    SetMessageBoxService(nullptr);
-    SetScreenCanvas(nullptr);
-    SetScreenKeyboard(nullptr);
-    VirtualScaleX = VirtualScaleY = 1.0;
-    KeyRepeatCounters.fill(0);
-    SetDefaultImageFlags(IMAGE_FILTERED);
+int RunViewer(const ViewerContext& context) {
+    Viewer viewer(context);
+    return RunViewer(viewer);
+}
+
+ImagePtr LoadFlagDigits(const Text& path, uint32_t imageFlags) {
+    return LoadImageFile(path, 8, 8, 0, 16, imageFlags);
 }
 
 }  // namespace kelvarn

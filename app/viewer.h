@@ -1,14 +1,20 @@
-// The viewer's start-up and the program-wide values it sets: the screen size, the title,
-// the archive, its list of levels and the flag digit image.
+// The viewer as one object: what it takes from the machine (ViewerContext), its state
+// (archive, levels, the loaded level, the view, the log, the screen), its start-up and
+// the step that performs one turn of its loop; RunViewer, the desktop host's loop.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "app/level_loading.h"
+#include "app/screen.h"
+#include "app/viewer_log.h"
 #include "archive/dat_directory.h"
 #include "archive/text.h"
 #include "platform/clock.h"
+#include "platform/dialog_message_box.h"
 #include "platform/dialogs.h"
 #include "platform/image.h"
 #include "platform/message_box.h"
@@ -19,48 +25,169 @@ namespace kelvarn {
 constexpr int32_t ScreenWidth = 640;   // window width in pixels
 constexpr int32_t ScreenHeight = 480;  // window height in pixels
 
-// The window caption and message-box caption: "Kelvarn Level Viewer v1.0", then
-// " - " and the archive's file name once the archive is chosen.
-extern Text ViewerTitle;
-// The archive as typed on the command line or chosen in the requester.
-extern Text ArchivePath;
-// The archive's map info entries in directory order, one level each; may be empty.
-extern std::vector<DatFileEntryPtr> LevelList;
-// The hex digits 0-F of the flag overlay (16 frames of 8 x 8), or absent.
-extern ImagePtr FlagDigits;
-
 inline constexpr char16_t kViewerName[] = u"Kelvarn Level Viewer v1.0";
 // The clear colour behind the level, 0xRRGGBB.
 constexpr uint32_t kViewerClearColour = 0x800080;
+// A host that can wait sleeps this long after a step that changed nothing.
+constexpr int kIdleSleepMs = 50;
 
 // What the viewer takes from the machine. The desktop program passes the SDL window
-// system, the GTK dialogs and the system clock; tests pass headless ones.
+// system, the GTK dialogs, the system clock and a log closed by an exit hook; tests pass
+// headless ones.
 struct ViewerContext {
     std::vector<Text> arguments;  // the program at position 0, bytes as characters
     WindowSystemPtr windowSystem;
     DialogsPtr dialogs;
     ClockPtr clock;  // null: a SystemClock
-    // Shows the message boxes of the viewer and of the loaders for the run. Null: the
-    // dialogs' message box with ViewerTitle as its caption.
+    // Shows the message boxes of the viewer and the loaders' warnings. Null: the dialogs'
+    // message box with the viewer's title as its caption.
     std::shared_ptr<MessageBoxService> messageBox;
+    // The log. Null: a log of the viewer's own on "log.txt" with the viewer's clock,
+    // closed without its closing lines when the viewer goes.
+    ViewerLogPtr log;
 };
 
-// The viewer's whole run: chooses the archive (the one argument when it names an
-// existing regular file, otherwise the "Open DAT File" requester), starts the log, lists
-// the levels, loads the first one, opens the window and runs the loop. Returns the exit
-// status: 0 for every end of the run (requester cancelled, no levels, first map not
-// loadable, background tiles missing, Esc, window closed); 1 when the window cannot be
-// opened. Stream errors are not caught. The log's closing lines are left to CloseLog,
-// which the program registers as an exit hook.
+// The view of the level, set by SetZoom, the keys and LimitScroll.
+struct ViewState {
+    uint8_t ZoomFactor = 1;                            // 1 to 4
+    int32_t VisibleColumns = ScreenWidth / kTileSize;  // whole tile columns in the view
+    int32_t VisibleRows = ScreenHeight / kTileSize;    // whole tile rows in the view
+    int32_t MaxScrollX = 0;                            // largest ScrollX for the map
+    int32_t MaxScrollY = 0;                            // largest ScrollY for the map
+    int32_t ScrollX = 0;                               // map column at the left edge
+    int32_t ScrollY = 0;                               // map row at the top edge
+    bool ShowFlags = false;                            // flag overlay on
+};
+
+// What one step did.
+struct StepResult {
+    bool goOn = true;   // false once the window's close was requested or Esc was hit
+    bool drew = false;  // a picture was drawn and presented
+    bool idle = false;  // no key acted: the next step draws nothing, a host may wait
+};
+
+// The level viewer. Single-threaded; a host builds it, calls Start once and then Step
+// until it says stop. Stream errors are not caught by any member.
+class Viewer {
+public:
+    explicit Viewer(ViewerContext context);
+    ~Viewer();
+    Viewer(const Viewer&) = delete;
+    Viewer& operator=(const Viewer&) = delete;
+
+    // The start-up: chooses the archive (the one argument when it names an existing
+    // regular file, otherwise the "Open DAT File" requester), starts the log, lists the
+    // levels, loads the first one, opens the window, loads the flag digits and sets the
+    // clear colour. nullopt when the loop is to run; otherwise the exit status: 0 for
+    // every end (requester cancelled, no levels, first map not loadable, background
+    // tiles missing), 1 when the window cannot be opened.
+    std::optional<int> Start();
+    // One turn of the loop: draws and presents when something changed since the last
+    // picture (always on the first step), reads the key table once and acts, limits the
+    // scroll, then tells whether to go on. It never sleeps; it blocks only while a
+    // message box (F1, a level that cannot be loaded) is open. Without a canvas or a
+    // keyboard it says stop at once.
+    StepResult Step();
+
+    // The archive path as the user gave it; lists its map info entries into LevelList,
+    // with the log's two directory lines and an empty line.
+    void ReadLevelList(const Text& archivePath);
+    // Loads LevelList[CurrentLevel] with the log's six lines and the image flags of the
+    // moment. The previous level goes first, so nothing of it remains, also when the new
+    // one fails. An index outside LevelList leaves the level empty and logs nothing.
+    void LoadCurrentLevel();
+    // CurrentLevel set to index (no check), then LoadCurrentLevel.
+    void SelectLevel(int32_t index);
+    // CurrentLevel one back (from the first to the last) / one on (from the last to the
+    // first); then LoadCurrentLevel.
+    void SelectPreviousLevel();
+    void SelectNextLevel();
+
+    // Zoom z (1 to 4): the virtual resolution ScreenWidth / z x ScreenHeight / z, the
+    // whole columns and rows that fit, the scroll limits for the map (0 without one).
+    // Any other z changes nothing.
+    void SetZoom(uint8_t z);
+    // ScrollX and ScrollY into 0 .. MaxScrollX and 0 .. MaxScrollY.
+    void LimitScroll();
+    // One picture: cleared, the level's visible cells, flag overlay and actors, then
+    // presented. Without a map the level's name and a notice are shown instead. Nothing
+    // without a canvas.
+    void DrawLevel();
+    // The message box "Map size:\t\tW x H\n\nbg - fg - bonus" (information icon), then
+    // the keys and repeat counters flushed.
+    void ShowInfoBox();
+    // Page Up / Page Down: SelectPreviousLevel / SelectNextLevel, then SetZoom again for
+    // the new map's scroll limits; a map that cannot be loaded is told in a message box.
+    void SwitchToPreviousLevel();
+    void SwitchToNextLevel();
+
+    void LogWrite(const Text& text) { log_->Write(text); }
+    void LogWriteLine(const Text& text) { log_->WriteLine(text); }
+
+    // The canvas and keyboard the viewer draws on and reads (the window's, or a software
+    // canvas in the tool); the virtual resolution and repeat counters start afresh.
+    void AttachScreen(CanvasPtr canvas, KeyboardPtr keyboard);
+    // Flags of the images made from now on; IMAGE_FILTERED at start.
+    void SetImageFlags(uint32_t flags) { imageFlags_ = flags; }
+    void SetFlagDigits(ImagePtr digits) { flagDigits_ = std::move(digits); }
+
+    // "Kelvarn Level Viewer v1.0", then " - " and the archive's file name once chosen:
+    // the window caption and message-box caption.
+    const Text& Title() const { return title_; }
+    const Text& ArchivePath() const { return archivePath_; }
+    // The archive's map info entries in directory order, one level each; may be empty.
+    const std::vector<DatFileEntryPtr>& LevelList() const { return levelList_; }
+    int32_t CurrentLevel() const { return currentLevel_; }
+    // The level shown; its map is null when it could not be loaded.
+    const LoadedLevel& Level() const { return level_; }
+    // The hex digits 0-F of the flag overlay (16 frames of 8 x 8), or absent.
+    const ImagePtr& FlagDigits() const { return flagDigits_; }
+    uint32_t ImageFlags() const { return imageFlags_; }
+    const ViewState& View() const { return view_; }
+    ViewState& View() { return view_; }
+    Screen& GetScreen() { return screen_; }
+    ViewerLog& Log() { return *log_; }
+    const ClockPtr& GetClock() const { return clock_; }
+
+private:
+    void ShowMessage(const Text& text, bool error);
+    // The name of entry CurrentLevel, or empty.
+    Text CurrentLevelName() const;
+    Text UnloadableText() const;
+    void DrawUnloadableNotice();
+    Text InfoText() const;
+    // A level switch, then the zoom again for the new map's scroll limits.
+    void SwitchLevel(void (Viewer::*select)());
+    // Carries out the commands of the keys read this step; true when one of them acted.
+    bool ReadKeyTable();
+
+    ViewerContext context_;
+    ClockPtr clock_;
+    ViewerLogPtr log_;
+    std::shared_ptr<MessageBoxService> messages_;
+    std::shared_ptr<DialogMessageBox> dialogBox_;  // messages_ when it is the dialogs'
+
+    Text title_ = kViewerName;
+    Text archivePath_;
+    std::vector<DatFileEntryPtr> levelList_;
+    int32_t currentLevel_ = 0;
+    LoadedLevel level_;
+    ImagePtr flagDigits_;
+    uint32_t imageFlags_ = IMAGE_FILTERED;
+    ViewState view_;
+    Screen screen_;
+    bool redraw_ = true;  // the picture is out of date
+};
+
+// The desktop host: builds nothing, runs viewer's Start, then Step until it says stop,
+// sleeping kIdleSleepMs on the viewer's clock after every idle step (the OpenGL canvas
+// paces the steps that present). Returns the exit status; stream errors are not caught.
+int RunViewer(Viewer& viewer);
+// A viewer built from the context, run as above.
 int RunViewer(const ViewerContext& context);
 
 // The flag digit image from a PNG file: 16 cells of 8 x 8 read row by row from the top
-// left, with the default image flags; absent when the file is missing or too small.
-ImagePtr LoadFlagDigits(const Text& path);
-
-// Puts every program-wide value of the viewer, the screen helpers and the drawing layer
-// back to its start value and closes the log without its closing lines; for tests that
-// run the viewer more than once in one process.
-void ResetViewer();
+// left, with imageFlags; absent when the file is missing or too small.
+ImagePtr LoadFlagDigits(const Text& path, uint32_t imageFlags);
 
 }  // namespace kelvarn

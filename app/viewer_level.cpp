@@ -1,66 +1,38 @@
-// Loading the current level into the program-wide level values, and level switching.
-#include "app/viewer_level.h"
-
-#include "app/level_loading.h"
+// The viewer's level: loading the current level with its log lines, and level switching
+// with wrap-around.
 #include "app/viewer.h"
-#include "app/viewer_log.h"
 
 namespace kelvarn {
 
-int32_t CurrentLevel = 0;
-QuarlMapPtr CurrentMap;
-ImagePtr BgTiles;
-ImagePtr FgTiles;
-ImagePtr BonusTiles;
-
-namespace {
-
-// The level load's progress goes to the viewer's log file.
-class ViewerLoadLog : public LevelLoadLog {
-public:
-    void Write(const Text& text) override { LogWrite(text); }
-    void WriteLine(const Text& text) override { LogWriteLine(text); }
-};
-
-void ClearLevelValues() {
-    CurrentMap = nullptr;
-    BgTiles = nullptr;
-    FgTiles = nullptr;
-    BonusTiles = nullptr;
-}
-
-int32_t LevelCount() { return static_cast<int32_t>(LevelList.size()); }
-
-}  // namespace
-
-void LoadCurrentLevel() {
-    ClearLevelValues();
-    if (CurrentLevel < 0 || CurrentLevel >= LevelCount()) return;
-    const DatFileEntryPtr& entry = LevelList[static_cast<size_t>(CurrentLevel)];
+void Viewer::LoadCurrentLevel() {
+    level_ = LoadedLevel();
+    if (currentLevel_ < 0 || static_cast<size_t>(currentLevel_) >= levelList_.size()) return;
+    const DatFileEntryPtr& entry = levelList_[static_cast<size_t>(currentLevel_)];
     if (!entry) return;
-    ViewerLoadLog log;
-    LoadedLevel level = LoadLevel(StreamSource(ArchivePath), entry->FFileName, &log);
-    CurrentMap = std::move(level.map);
-    BgTiles = std::move(level.bgTiles);
-    FgTiles = std::move(level.fgTiles);
-    BonusTiles = std::move(level.bonusTiles);
+    level_ = LoadLevel(StreamSource(archivePath_), entry->FFileName, log_.get(), imageFlags_);
 }
 
-void SelectPreviousLevel() {
-    const int32_t n = LevelCount();
-    if (n > 0) CurrentLevel = (CurrentLevel + n - 1) % n;
+void Viewer::SelectLevel(int32_t index) {
+    currentLevel_ = index;
     LoadCurrentLevel();
 }
 
-void SelectNextLevel() {
-    const int32_t n = LevelCount();
-    if (n > 0) CurrentLevel = (CurrentLevel + 1) % n;
+void Viewer::SelectPreviousLevel() {
+    const auto n = static_cast<int32_t>(levelList_.size());
+    if (n > 0) currentLevel_ = (currentLevel_ + n - 1) % n;
     LoadCurrentLevel();
 }
 
-void ResetViewerLevel() {
-    ClearLevelValues();
-    CurrentLevel = 0;
+void Viewer::SelectNextLevel() {
+    const auto n = static_cast<int32_t>(levelList_.size());
+    if (n > 0) currentLevel_ = (currentLevel_ + 1) % n;
+    LoadCurrentLevel();
+}
+
+Text Viewer::CurrentLevelName() const {
+    if (currentLevel_ < 0 || static_cast<size_t>(currentLevel_) >= levelList_.size()) return Text();
+    const DatFileEntryPtr& entry = levelList_[static_cast<size_t>(currentLevel_)];
+    return entry ? entry->FFileName : Text();
 }
 
 }  // namespace kelvarn

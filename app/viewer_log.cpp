@@ -1,78 +1,69 @@
 // The progress log: one output stream on "log.txt", opened on the first write.
 #include "app/viewer_log.h"
 
-#include "app/viewer.h"
-#include "archive/stream.h"
+#include "platform/process.h"
 
 namespace kelvarn {
 
-namespace {
+ViewerLog::ViewerLog(ClockPtr clock, Text path)
+    : clock_(clock ? std::move(clock) : std::make_shared<SystemClock>()), path_(std::move(path)) {}
 
-StreamPtr gLog;  // null until the first successful OpenLog
-bool gLogEnabled = true;
-
-ClockPtr& TheClock() {
-    static ClockPtr clock = std::make_shared<SystemClock>();
-    return clock;
+// A log dropped without Close loses its closing lines but still closes its file. Every
+// write was flushed already, so a failing close loses nothing and is not raised here.
+ViewerLog::~ViewerLog() {
+    if (!stream_) return;
+    try {
+        stream_->Close();
+    } catch (const TStreamException&) {
+    }
 }
 
-// "DATE - TIME" of the Created and Closed lines; the clock is read twice, for the time
-// first and then for the date.
-Text DatedNow() {
-    const Text time = FormatTime(TheClock()->LocalTime());
-    const Text date = FormatDate(TheClock()->LocalTime());
+Text ViewerLog::DatedNow() const {
+    const Text time = FormatTime(clock_->LocalTime());
+    const Text date = FormatDate(clock_->LocalTime());
     return date + u" - " + time;
 }
 
-}  // namespace
-
-void OpenLog() {
-    if (gLog || !gLogEnabled) return;
-    gLog = OpenOutputStream(u"log.txt");
-    if (!gLog) return;
-    const Text title = ViewerTitle + u" - Log File";
-    gLog->WriteLine(title);
-    gLog->WriteLine(Text(title.size(), u'='));
-    gLog->WriteLine(u"Created: " + DatedNow());
-    gLog->WriteLine(u"");
+void ViewerLog::Open() {
+    if (stream_ || !enabled_) return;
+    stream_ = OpenOutputStream(path_);
+    if (!stream_) return;
+    const Text title = title_ + u" - Log File";
+    stream_->WriteLine(title);
+    stream_->WriteLine(Text(title.size(), u'='));
+    stream_->WriteLine(u"Created: " + DatedNow());
+    stream_->WriteLine(u"");
 }
 
-void LogWrite(const Text& text) {
-    OpenLog();
-    if (!gLog) return;
-    gLog->WriteString(text);
-    gLog->Flush();
+void ViewerLog::Write(const Text& text) {
+    Open();
+    if (!stream_) return;
+    stream_->WriteString(text);
+    stream_->Flush();
 }
 
-void LogWriteLine(const Text& text) {
-    OpenLog();
-    if (!gLog) return;
-    gLog->WriteLine(text);
-    gLog->Flush();
+void ViewerLog::WriteLine(const Text& text) {
+    Open();
+    if (!stream_) return;
+    stream_->WriteLine(text);
+    stream_->Flush();
 }
 
-void CloseLog() {
-    if (!gLog) return;
-    // Forget the stream first: should a write fail and raise, a second run of the hook
-    // must not write into the same stream again.
-    StreamPtr log = std::move(gLog);
-    gLog = nullptr;
+void ViewerLog::Close() {
+    if (!stream_) return;
+    // Forget the stream first: should a write fail and raise, a second Close must not
+    // write into the same stream again.
+    StreamPtr log = std::move(stream_);
+    stream_ = nullptr;
     log->WriteLine(u"");
     log->WriteLine(u"Closed: " + DatedNow());
     log->Close();
 }
 
-void SetLogEnabled(bool enabled) { gLogEnabled = enabled; }
-
-void ResetLog() {
-    if (gLog) gLog->Close();
-    gLog = nullptr;
-    gLogEnabled = true;
+ViewerLogPtr OpenLogClosedAtExit(ClockPtr clock) {
+    auto log = std::make_shared<ViewerLog>(std::move(clock));
+    AddExitHook([log] { log->Close(); });
+    return log;
 }
-
-void SetViewerClock(ClockPtr clock) {
-    TheClock() = clock ? std::move(clock) : std::make_shared<SystemClock>();
-}
-const ClockPtr& ViewerClock() { return TheClock(); }
 
 }  // namespace kelvarn

@@ -2,36 +2,64 @@
 // every write, closed with a dated line when the process ends.
 #pragma once
 
+#include <memory>
+
+#include "app/level_loading.h"
+#include "archive/stream.h"
 #include "archive/text.h"
 #include "platform/clock.h"
 
 namespace kelvarn {
 
-// Appends the text (low 8 bits of each character) without a line end, then flushes.
-// Creates the log first when needed; does nothing while the log cannot be created.
-void LogWrite(const Text& text);
-// Appends the text and CR LF, then flushes; otherwise as LogWrite.
-void LogWriteLine(const Text& text);
+// Owns the log's file (absent until the first write) and the clock its dates come from.
+// The program closes it from an exit hook (OpenLogClosedAtExit), so the closing lines are
+// written however the process ends.
+class ViewerLog : public LevelLoadLog {
+public:
+    // Dates from clock (null: a SystemClock); the file is path, relative to the working
+    // directory.
+    explicit ViewerLog(ClockPtr clock = nullptr, Text path = u"log.txt");
+    ~ViewerLog() override;
+    ViewerLog(const ViewerLog&) = delete;
+    ViewerLog& operator=(const ViewerLog&) = delete;
 
-// Creates or truncates "log.txt" in the working directory and writes the header: the
-// ViewerTitle + " - Log File" line, its "=" underline, "Created: DATE - TIME" and an empty
-// line. Does nothing once the log exists; when the file cannot be created the log stays
-// absent and the next log operation tries again.
-void OpenLog();
-// The process-end hook: when the log exists, writes an empty line and
-// "Closed: DATE - TIME", closes the file and forgets it. Otherwise does nothing.
-void CloseLog();
+    // The title of the header's first line, TITLE + " - Log File"; taken when the file is
+    // created.
+    void SetTitle(Text title) { title_ = std::move(title); }
+    // A disabled log writes nothing (the kelvarn tool loads levels without a log file).
+    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    const ClockPtr& GetClock() const { return clock_; }
+    // Whether the file has been created and not closed.
+    bool IsOpen() const { return stream_ != nullptr; }
 
-// Turns the log operations off (the kelvarn tool loads levels without a log file) or
-// back on. On at start.
-void SetLogEnabled(bool enabled);
-// Closes the file without the closing lines and forgets it; for tests that run the
-// viewer more than once in one process.
-void ResetLog();
+    // Appends the text (low 8 bits of each character) without a line end, then flushes.
+    // Creates the log first when needed; does nothing while the log cannot be created.
+    void Write(const Text& text) override;
+    // Appends the text and CR LF, then flushes; otherwise as Write.
+    void WriteLine(const Text& text) override;
+    // Creates or truncates the file and writes the header: the title + " - Log File" line,
+    // its "=" underline, "Created: DATE - TIME" and an empty line. Does nothing once the
+    // log exists; when the file cannot be created the log stays absent and the next
+    // write tries again.
+    void Open();
+    // When the log exists: an empty line and "Closed: DATE - TIME", then the file is
+    // closed and forgotten. Otherwise nothing. Stream errors of the writes are not caught.
+    void Close();
 
-// The clock that the log's dates and times and the viewer loop's sleeps come from; a
-// SystemClock until another is set. Setting null brings back a SystemClock.
-void SetViewerClock(ClockPtr clock);
-const ClockPtr& ViewerClock();
+private:
+    // "DATE - TIME", the clock read for the time first and then for the date.
+    Text DatedNow() const;
+
+    ClockPtr clock_;
+    Text path_;
+    Text title_;
+    bool enabled_ = true;
+    StreamPtr stream_;  // null until the first successful Open
+};
+using ViewerLogPtr = std::shared_ptr<ViewerLog>;
+
+// A log whose Close the program runs as an exit hook, on return from main and on
+// std::exit (also the exit after an escaping stream error); the hook keeps the log alive.
+ViewerLogPtr OpenLogClosedAtExit(ClockPtr clock);
 
 }  // namespace kelvarn

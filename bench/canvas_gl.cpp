@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "app/level_drawing.h"
-#include "app/screen_helpers.h"
+#include "app/screen.h"
 #include "bench/viewer_pictures.h"
 #include "platform/desktop/sdl_window_system.h"
 
@@ -35,7 +35,8 @@ PixelImagePtr Atlas(int width, int height, bool masked, int salt) {
 // A 64 x 48 level scrolled to its top left, so that zoom 1 draws 41 x 31 cells: every
 // background cell, three of eight foreground cells from the foreground set and two of
 // eight from the bonus set; 40 actors in view, each with its own sprite image.
-LevelView BenchLevel(uint32_t imageFlags) {
+LoadedLevel BenchLevel(uint32_t imageFlags) {
+    LoadedLevel level;
     auto map = std::make_shared<TQuarlMap>();
     map->Width = 64;
     map->Height = 48;
@@ -53,16 +54,16 @@ LevelView BenchLevel(uint32_t imageFlags) {
         actor->PosX = static_cast<uint16_t>(16 + (i * 97) % 600);
         actor->PosY = static_cast<uint16_t>(32 + (i * 61) % 440);
         int w = 16 + 8 * (i % 3), h = 16 + 4 * (i % 4);
-        actor->Sprite = CreateImage(Atlas(w, h, true, i), w, h, 0, 1, imageFlags);
-        actor->Sprite->SetHandle(w / 2, h);
+        ImagePtr sprite = CreateImage(Atlas(w, h, true, i), w, h, 0, 1, imageFlags);
+        sprite->SetHandle(w / 2, h);
+        level.sprites.push_back(sprite);
         map->Actors.push_back(actor);
     }
-    LevelView view;
-    view.map = map;
-    view.bgTiles = CreateImage(Atlas(320, 416, false, 1), 16, 16, 0, 520, imageFlags);
-    view.fgTiles = CreateImage(Atlas(320, 112, true, 2), 16, 16, 0, 140, imageFlags);
-    view.bonusTiles = CreateImage(Atlas(320, 112, true, 3), 16, 16, 0, 140, imageFlags);
-    return view;
+    level.map = map;
+    level.bgTiles = CreateImage(Atlas(320, 416, false, 1), 16, 16, 0, 520, imageFlags);
+    level.fgTiles = CreateImage(Atlas(320, 112, true, 2), 16, 16, 0, 140, imageFlags);
+    level.bonusTiles = CreateImage(Atlas(320, 112, true, 3), 16, 16, 0, 140, imageFlags);
+    return level;
 }
 
 double ProcessCpuSeconds() {
@@ -99,26 +100,26 @@ void BM_GlPicture(benchmark::State& state) {
         state.SkipWithError("no X display (DISPLAY is not set or the window did not open)");
         return;
     }
-    LevelView view = BenchLevel(state.range(0) ? uint32_t{IMAGE_FILTERED} : 0u);
-    SetScreenCanvas(canvas);
-    SetVirtualResolution(640, 480);
+    const LoadedLevel level = BenchLevel(state.range(0) ? uint32_t{IMAGE_FILTERED} : 0u);
+    const LevelView view;
+    Screen screen(canvas, nullptr);
+    screen.SetVirtualResolution(640, 480);
     canvas->SetClearColor(128, 0, 128);
     // The first picture uploads the textures.
     canvas->Clear();
-    DrawLevelContents(view);
+    DrawLevelContents(screen, level, view);
     canvas->Finish();
     const int64_t end = state.range(1);
     double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) {
         canvas->Clear();
-        DrawLevelContents(view);
+        DrawLevelContents(screen, level, view);
         if (end == 0)
             canvas->Finish();
         else if (end == 1)
             canvas->Present();
     }
     double cpu = ProcessCpuSeconds() - cpuStart;
-    SetScreenCanvas(nullptr);
     state.counters["process_cpu"] = benchmark::Counter(
         cpu * 1e6 / static_cast<double>(state.iterations()), benchmark::Counter::kDefaults);
     CountPicturesPerSecond(state);
@@ -130,7 +131,8 @@ BENCHMARK(BM_GlPicture)
 
 // The same picture on the software canvas, for comparison.
 void BM_SoftwarePicture(benchmark::State& state) {
-    DrawSoftwarePictures(state, BenchLevel(state.range(0) ? uint32_t{IMAGE_FILTERED} : 0u));
+    DrawSoftwarePictures(state, BenchLevel(state.range(0) ? uint32_t{IMAGE_FILTERED} : 0u),
+                         LevelView());
 }
 BENCHMARK(BM_SoftwarePicture)->Arg(0)->Arg(1)->ArgName("filtered")->Unit(benchmark::kMicrosecond);
 

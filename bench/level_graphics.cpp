@@ -79,7 +79,8 @@ void LoadLevelGraphics(benchmark::State& state, Source archive) {
         benchmark::DoNotOptimize(LoadTileSet(archive(), T("BGTILES"), 3));
         benchmark::DoNotOptimize(LoadTileSet(archive(), T("FGTILES"), 4));
         benchmark::DoNotOptimize(LoadTileSet(archive(), T("BONUS"), 5));
-        for (const Text& name : sprites) benchmark::DoNotOptimize(LoadSprite(archive(), name, 0));
+        for (const Text& name : sprites)
+            benchmark::DoNotOptimize(LoadSprite(archive(), name, 0, 0));
     }
     state.SetLabel("per level: 3 tile sets + " + std::to_string(kSprites) + " sprites");
 }

@@ -91,8 +91,8 @@ LoadedLevel LoadBenchLevel(int width, int height, uint32_t imageFlags) {
                               ("kelvarn-bench-" + std::to_string(::getpid()) + ".DAT"))
                                  .string();
     if (!LevelArchive(width, height).WriteFile(path)) return {};
-    SetDefaultImageFlags(imageFlags);
-    LoadedLevel level = LoadLevel(TextFromBytes(path), TextFromBytes(kLevelName), nullptr);
+    LoadedLevel level =
+        LoadLevel(TextFromBytes(path), TextFromBytes(kLevelName), nullptr, imageFlags);
     std::filesystem::remove(path);
     return level;
 }
@@ -105,12 +105,7 @@ void BM_ViewerPictureZoom1(benchmark::State& state) {
         state.SkipWithError("level did not load");
         return;
     }
-    LevelView view;
-    view.map = level.map;
-    view.bgTiles = level.bgTiles;
-    view.fgTiles = level.fgTiles;
-    view.bonusTiles = level.bonusTiles;
-    DrawSoftwarePictures(state, view);
+    DrawSoftwarePictures(state, level, LevelView());
 }
 BENCHMARK(BM_ViewerPictureZoom1)
     ->Arg(0)

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/level_drawing.h"
-#include "app/screen_helpers.h"
+#include "app/screen.h"
 #include "platform/software_canvas.h"
 
 namespace kelvarn {
@@ -19,20 +19,19 @@ inline void CountPicturesPerSecond(benchmark::State& state) {
 }
 
 // One picture per iteration on a 640 x 480 software canvas, as the viewer draws it at
-// zoom 1: clear, the level's cells and actors, present. The screen canvas is unset
-// afterwards.
-inline void DrawSoftwarePictures(benchmark::State& state, const LevelView& view) {
+// zoom 1: clear, the level's cells and actors, present.
+inline void DrawSoftwarePictures(benchmark::State& state, const LoadedLevel& level,
+                                 const LevelView& view) {
     auto canvas = std::make_shared<SoftwareCanvas>(640, 480);
-    SetScreenCanvas(canvas);
-    SetVirtualResolution(640, 480);
+    Screen screen(canvas, nullptr);
+    screen.SetVirtualResolution(640, 480);
     canvas->SetClearColor(128, 0, 128);
     for (auto _ : state) {
         canvas->Clear();
-        DrawLevelContents(view);
+        DrawLevelContents(screen, level, view);
         canvas->Present();
         benchmark::DoNotOptimize(canvas->Picture().Data());
     }
-    SetScreenCanvas(nullptr);
     CountPicturesPerSecond(state);
 }
 

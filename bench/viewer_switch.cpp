@@ -12,11 +12,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/screen_helpers.h"
 #include "app/viewer.h"
-#include "app/viewer_level.h"
-#include "app/viewer_log.h"
-#include "app/viewer_loop.h"
 #include "platform/desktop/sdl_window_system.h"
 #include "platform/process.h"
 
@@ -25,18 +21,28 @@ namespace {
 
 constexpr int kLargestLevel = 1;  // LEVEL2 in directory order
 
-// The viewer's state after its start-up on the demo archive: level list read, the log in
-// a folder of its own. False when the archive is missing.
-bool PrepareViewer() {
-    static const bool ready = [] {
+// The viewer after its start-up on the demo archive: level list read, hard-edged images,
+// the log in a folder of its own.
+Viewer& BenchViewer() {
+    static Viewer viewer([] {
         const std::filesystem::path logDir =
             std::filesystem::temp_directory_path() / ("kelvarn-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(logDir);
         std::filesystem::current_path(logDir);
-        ArchivePath = ExecutableDirectory() + u"/demo.DAT";
-        LevelList = ReadDatDirectory(StreamSource(ArchivePath), DAT_MAP_INFO);
-        SetDefaultImageFlags(0);
-        return LevelList.size() > static_cast<size_t>(kLargestLevel);
+        ViewerContext context;
+        context.messageBox = std::make_shared<StderrMessageBox>();
+        return context;
+    }());
+    return viewer;
+}
+
+// False when the archive is missing.
+bool PrepareViewer() {
+    static const bool ready = [] {
+        Viewer& viewer = BenchViewer();
+        viewer.ReadLevelList(ExecutableDirectory() + u"/demo.DAT");
+        viewer.SetImageFlags(0);
+        return viewer.LevelList().size() > static_cast<size_t>(kLargestLevel);
     }();
     return ready;
 }
@@ -53,9 +59,10 @@ const std::shared_ptr<GlCanvas>& ViewerWindow() {
         opened = std::dynamic_pointer_cast<GlCanvas>(system.OpenWindow(request));
         if (opened) {
             opened->SetPacing(false);
-            SetScreenCanvas(opened);
-            SetClearColorRGB(kViewerClearColour);
-            SetZoom(1);
+            Viewer& viewer = BenchViewer();
+            viewer.AttachScreen(opened, nullptr);
+            viewer.GetScreen().SetClearColorRGB(kViewerClearColour);
+            viewer.SetZoom(1);
         }
         return opened;
     }();
@@ -76,14 +83,15 @@ bool Skip(benchmark::State& state, bool needWindow) {
 
 void BM_SwitchToLargestLevel(benchmark::State& state) {
     if (Skip(state, true)) return;
+    Viewer& viewer = BenchViewer();
     for (auto _ : state) {
-        CurrentLevel = kLargestLevel;
-        LoadCurrentLevel();
-        SetZoom(ZoomFactor);
-        DrawLevel();
+        viewer.SelectLevel(kLargestLevel);
+        viewer.SetZoom(viewer.View().ZoomFactor);
+        viewer.DrawLevel();
         ViewerWindow()->Finish();
     }
-    state.counters["actors"] = CurrentMap ? double(CurrentMap->Actors.size()) : 0;
+    const QuarlMapPtr& map = viewer.Level().map;
+    state.counters["actors"] = map ? double(map->Actors.size()) : 0;
 }
 BENCHMARK(BM_SwitchToLargestLevel)
     ->Unit(benchmark::kMillisecond)
@@ -92,10 +100,10 @@ BENCHMARK(BM_SwitchToLargestLevel)
 
 void BM_LoadLargestLevel(benchmark::State& state) {
     if (Skip(state, false)) return;
+    Viewer& viewer = BenchViewer();
     for (auto _ : state) {
-        CurrentLevel = kLargestLevel;
-        LoadCurrentLevel();
-        benchmark::DoNotOptimize(CurrentMap.get());
+        viewer.SelectLevel(kLargestLevel);
+        benchmark::DoNotOptimize(viewer.Level().map.get());
     }
 }
 BENCHMARK(BM_LoadLargestLevel)
@@ -105,12 +113,12 @@ BENCHMARK(BM_LoadLargestLevel)
 
 void BM_DrawLargestLevel(benchmark::State& state) {
     if (Skip(state, true)) return;
-    CurrentLevel = kLargestLevel;
-    LoadCurrentLevel();
-    SetZoom(1);
-    DrawLevel();
+    Viewer& viewer = BenchViewer();
+    viewer.SelectLevel(kLargestLevel);
+    viewer.SetZoom(1);
+    viewer.DrawLevel();
     for (auto _ : state) {
-        DrawLevel();
+        viewer.DrawLevel();
         ViewerWindow()->Finish();
     }
 }

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     DecodedSprite sprite = DecodeSprite(archive.ToStream(), T("SPRITE"), index);
-    ImagePtr image = LoadSprite(archive.ToStream(), T("sprite"), index);
+    ImagePtr image = LoadSprite(archive.ToStream(), T("sprite"), index, IMAGE_FILTERED);
     if (bool(sprite.pixels) != bool(image)) std::abort();
     if (sprite.pixels) {
         const int w = sprite.pixels->Width(), h = sprite.pixels->Height();

@@ -119,11 +119,10 @@ DecodedSprite DecodeSprite(const StreamSource& archive, const Text& name, int in
     return result;
 }
 
-ImagePtr LoadSprite(const StreamSource& archive, const Text& name, int index) {
+ImagePtr LoadSprite(const StreamSource& archive, const Text& name, int index, uint32_t imageFlags) {
     DecodedSprite sprite = DecodeSprite(archive, name, index);
-    ImagePtr image =
-        CreateImage(sprite.pixels, sprite.pixels ? sprite.pixels->Width() : 0,
-                    sprite.pixels ? sprite.pixels->Height() : 0, 0, 1, GetDefaultImageFlags());
+    ImagePtr image = CreateImage(sprite.pixels, sprite.pixels ? sprite.pixels->Width() : 0,
+                                 sprite.pixels ? sprite.pixels->Height() : 0, 0, 1, imageFlags);
     if (image) image->SetHandle(-sprite.offsetX, -sprite.offsetY);
     return image;
 }

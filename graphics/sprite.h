@@ -21,8 +21,7 @@ struct DecodedSprite {
 // the index lies beyond its records, or the record's width or height is 0.
 DecodedSprite DecodeSprite(const StreamSource& archive, const Text& name, int index);
 
-// The drawable image (default image flags) with its handle at (-offset x, -offset y),
-// or null.
-ImagePtr LoadSprite(const StreamSource& archive, const Text& name, int index);
+// The drawable image (with imageFlags) with its handle at (-offset x, -offset y), or null.
+ImagePtr LoadSprite(const StreamSource& archive, const Text& name, int index, uint32_t imageFlags);
 
 }  // namespace kelvarn

@@ -8,7 +8,6 @@
 
 #include "archive/object.h"
 #include "archive/stream.h"
-#include "platform/image.h"
 
 namespace kelvarn {
 
@@ -18,7 +17,6 @@ public:
     uint16_t PosX = 0;  // map pixels, 16 to a column
     uint16_t PosY = 0;  // map pixels, 16 to a row
     Text SpriteFile;
-    ImagePtr Sprite;  // set by the level loading; null when the sprite is missing
 };
 using QuarlActorPtr = std::shared_ptr<TQuarlActor>;
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/screen_helpers.h"
+#include "app/screen.h"
 #include "tests/app/recording_canvas.h"
 
 namespace kelvarn {
@@ -43,16 +43,12 @@ class LevelDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
         canvas = std::make_shared<RecordingCanvas>(640, 480);
-        SetScreenCanvas(canvas);
-        SetVirtualResolution(640, 480);
-        view.bgTiles = TileImage(520);
-        view.fgTiles = TileImage(140);
-        view.bonusTiles = TileImage(140);
+        screen = Screen(canvas, nullptr);
+        screen.SetVirtualResolution(640, 480);
+        level.bgTiles = TileImage(520);
+        level.fgTiles = TileImage(140);
+        level.bonusTiles = TileImage(140);
         view.flagDigits = CreateImage(CreatePixelImage(128, 8), 8, 8, 0, 16, 0);
-    }
-    void TearDown() override {
-        SetScreenCanvas(nullptr);
-        VirtualScaleX = VirtualScaleY = 1.0;
     }
     std::vector<Blit> Blits(const ImagePtr& only = nullptr) const {
         std::vector<Blit> out;
@@ -61,18 +57,20 @@ protected:
         return out;
     }
     std::shared_ptr<RecordingCanvas> canvas;
+    Screen screen;
+    LoadedLevel level;
     LevelView view;
 };
 
 TEST_F(LevelDrawing, CellsRowByRowBackgroundThenForeground) {
-    view.map = Map(2, 2);
-    view.map->Planes[0] = {5 * 512 + 5, 1, 511, 519};
-    view.map->Planes[1] = {200, 0, 5, 128};
+    level.map = Map(2, 2);
+    level.map->Planes[0] = {5 * 512 + 5, 1, 511, 519};
+    level.map->Planes[1] = {200, 0, 5, 128};
     view.showFlags = true;
-    DrawLevelContents(view);
-    const Image* bg = view.bgTiles.get();
-    const Image* fg = view.fgTiles.get();
-    const Image* bonus = view.bonusTiles.get();
+    DrawLevelContents(screen, level, view);
+    const Image* bg = level.bgTiles.get();
+    const Image* fg = level.fgTiles.get();
+    const Image* bonus = level.bonusTiles.get();
     const Image* digits = view.flagDigits.get();
     const std::vector<Blit> expected = {
         {bg, 5, 0, 0},
@@ -107,14 +105,14 @@ class ForegroundCells : public LevelDrawing,
 
 TEST_P(ForegroundCells, Frame) {
     const ForegroundCase& c = GetParam();
-    view.map = Map(1, 1);
-    view.map->Planes[1] = {c.cell};
-    if (!c.fgPresent) view.fgTiles = nullptr;
-    if (!c.bonusPresent) view.bonusTiles = nullptr;
-    DrawLevelContents(view);
-    std::vector<Blit> expected = {{view.bgTiles.get(), 0, 0, 0}};
-    if (c.fgFrame) expected.push_back({view.fgTiles.get(), *c.fgFrame, 0, 0});
-    if (c.bonusFrame) expected.push_back({view.bonusTiles.get(), *c.bonusFrame, 0, 0});
+    level.map = Map(1, 1);
+    level.map->Planes[1] = {c.cell};
+    if (!c.fgPresent) level.fgTiles = nullptr;
+    if (!c.bonusPresent) level.bonusTiles = nullptr;
+    DrawLevelContents(screen, level, view);
+    std::vector<Blit> expected = {{level.bgTiles.get(), 0, 0, 0}};
+    if (c.fgFrame) expected.push_back({level.fgTiles.get(), *c.fgFrame, 0, 0});
+    if (c.bonusFrame) expected.push_back({level.bonusTiles.get(), *c.bonusFrame, 0, 0});
     EXPECT_EQ(Blits(), expected);
 }
 
@@ -130,10 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
         ForegroundCase{300, true, true, {}, {}}));
 
 TEST_F(LevelDrawing, FlagDigitsOnlyForFlaggedCellsWhenShown) {
-    view.map = Map(3, 1);
-    view.map->Planes[0] = {511, 512, 127 * 512 + 3};
+    level.map = Map(3, 1);
+    level.map->Planes[0] = {511, 512, 127 * 512 + 3};
     view.showFlags = true;
-    DrawLevelContents(view);
+    DrawLevelContents(screen, level, view);
     const std::vector<Blit> digits = Blits(view.flagDigits);
     const Image* d = view.flagDigits.get();
     const std::vector<Blit> expected = {{d, 0, 16, 0}, {d, 0, 24, 0}, {d, 0, 16, 8},
@@ -143,48 +141,49 @@ TEST_F(LevelDrawing, FlagDigitsOnlyForFlaggedCellsWhenShown) {
 
     canvas->calls.clear();
     view.showFlags = false;
-    DrawLevelContents(view);
+    DrawLevelContents(screen, level, view);
     EXPECT_TRUE(Blits(view.flagDigits).empty());
 
     view.showFlags = true;
     view.flagDigits = nullptr;
     canvas->calls.clear();
-    DrawLevelContents(view);
+    DrawLevelContents(screen, level, view);
     EXPECT_EQ(Blits().size(), 3u);  // the tiles alone
 }
 
 TEST_F(LevelDrawing, FlagValueShowsTheLowSixteenBitsAsFourDigits) {
-    SetVirtualResolution(320, 240);
-    DrawFlagValue(view.flagDigits, 10, 20, 0x1ABCD);
+    screen.SetVirtualResolution(320, 240);
+    DrawFlagValue(screen, view.flagDigits, 10, 20, 0x1ABCD);
     const Image* d = view.flagDigits.get();
     const std::vector<Blit> expected = {
         {d, 0xA, 20, 40}, {d, 0xB, 36, 40}, {d, 0xC, 20, 56}, {d, 0xD, 36, 56}};
     EXPECT_EQ(Blits(), expected);
     canvas->calls.clear();
-    DrawFlagValue(nullptr, 0, 0, 0x1234);
+    DrawFlagValue(screen, nullptr, 0, 0, 0x1234);
     EXPECT_TRUE(canvas->calls.empty());
 }
 
 TEST_F(LevelDrawing, ActorsLastAllOfThemSpriteOrWhiteName) {
-    view.map = Map(2, 2);
+    level.map = Map(2, 2);
     auto withSprite = std::make_shared<TQuarlActor>();
     withSprite->PosX = 40;
     withSprite->PosY = 50;
-    withSprite->Sprite = CreateImage(CreatePixelImage(8, 8), 8, 8, 0, 1, 0);
-    withSprite->Sprite->SetHandle(3, 4);
+    ImagePtr spriteImage = CreateImage(CreatePixelImage(8, 8), 8, 8, 0, 1, 0);
+    spriteImage->SetHandle(3, 4);
+    level.sprites = {spriteImage, nullptr, nullptr};
     auto named = std::make_shared<TQuarlActor>();
     named->PosX = 2000;  // far outside the view: still drawn
     named->PosY = 7;
     named->SpriteFile = u"ROBOT";
-    view.map->Actors = {withSprite, nullptr, named};
+    level.map->Actors = {withSprite, nullptr, named};
     view.scrollX = 1;
     view.scrollY = 1;
-    DrawLevelContents(view);
+    DrawLevelContents(screen, level, view);
 
     ASSERT_GE(canvas->calls.size(), 2u);
     const CanvasCall& sprite = canvas->calls[canvas->calls.size() - 2];
     EXPECT_EQ(sprite.kind, CanvasCall::Image);
-    EXPECT_EQ(sprite.image, withSprite->Sprite.get());
+    EXPECT_EQ(sprite.image, spriteImage.get());
     EXPECT_EQ(sprite.frame, 0);
     EXPECT_EQ(sprite.x, 24);  // the canvas places the handle on this point
     EXPECT_EQ(sprite.y, 34);
@@ -217,14 +216,14 @@ class VisibleCells : public LevelDrawing, public ::testing::WithParamInterface<R
 
 TEST_P(VisibleCells, OneColumnAndRowMoreThanFitWithinTheMap) {
     const RangeCase& c = GetParam();
-    view.map = Map(c.width, c.height);
+    level.map = Map(c.width, c.height);
     view.scrollX = c.scrollX;
     view.scrollY = c.scrollY;
     view.visibleColumns = c.columns;
     view.visibleRows = c.rows;
-    view.fgTiles = view.bonusTiles = nullptr;
-    DrawLevelContents(view);
-    const auto blits = Blits(view.bgTiles);
+    level.fgTiles = level.bonusTiles = nullptr;
+    DrawLevelContents(screen, level, view);
+    const auto blits = Blits(level.bgTiles);
     ASSERT_FALSE(blits.empty());
     Extent e{INT64_MAX, INT64_MIN, INT64_MAX, INT64_MIN, static_cast<int64_t>(blits.size())};
     for (const Blit& b : blits) {
@@ -249,12 +248,12 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{20, 20, -2, -1, 4, 3, {0, 2, 0, 2, 9}}));
 
 TEST_F(LevelDrawing, ZoomThreeCoversThirteenWholeColumnsAndAPartialFourteenth) {
-    SetVirtualResolution(640 / 3, 480 / 3);
-    view.map = Map(30, 30);
+    screen.SetVirtualResolution(640 / 3, 480 / 3);
+    level.map = Map(30, 30);
     view.visibleColumns = 13;
     view.visibleRows = 10;
-    view.fgTiles = view.bonusTiles = nullptr;
-    DrawLevelContents(view);
+    level.fgTiles = level.bonusTiles = nullptr;
+    DrawLevelContents(screen, level, view);
     float lastX = -1;
     for (const Blit& b : Blits()) lastX = std::max(lastX, b.x);
     const float tileWidth = 16 * canvas->ScaleX();
@@ -265,28 +264,28 @@ TEST_F(LevelDrawing, ZoomThreeCoversThirteenWholeColumnsAndAPartialFourteenth) {
 }
 
 TEST_F(LevelDrawing, ShortPlanesAreNotReadBeyondTheirEnd) {
-    view.map = Map(4, 4);
-    view.map->Planes[0].assign(5, 512 + 1);
-    view.map->Planes[1].assign(2, 130);
+    level.map = Map(4, 4);
+    level.map->Planes[0].assign(5, 512 + 1);
+    level.map->Planes[1].assign(2, 130);
     view.showFlags = true;
-    DrawLevelContents(view);
-    EXPECT_EQ(Blits(view.bgTiles).size(), 5u);
-    EXPECT_EQ(Blits(view.fgTiles).size(), 2u);
+    DrawLevelContents(screen, level, view);
+    EXPECT_EQ(Blits(level.bgTiles).size(), 5u);
+    EXPECT_EQ(Blits(level.fgTiles).size(), 2u);
     EXPECT_EQ(Blits(view.flagDigits).size(), 5u * 4u);
 }
 
 TEST_F(LevelDrawing, AbsentBackgroundTilesLeaveTheCellsAndDrawTheRest) {
-    view.map = Map(2, 1);
-    view.map->Planes[0] = {3, 4};
-    view.map->Planes[1] = {0, 129};
-    view.bgTiles = nullptr;
-    DrawLevelContents(view);
-    const std::vector<Blit> expected = {{view.fgTiles.get(), 1, 16, 0}};
+    level.map = Map(2, 1);
+    level.map->Planes[0] = {3, 4};
+    level.map->Planes[1] = {0, 129};
+    level.bgTiles = nullptr;
+    DrawLevelContents(screen, level, view);
+    const std::vector<Blit> expected = {{level.fgTiles.get(), 1, 16, 0}};
     EXPECT_EQ(Blits(), expected);
 
     canvas->calls.clear();
-    view.map = nullptr;
-    DrawLevelContents(view);
+    level.map = nullptr;
+    DrawLevelContents(screen, level, view);
     EXPECT_TRUE(canvas->calls.empty());
 }
 

@@ -46,7 +46,6 @@ protected:
     void SetUp() override {
         messages = std::make_shared<RecordingMessageBox>();
         SetMessageBoxService(messages);
-        flagsBefore = GetDefaultImageFlags();
         // The process id keeps test runs of several build trees apart.
         path = (std::filesystem::path(::testing::TempDir()) /
                 ("kelvarn-" + std::to_string(::getpid()) + "-" +
@@ -57,7 +56,6 @@ protected:
     }
     void TearDown() override {
         SetMessageBoxService(std::make_shared<StderrMessageBox>());
-        SetDefaultImageFlags(flagsBefore);
         std::filesystem::remove(path);
     }
     // The level, then the tile sets and sprites not left out.
@@ -83,14 +81,13 @@ protected:
     }
 
     std::shared_ptr<RecordingMessageBox> messages;
-    uint32_t flagsBefore = 0;
     std::string path;
     LevelBuilder level{"LEVEL1"};
     TextLog log;
 };
 
 TEST_F(LevelLoading, CompleteLoadLogsSixLines) {
-    LoadedLevel loaded = LoadLevel(Write(), u"LEVEL1", &log);
+    LoadedLevel loaded = LoadLevel(Write(), u"LEVEL1", &log, IMAGE_FILTERED);
     EXPECT_EQ(log.Str(),
               "loading level file LEVEL1... done\n"
               "loading background tiles from BGSET... done\n"
@@ -104,7 +101,7 @@ TEST_F(LevelLoading, CompleteLoadLogsSixLines) {
 }
 
 TEST_F(LevelLoading, TileSetsAreCutIntoSixteenPixelFramesTileByTile) {
-    LoadedLevel loaded = LoadLevel(Write(), u"LEVEL1", nullptr);
+    LoadedLevel loaded = LoadLevel(Write(), u"LEVEL1", nullptr, IMAGE_FILTERED);
     struct Case {
         const ImagePtr& image;
         int frames, stored;
@@ -122,33 +119,33 @@ TEST_F(LevelLoading, TileSetsAreCutIntoSixteenPixelFramesTileByTile) {
     }
 }
 
-TEST_F(LevelLoading, ImagesTakeTheDefaultFlagsOfTheMoment) {
+TEST_F(LevelLoading, ImagesTakeTheFlagsOfTheCall) {
     const Text archive = Write();
     for (uint32_t flags : {uint32_t{IMAGE_FILTERED}, uint32_t{0}}) {
-        SetDefaultImageFlags(flags);
-        LoadedLevel loaded = LoadLevel(archive, u"LEVEL1", nullptr);
+        LoadedLevel loaded = LoadLevel(archive, u"LEVEL1", nullptr, flags);
         ASSERT_TRUE(loaded.bgTiles && loaded.fgTiles && loaded.bonusTiles);
         EXPECT_EQ(loaded.bgTiles->Flags(), flags);
         EXPECT_EQ(loaded.fgTiles->Flags(), flags);
         EXPECT_EQ(loaded.bonusTiles->Flags(), flags);
-        ASSERT_TRUE(loaded.map->Actors[0]->Sprite);
-        EXPECT_EQ(loaded.map->Actors[0]->Sprite->Flags(), flags);
+        ASSERT_TRUE(loaded.SpriteOf(0));
+        EXPECT_EQ(loaded.SpriteOf(0)->Flags(), flags);
     }
 }
 
 TEST_F(LevelLoading, ActorsSharingASpriteGetImagesOfTheirOwn) {
-    LoadedLevel loaded = LoadLevel(Write(), u"LEVEL1", &log);
+    LoadedLevel loaded = LoadLevel(Write(), u"LEVEL1", &log, IMAGE_FILTERED);
     ASSERT_TRUE(loaded.map);
-    const auto& actors = loaded.map->Actors;
+    ASSERT_EQ(loaded.map->Actors.size(), 3u);
+    const auto& actors = loaded.sprites;
     ASSERT_EQ(actors.size(), 3u);
-    ASSERT_TRUE(actors[0]->Sprite);
-    ASSERT_TRUE(actors[1]->Sprite);
-    EXPECT_NE(actors[0]->Sprite, actors[1]->Sprite);
-    EXPECT_NE(actors[0]->Sprite->Pixels(), actors[1]->Sprite->Pixels());
-    EXPECT_EQ(actors[0]->Sprite->HandleX(), 3);
-    EXPECT_EQ(actors[0]->Sprite->Pixels()->ReadPixel(0, 0), GamePalette()[9]);
+    ASSERT_TRUE(actors[0]);
+    ASSERT_TRUE(actors[1]);
+    EXPECT_NE(actors[0], actors[1]);
+    EXPECT_NE(actors[0]->Pixels(), actors[1]->Pixels());
+    EXPECT_EQ(actors[0]->HandleX(), 3);
+    EXPECT_EQ(actors[0]->Pixels()->ReadPixel(0, 0), GamePalette()[9]);
     // GHOST has no entry: no image, and the sprite line still ends in "done".
-    EXPECT_FALSE(actors[2]->Sprite);
+    EXPECT_FALSE(actors[2]);
     EXPECT_NE(log.Str().find("loading actor sprites... done\n"), std::string::npos);
 }
 
@@ -183,13 +180,13 @@ TEST_F(LevelLoading, MissingPartsLogErrorOnTheirLineAndTheRestStillLoads) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.leaveOut);
         TextLog caseLog;
-        LoadedLevel loaded = LoadLevel(Write({c.leaveOut}), u"LEVEL1", &caseLog);
+        LoadedLevel loaded = LoadLevel(Write({c.leaveOut}), u"LEVEL1", &caseLog, IMAGE_FILTERED);
         EXPECT_EQ(caseLog.Str(), c.log);
         ASSERT_TRUE(loaded.map);
         EXPECT_EQ(loaded.bgTiles == nullptr, c.leaveOut == "BGSET");
         EXPECT_TRUE(loaded.fgTiles);
         EXPECT_EQ(loaded.bonusTiles == nullptr, c.leaveOut == "BONUSSET");
-        EXPECT_EQ(loaded.map->Actors[0]->Sprite == nullptr, c.leaveOut == "HERO");
+        EXPECT_EQ(loaded.SpriteOf(0) == nullptr, c.leaveOut == "HERO");
     }
 }
 
@@ -197,7 +194,7 @@ TEST_F(LevelLoading, TileSetStoredUnderAnotherTypeIsNotFound) {
     // The foreground tile set is fetched as type 4 only; a type-5 entry of that name
     // does not stand in for it.
     level.Tiles("BGSET", "BONUSSET", "BONUSSET");
-    LoadedLevel loaded = LoadLevel(Write({"FGSET"}), u"LEVEL1", &log);
+    LoadedLevel loaded = LoadLevel(Write({"FGSET"}), u"LEVEL1", &log, IMAGE_FILTERED);
     EXPECT_FALSE(loaded.fgTiles);
     EXPECT_TRUE(loaded.bonusTiles);
     EXPECT_NE(log.Str().find("loading foreground tiles from BONUSSET... error\n"),
@@ -208,14 +205,14 @@ TEST_F(LevelLoading, MissingMapLogsOneErrorLineAndLoadsNothing) {
     const Text archive = Write();
     for (const Text& name : {Text(u"NOSUCH"), Text(u"")}) {
         TextLog caseLog;
-        LoadedLevel loaded = LoadLevel(archive, name, &caseLog);
+        LoadedLevel loaded = LoadLevel(archive, name, &caseLog, IMAGE_FILTERED);
         EXPECT_EQ(caseLog.Str(), "loading level file " + BytesFromText(name) + "... error\n");
         EXPECT_FALSE(loaded.map);
         EXPECT_FALSE(loaded.bgTiles || loaded.fgTiles || loaded.bonusTiles);
     }
     // An archive that cannot be opened at all ends the same way.
     TextLog missing;
-    EXPECT_FALSE(LoadLevel(u"/nonexistent/none.DAT", u"LEVEL1", &missing).map);
+    EXPECT_FALSE(LoadLevel(u"/nonexistent/none.DAT", u"LEVEL1", &missing, IMAGE_FILTERED).map);
     EXPECT_EQ(missing.Str(), "loading level file LEVEL1... error\n");
 }
 

@@ -1,7 +1,7 @@
 // The headless viewer of the viewer tests: a scratch folder as the working directory
 // (the program's folder), test archives written there with the testkit, and RunViewer
 // over the headless window system, a scripted keyboard, recording dialogs and a fake
-// clock. The program-wide values are reset before and after every test.
+// clock, with the log closed by the exit hook as the program closes it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,17 +19,16 @@
 #include <vector>
 
 #include "app/viewer.h"
-#include "app/viewer_level.h"
 #include "app/viewer_log.h"
-#include "app/viewer_loop.h"
 #include "graphics/palette.h"
 #include "platform/headless_window_system.h"
 #include "platform/png_io.h"
+#include "platform/process.h"
+#include "platform/virtual_keys.h"
 #include "tools/testkit/archive_writer.h"
 #include "tools/testkit/level_builder.h"
 #include "tools/testkit/sprite_builder.h"
 #include "tools/testkit/tile_set_builder.h"
-#include "platform/virtual_keys.h"
 
 namespace kelvarn::viewertest {
 
@@ -44,12 +43,20 @@ constexpr uint32_t kWhite = 0xFFFFFFFF;
 // row at its top left. Foreground and bonus tiles are colour 14 in their right half and
 // transparent in their left half.
 constexpr int kBgTiles = 256;
-inline int BgColour(int tile, int, int y) { return y < 8 ? tile % 16 : tile / 16 % 16; }
-inline uint16_t CellTile(int column, int row) { return uint16_t(column % 16 + 16 * (row % 16)); }
-inline uint32_t Colour(int number) { return GamePalette()[size_t(number)] | 0xFF000000u; }
+inline int BgColour(int tile, int, int y) {
+    return y < 8 ? tile % 16 : tile / 16 % 16;
+}
+inline uint16_t CellTile(int column, int row) {
+    return uint16_t(column % 16 + 16 * (row % 16));
+}
+inline uint32_t Colour(int number) {
+    return GamePalette()[size_t(number)] | 0xFF000000u;
+}
 
 // Colour of digit cell d of the test's hexdigits.png (every pixel of the cell).
-inline uint32_t DigitRgb(int d) { return 0xFF000000u | uint32_t(0x10 + d * 9) << 16 | 0x4020u; }
+inline uint32_t DigitRgb(int d) {
+    return 0xFF000000u | uint32_t(0x10 + d * 9) << 16 | 0x4020u;
+}
 
 // The map column and row (modulo 16) shown at the top left of a picture drawn at zoom z,
 // read in the left half (where foreground tiles are clear) of each half of the cell,
@@ -126,6 +133,7 @@ struct ViewerRun {
     std::shared_ptr<RecordingDialogs> dialogs;
     std::shared_ptr<FakeClock> clock;
     std::shared_ptr<ScriptedKeyboard> keyboard;
+    std::shared_ptr<Viewer> viewer;
     // Pictures presented, in order.
     const std::vector<PixelImagePtr>& Pictures() const { return window->Pictures(); }
 };
@@ -145,7 +153,6 @@ protected:
     }
 
     void SetUp() override {
-        ResetViewer();
         std::string pattern =
             (std::filesystem::temp_directory_path() / "kelvarn-viewer-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -155,7 +162,10 @@ protected:
     }
 
     void TearDown() override {
-        ResetViewer();
+        // A test that stopped early leaves its log's hook; it closes here, in the scratch
+        // folder.
+        RunExitHooks();
+        viewer = nullptr;
         std::error_code ec;
         std::filesystem::current_path(previousDir_, ec);
         std::filesystem::remove_all(dir_, ec);
@@ -218,15 +228,15 @@ protected:
         ASSERT_TRUE(WritePng(*digits, u"hexdigits.png"));
     }
 
-    // RunViewer as the program runs it, then the exit hook that closes the log.
+    // RunViewer as the program runs it, then the exit hook that closes the log. The viewer
+    // stays in `viewer` (also while it runs, for the keyboard hooks).
     ViewerRun Run(std::vector<KeyTurn> turns,
                   std::vector<std::string> args = {"kelvarn-viewer", "test.DAT"},
                   std::shared_ptr<MessageBoxService> messageBox = nullptr,
                   std::vector<Text> answers = {}) {
         ViewerRun run;
         run.keyboard = std::make_shared<ScriptedKeyboard>(std::move(turns));
-        return RunWith(std::move(run), std::move(args), std::move(messageBox),
-                       std::move(answers));
+        return RunWith(std::move(run), std::move(args), std::move(messageBox), std::move(answers));
     }
 
     ViewerRun RunWith(ViewerRun run, std::vector<std::string> args,
@@ -242,8 +252,11 @@ protected:
         context.dialogs = run.dialogs;
         context.clock = run.clock;
         context.messageBox = std::move(messageBox);
-        run.status = RunViewer(context);
-        CloseLog();
+        context.log = OpenLogClosedAtExit(run.clock);
+        viewer = std::make_shared<Viewer>(context);
+        run.viewer = viewer;
+        run.status = RunViewer(*viewer);
+        RunExitHooks();
         return run;
     }
 
@@ -287,6 +300,8 @@ protected:
         return std::vector<std::string>(lines.begin() + 7, lines.end());
     }
 
+    // The viewer of the latest Run.
+    std::shared_ptr<Viewer> viewer;
     std::filesystem::path dir_;
     std::filesystem::path previousDir_;
 };

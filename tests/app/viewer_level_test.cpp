@@ -17,8 +17,7 @@ struct Switching {
     int finalLevel;
 };
 
-class ViewerLevelSwitching : public ViewerTest,
-                             public ::testing::WithParamInterface<Switching> {};
+class ViewerLevelSwitching : public ViewerTest, public ::testing::WithParamInterface<Switching> {};
 
 TEST_P(ViewerLevelSwitching, LoadsEveryLevelAgainWithItsSixLogLines) {
     const Switching& c = GetParam();
@@ -34,22 +33,20 @@ TEST_P(ViewerLevelSwitching, LoadsEveryLevelAgainWithItsSixLogLines) {
     expected.push_back("");
     expected.push_back("Closed: 05 Mar 2024 - 14:03:59");
     EXPECT_EQ(LinesAfterDirectory(), expected);
-    EXPECT_EQ(CurrentLevel, c.finalLevel);
+    EXPECT_EQ(viewer->CurrentLevel(), c.finalLevel);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ViewerLevelSwitching,
     ::testing::Values(
         Switching{"PageUpFromTheFirstShowsTheLast", Taps(VK_PRIOR, 1), {"GAMMA"}, 2},
-        Switching{"PageDownFromTheLastShowsTheFirst",
-                  Taps(VK_NEXT, 3),
-                  {"BETA", "GAMMA", "ALPHA"},
-                  0},
-        Switching{"DownThenUpReturns", Then(Taps(VK_NEXT, 1), Taps(VK_PRIOR, 1)),
-                  {"BETA", "ALPHA"}, 0},
+        Switching{
+            "PageDownFromTheLastShowsTheFirst", Taps(VK_NEXT, 3), {"BETA", "GAMMA", "ALPHA"}, 0},
+        Switching{
+            "DownThenUpReturns", Then(Taps(VK_NEXT, 1), Taps(VK_PRIOR, 1)), {"BETA", "ALPHA"}, 0},
         // Held: a switch on the first turn, the fifth and then every turn.
-        Switching{"HeldPageDownRepeats", Repeat(Turn({VK_NEXT}), 6),
-                  {"BETA", "GAMMA", "ALPHA"}, 0}),
+        Switching{
+            "HeldPageDownRepeats", Repeat(Turn({VK_NEXT}), 6), {"BETA", "GAMMA", "ALPHA"}, 0}),
     [](const ::testing::TestParamInfo<Switching>& info) { return info.param.name; });
 
 TEST_F(ViewerLevels, OneLevelReloadsOnBothKeys) {
@@ -66,7 +63,7 @@ TEST_F(ViewerLevels, OneLevelReloadsOnBothKeys) {
     expected.push_back("");
     expected.push_back("Closed: 05 Mar 2024 - 14:03:59");
     EXPECT_EQ(LinesAfterDirectory(), expected);
-    EXPECT_EQ(CurrentLevel, 0);
+    EXPECT_EQ(viewer->CurrentLevel(), 0);
 }
 
 // What a level's values hold while the loop runs, seen from the keyboard at each turn.
@@ -81,9 +78,12 @@ TEST_F(ViewerLevels, EveryLoadMakesFreshImagesAndDropsThePreviousLevel) {
     std::vector<Seen> seen;
     ViewerRun run;
     // ALPHA, then GAMMA (no bonus tiles), then ALPHA again.
-    run.keyboard = std::make_shared<HookedKeyboard>(
-        Then(Taps(VK_PRIOR, 1), Taps(VK_NEXT, 1)),
-        [&](int) { seen.push_back({CurrentLevel, BgTiles, FgTiles, BonusTiles, CurrentMap}); });
+    run.keyboard =
+        std::make_shared<HookedKeyboard>(Then(Taps(VK_PRIOR, 1), Taps(VK_NEXT, 1)), [&](int) {
+            seen.push_back({viewer->CurrentLevel(), viewer->Level().bgTiles,
+                            viewer->Level().fgTiles, viewer->Level().bonusTiles,
+                            viewer->Level().map});
+        });
     run = RunWith(std::move(run), {"kelvarn-viewer", "test.DAT"});
     ASSERT_EQ(seen.size(), 5u);
     const Seen& first = seen[0];  // ALPHA, before any switch
@@ -91,11 +91,11 @@ TEST_F(ViewerLevels, EveryLoadMakesFreshImagesAndDropsThePreviousLevel) {
     EXPECT_EQ(gamma.level, 2);
     EXPECT_TRUE(gamma.bonus.expired()) << "the previous level's bonus tiles were kept";
     EXPECT_TRUE(first.bg.expired() && first.fg.expired() && first.map.expired());
-    ASSERT_TRUE(BgTiles && BonusTiles);
-    EXPECT_EQ(CurrentLevel, 0);
+    ASSERT_TRUE(viewer->Level().bgTiles && viewer->Level().bonusTiles);
+    EXPECT_EQ(viewer->CurrentLevel(), 0);
     // Images made after the window opened are hard-edged.
-    EXPECT_EQ(BgTiles->Flags(), 0u);
-    EXPECT_EQ(BonusTiles->Flags(), 0u);
+    EXPECT_EQ(viewer->Level().bgTiles->Flags(), 0u);
+    EXPECT_EQ(viewer->Level().bonusTiles->Flags(), 0u);
 }
 
 TEST_F(ViewerLevels, ScrollPositionIsKeptAndLimitedByEachLevel) {
@@ -162,10 +162,10 @@ TEST_F(ViewerLevels, LevelThatCannotBeLoadedAfterASwitchKeepsTheViewerAlive) {
             for (int x = 0; x < 640; ++x) white += notice.ReadPixel(x, y) == kWhite;
         EXPECT_GT(white, 50) << "picture " << i;
     }
-    EXPECT_EQ(ZoomFactor, 2);
+    EXPECT_EQ(viewer->View().ZoomFactor, 2);
     EXPECT_EQ(ShownScroll(*pictures[3], 2), std::make_pair(0, 0));
-    ASSERT_TRUE(CurrentMap);
-    EXPECT_EQ(CurrentLevel, 2);
+    ASSERT_TRUE(viewer->Level().map);
+    EXPECT_EQ(viewer->CurrentLevel(), 2);
 }
 
 }  // namespace

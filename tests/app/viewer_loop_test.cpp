@@ -3,7 +3,6 @@
 // the information box.
 #include <gtest/gtest.h>
 
-#include "app/screen_helpers.h"
 #include "tests/app/viewer_fixture.h"
 
 namespace kelvarn::viewertest {
@@ -13,7 +12,9 @@ using ViewerLoop = ViewerTest;
 
 // Once round the three levels, back on ALPHA with hard-edged images, which the software
 // canvas draws faster than smoothed ones; for the tests that scroll many turns.
-std::vector<KeyTurn> RoundTheLevels() { return Taps(VK_NEXT, 3); }
+std::vector<KeyTurn> RoundTheLevels() {
+    return Taps(VK_NEXT, 3);
+}
 
 std::vector<std::pair<int, int>> Scrolls(const ViewerRun& run, int zoom = 1) {
     std::vector<std::pair<int, int>> out;
@@ -25,16 +26,15 @@ TEST_F(ViewerLoop, HeldArrowScrollsOnTurnsOneFiveAndThenEveryTurn) {
     WriteStandardArchive();
     const ViewerRun run = Run(Repeat(Turn({VK_RIGHT}), 8));
     // Each picture is drawn at the start of the turn after the one that scrolled.
-    EXPECT_EQ(Scrolls(run), (std::vector<std::pair<int, int>>{
-                                {0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}));
+    EXPECT_EQ(Scrolls(run),
+              (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}));
     EXPECT_EQ(run.clock->sleeps, 3);  // turns 3, 4 and 5 changed nothing
 }
 
 TEST_F(ViewerLoop, ArrowsTogetherScrollDiagonally) {
     WriteStandardArchive();
     const ViewerRun run = Run({Turn({VK_RIGHT, VK_DOWN}), Turn({}), Turn({VK_LEFT, VK_DOWN})});
-    EXPECT_EQ(Scrolls(run),
-              (std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {0, 2}}));
+    EXPECT_EQ(Scrolls(run), (std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {0, 2}}));
 }
 
 TEST_F(ViewerLoop, ArrowAtTheLimitRedrawsTheSamePicture) {
@@ -44,8 +44,8 @@ TEST_F(ViewerLoop, ArrowAtTheLimitRedrawsTheSamePicture) {
     const PixelImage& a = *run.Pictures()[0];
     const PixelImage& b = *run.Pictures()[1];
     EXPECT_TRUE(std::equal(a.Data(), a.Data() + 640 * 480 * 4, b.Data()));
-    EXPECT_EQ(ScrollX, 0);
-    EXPECT_EQ(ScrollY, 0);
+    EXPECT_EQ(viewer->View().ScrollX, 0);
+    EXPECT_EQ(viewer->View().ScrollY, 0);
 }
 
 struct ZoomCase {
@@ -59,16 +59,16 @@ class ViewerZoom : public ViewerTest, public ::testing::WithParamInterface<ZoomC
 TEST_P(ViewerZoom, ZoomKeySetsTheViewAndItsScrollLimits) {
     const ZoomCase& c = GetParam();
     WriteStandardArchive();
-    const ViewerRun run =
-        Run(Then(Then(RoundTheLevels(), {Turn({}, {c.key})}), Repeat(Turn({VK_RIGHT, VK_DOWN}), 45)));
-    EXPECT_EQ(ZoomFactor, c.zoom);
-    EXPECT_EQ(VisibleColumns, c.columns);
-    EXPECT_EQ(VisibleRows, c.rows);
-    EXPECT_EQ(std::make_pair(MaxScrollX, MaxScrollY), c.limit);
+    const ViewerRun run = Run(
+        Then(Then(RoundTheLevels(), {Turn({}, {c.key})}), Repeat(Turn({VK_RIGHT, VK_DOWN}), 45)));
+    EXPECT_EQ(viewer->View().ZoomFactor, c.zoom);
+    EXPECT_EQ(viewer->View().VisibleColumns, c.columns);
+    EXPECT_EQ(viewer->View().VisibleRows, c.rows);
+    EXPECT_EQ(std::make_pair(viewer->View().MaxScrollX, viewer->View().MaxScrollY), c.limit);
     EXPECT_EQ(ShownScroll(*run.Pictures().back(), c.zoom),
               std::make_pair(c.limit.first % 16, c.limit.second % 16));
-    EXPECT_DOUBLE_EQ(VirtualScaleX, 640.0 / (640 / c.zoom));
-    EXPECT_DOUBLE_EQ(VirtualScaleY, 480.0 / (480 / c.zoom));
+    EXPECT_DOUBLE_EQ(viewer->GetScreen().VirtualScaleX(), 640.0 / (640 / c.zoom));
+    EXPECT_DOUBLE_EQ(viewer->GetScreen().VirtualScaleY(), 480.0 / (480 / c.zoom));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ViewerZoom,
@@ -90,9 +90,9 @@ TEST_F(ViewerLoop, ZoomThreeShowsAPartOfTheFourteenthColumn) {
 
 TEST_F(ViewerLoop, ZoomingOutPullsTheViewBackInsideTheMap) {
     WriteStandardArchive();
-    const ViewerRun run = Run(Then(Then(Then(RoundTheLevels(), {Turn({}, {VK_F6})}),
-                                        Repeat(Turn({VK_RIGHT, VK_DOWN}), 40)),
-                                   {Turn({}, {VK_F5})}));
+    const ViewerRun run = Run(Then(
+        Then(Then(RoundTheLevels(), {Turn({}, {VK_F6})}), Repeat(Turn({VK_RIGHT, VK_DOWN}), 40)),
+        {Turn({}, {VK_F5})}));
     EXPECT_EQ(ShownScroll(*run.Pictures().back()), std::make_pair(10, 5));
 }
 
@@ -148,8 +148,8 @@ TEST_F(ViewerLoop, F1ShowsTheMapSizeAndTileSetsAndSwallowsTheKeysOfItsTurn) {
     EXPECT_EQ(box.text, u"Map size:\t\t50 x 35\n\nBG - FG - BONUS");
     EXPECT_FALSE(box.error);
     // F8, Tab and Esc of that turn did nothing: the run ended by the script's close.
-    EXPECT_EQ(ZoomFactor, 1);
-    EXPECT_FALSE(ShowFlags);
+    EXPECT_EQ(viewer->View().ZoomFactor, 1);
+    EXPECT_FALSE(viewer->View().ShowFlags);
     EXPECT_EQ(run.keyboard->TurnsPolled(), 3);
     EXPECT_EQ(run.window->PresentedCount(), 2);  // redrawn after the box
 }
@@ -159,7 +159,7 @@ TEST_F(ViewerLoop, F1ShowsTheMapSizeAndTileSetsAndSwallowsTheKeysOfItsTurn) {
 TEST_F(ViewerLoop, F1ResetsTheKeyRepeat) {
     WriteStandardArchive();
     Run({Turn({VK_RIGHT}), Turn({VK_RIGHT}, {VK_F1}), Turn({VK_RIGHT})});
-    EXPECT_EQ(ScrollX, 2);
+    EXPECT_EQ(viewer->View().ScrollX, 2);
 }
 
 TEST_F(ViewerLoop, ReadsTheKeyTableInOrderAndEscOnlyWithoutACloseRequest) {
@@ -169,9 +169,9 @@ TEST_F(ViewerLoop, ReadsTheKeyTableInOrderAndEscOnlyWithoutACloseRequest) {
         std::vector<KeyTurn>{Turn({}), Turn({}, {VK_ESCAPE}, true)});
     run.keyboard = keyboard;
     run = RunWith(std::move(run), {"kelvarn-viewer", "test.DAT"});
-    const std::vector<std::string> table = {
-        "down 37", "down 39",  "down 38",  "down 40",  "down 33", "down 34", "hit 112",
-        "hit 116", "hit 117",  "hit 118",  "hit 119",  "hit 9",   "close"};
+    const std::vector<std::string> table = {"down 37", "down 39", "down 38", "down 40", "down 33",
+                                            "down 34", "hit 112", "hit 116", "hit 117", "hit 118",
+                                            "hit 119", "hit 9",   "close"};
     ASSERT_EQ(keyboard->queries.size(), 2u);
     std::vector<std::string> first = table;
     first.push_back("hit 27");

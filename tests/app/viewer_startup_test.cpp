@@ -65,19 +65,20 @@ TEST_F(ViewerStartUp, OpensTheWindowAfterTheFirstLevelWithSmoothedImages) {
     EXPECT_EQ(request.hertz, 60);
     EXPECT_EQ(request.flags, 0);
     EXPECT_EQ(BytesFromText(request.title), kTitle);
-    EXPECT_EQ(BytesFromText(ViewerTitle), kTitle);
+    EXPECT_EQ(BytesFromText(viewer->Title()), kTitle);
 
     // The first level's images were made before the window opened, smoothed; the digits
     // after it, hard-edged.
-    ASSERT_TRUE(BgTiles && FgTiles && BonusTiles && FlagDigits);
-    EXPECT_EQ(BgTiles->Flags(), uint32_t{IMAGE_FILTERED});
-    EXPECT_EQ(BonusTiles->Flags(), uint32_t{IMAGE_FILTERED});
-    EXPECT_EQ(FlagDigits->Flags(), 0u);
-    EXPECT_EQ(FlagDigits->FrameCount(), 16);
-    EXPECT_EQ(GetDefaultImageFlags(), 0u);
-    ASSERT_EQ(CurrentMap->Actors.size(), 3u);
-    EXPECT_NE(CurrentMap->Actors[0]->Sprite, nullptr);
-    EXPECT_NE(CurrentMap->Actors[0]->Sprite, CurrentMap->Actors[1]->Sprite);
+    ASSERT_TRUE(viewer->Level().bgTiles && viewer->Level().fgTiles && viewer->Level().bonusTiles &&
+                viewer->FlagDigits());
+    EXPECT_EQ(viewer->Level().bgTiles->Flags(), uint32_t{IMAGE_FILTERED});
+    EXPECT_EQ(viewer->Level().bonusTiles->Flags(), uint32_t{IMAGE_FILTERED});
+    EXPECT_EQ(viewer->FlagDigits()->Flags(), 0u);
+    EXPECT_EQ(viewer->FlagDigits()->FrameCount(), 16);
+    EXPECT_EQ(viewer->ImageFlags(), 0u);
+    ASSERT_EQ(viewer->Level().map->Actors.size(), 3u);
+    EXPECT_NE(viewer->Level().sprites[0], nullptr);
+    EXPECT_NE(viewer->Level().sprites[0], viewer->Level().sprites[1]);
     EXPECT_EQ(run.window->PresentedCount(), 1);
 }
 
@@ -87,7 +88,6 @@ TEST_F(ViewerStartUp, EscAndWindowCloseEndWithTheClosedLine) {
     WriteStandardArchive();
     const std::vector<KeyTurn> idle = Repeat(Turn({}), 20);
     for (const KeyTurn& end : {Turn({}, {VK_ESCAPE}), Turn({}, {}, true)}) {
-        ResetViewer();
         const ViewerRun run = Run(Then(idle, {end}));
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.keyboard->TurnsPolled(), 21);
@@ -171,7 +171,8 @@ TEST_P(ViewerArchiveChoice, TakesTheArgumentOnlyWhenItIsOneExistingFile) {
     } else {
         EXPECT_TRUE(run.dialogs->requests.empty());
     }
-    EXPECT_EQ(BytesFromText(ViewerTitle), std::string("Kelvarn Level Viewer v1.0 - ") + c.titled);
+    EXPECT_EQ(BytesFromText(viewer->Title()),
+              std::string("Kelvarn Level Viewer v1.0 - ") + c.titled);
     const std::vector<std::string> lines = LogLines();
     ASSERT_GE(lines.size(), 5u);
     const std::string path = c.requester ? "chosen.DAT" : c.args[1];
@@ -189,8 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
         ArchiveChoice{"NoArgument", {"kelvarn-viewer"}, true, "chosen.DAT"},
         ArchiveChoice{"Directory", {"kelvarn-viewer", "sub"}, true, "chosen.DAT"},
         ArchiveChoice{"MissingFile", {"kelvarn-viewer", "missing.DAT"}, true, "chosen.DAT"},
-        ArchiveChoice{"TwoArguments", {"kelvarn-viewer", "test.DAT", "test.DAT"}, true,
-                      "chosen.DAT"}),
+        ArchiveChoice{
+            "TwoArguments", {"kelvarn-viewer", "test.DAT", "test.DAT"}, true, "chosen.DAT"}),
     [](const ::testing::TestParamInfo<ArchiveChoice>& info) { return info.param.name; });
 
 TEST_F(ViewerStartUp, CancelledRequesterEndsAtOnceAndKeepsTheOldLog) {
@@ -218,11 +219,10 @@ TEST_F(ViewerStartUp, ArchiveWithoutLevelsIsToldAndEnds) {
     EXPECT_EQ(BytesFromText(run.dialogs->messages[0].caption), kTitle);
     EXPECT_EQ(run.dialogs->messages[0].text, u"ERROR: No levels found in test.DAT");
     EXPECT_TRUE(run.dialogs->messages[0].error);
-    EXPECT_EQ(LogLines(),
-              Concat({Header(),
-                      {"reading level file entries from \"test.DAT\"... done",
-                       "number of level files: 0", "", "no level files to show", "",
-                       "Closed: 05 Mar 2024 - 14:03:59"}}));
+    EXPECT_EQ(LogLines(), Concat({Header(),
+                                  {"reading level file entries from \"test.DAT\"... done",
+                                   "number of level files: 0", "", "no level files to show", "",
+                                   "Closed: 05 Mar 2024 - 14:03:59"}}));
 }
 
 TEST_F(ViewerStartUp, MissingBackgroundTilesEndAfterTheMessage) {
@@ -246,7 +246,8 @@ TEST_F(ViewerStartUp, MissingBackgroundTilesEndAfterTheMessage) {
 }
 
 // The directory walk meets an entry whose data runs past the end of the file: the read
-// error leaves RunViewer, and the exit hook still closes the log.
+// error leaves RunViewer, and the exit hook that the program registers still closes the
+// log.
 TEST_F(ViewerStartUp, StreamErrorEscapesAndTheLogIsClosed) {
     ArchiveWriter writer;
     AddStandardLevels(writer);
@@ -259,11 +260,12 @@ TEST_F(ViewerStartUp, StreamErrorEscapesAndTheLogIsClosed) {
     context.windowSystem = std::make_shared<HeadlessWindowSystem>();
     context.dialogs = std::make_shared<RecordingDialogs>();
     context.clock = std::make_shared<FakeClock>(StartTime());
+    context.log = OpenLogClosedAtExit(context.clock);
     EXPECT_THROW(RunViewer(context), TStreamReadException);
     // The line begun before the error is on disk already, without its line end.
     EXPECT_EQ(FileBytes("log.txt"),
               Crlf(Header()) + "reading level file entries from \"test.DAT\"... ");
-    CloseLog();
+    RunExitHooks();
     EXPECT_EQ(LogLines(), Concat({Header(),
                                   {"reading level file entries from \"test.DAT\"... ",
                                    "Closed: 05 Mar 2024 - 14:03:59"}}));
@@ -331,8 +333,9 @@ TEST_F(ViewerStartUp, WindowThatCannotOpenIsToldAndEndsWithStatus1) {
     auto dialogs = std::make_shared<RecordingDialogs>();
     context.dialogs = dialogs;
     context.clock = std::make_shared<FakeClock>(StartTime());
+    context.log = OpenLogClosedAtExit(context.clock);
     EXPECT_EQ(RunViewer(context), 1);
-    CloseLog();
+    RunExitHooks();
     ASSERT_EQ(dialogs->messages.size(), 1u);
     EXPECT_EQ(dialogs->messages[0].text, u"ERROR: Couldn't open the viewer window!");
     const std::vector<std::string> lines = LogLines();

@@ -115,9 +115,7 @@ TEST_F(SpriteTest, ImageHandleIsTheNegatedOffset) {
     Bytes entry = testkit::BuildSpriteEntry({record});
     EXPECT_EQ(entry[7], 0xFD);  // offset x stored as 0xFFFD
     EXPECT_EQ(entry[8], 0xFF);
-    SetDefaultImageFlags(0);
-    ImagePtr image = LoadSprite(ArchiveWith(entry), T("ACTOR"), 0);
-    SetDefaultImageFlags(IMAGE_FILTERED);
+    ImagePtr image = LoadSprite(ArchiveWith(entry), T("ACTOR"), 0, 0);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->HandleX(), 3);
     EXPECT_EQ(image->HandleY(), -5);
@@ -126,7 +124,8 @@ TEST_F(SpriteTest, ImageHandleIsTheNegatedOffset) {
     EXPECT_EQ(image->CellWidth(), 8);
     EXPECT_EQ(image->CellHeight(), 1);
     EXPECT_EQ(image->Pixels()->ReadPixel(0, 0), kBlack);
-    EXPECT_EQ(LoadSprite(ArchiveWith(entry), T("ACTOR"), 0)->Flags(), uint32_t(IMAGE_FILTERED));
+    EXPECT_EQ(LoadSprite(ArchiveWith(entry), T("ACTOR"), 0, IMAGE_FILTERED)->Flags(),
+              uint32_t(IMAGE_FILTERED));
 }
 
 TEST_F(SpriteTest, LeadingFlagOtherThan255WarnsAndDecodesAllTheSame) {
@@ -150,7 +149,7 @@ TEST_P(SpriteIndexTest, PicksTheRecordOrNull) {
     Bytes entry = testkit::BuildSpriteEntry(
         {{8, 1, 1, 2, {{0x00, {0x00}}}}, {16, 2, 3, 4, {{0x00, Bytes(4, 0)}}}});
     DecodedSprite sprite = Decode(entry, GetParam().index);
-    ImagePtr image = LoadSprite(ArchiveWith(entry), T("ACTOR"), GetParam().index);
+    ImagePtr image = LoadSprite(ArchiveWith(entry), T("ACTOR"), GetParam().index, IMAGE_FILTERED);
     if (GetParam().width == 0) {
         EXPECT_FALSE(sprite.pixels);
         EXPECT_FALSE(image);
@@ -184,10 +183,10 @@ TEST_F(SpriteTest, EmptyRecordsAndMissingEntriesGiveNull) {
          {SpriteRecord{0, 4, 0, 0, {{0x00, {}}}}, SpriteRecord{8, 0, 0, 0, {{0x00, {}}}}}) {
         Bytes entry = testkit::BuildSpriteEntry({record});
         EXPECT_FALSE(Decode(entry).pixels);
-        EXPECT_FALSE(LoadSprite(ArchiveWith(entry), T("ACTOR"), 0));
+        EXPECT_FALSE(LoadSprite(ArchiveWith(entry), T("ACTOR"), 0, IMAGE_FILTERED));
     }
     EXPECT_FALSE(DecodeSprite(ArchiveWith(Bytes{0xFF}), T("OTHER"), 0).pixels);
-    EXPECT_FALSE(LoadSprite(T("/nonexistent/archive.DAT"), T("ACTOR"), 0));
+    EXPECT_FALSE(LoadSprite(T("/nonexistent/archive.DAT"), T("ACTOR"), 0, IMAGE_FILTERED));
     EXPECT_FALSE(Decode(Bytes{0xFF}).pixels);  // flag byte and no record
     EXPECT_TRUE(messages->shown.empty());
 }

@@ -86,7 +86,6 @@ TEST_F(LevelTest, ReadsEveryEntryOfALevel) {
         EXPECT_EQ(map->Actors[0]->PosX, 0x0120);
         EXPECT_EQ(map->Actors[0]->PosY, 0xFF10);
         EXPECT_EQ(map->Actors[0]->SpriteFile, u"HERO");
-        EXPECT_FALSE(map->Actors[0]->Sprite);
         EXPECT_EQ(map->Actors[1]->ActorType, 9);
         EXPECT_EQ(map->Actors[1]->PosX, 48);
         EXPECT_EQ(map->Actors[1]->PosY, 16);

@@ -6,7 +6,7 @@
 
 #include "app/level_drawing.h"
 #include "app/level_loading.h"
-#include "app/screen_helpers.h"
+#include "app/screen.h"
 #include "platform/png_io.h"
 #include "platform/process.h"
 #include "platform/software_canvas.h"
@@ -31,8 +31,7 @@ void RunRender(const RenderOptions& options) {
         return;
     }
     // Hard-edged images, as the viewer draws every level after its first.
-    SetDefaultImageFlags(0);
-    LoadedLevel level = LoadLevel(archive, EntryNameArgument(options.level), nullptr);
+    LoadedLevel level = LoadLevel(archive, EntryNameArgument(options.level), nullptr, 0);
     if (!level.map) {
         Fail("no level " + options.level + " in " + options.archive);
         return;
@@ -48,21 +47,15 @@ void RunRender(const RenderOptions& options) {
     canvas->Clear();
 
     LevelView view;
-    view.map = level.map;
-    view.bgTiles = level.bgTiles;
-    view.fgTiles = level.fgTiles;
-    view.bonusTiles = level.bonusTiles;
     view.showFlags = options.flags;
     if (options.flags) view.flagDigits = LoadToolFlagDigits();
     view.visibleColumns = map.Width;
     view.visibleRows = map.Height;
 
-    // One virtual pixel per picture pixel; the screen canvas is given back afterwards.
-    const CanvasPtr previous = ScreenCanvas();
-    SetScreenCanvas(canvas);
-    SetVirtualResolution(canvas->Width(), canvas->Height());
-    DrawLevelContents(view);
-    SetScreenCanvas(previous);
+    // One virtual pixel per picture pixel.
+    Screen screen(canvas, nullptr);
+    screen.SetVirtualResolution(canvas->Width(), canvas->Height());
+    DrawLevelContents(screen, level, view);
 
     WritePicture(canvas->Picture(), options.output, PngFormat::Opaque);
 }

@@ -8,11 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/screen_helpers.h"
 #include "app/viewer.h"
-#include "app/viewer_level.h"
-#include "app/viewer_log.h"
-#include "app/viewer_loop.h"
 #include "platform/png_io.h"
 #include "platform/process.h"
 #include "platform/software_canvas.h"
@@ -58,37 +54,40 @@ void RunView(const ViewOptions& options) {
         Fail("cannot open archive " + options.archive);
         return;
     }
-    // The viewer's state without its log file and window.
-    SetLogEnabled(false);
-    ArchivePath = archive;
-    LevelList = ReadDatDirectory(StreamSource(archive), DAT_MAP_INFO);
-    if (options.level >= static_cast<int>(LevelList.size())) {
+    // A viewer without its log file and window; its warnings go to standard error.
+    ViewerContext context;
+    context.log = std::make_shared<ViewerLog>();
+    context.log->SetEnabled(false);
+    context.messageBox = std::make_shared<StderrMessageBox>();
+    Viewer viewer(context);
+    viewer.ReadLevelList(archive);
+    const size_t levels = viewer.LevelList().size();
+    if (options.level >= static_cast<int>(levels)) {
         Fail("no level " + std::to_string(options.level) + " in " + options.archive + " (" +
-             std::to_string(LevelList.size()) + " levels)");
+             std::to_string(levels) + " levels)");
         return;
     }
-    CurrentLevel = options.level;
     // The first level the viewer shows is made with smoothed images, every later one
     // with hard-edged images.
-    SetDefaultImageFlags(options.filtered ? uint32_t{IMAGE_FILTERED} : 0u);
-    LoadCurrentLevel();
-    if (!CurrentMap) {
+    viewer.SetImageFlags(options.filtered ? uint32_t{IMAGE_FILTERED} : 0u);
+    viewer.SelectLevel(options.level);
+    if (!viewer.Level().map) {
         Fail("level " + std::to_string(options.level) + " cannot be loaded");
         return;
     }
 
     auto canvas = std::make_shared<SoftwareCanvas>(ScreenWidth, ScreenHeight);
-    SetScreenCanvas(canvas);
-    SetDefaultImageFlags(0);
-    SetZoom(static_cast<uint8_t>(options.zoom));
-    FlagDigits = LoadToolFlagDigits();
-    SetClearColorRGB(kViewerClearColour);
-    ScrollX = scroll->first;
-    ScrollY = scroll->second;
-    ShowFlags = options.flags;
-    LimitScroll();
-    DrawLevel();
-    SetScreenCanvas(nullptr);
+    viewer.AttachScreen(canvas, nullptr);
+    viewer.SetImageFlags(0);
+    viewer.SetZoom(static_cast<uint8_t>(options.zoom));
+    viewer.SetFlagDigits(LoadToolFlagDigits());
+    viewer.GetScreen().SetClearColorRGB(kViewerClearColour);
+    ViewState& view = viewer.View();
+    view.ScrollX = scroll->first;
+    view.ScrollY = scroll->second;
+    view.ShowFlags = options.flags;
+    viewer.LimitScroll();
+    viewer.DrawLevel();
 
     WritePicture(canvas->Picture(), options.output, PngFormat::Opaque);
 }

@@ -138,7 +138,7 @@ bool WritePicture(const PixelImage& image, const std::string& path, PngFormat fo
 
 ImagePtr LoadToolFlagDigits() {
     const Text dir = ExecutableDirectory();
-    return dir.empty() ? nullptr : LoadFlagDigits(dir + u"/hexdigits.png");
+    return dir.empty() ? nullptr : LoadFlagDigits(dir + u"/hexdigits.png", 0);
 }
 
 }  // namespace kelvarn::tool

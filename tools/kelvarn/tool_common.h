@@ -69,8 +69,8 @@ bool WriteOutput(const std::string& path, const void* data, size_t size);
 bool WritePicture(const PixelImage& image, const std::string& path,
                   PngFormat format = PngFormat::Rgba);
 
-// The digit cells of the flag overlay from hexdigits.png beside the tool, with the
-// default image flags; absent when the file is missing or too small, and the overlay then
+// The digit cells of the flag overlay from hexdigits.png beside the tool, hard-edged;
+// absent when the file is missing or too small, and the overlay then
 // draws nothing.
 ImagePtr LoadToolFlagDigits();
 

@@ -1,113 +1,94 @@
-// The screen helpers over the screen canvas and keyboard: virtual-resolution drawing,
-// packed colours, outlined and wrapped text, and keys with auto-repeat.
-#include "app/screen_helpers.h"
+// The screen over its canvas and keyboard: virtual-resolution drawing, packed colours,
+// outlined and wrapped text, and keys with auto-repeat.
+#include "app/screen.h"
 
 #include <algorithm>
 
 namespace kelvarn {
 
-double VirtualScaleX = 1.0;
-double VirtualScaleY = 1.0;
-std::array<uint8_t, 256> CharWidths{};
-uint8_t LineHeight = 0;
-std::array<uint8_t, 256> KeyRepeatCounters{};
-
 namespace {
-
-CanvasPtr gCanvas;
-KeyboardPtr gKeyboard;
-// The font CharWidths and LineHeight were built for; null until the first build.
-FontPtr gTableFont;
 
 uint32_t PackRGB(int r, int g, int b) {
     return (static_cast<uint32_t>(r & 255) << 16) | (static_cast<uint32_t>(g & 255) << 8) |
            static_cast<uint32_t>(b & 255);
 }
 
-// The font the canvas draws with: the built-in font while no canvas is set.
-FontPtr CurrentFont() {
-    return gCanvas ? gCanvas->GetFont() : BuiltinFont();
-}
-
 }  // namespace
 
-void SetScreenCanvas(CanvasPtr canvas) {
-    gCanvas = std::move(canvas);
+FontPtr Screen::CurrentFont() const {
+    return canvas_ ? canvas_->GetFont() : BuiltinFont();
 }
-const CanvasPtr& ScreenCanvas() {
-    return gCanvas;
-}
-void SetScreenKeyboard(KeyboardPtr keyboard) {
-    gKeyboard = std::move(keyboard);
-}
-const KeyboardPtr& ScreenKeyboard() {
-    return gKeyboard;
+
+void Screen::Release() {
+    canvas_ = nullptr;
+    keyboard_ = nullptr;
 }
 
 // A width or height of 0 or less would give an infinite factor; such a call changes
 // nothing.
-void SetVirtualResolution(int32_t width, int32_t height) {
-    if (!gCanvas || width <= 0 || height <= 0) return;
-    VirtualScaleX = static_cast<double>(gCanvas->Width()) / static_cast<double>(width);
-    VirtualScaleY = static_cast<double>(gCanvas->Height()) / static_cast<double>(height);
-    gCanvas->SetScale(static_cast<float>(VirtualScaleX), static_cast<float>(VirtualScaleY));
+void Screen::SetVirtualResolution(int32_t width, int32_t height) {
+    if (!canvas_ || width <= 0 || height <= 0) return;
+    virtualScaleX_ = static_cast<double>(canvas_->Width()) / static_cast<double>(width);
+    virtualScaleY_ = static_cast<double>(canvas_->Height()) / static_cast<double>(height);
+    canvas_->SetScale(static_cast<float>(virtualScaleX_), static_cast<float>(virtualScaleY_));
 }
 
-void SetScaleVirtual(float sx, float sy) {
-    if (!gCanvas) return;
-    gCanvas->SetScale(static_cast<float>(sx * VirtualScaleX),
-                      static_cast<float>(sy * VirtualScaleY));
+void Screen::SetScaleVirtual(float sx, float sy) {
+    if (!canvas_) return;
+    canvas_->SetScale(static_cast<float>(sx * virtualScaleX_),
+                      static_cast<float>(sy * virtualScaleY_));
 }
 
-uint32_t GetColorRGB() {
-    if (!gCanvas) return 0;
+uint32_t Screen::GetColorRGB() const {
+    if (!canvas_) return 0;
     int r, g, b;
-    gCanvas->GetColor(r, g, b);
+    canvas_->GetColor(r, g, b);
     return PackRGB(r, g, b);
 }
 
-void SetColorRGB(uint32_t rgb) {
-    if (!gCanvas) return;
-    gCanvas->SetColor((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255);
+void Screen::SetColorRGB(uint32_t rgb) {
+    if (!canvas_) return;
+    canvas_->SetColor((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255);
 }
 
-uint32_t GetClearColorRGB() {
-    if (!gCanvas) return 0;
+uint32_t Screen::GetClearColorRGB() const {
+    if (!canvas_) return 0;
     int r, g, b;
-    gCanvas->GetClearColor(r, g, b);
+    canvas_->GetClearColor(r, g, b);
     return PackRGB(r, g, b);
 }
 
-void SetClearColorRGB(uint32_t rgb) {
-    if (!gCanvas) return;
-    gCanvas->SetClearColor((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255);
+void Screen::SetClearColorRGB(uint32_t rgb) {
+    if (!canvas_) return;
+    canvas_->SetClearColor((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255);
 }
 
 // An absent image or a frame outside its frames draws nothing.
-void DrawImageVirtual(const ImagePtr& image, float x, float y, int32_t frame) {
-    if (!gCanvas || !image || !image->HasFrame(frame)) return;
-    gCanvas->DrawImage(image, static_cast<float>(x * VirtualScaleX),
-                       static_cast<float>(y * VirtualScaleY), frame);
+void Screen::DrawImageVirtual(const ImagePtr& image, float x, float y, int32_t frame) {
+    if (!canvas_ || !image || !image->HasFrame(frame)) return;
+    canvas_->DrawImage(image, static_cast<float>(x * virtualScaleX_),
+                       static_cast<float>(y * virtualScaleY_), frame);
 }
 
 // The size is multiplied here and again by the canvas's scale, so under a virtual
 // resolution a rectangle comes out larger than its virtual size.
-void DrawRectVirtual(float x, float y, float w, float h) {
-    if (!gCanvas) return;
-    gCanvas->DrawRect(static_cast<float>(x * VirtualScaleX), static_cast<float>(y * VirtualScaleY),
-                      static_cast<float>(w * VirtualScaleX), static_cast<float>(h * VirtualScaleY));
+void Screen::DrawRectVirtual(float x, float y, float w, float h) {
+    if (!canvas_) return;
+    canvas_->DrawRect(
+        static_cast<float>(x * virtualScaleX_), static_cast<float>(y * virtualScaleY_),
+        static_cast<float>(w * virtualScaleX_), static_cast<float>(h * virtualScaleY_));
 }
 
 // Style 1 outlines on all eight neighbours, style 2 on the four edge neighbours, one
 // virtual pixel away; other styles draw the text alone.
-void DrawTextVirtual(const Text& text, float x, float y, uint8_t style, uint32_t outline) {
-    if (!gCanvas) return;
-    const float X = static_cast<float>(x * VirtualScaleX);
-    const float Y = static_cast<float>(y * VirtualScaleY);
+void Screen::DrawTextVirtual(const Text& text, float x, float y, uint8_t style, uint32_t outline) {
+    if (!canvas_) return;
+    const float X = static_cast<float>(x * virtualScaleX_);
+    const float Y = static_cast<float>(y * virtualScaleY_);
     if (style != 0) {
         const uint32_t color = GetColorRGB();
-        const double dX = VirtualScaleX;
-        const double dY = VirtualScaleY;
+        const double dX = virtualScaleX_;
+        const double dY = virtualScaleY_;
         struct Step {
             int dx, dy;
         };
@@ -117,7 +98,7 @@ void DrawTextVirtual(const Text& text, float x, float y, uint8_t style, uint32_t
         auto drawOutline = [&](const Step* steps, size_t count) {
             SetColorRGB(outline);
             for (size_t i = 0; i < count; ++i)
-                gCanvas->DrawText(text, static_cast<float>(X + steps[i].dx * dX),
+                canvas_->DrawText(text, static_cast<float>(X + steps[i].dx * dX),
                                   static_cast<float>(Y + steps[i].dy * dY));
         };
         if (style == 1)
@@ -126,11 +107,11 @@ void DrawTextVirtual(const Text& text, float x, float y, uint8_t style, uint32_t
             drawOutline(kFour, std::size(kFour));
         SetColorRGB(color);
     }
-    gCanvas->DrawText(text, X, Y);
+    canvas_->DrawText(text, X, Y);
 }
 
-void DrawTextOutlined(const Text& text, float x, float y, uint32_t outline) {
-    if (!gCanvas) return;
+void Screen::DrawTextOutlined(const Text& text, float x, float y, uint32_t outline) {
+    if (!canvas_) return;
     const uint32_t color = GetColorRGB();
     SetColorRGB(outline);
     for (int dx = -1; dx <= 1; ++dx)
@@ -142,28 +123,28 @@ void DrawTextOutlined(const Text& text, float x, float y, uint32_t outline) {
 
 // With no screen canvas the table is built from the font itself (the built-in font
 // for a null font).
-void BuildCharWidthTable(const FontPtr& font) {
+void Screen::BuildCharWidthTable(const FontPtr& font) {
     FontPtr measured = font ? font : BuiltinFont();
-    if (gCanvas) {
-        gCanvas->SetFont(measured);
-        measured = gCanvas->GetFont();
+    if (canvas_) {
+        canvas_->SetFont(measured);
+        measured = canvas_->GetFont();
     }
-    LineHeight = 0;
+    lineHeight_ = 0;
     for (int c = 0; c < 256; ++c) {
         const Text one(1, static_cast<char16_t>(c));
-        CharWidths[c] = static_cast<uint8_t>(measured->TextWidth(one) & 255);
-        LineHeight = std::max(LineHeight, static_cast<uint8_t>(measured->TextHeight(one) & 255));
+        charWidths_[c] = static_cast<uint8_t>(measured->TextWidth(one) & 255);
+        lineHeight_ = std::max(lineHeight_, static_cast<uint8_t>(measured->TextHeight(one) & 255));
     }
-    gTableFont = measured;
+    tableFont_ = measured;
 }
 
-// Characters 0-255 are measured through CharWidths; a character above 255 takes the
+// Characters 0-255 are measured through charWidths_; a character above 255 takes the
 // width the current font draws it with (0 for the built-in font, which has no glyphs
 // there), so the wrap agrees with what is drawn.
-std::vector<Text> WrapTextByWidth(const Text& text, float maxWidth) {
+std::vector<Text> Screen::WrapTextByWidth(const Text& text, float maxWidth) {
     const FontPtr font = CurrentFont();
-    if (font != gTableFont) BuildCharWidthTable(font);
-    auto widthOf = [&](char16_t c) -> int { return c < 256 ? CharWidths[c] : font->CharWidth(c); };
+    if (font != tableFont_) BuildCharWidthTable(font);
+    auto widthOf = [&](char16_t c) -> int { return c < 256 ? charWidths_[c] : font->CharWidth(c); };
 
     std::vector<Text> lines;
     size_t start = 0;
@@ -200,18 +181,18 @@ int AlignOffset(uint8_t align, double room) {
 
 }  // namespace
 
-void DrawTextBlock(const Text& text, float x, float y, float width, float height, uint8_t hAlign,
-                   uint8_t vAlign, uint8_t style, uint32_t outline) {
-    if (!gCanvas) return;
+void Screen::DrawTextBlock(const Text& text, float x, float y, float width, float height,
+                           uint8_t hAlign, uint8_t vAlign, uint8_t style, uint32_t outline) {
+    if (!canvas_) return;
     const std::vector<Text> lines = WrapTextByWidth(text, width);
-    const int lineHeight = LineHeight;
+    const int lineHeight = lineHeight_;
     const int vOffset =
         AlignOffset(vAlign, static_cast<double>(height) - static_cast<double>(lines.size()) *
                                                               static_cast<double>(lineHeight));
     for (size_t k = 0; k < lines.size(); ++k) {
         // Right alignment leaves the line one pixel further right than its width.
         const int hOffset =
-            AlignOffset(hAlign, static_cast<double>(width) - (gCanvas->TextWidth(lines[k]) - 1));
+            AlignOffset(hAlign, static_cast<double>(width) - (canvas_->TextWidth(lines[k]) - 1));
         DrawTextVirtual(lines[k], x + static_cast<float>(hOffset),
                         y + static_cast<float>(vOffset) +
                             static_cast<float>(static_cast<long long>(k) * lineHeight),
@@ -219,9 +200,9 @@ void DrawTextBlock(const Text& text, float x, float y, float width, float height
     }
 }
 
-bool KeyHitRepeat(uint8_t key, uint8_t delay, uint8_t rate) {
-    uint8_t& counter = KeyRepeatCounters[key];
-    if (!gKeyboard || !gKeyboard->KeyDown(key)) {
+bool Screen::KeyHitRepeat(uint8_t key, uint8_t delay, uint8_t rate) {
+    uint8_t& counter = keyRepeatCounters_[key];
+    if (!keyboard_ || !keyboard_->KeyDown(key)) {
         counter = 0;
         return false;
     }
@@ -231,9 +212,9 @@ bool KeyHitRepeat(uint8_t key, uint8_t delay, uint8_t rate) {
     return result;
 }
 
-void FlushKeysAndRepeats() {
-    if (gKeyboard) gKeyboard->Flush();
-    KeyRepeatCounters.fill(0);
+void Screen::FlushKeysAndRepeats() {
+    if (keyboard_) keyboard_->Flush();
+    keyRepeatCounters_.fill(0);
 }
 
 }  // namespace kelvarn

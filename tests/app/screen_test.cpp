@@ -1,5 +1,5 @@
-// Tests of the screen helpers against a recording canvas and a scripted keyboard.
-#include "app/screen_helpers.h"
+// Tests of the screen against a recording canvas and a scripted keyboard.
+#include "app/screen.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +19,8 @@ class ScreenHelpers : public ::testing::Test {
 protected:
     void SetUp() override {
         canvas = std::make_shared<RecordingCanvas>(640, 480);
-        SetScreenCanvas(canvas);
-        SetVirtualResolution(640, 480);
-    }
-    void TearDown() override {
-        SetScreenCanvas(nullptr);
-        SetScreenKeyboard(nullptr);
-        VirtualScaleX = VirtualScaleY = 1.0;
-        KeyRepeatCounters.fill(0);
+        screen = Screen(canvas, nullptr);
+        screen.SetVirtualResolution(640, 480);
     }
     // Text calls as (x, y, colour) triples.
     struct Drawn {
@@ -44,6 +38,7 @@ protected:
         return out;
     }
     std::shared_ptr<RecordingCanvas> canvas;
+    Screen screen;
 };
 
 TEST_F(ScreenHelpers, VirtualResolutionFactorsFromTheCanvasSize) {
@@ -54,49 +49,49 @@ TEST_F(ScreenHelpers, VirtualResolutionFactorsFromTheCanvasSize) {
     for (const Case& c : {Case{320, 240, 2.0, 2.0}, Case{213, 160, 640.0 / 213.0, 3.0},
                           Case{640, 480, 1.0, 1.0}, Case{160, 120, 4.0, 4.0}}) {
         SCOPED_TRACE(c.w);
-        SetVirtualResolution(c.w, c.h);
-        EXPECT_EQ(VirtualScaleX, c.sx);
-        EXPECT_EQ(VirtualScaleY, c.sy);
+        screen.SetVirtualResolution(c.w, c.h);
+        EXPECT_EQ(screen.VirtualScaleX(), c.sx);
+        EXPECT_EQ(screen.VirtualScaleY(), c.sy);
         EXPECT_EQ(canvas->ScaleX(), static_cast<float>(c.sx));
         EXPECT_EQ(canvas->ScaleY(), static_cast<float>(c.sy));
     }
     // A non-positive resolution would give infinite factors; it changes nothing.
-    SetVirtualResolution(0, 240);
-    EXPECT_EQ(VirtualScaleX, 4.0);
+    screen.SetVirtualResolution(0, 240);
+    EXPECT_EQ(screen.VirtualScaleX(), 4.0);
     EXPECT_EQ(canvas->ScaleX(), 4.0f);
 }
 
 TEST_F(ScreenHelpers, ScaleVirtualMultipliesTheFactors) {
-    SetVirtualResolution(320, 160);
-    SetScaleVirtual(1.5f, 0.5f);
+    screen.SetVirtualResolution(320, 160);
+    screen.SetScaleVirtual(1.5f, 0.5f);
     EXPECT_EQ(canvas->ScaleX(), 3.0f);
     EXPECT_EQ(canvas->ScaleY(), 1.5f);
-    EXPECT_EQ(VirtualScaleX, 2.0);  // the factors themselves stay
+    EXPECT_EQ(screen.VirtualScaleX(), 2.0);  // the factors themselves stay
 }
 
 TEST_F(ScreenHelpers, PackedColoursIgnoreTheTopByte) {
-    SetColorRGB(0xAB123456);
-    EXPECT_EQ(GetColorRGB(), 0x123456u);
+    screen.SetColorRGB(0xAB123456);
+    EXPECT_EQ(screen.GetColorRGB(), 0x123456u);
     int r, g, b;
     canvas->GetColor(r, g, b);
     EXPECT_EQ((std::array{r, g, b}), (std::array{0x12, 0x34, 0x56}));
 
-    SetClearColorRGB(0xFF800080);
-    EXPECT_EQ(GetClearColorRGB(), 0x800080u);
+    screen.SetClearColorRGB(0xFF800080);
+    EXPECT_EQ(screen.GetClearColorRGB(), 0x800080u);
     canvas->GetClearColor(r, g, b);
     EXPECT_EQ((std::array{r, g, b}), (std::array{128, 0, 128}));
-    EXPECT_EQ(GetColorRGB(), 0x123456u);  // the two colours are apart
+    EXPECT_EQ(screen.GetColorRGB(), 0x123456u);  // the two colours are apart
 }
 
 TEST_F(ScreenHelpers, ImagesAndRectanglesAtVirtualPositions) {
-    SetVirtualResolution(320, 240);
+    screen.SetVirtualResolution(320, 240);
     auto image = CreateImage(CreatePixelImage(32, 16), 16, 16, 0, 2, 0);
     ASSERT_TRUE(image);
-    DrawImageVirtual(image, 10.5f, 3.0f, 1);
-    DrawImageVirtual(image, 0, 0, 2);    // one past the last frame
-    DrawImageVirtual(image, 0, 0, -1);   // negative frame
-    DrawImageVirtual(nullptr, 0, 0, 0);  // absent image
-    DrawRectVirtual(1.0f, 2.0f, 3.0f, 4.0f);
+    screen.DrawImageVirtual(image, 10.5f, 3.0f, 1);
+    screen.DrawImageVirtual(image, 0, 0, 2);    // one past the last frame
+    screen.DrawImageVirtual(image, 0, 0, -1);   // negative frame
+    screen.DrawImageVirtual(nullptr, 0, 0, 0);  // absent image
+    screen.DrawRectVirtual(1.0f, 2.0f, 3.0f, 4.0f);
 
     ASSERT_EQ(canvas->calls.size(), 2u);
     const CanvasCall& drawn = canvas->calls[0];
@@ -124,42 +119,42 @@ TEST_F(ScreenHelpers, TextStylesDrawTheirOutlineInOrderThenTheText) {
         {3, {}},
         {255, {}},
     };
-    SetVirtualResolution(320, 160);  // 2 x 3 window pixels per virtual pixel
+    screen.SetVirtualResolution(320, 160);  // 2 x 3 window pixels per virtual pixel
     for (const Case& c : cases) {
         SCOPED_TRACE(int{c.style});
         canvas->calls.clear();
-        SetColorRGB(0x102030);
-        DrawTextVirtual(u"Hi", 10, 20, c.style, 0xFF0000FF);
+        screen.SetColorRGB(0x102030);
+        screen.DrawTextVirtual(u"Hi", 10, 20, c.style, 0xFF0000FF);
         std::vector<Drawn> expected;
         for (auto [dx, dy] : c.outline)
             expected.push_back({20.0f + 2 * dx, 60.0f + 3 * dy, 0x0000FF});
         expected.push_back({20.0f, 60.0f, 0x102030});
         EXPECT_EQ(TextsDrawn(), expected);
-        EXPECT_EQ(GetColorRGB(), 0x102030u);
+        EXPECT_EQ(screen.GetColorRGB(), 0x102030u);
         for (const CanvasCall& call : canvas->calls) EXPECT_EQ(call.text, u"Hi");
     }
 }
 
 TEST_F(ScreenHelpers, OutlinedTextDrawsTheSamePictureAsStyleOne) {
     // Factors that floats hold exactly: (x + 1) * s and x * s + s agree to the bit.
-    SetVirtualResolution(160, 120);
-    SetColorRGB(0xFFFFFF);
-    DrawTextVirtual(u"abc", 7.25f, 3.5f, 1, 0x404040);
+    screen.SetVirtualResolution(160, 120);
+    screen.SetColorRGB(0xFFFFFF);
+    screen.DrawTextVirtual(u"abc", 7.25f, 3.5f, 1, 0x404040);
     const std::vector<Drawn> styled = TextsDrawn();
     canvas->calls.clear();
-    DrawTextOutlined(u"abc", 7.25f, 3.5f, 0x404040);
+    screen.DrawTextOutlined(u"abc", 7.25f, 3.5f, 0x404040);
     EXPECT_EQ(TextsDrawn(), styled);
-    EXPECT_EQ(GetColorRGB(), 0xFFFFFFu);
+    EXPECT_EQ(screen.GetColorRGB(), 0xFFFFFFu);
 }
 
 TEST_F(ScreenHelpers, CharWidthTableTakesLowEightBitsAndTheTallestLine) {
     auto font = std::make_shared<FixedFont>(300, 270, u"i");
-    BuildCharWidthTable(font);
+    screen.BuildCharWidthTable(font);
     EXPECT_EQ(canvas->GetFont(), font);
-    EXPECT_EQ(CharWidths['a'], 300 & 255);
-    EXPECT_EQ(CharWidths['i'], 2);
-    EXPECT_EQ(CharWidths[0], 300 & 255);
-    EXPECT_EQ(LineHeight, 270 & 255);
+    EXPECT_EQ(screen.CharWidths()['a'], 300 & 255);
+    EXPECT_EQ(screen.CharWidths()['i'], 2);
+    EXPECT_EQ(screen.CharWidths()[0], 300 & 255);
+    EXPECT_EQ(screen.LineHeight(), 270 & 255);
 }
 
 struct WrapCase {
@@ -175,7 +170,7 @@ class WrapTextByWidthCases : public ScreenHelpers,
 // Characters are 8 pixels wide; Ā (U+0100) is 2 pixels wide in the font.
 TEST_P(WrapTextByWidthCases, Lines) {
     canvas->SetFont(std::make_shared<FixedFont>(8, 10, u"\u0100"));
-    EXPECT_EQ(WrapTextByWidth(GetParam().text, GetParam().maxWidth), GetParam().lines);
+    EXPECT_EQ(screen.WrapTextByWidth(GetParam().text, GetParam().maxWidth), GetParam().lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -203,12 +198,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ScreenHelpers, WrapRebuildsTheTableWhenTheFontChanges) {
     canvas->SetFont(std::make_shared<FixedFont>(8, 10));
-    EXPECT_EQ(WrapTextByWidth(u"aaaa aaaa", 40), (std::vector<Text>{u"aaaa", u"aaaa"}));
-    EXPECT_EQ(LineHeight, 10);
+    EXPECT_EQ(screen.WrapTextByWidth(u"aaaa aaaa", 40), (std::vector<Text>{u"aaaa", u"aaaa"}));
+    EXPECT_EQ(screen.LineHeight(), 10);
     canvas->SetFont(std::make_shared<FixedFont>(4, 6));
-    EXPECT_EQ(WrapTextByWidth(u"aaaa aaaa", 40), (std::vector<Text>{u"aaaa aaaa"}));
-    EXPECT_EQ(LineHeight, 6);
-    EXPECT_EQ(CharWidths['a'], 4);
+    EXPECT_EQ(screen.WrapTextByWidth(u"aaaa aaaa", 40), (std::vector<Text>{u"aaaa aaaa"}));
+    EXPECT_EQ(screen.LineHeight(), 6);
+    EXPECT_EQ(screen.CharWidths()['a'], 4);
 }
 
 TEST_F(ScreenHelpers, TextBlockAlignment) {
@@ -219,12 +214,15 @@ TEST_F(ScreenHelpers, TextBlockAlignment) {
     };
     // "ab cd" in a 24-pixel width wraps into two lines of 16 pixels, 10 high.
     const std::vector<Case> cases = {
-        {0, 0, 50, 0, 0},     {1, 0, 50, 9, 0},  // 24 - (16 - 1): one pixel further right than
-                                                 // exact
-        {2, 0, 50, 4, 0},                        // 9 / 2
-        {7, 0, 50, 9, 0},                        // other values act as right
-        {0, 1, 50, 0, 30},                       // 50 - 2 * 10
-        {0, 1, 50.9f, 0, 30}, {0, 2, 50, 0, 15}, {0, 9, 50, 0, 30},
+        {0, 0, 50, 0, 0},
+        {1, 0, 50, 9, 0},   // 24 - (16 - 1): one pixel further right than
+                            // exact
+        {2, 0, 50, 4, 0},   // 9 / 2
+        {7, 0, 50, 9, 0},   // other values act as right
+        {0, 1, 50, 0, 30},  // 50 - 2 * 10
+        {0, 1, 50.9f, 0, 30},
+        {0, 2, 50, 0, 15},
+        {0, 9, 50, 0, 30},
         {0, 2, 5, 0, -7},      // (5 - 20) / 2 truncated towards zero: above y
         {0, 1, 4.5f, 0, -15},  // 4.5 - 20 = -15.5 truncated towards zero
         {2, 2, 31, 4, 5},
@@ -234,7 +232,7 @@ TEST_F(ScreenHelpers, TextBlockAlignment) {
         SCOPED_TRACE(::testing::Message()
                      << int{c.hAlign} << "/" << int{c.vAlign} << " " << c.height);
         canvas->calls.clear();
-        DrawTextBlock(u"ab cd", 100, 200, 24, c.height, c.hAlign, c.vAlign, 0, 0);
+        screen.DrawTextBlock(u"ab cd", 100, 200, 24, c.height, c.hAlign, c.vAlign, 0, 0);
         const auto texts = canvas->Of(CanvasCall::Text);
         ASSERT_EQ(texts.size(), 2u);
         EXPECT_EQ(texts[0].text, u"ab");
@@ -248,8 +246,8 @@ TEST_F(ScreenHelpers, TextBlockAlignment) {
 
 TEST_F(ScreenHelpers, TextBlockLinesOfDifferentWidthsAndStyles) {
     canvas->SetFont(std::make_shared<FixedFont>(8, 10));
-    SetVirtualResolution(320, 240);
-    DrawTextBlock(u"abc d", 0, 0, 32, 0, 1, 0, 2, 0x00FF00);
+    screen.SetVirtualResolution(320, 240);
+    screen.DrawTextBlock(u"abc d", 0, 0, 32, 0, 1, 0, 2, 0x00FF00);
     // Each line: four outline texts, then the text; positions in window pixels.
     const auto texts = canvas->Of(CanvasCall::Text);
     ASSERT_EQ(texts.size(), 10u);
@@ -269,12 +267,12 @@ std::vector<std::pair<bool, int>> HoldKey(uint8_t key, int turns, uint8_t delay,
     for (int t = 0; t < turns; ++t)
         if (!upTurns.count(t + 1)) script[static_cast<size_t>(t)].down = {key};
     auto keyboard = std::make_shared<ScriptedKeyboard>(script);
-    SetScreenKeyboard(keyboard);
+    Screen screen(nullptr, keyboard);
     std::vector<std::pair<bool, int>> out;
     for (int t = 0; t < turns; ++t) {
         keyboard->Poll();
-        bool hit = KeyHitRepeat(key, delay, rate);
-        out.emplace_back(hit, KeyRepeatCounters[key]);
+        bool hit = screen.KeyHitRepeat(key, delay, rate);
+        out.emplace_back(hit, screen.KeyRepeatCounters()[key]);
     }
     return out;
 }
@@ -308,47 +306,51 @@ KeyTurn Held(std::set<int> keys) {
 
 TEST_F(ScreenHelpers, KeyNeverDownKeepsItsCounterAtZero) {
     auto keyboard = std::make_shared<ScriptedKeyboard>(std::vector<KeyTurn>(3, Held({38})));
-    SetScreenKeyboard(keyboard);
+    screen = Screen(canvas, keyboard);
     for (int t = 0; t < 3; ++t) {
         keyboard->Poll();
-        EXPECT_FALSE(KeyHitRepeat(37, 4, 1));
-        EXPECT_EQ(KeyRepeatCounters[37], 0);
-        EXPECT_TRUE(KeyHitRepeat(38, 4, 1) == (t == 0));
+        EXPECT_FALSE(screen.KeyHitRepeat(37, 4, 1));
+        EXPECT_EQ(screen.KeyRepeatCounters()[37], 0);
+        EXPECT_TRUE(screen.KeyHitRepeat(38, 4, 1) == (t == 0));
     }
 }
 
 TEST_F(ScreenHelpers, FlushClearsKeysAndEveryCounter) {
-    auto keyboard = std::make_shared<ScriptedKeyboard>(std::vector<KeyTurn>(3, Held({37, 40})));
-    SetScreenKeyboard(keyboard);
+    auto keyboard =
+        std::make_shared<ScriptedKeyboard>(std::vector<KeyTurn>(3, Held({37, 40, 200})));
+    screen = Screen(canvas, keyboard);
     keyboard->Poll();
-    KeyHitRepeat(37, 4, 1);
-    KeyHitRepeat(40, 4, 1);
-    KeyRepeatCounters[200] = 9;
-    FlushKeysAndRepeats();
-    for (int k = 0; k < 256; ++k) EXPECT_EQ(KeyRepeatCounters[k], 0) << k;
+    screen.KeyHitRepeat(37, 4, 1);
+    screen.KeyHitRepeat(40, 4, 1);
+    screen.KeyHitRepeat(200, 4, 1);
+    screen.FlushKeysAndRepeats();
+    for (int k = 0; k < 256; ++k) EXPECT_EQ(screen.KeyRepeatCounters()[k], 0) << k;
     EXPECT_FALSE(keyboard->KeyDown(37));  // the keyboard's own state is flushed too
     keyboard->Poll();
-    EXPECT_TRUE(KeyHitRepeat(37, 4, 1));  // held on: a fresh first hit
+    EXPECT_TRUE(screen.KeyHitRepeat(37, 4, 1));  // held on: a fresh first hit
 }
 
 TEST(ScreenHelpersWithoutCanvas, DoNothingAndReadZero) {
-    SetScreenCanvas(nullptr);
-    SetScreenKeyboard(nullptr);
-    SetVirtualResolution(320, 240);
-    EXPECT_EQ(VirtualScaleX, 1.0);
-    SetColorRGB(0x123456);
-    EXPECT_EQ(GetColorRGB(), 0u);
-    EXPECT_EQ(GetClearColorRGB(), 0u);
-    SetScaleVirtual(2, 2);
-    DrawImageVirtual(nullptr, 0, 0, 0);
-    DrawRectVirtual(0, 0, 1, 1);
-    DrawTextVirtual(u"x", 0, 0, 1, 0);
-    DrawTextOutlined(u"x", 0, 0, 0);
-    DrawTextBlock(u"x y", 0, 0, 10, 10, 1, 1, 1, 0);
-    KeyRepeatCounters[37] = 3;
-    EXPECT_FALSE(KeyHitRepeat(37, 4, 1));
-    EXPECT_EQ(KeyRepeatCounters[37], 0);
-    FlushKeysAndRepeats();
+    // A counter left at 1 by a keyboard that is gone.
+    Screen screen(nullptr, std::make_shared<ScriptedKeyboard>(std::vector<KeyTurn>{{{37}, {}}}));
+    screen.GetKeyboard()->Poll();
+    screen.KeyHitRepeat(37, 4, 1);
+    screen.Release();
+    screen.SetVirtualResolution(320, 240);
+    EXPECT_EQ(screen.VirtualScaleX(), 1.0);
+    screen.SetColorRGB(0x123456);
+    EXPECT_EQ(screen.GetColorRGB(), 0u);
+    EXPECT_EQ(screen.GetClearColorRGB(), 0u);
+    screen.SetScaleVirtual(2, 2);
+    screen.DrawImageVirtual(nullptr, 0, 0, 0);
+    screen.DrawRectVirtual(0, 0, 1, 1);
+    screen.DrawTextVirtual(u"x", 0, 0, 1, 0);
+    screen.DrawTextOutlined(u"x", 0, 0, 0);
+    screen.DrawTextBlock(u"x y", 0, 0, 10, 10, 1, 1, 1, 0);
+    EXPECT_EQ(screen.KeyRepeatCounters()[37], 1);
+    EXPECT_FALSE(screen.KeyHitRepeat(37, 4, 1));
+    EXPECT_EQ(screen.KeyRepeatCounters()[37], 0);
+    screen.FlushKeysAndRepeats();
 }
 
 }  // namespace
