@@ -15,7 +15,7 @@
 
 #include "app/level_drawing.h"
 #include "app/level_loading.h"
-#include "app/screen_helpers.h"
+#include "app/screen.h"
 #include "archive/dat_directory.h"
 #include "platform/message_box.h"
 #include "platform/software_canvas.h"
@@ -28,21 +28,18 @@ void Check(bool condition) {
     if (!condition) std::abort();
 }
 
-void LoadAndDraw(const Text& archive, const Text& name, SoftwareCanvas& canvas) {
-    LoadedLevel level = LoadLevel(archive, name, nullptr);
+void LoadAndDraw(const Text& archive, const Text& name, Screen& screen) {
+    const LoadedLevel level = LoadLevel(archive, name, nullptr, 0);
     if (!level.map) return;
     Check(!level.bgTiles || level.bgTiles->FrameCount() == kBgTileFrames);
     Check(!level.fgTiles || level.fgTiles->FrameCount() == kFgTileFrames);
+    Check(level.sprites.size() == level.map->Actors.size());
     LevelView view;
-    view.map = level.map;
-    view.bgTiles = level.bgTiles;
-    view.fgTiles = level.fgTiles;
-    view.bonusTiles = level.bonusTiles;
     view.showFlags = true;
     view.visibleColumns = 20;
     view.visibleRows = 15;
-    canvas.Clear();
-    DrawLevelContents(view);
+    screen.GetCanvas()->Clear();
+    DrawLevelContents(screen, level, view);
 }
 
 }  // namespace
@@ -72,16 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!file) std::abort();
     }
     const Text archive = TextFromBytes(gArchivePath);
-    static const auto canvas = [] {
-        auto made = std::make_shared<SoftwareCanvas>(640, 480);
-        SetScreenCanvas(made);
-        SetVirtualResolution(320, 240);
-        return made;
-    }();
+    auto canvas = std::make_shared<SoftwareCanvas>(640, 480);
+    Screen screen(canvas, nullptr);
+    screen.SetVirtualResolution(320, 240);
     try {
         const std::vector<DatFileEntryPtr> levels = ReadDatDirectory(archive, 0);
         for (size_t i = 0; i < levels.size() && i < 2; ++i) {
-            LoadAndDraw(archive, levels[i]->FFileName, *canvas);
+            LoadAndDraw(archive, levels[i]->FFileName, screen);
         }
     } catch (const TStreamException&) {
     }
