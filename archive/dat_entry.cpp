@@ -1,16 +1,11 @@
 // OpenDatEntry: the walk to the first entry of a name and type, and its extraction.
 #include "archive/dat_entry.h"
 
-#include "archive/dat_directory.h"
 #include "archive/lzw.h"
 
 namespace kelvarn {
 
-namespace {
-
-// The lookup form of a name: characters with codes up to 32 cut from both ends, the
-// letters a to z in capitals; every other character stays as it is.
-Text EntryKey(const Text& name) {
+Text DatEntryKey(const Text& name) {
     size_t begin = 0, end = name.size();
     while (begin < end && name[begin] <= 32) ++begin;
     while (end > begin && name[end - 1] <= 32) --end;
@@ -20,29 +15,25 @@ Text EntryKey(const Text& name) {
     return key;
 }
 
-// The data of the entry whose header was just read; the archive stays at the entry's
-// first data byte. Compressed data is copied, then expanded into expanded size + 256.
-MemoryStreamPtr ExtractEntry(const StreamPtr& archive, const TDatFileEntry& entry) {
-    if (entry.FDecompressedSize == 0)
-        return CopyToMemoryStream(archive, archive->Pos(), entry.FFileSize);
-    MemoryStreamPtr packed = CopyToMemoryStream(archive, archive->Pos(), entry.FFileSize);
+// Compressed data is copied, then expanded into expanded size + 256.
+MemoryStreamPtr ExtractDatEntry(const StreamPtr& archive, int dataPos, const TDatFileEntry& entry) {
+    MemoryStreamPtr stored = CopyToMemoryStream(archive, dataPos, entry.FFileSize);
+    if (entry.FDecompressedSize == 0) return stored;
     MemoryStreamPtr result = CreateMemoryStream(entry.FDecompressedSize + 256);
-    LzwExpand(packed, result, entry.FDecompressedSize);
+    LzwExpand(stored, result, entry.FDecompressedSize);
     result->Seek(0);
     return result;
 }
 
-}  // namespace
-
 MemoryStreamPtr OpenDatEntry(const StreamSource& archive, const Text& name, int type) {
     StreamPtr stream = OpenInputStream(archive);
     if (!stream) return nullptr;
-    const Text key = EntryKey(name);
+    const Text key = DatEntryKey(name);
     const uint16_t wanted = static_cast<uint16_t>(type & 0xFFFF);
     while (stream->Eof() == 0) {
         DatFileEntryPtr entry = ReadDatEntryHeader(stream);
-        if (entry->FType == wanted && EntryKey(entry->FFileName) == key) {
-            MemoryStreamPtr result = ExtractEntry(stream, *entry);
+        if (entry->FType == wanted && DatEntryKey(entry->FFileName) == key) {
+            MemoryStreamPtr result = ExtractDatEntry(stream, stream->Pos(), *entry);
             stream->Close();
             return result;
         }

@@ -1,6 +1,7 @@
 // Extraction of one archive entry by name and type, expanded when compressed.
 #pragma once
 
+#include "archive/dat_directory.h"
 #include "archive/memory_stream.h"
 #include "archive/stream.h"
 
@@ -10,7 +11,18 @@ namespace kelvarn {
 // given and whose type equals the low 16 bits of type, as a memory stream at position
 // 0 that the caller owns. Compressed entries are expanded into a stream of capacity
 // expanded size + 256. Null when the archive cannot be opened, nothing matches, or the
-// match is stored plain with stored size 0.
+// match is stored plain with stored size 0. Opens the archive and walks its headers
+// from the start on every call.
 MemoryStreamPtr OpenDatEntry(const StreamSource& archive, const Text& name, int type);
+
+// The lookup form of an entry name: characters with codes up to 32 cut from both ends,
+// the letters a to z in capitals; every other character stays as it is.
+Text DatEntryKey(const Text& name);
+
+// The data of an entry whose FFileSize stored bytes start at dataPos of the archive
+// stream (whose position is kept), as OpenDatEntry returns it: a copy of the stored
+// bytes (null for none), or for a compressed entry their expansion into a stream of
+// capacity expanded size + 256. Stored bytes that the archive does not hold read as 0.
+MemoryStreamPtr ExtractDatEntry(const StreamPtr& archive, int dataPos, const TDatFileEntry& entry);
 
 }  // namespace kelvarn

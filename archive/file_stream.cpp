@@ -1,60 +1,66 @@
 // The file stream, the stream view and the open functions.
 #include "archive/file_stream.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstring>
 
 namespace kelvarn {
 
-TFileStream::TFileStream(int fd, bool writing) : FFile(fd), FWriting(writing) {
-    struct stat info {};
-    if (FFile >= 0 && !FWriting && fstat(FFile, &info) == 0)
-        FSize = info.st_size > INT_MAX ? INT_MAX : static_cast<int>(info.st_size);
+TFileStream::TFileStream(std::unique_ptr<FileHandle> file, bool writing)
+    : FFile(std::move(file)), FWriting(writing) {
+    if (FFile && !FWriting) {
+        const int64_t length = FFile->Length();
+        FSize = length > INT_MAX ? INT_MAX : static_cast<int>(std::max<int64_t>(length, 0));
+    }
 }
 
-TFileStream::~TFileStream() { Close(); }
+TFileStream::~TFileStream() {
+    if (!FFile) return;
+    if (FWriting) WritePending();
+    FFile->Close();
+}
 
 int TFileStream::Seek(int position) {
-    if (FFile < 0) return -1;
+    if (!FFile) return -1;
     if (position < 0) return FPos;
     if (FWriting && bufferLength_ > 0 && position != bufferStart_ + bufferLength_) Flush();
     FPos = position;
     return FPos;
 }
 
-int TFileStream::Flush() {
-    if (FFile < 0 || !FWriting) return 0;
-    int written = 0;
-    while (written < bufferLength_) {
-        ssize_t n = pwrite(FFile, buffer_.data() + written,
-                           static_cast<size_t>(bufferLength_ - written), bufferStart_ + written);
-        if (n <= 0) break;  // the bytes are lost, as with any buffered file whose disk fails
-        written += static_cast<int>(n);
+bool TFileStream::WritePending() {
+    while (bufferLength_ > 0) {
+        const int n = FFile->WriteAt(buffer_.data(), bufferLength_, bufferStart_);
+        if (n <= 0) return false;
+        // What was written leaves the buffer, so that a retry writes only the rest.
+        std::memmove(buffer_.data(), buffer_.data() + n, static_cast<size_t>(bufferLength_ - n));
+        bufferLength_ -= n;
+        bufferStart_ += n;
     }
-    bufferLength_ = 0;
     bufferStart_ = FPos;
-    return 0;
+    return true;
 }
 
-int TFileStream::Close() {
-    if (FFile < 0) return 0;
-    Flush();
-    ::close(FFile);
-    FFile = -1;
+void TFileStream::Flush() {
+    if (!FFile || !FWriting) return;
+    if (!WritePending()) throw TStreamWriteException();
+}
+
+void TFileStream::Close() {
+    if (!FFile) return;
+    const bool written = !FWriting || WritePending();
+    const bool closed = FFile->Close() || !FWriting;
+    FFile.reset();
     FPos = 0;
     FSize = 0;
     std::vector<uint8_t>().swap(buffer_);
     bufferLength_ = 0;
-    return 0;
+    if (!written || !closed) throw TStreamWriteException();
 }
 
 int TFileStream::Read(void* buffer, int count) {
-    if (FFile < 0 || FWriting || count <= 0) return 0;
+    if (!FFile || FWriting || count <= 0) return 0;
     auto* out = static_cast<uint8_t*>(buffer);
     int done = 0;
     while (done < count) {
@@ -69,40 +75,37 @@ int TFileStream::Read(void* buffer, int count) {
         }
         if (count - done >= kBufferSize) {
             // Large reads (entry data) go straight to the caller.
-            ssize_t n = pread(FFile, out + done, static_cast<size_t>(count - done), at);
+            const int n = FFile->ReadAt(out + done, count - done, at);
             if (n <= 0) break;
-            done += static_cast<int>(n);
-            FPos += static_cast<int>(n);
+            done += n;
+            FPos += n;
             continue;
         }
         if (buffer_.empty()) buffer_.resize(kBufferSize);
-        ssize_t n = pread(FFile, buffer_.data(), kBufferSize, at);
+        const int n = FFile->ReadAt(buffer_.data(), kBufferSize, at);
         bufferStart_ = at;
-        bufferLength_ = n > 0 ? static_cast<int>(n) : 0;
+        bufferLength_ = n > 0 ? n : 0;
         if (n <= 0) break;
     }
     return done;
 }
 
 int TFileStream::Write(const void* buffer, int count) {
-    if (FFile < 0 || !FWriting || count <= 0) return 0;
+    if (!FFile || !FWriting || count <= 0) return 0;
     if (count > INT_MAX - FPos) count = INT_MAX - FPos;
     const auto* in = static_cast<const uint8_t*>(buffer);
     if (buffer_.empty()) buffer_.resize(kBufferSize);
     if (bufferLength_ == 0) bufferStart_ = FPos;
     int done = 0;
     while (done < count) {
-        if (bufferLength_ == kBufferSize) {
-            Flush();
-            bufferStart_ = FPos;
-        }
+        if (bufferLength_ == kBufferSize) Flush();
         int n = std::min(count - done, kBufferSize - bufferLength_);
         std::memcpy(buffer_.data() + bufferLength_, in + done, static_cast<size_t>(n));
         bufferLength_ += n;
         done += n;
         FPos += n;
+        if (FPos > FSize) FSize = FPos;
     }
-    if (FPos > FSize) FSize = FPos;
     return done;
 }
 
@@ -111,11 +114,10 @@ int TStreamView::Eof() { return FTarget ? FTarget->Eof() : 1; }
 int TStreamView::Pos() { return FTarget ? FTarget->Pos() : -1; }
 int TStreamView::Size() { return FTarget ? FTarget->Size() : 0; }
 int TStreamView::Seek(int position) { return FTarget ? FTarget->Seek(position) : -1; }
-int TStreamView::Flush() { return FTarget ? FTarget->Flush() : 0; }
-int TStreamView::Close() {
-    FTarget.reset();
-    return 0;
+void TStreamView::Flush() {
+    if (FTarget) FTarget->Flush();
 }
+void TStreamView::Close() { FTarget.reset(); }
 int TStreamView::Read(void* b, int n) { return FTarget ? FTarget->Read(b, n) : 0; }
 int TStreamView::Write(const void* b, int n) { return FTarget ? FTarget->Write(b, n) : 0; }
 int TStreamView::ReadBytes(void* b, int n) { return FTarget ? FTarget->ReadBytes(b, n) : 0; }
@@ -124,23 +126,39 @@ int TStreamView::WriteBytes(const void* b, int n) {
 }
 int TStreamView::SkipBytes(int n) { return FTarget ? FTarget->SkipBytes(n) : 0; }
 int TStreamView::ReadByte() { return FTarget ? FTarget->ReadByte() : 0; }
-int TStreamView::WriteByte(int v) { return FTarget ? FTarget->WriteByte(v) : 0; }
+void TStreamView::WriteByte(int v) {
+    if (FTarget) FTarget->WriteByte(v);
+}
 int TStreamView::ReadShort() { return FTarget ? FTarget->ReadShort() : 0; }
-int TStreamView::WriteShort(int v) { return FTarget ? FTarget->WriteShort(v) : 0; }
+void TStreamView::WriteShort(int v) {
+    if (FTarget) FTarget->WriteShort(v);
+}
 int TStreamView::ReadInt() { return FTarget ? FTarget->ReadInt() : 0; }
-int TStreamView::WriteInt(int v) { return FTarget ? FTarget->WriteInt(v) : 0; }
+void TStreamView::WriteInt(int v) {
+    if (FTarget) FTarget->WriteInt(v);
+}
 int64_t TStreamView::ReadLong() { return FTarget ? FTarget->ReadLong() : 0; }
-int TStreamView::WriteLong(int64_t v) { return FTarget ? FTarget->WriteLong(v) : 0; }
+void TStreamView::WriteLong(int64_t v) {
+    if (FTarget) FTarget->WriteLong(v);
+}
 float TStreamView::ReadFloat() { return FTarget ? FTarget->ReadFloat() : 0.0f; }
-int TStreamView::WriteFloat(float v) { return FTarget ? FTarget->WriteFloat(v) : 0; }
+void TStreamView::WriteFloat(float v) {
+    if (FTarget) FTarget->WriteFloat(v);
+}
 double TStreamView::ReadDouble() { return FTarget ? FTarget->ReadDouble() : 0.0; }
-int TStreamView::WriteDouble(double v) { return FTarget ? FTarget->WriteDouble(v) : 0; }
+void TStreamView::WriteDouble(double v) {
+    if (FTarget) FTarget->WriteDouble(v);
+}
 Text TStreamView::ReadLine() { return FTarget ? FTarget->ReadLine() : Text(); }
 int TStreamView::WriteLine(const Text& t) { return FTarget ? FTarget->WriteLine(t) : 0; }
 Text TStreamView::ReadString(int n) { return FTarget ? FTarget->ReadString(n) : Text(); }
-int TStreamView::WriteString(const Text& t) { return FTarget ? FTarget->WriteString(t) : 0; }
+void TStreamView::WriteString(const Text& t) {
+    if (FTarget) FTarget->WriteString(t);
+}
 ObjectPtr TStreamView::ReadObject() { return FTarget ? FTarget->ReadObject() : nullptr; }
-int TStreamView::WriteObject(const ObjectPtr& o) { return FTarget ? FTarget->WriteObject(o) : 0; }
+void TStreamView::WriteObject(const ObjectPtr& o) {
+    if (FTarget) FTarget->WriteObject(o);
+}
 
 std::string NativePath(const Text& path) {
     std::string native;
@@ -155,15 +173,9 @@ std::string NativePath(const Text& path) {
 static StreamPtr OpenFile(const Text& path, bool writing) {
     std::string native = NativePath(path);
     if (native.empty()) return nullptr;
-    int fd = writing ? ::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)
-                     : ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    struct stat info {};
-    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd);  // a directory opens under Linux but holds no bytes to read
-        return nullptr;
-    }
-    return std::make_shared<TFileStream>(fd, writing);
+    std::unique_ptr<FileHandle> file = FileHandle::Open(native, writing);
+    if (!file) return nullptr;
+    return std::make_shared<TFileStream>(std::move(file), writing);
 }
 
 StreamPtr OpenInputStream(const StreamSource& source) {

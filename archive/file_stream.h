@@ -1,10 +1,12 @@
-// The file stream over an operating-system file descriptor, and the stream view that
-// the open functions make for a given stream.
+// The file stream over an operating-system file (archive/file_handle.h), and the stream
+// view that the open functions make for a given stream.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "archive/file_handle.h"
 #include "archive/stream.h"
 
 namespace kelvarn {
@@ -12,34 +14,51 @@ namespace kelvarn {
 // Reads and writes go through one buffer of kBufferSize bytes at a known file offset, so
 // that walking an archive (a short header read, then a seek over the data) costs no
 // system call while the next header lies in the bytes already read. Seek only moves the
-// position; the file is read or written at the position with pread / pwrite.
+// position; the file is read or written at the position (FileHandle::ReadAt / WriteAt).
+// Output that the system refuses raises TStreamWriteException and stays buffered, so
+// that Close raises it again; nothing written is ever dropped without an error.
 class TFileStream : public TStream {
 public:
     static constexpr int kBufferSize = 8192;
 
-    // Takes ownership of an open descriptor; writing selects the write mode, in which
-    // Size starts at 0. For reading, Size is the file's length at opening.
-    TFileStream(int fd, bool writing);
+    // Takes ownership of an open file; writing selects the write mode, in which Size
+    // starts at 0. For reading, Size is the file's length at opening.
+    TFileStream(std::unique_ptr<FileHandle> file, bool writing);
+    // Closes the file if Close was not called; output that cannot be written then is
+    // lost without an error (an owner that needs to know calls Close).
     ~TFileStream() override;
 
     int Pos() override { return FPos; }
     int Size() override { return FSize; }
     // Moves to the offset (beyond the end too) and returns it; a negative offset, which
-    // the file system refuses, leaves the position as it was.
+    // the file system refuses, leaves the position as it was. In write mode, moving away
+    // from the end of the buffered output writes it first, which may raise as Flush.
     int Seek(int position) override;
-    // Writes the buffered bytes out; returns 0.
-    int Flush() override;
-    int Close() override;
+    // Writes the buffered bytes out. Raises TStreamWriteException when the system takes
+    // none of them; the bytes then stay buffered.
+    void Flush() override;
+    // Flush, then releases the file (also when Flush raised) and sets Pos and Size to
+    // 0. Raises TStreamWriteException when buffered output could not be written or the
+    // system reports a failure on closing a written file. A second Close does nothing.
+    void Close() override;
+    // Up to count bytes; 0 at the end, in write mode, after Close or on a read failure
+    // (so ReadBytes raises TStreamReadException).
     int Read(void* buffer, int count) override;
+    // Buffers count bytes (cut where Pos would pass 2^31 - 1); a full buffer is flushed
+    // first, which may raise TStreamWriteException. 0 in read mode or after Close.
     int Write(const void* buffer, int count) override;
 
 protected:
-    int FFile = -1;
+    std::unique_ptr<FileHandle> FFile;  // null after Close
     int FPos = 0;
     int FSize = 0;
     bool FWriting = false;
 
 private:
+    // Writes the buffered output; false when the system takes none of what is left (the
+    // rest then stays buffered).
+    bool WritePending();
+
     std::vector<uint8_t> buffer_;
     int64_t bufferStart_ = 0;  // file offset of buffer_[0]
     int bufferLength_ = 0;     // bytes of buffer_ that hold file data (read) or pending output
@@ -54,8 +73,8 @@ public:
     int Pos() override;
     int Size() override;
     int Seek(int position) override;
-    int Flush() override;
-    int Close() override;
+    void Flush() override;
+    void Close() override;
     int Read(void* buffer, int count) override;
     int Write(const void* buffer, int count) override;
 
@@ -63,23 +82,23 @@ public:
     int WriteBytes(const void* buffer, int count) override;
     int SkipBytes(int count) override;
     int ReadByte() override;
-    int WriteByte(int value) override;
+    void WriteByte(int value) override;
     int ReadShort() override;
-    int WriteShort(int value) override;
+    void WriteShort(int value) override;
     int ReadInt() override;
-    int WriteInt(int value) override;
+    void WriteInt(int value) override;
     int64_t ReadLong() override;
-    int WriteLong(int64_t value) override;
+    void WriteLong(int64_t value) override;
     float ReadFloat() override;
-    int WriteFloat(float value) override;
+    void WriteFloat(float value) override;
     double ReadDouble() override;
-    int WriteDouble(double value) override;
+    void WriteDouble(double value) override;
     Text ReadLine() override;
     int WriteLine(const Text& text) override;
     Text ReadString(int count) override;
-    int WriteString(const Text& text) override;
+    void WriteString(const Text& text) override;
     ObjectPtr ReadObject() override;
-    int WriteObject(const ObjectPtr& object) override;
+    void WriteObject(const ObjectPtr& object) override;
 
 private:
     StreamPtr FTarget;

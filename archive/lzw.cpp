@@ -390,13 +390,13 @@ void ExpandTo(In& input, TStream& destinationView, TMemoryStream* destination, i
 
 }  // namespace
 
-int LzwExpand(const StreamSource& source, const StreamSource& destination, int expectedSize) {
+void LzwExpand(const StreamSource& source, const StreamSource& destination, int expectedSize) {
     StreamPtr in = OpenInputStream(source);
-    if (!in) return 0;
+    if (!in) return;
     StreamPtr out = OpenOutputStream(destination);
     if (!out) {
         in->Close();
-        return 0;
+        return;
     }
     // A view only forwards to its stream, so memory streams given directly are read and
     // written in place; the results and errors are those of ReadInt and WriteByte.
@@ -409,7 +409,6 @@ int LzwExpand(const StreamSource& source, const StreamSource& destination, int e
         ExpandTo<StreamWordSource>(*in, *out, memoryOut, expectedSize);
     in->Close();
     out->Close();
-    return 0;
 }
 
 }  // namespace kelvarn

@@ -7,10 +7,10 @@
 namespace kelvarn {
 
 // Decodes from source into destination until expectedSize bytes were written or the
-// end code ends the data; always returns 0. Streams are opened as views: the caller's
-// streams stay open, the destination behind the last byte written. Nothing happens when
-// the source cannot be opened, or the destination (the source is then closed). Output
-// that finds no room raises TStreamWriteException; bytes beyond the source read as 0.
+// end code ends the data. Streams are opened as views: the caller's streams stay open,
+// the destination behind the last byte written. Nothing happens when the source cannot
+// be opened, or the destination (the source is then closed). Output that finds no room
+// raises TStreamWriteException; bytes beyond the source read as 0.
 //
 // Data that no valid stream holds ends the decoding, which therefore always ends:
 // - expectedSize 0 or less: nothing is decoded;
@@ -18,6 +18,6 @@ namespace kelvarn {
 // - an end code while bytes are still expected, or a code above the entry being
 //   defined (which includes an entry that would refer to itself): the pending string
 //   is written once, and the data ends there, short of the expected size.
-int LzwExpand(const StreamSource& source, const StreamSource& destination, int expectedSize);
+void LzwExpand(const StreamSource& source, const StreamSource& destination, int expectedSize);
 
 }  // namespace kelvarn

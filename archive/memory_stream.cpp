@@ -18,11 +18,10 @@ int TMemoryStream::Seek(int position) {
     return FPos;
 }
 
-int TMemoryStream::Close() {
+void TMemoryStream::Close() {
     FSize = 0;
     FPos = -1;
     std::vector<uint8_t>().swap(FBuffer);
-    return 0;
 }
 
 int TMemoryStream::Read(void* buffer, int count) {

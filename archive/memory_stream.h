@@ -16,9 +16,8 @@ public:
     int Size() override { return FSize; }
     // Clamps to 0 .. capacity (not Size); returns the new position.
     int Seek(int position) override;
-    int Flush() override { return 0; }
     // Size 0, Pos -1, buffer released.
-    int Close() override;
+    void Close() override;
     int Read(void* buffer, int count) override;
     int Write(const void* buffer, int count) override;
     // Size 0 and Pos 0; the buffer and its contents stay.

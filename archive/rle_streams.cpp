@@ -23,15 +23,18 @@ int32_t Advance(int32_t position, int k) {
 
 }  // namespace
 
-int TRunLengthStream::Close() {
-    if (str) {
-        Flush();
-        str->Close();
-        str.reset();
-    }
+void TRunLengthStream::Close() {
     FSize = 0;
     FPos = -1;
-    return 0;
+    if (!str) return;
+    // str is dropped whatever happens; when the flush raises, dropping it releases it
+    // without a second error.
+    struct Drop {
+        StreamPtr& stream;
+        ~Drop() { stream.reset(); }
+    } drop{str};
+    Flush();
+    str->Close();
 }
 
 // ---- TRLEStream: reading ----
@@ -130,8 +133,8 @@ void TRLEStream::AppendPendingCopies() {
     for (int i = 0; i < FCounter && bufpos < sizeof(buffer); ++i) buffer[bufpos++] = FValue;
 }
 
-int TRLEStream::WriteOneByte(int value) {
-    if (!FWriting || !str) return 0;
+void TRLEStream::WriteOneByte(int value) {
+    if (!FWriting || !str) return;
     const auto b = static_cast<uint8_t>(value);
     bytecount = Advance(bytecount, 1);
     CheckSum = static_cast<uint16_t>(CheckSum + b);
@@ -146,7 +149,7 @@ int TRLEStream::WriteOneByte(int value) {
                         bufpos = 1;
                     }
                 }
-                return 0;
+                return;
             }
             AppendPendingCopies();
             FValue = b;
@@ -162,14 +165,14 @@ int TRLEStream::WriteOneByte(int value) {
                     bufpos = 1;
                 }
             }
-            return 0;
+            return;
         case 1:
             if (b == FValue) {
                 if (++FCounter == 130) {
                     WriteRepeatPacket();
                     FState = 0;
                 }
-                return 0;
+                return;
             }
             WriteRepeatPacket();
             break;
@@ -180,7 +183,6 @@ int TRLEStream::WriteOneByte(int value) {
     FValue = b;
     FCounter = 1;
     bufpos = 1;
-    return 0;
 }
 
 int TRLEStream::Write(const void* buf, int count) {
@@ -190,8 +192,8 @@ int TRLEStream::Write(const void* buf, int count) {
     return count;
 }
 
-int TRLEStream::Flush() {
-    if (!FWriting || !str || bytecount == 0) return 0;
+void TRLEStream::Flush() {
+    if (!FWriting || !str || bytecount == 0) return;
     if (FState == 1) {
         WriteRepeatPacket();
     } else if (FState == 2) {
@@ -210,7 +212,6 @@ int TRLEStream::Flush() {
         str->WriteInt(bytecount);
         str->Seek(end);
     }
-    return 0;
 }
 
 // ---- TRLEBStream ----
@@ -355,25 +356,16 @@ private:
     int used_ = 0;
 };
 
-// Closes the streams a function opened, also when a stream error passes through.
-struct Closer {
-    StreamPtr a, b;
-    ~Closer() {
-        if (a) a->Close();
-        if (b) b->Close();
-    }
-};
-
 }  // namespace
 
-int RlewExpand(const StreamSource& source, const StreamSource& destination, uint16_t flag) {
-    Closer streams;
-    streams.a = OpenInputStream(source);
-    if (!streams.a) return 0;
-    streams.b = OpenOutputStream(destination);
-    if (!streams.b) return 0;
-    TStream& in = *streams.a;
-    WordWriter out(*streams.b);
+void RlewExpand(const StreamSource& source, const StreamSource& destination, uint16_t flag) {
+    // A stream error that passes through drops both streams, which releases them.
+    const StreamPtr inStream = OpenInputStream(source);
+    if (!inStream) return;
+    const StreamPtr outStream = OpenOutputStream(destination);
+    if (!outStream) return;
+    TStream& in = *inStream;
+    WordWriter out(*outStream);
 
     const int64_t total = in.ReadInt();
     int64_t written = 0;  // 64 bits: a run may carry the count past 2^31
@@ -392,7 +384,8 @@ int RlewExpand(const StreamSource& source, const StreamSource& destination, uint
         }
     }
     out.Flush();
-    return 0;
+    inStream->Close();
+    outStream->Close();
 }
 
 }  // namespace kelvarn

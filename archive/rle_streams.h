@@ -30,8 +30,9 @@ public:
     int Size() override { return FSize; }
     int Seek(int) override { return -1; }
     // Flush, then closes str (for a caller's stream only its view is released); Size
-    // becomes 0 and Pos -1. A second Close does nothing more.
-    int Close() override;
+    // becomes 0 and Pos -1. A second Close does nothing more. A write error of the
+    // flush or of str's Close is raised after the stream is closed.
+    void Close() override;
     int Write(const void*, int) override { return 0; }
     // The next decoded byte (0..255), read from str without an Eof test; bytes that str
     // no longer holds read as 0.
@@ -53,7 +54,7 @@ public:
     // returns to the end of the coded data; writing may go on after it. The length word
     // is where WriteRLEStream put it (offset 0 of a file); it is left as it is when str
     // cannot seek there. Reader: nothing.
-    int Flush() override;
+    void Flush() override;
     // Up to count decoded bytes, stopping early at Eof; Pos advances by the count
     // returned. Runs are filled and literal packets copied in bulk, with the same
     // result and the same state as ReadOneByte byte by byte.
@@ -63,8 +64,8 @@ public:
     int Write(const void* buffer, int count) override;
     // Does not advance Pos. A writer delivers 0 and keeps its state.
     int ReadOneByte() override;
-    // Encodes the low 8 bits of b (writer only; a reader ignores it). Returns 0.
-    virtual int WriteOneByte(int b);
+    // Encodes the low 8 bits of b (writer only; a reader ignores it).
+    virtual void WriteOneByte(int b);
 
     // Reader: the control byte just read, then during a repeat run the repeated byte.
     // Writer: the byte of the current run of equal bytes.
@@ -132,8 +133,8 @@ RLEWStreamPtr ReadRLEWStream(const StreamSource& source, uint16_t flag);
 // length word, until N bytes are written; a run is written whole even where it passes
 // N. A source that ends early reads as zero words, which with a flag other than 0 are
 // written as plain words until N is reached; with flag 0 the expansion ends where the
-// source ends. Both are closed (views released) when done; returns 0, also when either
-// cannot be opened.
-int RlewExpand(const StreamSource& source, const StreamSource& destination, uint16_t flag);
+// source ends. Both are closed (views released) when done; nothing happens when either
+// cannot be opened. A write error of the destination (also on closing a file) raises.
+void RlewExpand(const StreamSource& source, const StreamSource& destination, uint16_t flag);
 
 }  // namespace kelvarn

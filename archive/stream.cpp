@@ -10,10 +10,10 @@ int TIO::Eof() { return Pos() == Size() ? 1 : 0; }
 int TIO::Pos() { return -1; }
 int TIO::Size() { return 0; }
 int TIO::Seek(int) { return -1; }
-int TIO::Flush() { return 0; }
-int TIO::Close() { return 0; }
-int TIO::Read(void*, int) { throw std::runtime_error("Stream is not readable"); }
-int TIO::Write(const void*, int) { throw std::runtime_error("Stream is not writeable"); }
+void TIO::Flush() {}
+void TIO::Close() {}
+int TIO::Read(void*, int) { throw TStreamException("Stream is not readable"); }
+int TIO::Write(const void*, int) { throw TStreamException("Stream is not writeable"); }
 
 int TStream::ReadBytes(void* buffer, int count) {
     const int requested = count;
@@ -61,11 +61,10 @@ uint64_t ReadLittleEndian(TStream& s, int width) {
     return v;
 }
 
-int WriteLittleEndian(TStream& s, uint64_t v, int width) {
+void WriteLittleEndian(TStream& s, uint64_t v, int width) {
     unsigned char b[8];
     for (int i = 0; i < width; ++i) b[i] = static_cast<unsigned char>(v >> (8 * i));
     s.WriteBytes(b, width);
-    return 0;
 }
 
 std::vector<unsigned char> BytesOf(const Text& text) {
@@ -77,15 +76,15 @@ std::vector<unsigned char> BytesOf(const Text& text) {
 }  // namespace
 
 int TStream::ReadByte() { return static_cast<int>(ReadLittleEndian(*this, 1)); }
-int TStream::WriteByte(int value) { return WriteLittleEndian(*this, uint32_t(value), 1); }
+void TStream::WriteByte(int value) { WriteLittleEndian(*this, uint32_t(value), 1); }
 int TStream::ReadShort() { return static_cast<int>(ReadLittleEndian(*this, 2)); }
-int TStream::WriteShort(int value) { return WriteLittleEndian(*this, uint32_t(value), 2); }
+void TStream::WriteShort(int value) { WriteLittleEndian(*this, uint32_t(value), 2); }
 int TStream::ReadInt() {
     return static_cast<int32_t>(static_cast<uint32_t>(ReadLittleEndian(*this, 4)));
 }
-int TStream::WriteInt(int value) { return WriteLittleEndian(*this, uint32_t(value), 4); }
+void TStream::WriteInt(int value) { WriteLittleEndian(*this, uint32_t(value), 4); }
 int64_t TStream::ReadLong() { return static_cast<int64_t>(ReadLittleEndian(*this, 8)); }
-int TStream::WriteLong(int64_t value) { return WriteLittleEndian(*this, uint64_t(value), 8); }
+void TStream::WriteLong(int64_t value) { WriteLittleEndian(*this, uint64_t(value), 8); }
 
 float TStream::ReadFloat() {
     uint32_t bits = static_cast<uint32_t>(ReadLittleEndian(*this, 4));
@@ -93,10 +92,10 @@ float TStream::ReadFloat() {
     std::memcpy(&f, &bits, 4);
     return f;
 }
-int TStream::WriteFloat(float value) {
+void TStream::WriteFloat(float value) {
     uint32_t bits;
     std::memcpy(&bits, &value, 4);
-    return WriteLittleEndian(*this, bits, 4);
+    WriteLittleEndian(*this, bits, 4);
 }
 double TStream::ReadDouble() {
     uint64_t bits = ReadLittleEndian(*this, 8);
@@ -104,10 +103,10 @@ double TStream::ReadDouble() {
     std::memcpy(&d, &bits, 8);
     return d;
 }
-int TStream::WriteDouble(double value) {
+void TStream::WriteDouble(double value) {
     uint64_t bits;
     std::memcpy(&bits, &value, 8);
-    return WriteLittleEndian(*this, bits, 8);
+    WriteLittleEndian(*this, bits, 8);
 }
 
 Text TStream::ReadLine() {
@@ -137,14 +136,13 @@ Text TStream::ReadString(int count) {
     return text;
 }
 
-int TStream::WriteString(const Text& text) {
+void TStream::WriteString(const Text& text) {
     std::vector<unsigned char> bytes = BytesOf(text);
     WriteBytes(bytes.data(), static_cast<int>(bytes.size()));
-    return 0;
 }
 
-ObjectPtr TStream::ReadObject() { throw std::runtime_error("Unable to read object"); }
-int TStream::WriteObject(const ObjectPtr&) { throw std::runtime_error("Unable to write object"); }
+ObjectPtr TStream::ReadObject() { throw TStreamException("Unable to read object"); }
+void TStream::WriteObject(const ObjectPtr&) { throw TStreamException("Unable to write object"); }
 
 Text ReadFixedString(const StreamPtr& stream, int length) {
     if (!stream || length < 0) return Text();
@@ -156,12 +154,11 @@ Text ReadFixedString(const StreamPtr& stream, int length) {
     return text;
 }
 
-int WriteFixedString(const StreamPtr& stream, const Text& text, int length) {
-    if (!stream) return 0;
+void WriteFixedString(const StreamPtr& stream, const Text& text, int length) {
+    if (!stream) return;
     if (length < 0) length = static_cast<int>(text.size()) + 1;
     for (int i = 0; i < length; ++i)
         stream->WriteByte(static_cast<size_t>(i) < text.size() ? text[static_cast<size_t>(i)] : 0);
-    return 0;
 }
 
 }  // namespace kelvarn

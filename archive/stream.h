@@ -13,8 +13,10 @@
 
 namespace kelvarn {
 
-// Base of the two stream errors. Nothing in the libraries catches them; the programs'
-// main functions print the text and end with status -1.
+// Every error a stream raises: the read and write errors below, and the misuse errors
+// of the defaults ("Stream is not readable", "Unable to write object", ...). Nothing in
+// the libraries catches them; the programs' main functions print the text and end with
+// status -1.
 class TStreamException : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -31,18 +33,22 @@ public:
 // Root of all streams. Positions, sizes and counts are signed 32-bit; flags are 0 or 1.
 class TIO : public TObject {
 public:
-    virtual int Eof();                                // default: Pos() == Size()
-    virtual int Pos();                                // default: -1 (no position)
-    virtual int Size();                               // default: 0
-    virtual int Seek(int position);                   // default: -1
-    virtual int Flush();                              // default: 0
-    virtual int Close();                              // default: 0
-    virtual int Read(void* buffer, int count);        // default: "Stream is not readable"
+    virtual int Eof();               // default: Pos() == Size()
+    virtual int Pos();               // default: -1 (no position)
+    virtual int Size();              // default: 0
+    virtual int Seek(int position);  // default: -1
+    // Pushes out buffered output; raises TStreamWriteException when it cannot.
+    virtual void Flush();  // default: nothing
+    // Releases the stream; raises TStreamWriteException when output it held could not
+    // be written (the stream is released all the same). A second Close does nothing.
+    virtual void Close();                              // default: nothing
+    virtual int Read(void* buffer, int count);         // default: "Stream is not readable"
     virtual int Write(const void* buffer, int count);  // default: "Stream is not writeable"
 };
 
 // The typed layer. Every operation is built on Read, Write and Eof only; numbers are
-// little-endian, typed reads at the end of the data yield 0, characters are 8-bit.
+// little-endian, typed reads at the end of the data yield 0, characters are 8-bit. The
+// typed writes store every byte or raise TStreamWriteException.
 class TStream : public TIO {
 public:
     // Fills buffer by repeated Read until count bytes arrived or Eof; a Read that
@@ -55,29 +61,30 @@ public:
     virtual int SkipBytes(int count);
 
     virtual int ReadByte();
-    virtual int WriteByte(int value);
+    virtual void WriteByte(int value);
     virtual int ReadShort();  // unsigned 0..65535, never sign-extended
-    virtual int WriteShort(int value);
+    virtual void WriteShort(int value);
     virtual int ReadInt();
-    virtual int WriteInt(int value);
+    virtual void WriteInt(int value);
     virtual int64_t ReadLong();
-    virtual int WriteLong(int64_t value);
+    virtual void WriteLong(int64_t value);
     virtual float ReadFloat();
-    virtual int WriteFloat(float value);
+    virtual void WriteFloat(float value);
     virtual double ReadDouble();
-    virtual int WriteDouble(double value);
+    virtual void WriteDouble(double value);
 
     // Bytes up to (not including) a byte 0 or 10 or the end; bytes 13 are dropped.
     virtual Text ReadLine();
     // The text's bytes, then CR LF, through Write; 1 when everything was stored, else 0.
+    // Raises only what Write raises (a file stream whose full buffer cannot be written).
     virtual int WriteLine(const Text& text);
     // Exactly count characters; missing bytes at the end become characters 0.
     virtual Text ReadString(int count);
     // One byte per character (low 8 bits), no terminator.
-    virtual int WriteString(const Text& text);
+    virtual void WriteString(const Text& text);
 
-    virtual ObjectPtr ReadObject();                    // raises "Unable to read object"
-    virtual int WriteObject(const ObjectPtr& object);  // raises "Unable to write object"
+    virtual ObjectPtr ReadObject();                     // raises "Unable to read object"
+    virtual void WriteObject(const ObjectPtr& object);  // raises "Unable to write object"
 };
 using StreamPtr = std::shared_ptr<TStream>;
 
@@ -115,8 +122,8 @@ StreamPtr OpenOutputStream(const StreamSource& source);
 // negative length reads nothing and gives the empty text. A null stream gives "".
 Text ReadFixedString(const StreamPtr& stream, int length);
 // The text in a field of exactly length bytes, zero padded and cut to the length; a
-// negative length means the text's length + 1. Returns 0.
-int WriteFixedString(const StreamPtr& stream, const Text& text, int length);
+// negative length means the text's length + 1.
+void WriteFixedString(const StreamPtr& stream, const Text& text, int length);
 
 // The file-system form of a path text: backslashes become slashes, one byte per
 // character. Empty when the path holds a character 0 (no such file can exist).

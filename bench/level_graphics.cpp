@@ -8,11 +8,10 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/level_art.h"
 #include "graphics/sprite.h"
 #include "graphics/tile_set.h"
 #include "tools/testkit/archive_writer.h"
-#include "tools/testkit/sprite_builder.h"
-#include "tools/testkit/tile_set_builder.h"
 
 namespace kelvarn {
 namespace {
@@ -21,24 +20,9 @@ using testkit::Bytes;
 
 constexpr int kSprites = 40;
 
-int TileColour(int tile, int x, int y) {
-    return (tile * 7 + x / 4 + y / 2) % 16;
-}
-bool TileMask(int tile, int x, int y) {
-    return (x + y + tile) % 5 == 0;
-}
-
-// A 32 x 24 sprite of a mask and four plane records, different for each n.
-Bytes SpriteEntry(int n) {
-    testkit::SpriteRecord record{32, 24, -16, -24, {}};
-    const size_t len = size_t(testkit::SpriteBytesPerRow(32) * 24);
-    for (uint8_t flags : {0x00, 0x01, 0x02, 0x04, 0x08}) {
-        Bytes data(len);
-        for (size_t i = 0; i < len; ++i) data[i] = uint8_t(i * (flags + 3) + n);
-        record.planes.push_back({flags, data});
-    }
-    return testkit::BuildSpriteEntry({record});
-}
+using benchart::SpriteEntry;
+using benchart::TileColour;
+using benchart::TileMask;
 
 std::string SpriteName(int n) {
     return "ACTOR" + std::to_string(n);

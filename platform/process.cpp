@@ -1,38 +1,14 @@
-// Process and file-system services over POSIX: /proc/self/exe, chdir, stat and
-// std::atexit.
+// The portable process services: exit hooks over std::atexit and the file-name part of a
+// path. The services that ask the system are in process_posix.cpp (and its siblings).
 #include "platform/process.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <cstdio>
 #include <cstdlib>
-#include <string>
+#include <exception>
 #include <utility>
 #include <vector>
 
 namespace kelvarn {
-
-Text ExecutableDirectory() {
-    std::string path(4096, '\0');
-    for (;;) {
-        const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
-        if (length < 0) return Text();
-        if (static_cast<size_t>(length) < path.size()) {
-            path.resize(static_cast<size_t>(length));
-            break;
-        }
-        if (path.size() >= (1u << 20)) return Text();
-        path.resize(path.size() * 2);  // the link may have been cut; read it again
-    }
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return Text();
-    return TextFromBytes(slash == 0 ? std::string("/") : path.substr(0, slash));
-}
-
-bool ChangeToExecutableDirectory() {
-    const Text directory = ExecutableDirectory();
-    return !directory.empty() && chdir(BytesFromText(directory).c_str()) == 0;
-}
 
 namespace {
 
@@ -43,8 +19,23 @@ std::vector<std::function<void()>>& PendingHooks() {
     return *hooks;
 }
 
+// An error that a hook raises cannot leave an exit handler: its text goes to standard
+// error, the remaining hooks run, and the process ends with status 255 (-1).
 extern "C" void RunExitHooksAtExit() {
-    RunExitHooks();
+    bool failed = false;
+    for (;;) {
+        try {
+            RunExitHooks();
+            break;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            failed = true;
+        }
+    }
+    if (failed) {
+        std::fflush(nullptr);
+        std::_Exit(255);
+    }
 }
 
 }  // namespace
@@ -64,15 +55,6 @@ void RunExitHooks() {
         hooks.pop_back();
         hook();
     }
-}
-
-bool IsRegularFile(const Text& path) {
-    if (path.empty()) return false;
-    std::string bytes = BytesFromText(path);
-    for (char& c : bytes)
-        if (c == '\\') c = '/';
-    struct stat info;
-    return stat(bytes.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 Text FilePart(const Text& path) {

@@ -18,7 +18,9 @@ bool ChangeToExecutableDirectory();
 // std::exit (also the exit after an escaping stream error). Hooks run in reverse order
 // of registration; a hook added while hooks run runs too. Hooks run before the static
 // objects made before the first AddExitHook are destroyed; a hook must not call
-// std::exit itself. Single-threaded use.
+// std::exit itself. An error that a hook raises while the process ends (a log that
+// cannot be written) is printed on standard error, the other hooks still run, and the
+// process ends with status 255. Single-threaded use.
 void AddExitHook(std::function<void()> hook);
 // Runs the hooks now (used by tests that run a whole program inside the test process);
 // each hook runs at most once.

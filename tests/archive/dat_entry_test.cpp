@@ -7,6 +7,7 @@
 
 #include "archive/dat_directory.h"
 #include "tests/archive/archive_files.h"
+#include "tests/archive/lookup_archive.h"
 #include "tools/testkit/archive_writer.h"
 
 namespace kelvarn {
@@ -17,30 +18,6 @@ using testkit::Bytes;
 using testkit::Contents;
 using testkit::EntryHeader;
 using testkit::PackLzwCodes;
-
-Bytes Pattern(size_t n, uint8_t seed) {
-    Bytes b(n);
-    for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(seed + (i % 13) * (i % 5));
-    return b;
-}
-
-// Names with blanks and letter cases, two entries of one name, an empty entry, a
-// compressed entry, a name with letters outside a to z.
-Bytes LookupArchive() {
-    return ArchiveWriter()
-        .Add(0, "LEVEL1", {1})
-        .Add(1, "LEVEL1", {2, 2})
-        .Add(1, "LEVEL1", {3, 3, 3})
-        .Add(64, " \tHero  ", {4})
-        .Add(64,
-             "\xC4"
-             "BC",
-             {5})
-        .Add(5, "EMPTY", {})
-        .AddCompressed(3, "TILES", Pattern(1000, 1))
-        .AddRaw(EntryHeader(4, 0, "NOTHING", 500))
-        .Build();
-}
 
 struct LookupCase {
     const char* what;
@@ -85,13 +62,13 @@ INSTANTIATE_TEST_SUITE_P(
                           "letters beyond a-z are not turned", Text(u"\u00E4bc"), 64, false, {}},
                       LookupCase{"same character codes match", Text(u"\u00C4bc"), 64, true, {5}},
                       LookupCase{"stored size 0 gives null", u"EMPTY", 5, false, {}},
-                      LookupCase{"compressed", u"tiles", 3, true, Pattern(1000, 1)},
+                      LookupCase{"compressed", u"tiles", 3, true, LookupPattern(1000, 1)},
                       LookupCase{"no such name", u"LEVEL2", 0, false, {}}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(OpenDatEntry, CompressedEntryGetsRoomFor256BytesMore) {
     MemoryStreamPtr entry = OpenDatEntry(
-        ArchiveWriter().AddCompressed(3, "TILES", Pattern(1000, 1)).ToStream(), u"TILES", 3);
+        ArchiveWriter().AddCompressed(3, "TILES", LookupPattern(1000, 1)).ToStream(), u"TILES", 3);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->Capacity(), 1256);
     EXPECT_EQ(entry->Size(), 1000);
@@ -171,7 +148,7 @@ TEST(OpenDatEntry, DamagedArchivesNeverCrashOrHang) {
         Bytes packed(rng() % 300);
         for (auto& b : packed) b = static_cast<uint8_t>(rng());
         ArchiveWriter w;
-        w.Add(0, "A", Pattern(rng() % 50, 3))
+        w.Add(0, "A", LookupPattern(rng() % 50, 3))
             .AddRaw(EntryHeader(64, static_cast<uint16_t>(packed.size()), "X",
                                 static_cast<uint16_t>(rng() % 3000)))
             .AddRaw(packed);

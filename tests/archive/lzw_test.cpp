@@ -26,7 +26,7 @@ using testkit::StreamOf;
 Bytes Expand(const Bytes& packed, int expected, int room = 256) {
     MemoryStreamPtr in = StreamOf(packed);
     MemoryStreamPtr out = CreateMemoryStream(std::max(1, expected + room));
-    EXPECT_EQ(LzwExpand(in, out, expected), 0);
+    LzwExpand(in, out, expected);
     return Contents(out);
 }
 
@@ -260,7 +260,7 @@ TEST(LzwStreams, DestinationEndsBehindTheLastByteAndTheSourceStaysOpen) {
     MemoryStreamPtr in = StreamOf(LzwCompress(data));
     MemoryStreamPtr out = CreateMemoryStream(1000);
     out->WriteShort(0x2211);
-    EXPECT_EQ(LzwExpand(in, out, 500), 0);
+    LzwExpand(in, out, 500);
     EXPECT_EQ(out->Pos(), 502);
     EXPECT_EQ(out->Size(), 502);
     EXPECT_EQ(out->Data()[0], 0x11);
@@ -290,11 +290,11 @@ TEST(LzwStreams, SourceAndDestinationMayBeFiles) {
 TEST(LzwStreams, AMissingSourceOrDestinationWritesNothing) {
     MemoryStreamPtr in = StreamOf(PackLzwCodes({65, 256}));
     MemoryStreamPtr out = CreateMemoryStream(10);
-    EXPECT_EQ(LzwExpand(nullptr, out, 1), 0);
-    EXPECT_EQ(LzwExpand(u"/nonexistent/kelvarn.lzw", out, 1), 0);
+    LzwExpand(nullptr, out, 1);
+    LzwExpand(u"/nonexistent/kelvarn.lzw", out, 1);
     EXPECT_EQ(out->Size(), 0);
-    EXPECT_EQ(LzwExpand(in, nullptr, 1), 0);
-    EXPECT_EQ(LzwExpand(in, u"/nonexistent/dir/out", 1), 0);
+    LzwExpand(in, nullptr, 1);
+    LzwExpand(in, u"/nonexistent/dir/out", 1);
     EXPECT_EQ(in->Pos(), 0);  // nothing was read
     EXPECT_GT(in->Capacity(), 0);
 }

@@ -89,7 +89,7 @@ TEST(MemoryStream, ClearKeepsTheBufferContents) {
 
 TEST(MemoryStream, CloseReleasesTheBufferAndLaterReadsAndWritesTouchNothing) {
     MemoryStreamPtr s = StreamOf({1, 2, 3});
-    EXPECT_EQ(s->Close(), 0);
+    s->Close();
     EXPECT_EQ(s->Size(), 0);
     EXPECT_EQ(s->Pos(), -1);
     EXPECT_EQ(s->Eof(), 1);

@@ -396,10 +396,10 @@ TEST(RlewExpand, ExpandsWholeWords) {
 
 TEST(RlewExpand, UnopenableStreamsChangeNothing) {
     MemoryStreamPtr out = CreateMemoryStream(16);
-    EXPECT_EQ(RlewExpand(T("/nonexistent/kelvarn/in"), out, 1), 0);
+    RlewExpand(T("/nonexistent/kelvarn/in"), out, 1);
     EXPECT_EQ(out->Size(), 0);
     MemoryStreamPtr in = StreamOf(Concat({Le32(2), {1, 2}}));
-    EXPECT_EQ(RlewExpand(in, T("/nonexistent/kelvarn/out"), 1), 0);
+    RlewExpand(in, T("/nonexistent/kelvarn/out"), 1);
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ TEST(Texts, ReadStringPadsWithZeroCharacters) {
 
 TEST(Texts, WriteStringKeepsTheLowByteOfEachCharacter) {
     MemoryStreamPtr s = CreateMemoryStream(4);
-    EXPECT_EQ(s->WriteString(Text{u'\u0141', u'\u00E9'}), 0);
+    s->WriteString(Text{u'\u0141', u'\u00E9'});
     EXPECT_EQ(Contents(s), (Bytes{0x41, 0xE9}));
 }
 
@@ -153,7 +153,7 @@ TEST(FixedStrings, WriteZeroPaddedOrCut) {
     } cases[] = {{4, {0x41, 0x42, 0, 0}}, {1, {0x41}}, {-1, {0x41, 0x42, 0}}, {0, {}}};
     for (const Case& c : cases) {
         MemoryStreamPtr s = CreateMemoryStream(8);
-        EXPECT_EQ(WriteFixedString(s, u"AB", c.length), 0);
+        WriteFixedString(s, u"AB", c.length);
         EXPECT_EQ(Contents(s), c.bytes) << "length " << c.length;
     }
 }
@@ -193,7 +193,7 @@ TEST(FileStream, SeekPastTheEndIsKeptAndTheNextReadRaises) {
     s->Close();
     EXPECT_EQ(s->Pos(), 0);
     EXPECT_EQ(s->Size(), 0);
-    EXPECT_EQ(s->Close(), 0);
+    s->Close();
 }
 
 TEST(FileStream, WritingCreatesOrTruncatesAndTracksSize) {
@@ -235,7 +235,7 @@ TEST(StreamView, ClosingTheViewLeavesTheStreamOpenWhereTheViewLeftIt) {
     StreamPtr view = OpenInputStream(stream);
     ASSERT_TRUE(view);
     EXPECT_EQ(view->ReadByte(), 10);
-    EXPECT_EQ(view->Close(), 0);
+    view->Close();
     EXPECT_EQ(view->ReadByte(), 0);  // the view itself is closed
     EXPECT_EQ(stream->Pos(), 1);
     EXPECT_EQ(stream->Size(), 3);

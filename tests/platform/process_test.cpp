@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 namespace kelvarn {
@@ -137,6 +138,19 @@ TEST(ExitHooks, EachHookRunsOnce) {
                   std::exit(5);
               }),
               "badec exit 5");
+}
+
+// A log that cannot be written raises in its closing hook; the process still ends in
+// order: the text on standard error (here: in the pipe), the other hooks, status 255.
+TEST(ExitHooks, AHookThatRaisesEndsTheProcessWithStatus255) {
+    EXPECT_EQ(HooksOutputOfChild([](int fd) {
+                  AddExitHook([fd] { WriteMark(fd, 'a'); });
+                  AddExitHook([] { throw std::runtime_error("Error writing to stream"); });
+                  AddExitHook([fd] { WriteMark(fd, 'b'); });
+                  dup2(fd, 2);
+                  std::exit(0);
+              }),
+              "bError writing to stream\na exit 255");
 }
 
 }  // namespace

@@ -25,10 +25,9 @@ public:
         : file_(std::move(file)), path_(std::move(path)) {}
     int Pos() override { return pos_; }
     int Size() override { return pos_; }
-    int Close() override {
+    void Close() override {
         if (file_ && !file_->Commit()) FailWrite(path_, file_->Error());
         file_.reset();
-        return 0;
     }
     int Write(const void* buffer, int count) override {
         if (count <= 0 || !file_) return 0;

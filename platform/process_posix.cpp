@@ -1,0 +1,43 @@
+// The process and file-system services that ask a POSIX system: the executable's path
+// from /proc/self/exe, chdir and stat.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/process.h"
+
+namespace kelvarn {
+
+Text ExecutableDirectory() {
+    std::string path(4096, '\0');
+    for (;;) {
+        const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+        if (length < 0) return Text();
+        if (static_cast<size_t>(length) < path.size()) {
+            path.resize(static_cast<size_t>(length));
+            break;
+        }
+        if (path.size() >= (1u << 20)) return Text();
+        path.resize(path.size() * 2);  // the link may have been cut; read it again
+    }
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return Text();
+    return TextFromBytes(slash == 0 ? std::string("/") : path.substr(0, slash));
+}
+
+bool ChangeToExecutableDirectory() {
+    const Text directory = ExecutableDirectory();
+    return !directory.empty() && chdir(BytesFromText(directory).c_str()) == 0;
+}
+
+bool IsRegularFile(const Text& path) {
+    if (path.empty()) return false;
+    std::string bytes = BytesFromText(path);
+    for (char& c : bytes)
+        if (c == '\\') c = '/';
+    struct stat info;
+    return stat(bytes.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace kelvarn
