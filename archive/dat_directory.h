@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -45,9 +47,61 @@ DatFileEntryPtr ReadDatEntryHeader(const StreamPtr& stream);
 // Seek, no data read); a file stream may end up beyond its end. Returns the new Pos.
 int SkipDatEntryData(const StreamPtr& stream, const TDatFileEntry& entry);
 
-// The entries whose type equals the low 8 bits of type (255: every entry), in file
-// order. Empty when the archive cannot be opened. An entry whose stored size reaches
-// past the end of the file makes the next header read raise TStreamReadException.
+// The highest position an archive entry may reach: positions in the format are signed
+// 32-bit, so an archive ends before 2 GiB.
+constexpr int64_t kMaxDatPosition = INT32_MAX;
+
+// The chain of entry headers is broken at the entry whose header starts at Offset():
+// its stored bytes reach past the end of the file (PastEnd), or the entry reaches
+// beyond kMaxDatPosition (PastLimit). A TStreamReadException, so that every catcher of
+// stream errors sees it as one, with the same text.
+class TDatDamageException : public TStreamReadException {
+public:
+    enum class Kind { PastEnd, PastLimit };
+    TDatDamageException(Kind kind, int64_t offset) : kind_(kind), offset_(offset) {}
+    Kind GetKind() const { return kind_; }
+    int64_t Offset() const { return offset_; }
+    // "an entry reaches past the end at offset N", or "an entry reaches beyond 2 GiB at
+    // offset N".
+    std::string Describe() const;
+
+private:
+    Kind kind_;
+    int64_t offset_;
+};
+
+// The walk over the chain of headers that every reader of the archive makes, one entry
+// at a time: nothing is kept but the position of the next header.
+class DatWalk {
+public:
+    // Walks the stream from its position now.
+    explicit DatWalk(StreamPtr stream);
+    // The next header, the stream then at the entry's first data byte (DataPos); null
+    // at the end of the archive. Raises TDatDamageException when the previous entry's
+    // stored bytes reached past the end of the stream, or when this entry would reach
+    // beyond kMaxDatPosition; a call that raises raises again when called again. The
+    // walk seeks the stream back to its place itself, so the stream may be used between
+    // calls.
+    DatFileEntryPtr Next();
+    int DataPos() const { return dataPos_; }
+    // Where the header that Next returned starts.
+    int HeaderPos() const { return headerPos_; }
+
+private:
+    StreamPtr stream_;
+    int64_t next_;     // position of the next header
+    int headerPos_ = -1;
+    int dataPos_ = -1;
+};
+
+// Calls visit for every entry whose type equals the low 8 bits of type (255: every
+// entry), in file order, while visit returns true; entries are not kept. Nothing happens
+// when the archive cannot be opened. Raises TDatDamageException where the chain of
+// headers is broken (after the entries before the damage were visited).
+void WalkDatDirectory(const StreamSource& archive, int type,
+                      const std::function<bool(const TDatFileEntry&)>& visit);
+
+// The entries of WalkDatDirectory in a list. Empty when the archive cannot be opened.
 std::vector<DatFileEntryPtr> ReadDatDirectory(const StreamSource& archive, int type);
 
 }  // namespace kelvarn

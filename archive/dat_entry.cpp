@@ -1,6 +1,7 @@
 // OpenDatEntry: the walk to the first entry of a name and type, and its extraction.
 #include "archive/dat_entry.h"
 
+#include "archive/dat_directory.h"
 #include "archive/lzw.h"
 
 namespace kelvarn {
@@ -25,22 +26,24 @@ MemoryStreamPtr ExtractDatEntry(const StreamPtr& archive, int dataPos, const TDa
     return result;
 }
 
+std::optional<DatEntryPlace> FindDatEntry(const StreamPtr& archive, const Text& name, int type) {
+    const Text key = DatEntryKey(name);
+    const uint16_t wanted = static_cast<uint16_t>(type & 0xFFFF);
+    DatWalk walk(archive);
+    while (DatFileEntryPtr entry = walk.Next()) {
+        if (entry->FType == wanted && DatEntryKey(entry->FFileName) == key)
+            return DatEntryPlace{*entry, walk.DataPos()};
+    }
+    return std::nullopt;
+}
+
 MemoryStreamPtr OpenDatEntry(const StreamSource& archive, const Text& name, int type) {
     StreamPtr stream = OpenInputStream(archive);
     if (!stream) return nullptr;
-    const Text key = DatEntryKey(name);
-    const uint16_t wanted = static_cast<uint16_t>(type & 0xFFFF);
-    while (stream->Eof() == 0) {
-        DatFileEntryPtr entry = ReadDatEntryHeader(stream);
-        if (entry->FType == wanted && DatEntryKey(entry->FFileName) == key) {
-            MemoryStreamPtr result = ExtractDatEntry(stream, stream->Pos(), *entry);
-            stream->Close();
-            return result;
-        }
-        SkipDatEntryData(stream, *entry);
-    }
+    const std::optional<DatEntryPlace> place = FindDatEntry(stream, name, type);
+    MemoryStreamPtr result = place ? ExtractDatEntry(stream, place->dataPos, place->header) : nullptr;
     stream->Close();
-    return nullptr;
+    return result;
 }
 
 }  // namespace kelvarn

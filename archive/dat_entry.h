@@ -1,6 +1,8 @@
 // Extraction of one archive entry by name and type, expanded when compressed.
 #pragma once
 
+#include <optional>
+
 #include "archive/dat_directory.h"
 #include "archive/memory_stream.h"
 #include "archive/stream.h"
@@ -14,6 +16,17 @@ namespace kelvarn {
 // match is stored plain with stored size 0. Opens the archive and walks its headers
 // from the start on every call.
 MemoryStreamPtr OpenDatEntry(const StreamSource& archive, const Text& name, int type);
+
+// Where an entry lies in its archive: its header and the position of its first stored
+// byte.
+struct DatEntryPlace {
+    TDatFileEntry header;
+    int dataPos = 0;
+};
+
+// Walks the stream from its position now to the first entry of the name and type (as
+// OpenDatEntry compares them); nullopt when none. Raises what DatWalk raises.
+std::optional<DatEntryPlace> FindDatEntry(const StreamPtr& archive, const Text& name, int type);
 
 // The lookup form of an entry name: characters with codes up to 32 cut from both ends,
 // the letters a to z in capitals; every other character stays as it is.

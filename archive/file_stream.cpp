@@ -11,7 +11,7 @@ TFileStream::TFileStream(std::unique_ptr<FileHandle> file, bool writing)
     : FFile(std::move(file)), FWriting(writing) {
     if (FFile && !FWriting) {
         const int64_t length = FFile->Length();
-        FSize = length > INT_MAX ? INT_MAX : static_cast<int>(std::max<int64_t>(length, 0));
+        FSize = std::clamp<int64_t>(length, 0, kMaxPosition);
     }
 }
 
@@ -23,10 +23,10 @@ TFileStream::~TFileStream() {
 
 int TFileStream::Seek(int position) {
     if (!FFile) return -1;
-    if (position < 0) return FPos;
+    if (position < 0) return Pos();
     if (FWriting && bufferLength_ > 0 && position != bufferStart_ + bufferLength_) Flush();
     FPos = position;
-    return FPos;
+    return Pos();
 }
 
 bool TFileStream::WritePending() {
@@ -61,6 +61,7 @@ void TFileStream::Close() {
 
 int TFileStream::Read(void* buffer, int count) {
     if (!FFile || FWriting || count <= 0) return 0;
+    if (count > kMaxPosition - FPos) count = static_cast<int>(kMaxPosition - FPos);
     auto* out = static_cast<uint8_t*>(buffer);
     int done = 0;
     while (done < count) {
@@ -92,7 +93,7 @@ int TFileStream::Read(void* buffer, int count) {
 
 int TFileStream::Write(const void* buffer, int count) {
     if (!FFile || !FWriting || count <= 0) return 0;
-    if (count > INT_MAX - FPos) count = INT_MAX - FPos;
+    if (count > kMaxPosition - FPos) count = static_cast<int>(kMaxPosition - FPos);
     const auto* in = static_cast<const uint8_t*>(buffer);
     if (buffer_.empty()) buffer_.resize(kBufferSize);
     if (bufferLength_ == 0) bufferStart_ = FPos;

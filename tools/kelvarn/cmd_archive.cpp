@@ -2,6 +2,7 @@
 // bytes of one entry, expanded when it is stored compressed).
 #include <CLI/CLI.hpp>
 #include <cstdint>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "archive/dat_directory.h"
 #include "archive/dat_entry.h"
+#include "platform/output_file.h"
 #include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/tool_common.h"
 
@@ -28,15 +30,24 @@ void RunList(const ListOptions& options) {
         return;
     }
     if (!CanOpenArchive(options.archive)) return;
-    std::vector<DatFileEntryPtr> entries =
-        ReadDatDirectory(ArgText(options.archive), static_cast<int>(*type));
-    std::string lines;
-    for (const DatFileEntryPtr& e : entries) {
-        lines += std::to_string(e->FType) + '\t' + std::to_string(e->FFileSize) + '\t' +
-                 std::to_string(e->FDecompressedSize) + '\t' +
-                 ForOutput("-", Utf8FromText(e->FFileName)) + '\n';
+    std::string error;
+    std::unique_ptr<OutputFile> out = OutputFile::Open("-", error);
+    if (!out) {
+        FailWrite("-", error);
+        return;
     }
-    WriteOutput("-", lines.data(), lines.size());
+    // Each line is written as the walk meets its entry: nothing is kept, however many
+    // entries the archive holds. A failed write ends the walk.
+    const bool walked = OnArchive(options.archive, [&] {
+        WalkDatDirectory(ArgText(options.archive), int(*type), [&](const TDatFileEntry& e) {
+            const std::string line = std::to_string(e.FType) + '\t' +
+                                     std::to_string(e.FFileSize) + '\t' +
+                                     std::to_string(e.FDecompressedSize) + '\t' +
+                                     ForOutput("-", Utf8FromText(e.FFileName)) + '\n';
+            return out->Write(line.data(), line.size());
+        });
+    });
+    if (!out->Commit() && walked) FailWrite("-", out->Error());
 }
 
 struct ExtractOptions {
@@ -46,17 +57,51 @@ struct ExtractOptions {
     std::string output;
 };
 
+// The entry's bytes as the format defines them, with a warning for every byte it had to
+// make up: stored bytes past the end of the file (zeros) and a packed stream that ends
+// before its expanded size.
 void RunExtract(const ExtractOptions& options) {
     std::optional<int> type = IntArgument(options.type, "TYPE");
     if (!type || !CanOpenArchive(options.archive)) return;
-    MemoryStreamPtr entry =
-        OpenDatEntry(ArgText(options.archive), EntryNameArgument(options.name), *type);
-    if (!entry) {
-        Fail("no entry " + options.name + " of type " + options.type + " in " + options.archive);
-        return;
-    }
-    WriteOutput(options.output, entry->Data(), static_cast<size_t>(entry->Size()));
-    entry->Close();
+    const std::string label = options.name + " of type " + options.type;
+    OnArchive(options.archive, [&] {
+        StreamPtr archive = OpenInputStream(ArgText(options.archive));
+        if (!archive) return;
+        const std::optional<DatEntryPlace> place =
+            FindDatEntry(archive, EntryNameArgument(options.name), *type);
+        if (!place) {
+            archive->Close();
+            Fail("no entry " + options.name + " of type " + options.type + " in " +
+                 options.archive);
+            return;
+        }
+        const TDatFileEntry& header = place->header;
+        const int64_t missing =
+            std::max<int64_t>(0, int64_t(place->dataPos) + header.FFileSize - archive->Size());
+        MemoryStreamPtr entry;
+        try {
+            entry = ExtractDatEntry(archive, place->dataPos, header);
+        } catch (const TStreamWriteException&) {
+            // The expansion found no room: more than 256 bytes past the declared size.
+            archive->Close();
+            FailDamaged(options.archive, "entry " + options.name + " expands beyond its declared size");
+            return;
+        }
+        archive->Close();
+        if (missing > 0)
+            Warn("entry " + label + ": " + std::to_string(missing) + " of its " +
+                 std::to_string(header.FFileSize) +
+                 " stored bytes lie past the end of the archive; they read as zeros");
+        if (header.FDecompressedSize != 0 && entry->Size() < header.FDecompressedSize)
+            Warn("entry " + label + ": its packed data ends after " +
+                 std::to_string(entry->Size()) + " of its " +
+                 std::to_string(header.FDecompressedSize) + " bytes; only those are written");
+        // A plain entry of stored size 0 is an empty file, not a missing entry.
+        if (entry)
+            WriteOutput(options.output, entry->Data(), static_cast<size_t>(entry->Size()));
+        else
+            WriteOutput(options.output, "", 0);
+    });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/viewer.h"
+#include "archive/dat_directory.h"
 #include "archive/stream.h"
 #include "platform/output_file.h"
 #include "platform/png_io.h"
@@ -39,6 +40,27 @@ void Fail(const std::string& message) {
     const std::string line = ForStream(StandardStream::Error, message);
     std::fprintf(stderr, "kelvarn: %s\n", line.c_str());
     ExitStatus() = 1;
+}
+
+void Warn(const std::string& message) {
+    const std::string line = ForStream(StandardStream::Error, message);
+    std::fprintf(stderr, "kelvarn: warning: %s\n", line.c_str());
+}
+
+void FailDamaged(const std::string& archive, const std::string& problem) {
+    const std::string line = ForStream(StandardStream::Error, archive + ": " + problem);
+    std::fprintf(stderr, "kelvarn: %s\n", line.c_str());
+    ExitStatus() = 255;
+}
+
+bool OnArchive(const std::string& archive, const std::function<void()>& body) {
+    try {
+        body();
+        return true;
+    } catch (const TDatDamageException& e) {
+        FailDamaged(archive, "not a DAT archive, or damaged (" + e.Describe() + ")");
+        return false;
+    }
 }
 
 std::optional<int64_t> ParseNumber(std::string_view text) {

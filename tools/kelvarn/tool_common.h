@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,16 @@ std::optional<int64_t> NumberArgument(const std::string& text, const std::string
                                       int64_t lo, int64_t hi);
 // The number in text when it fits an int; otherwise fails with "OPTION must be a number".
 std::optional<int> IntArgument(const std::string& text, const std::string& option);
+
+// Prints "kelvarn: warning: MESSAGE" on standard error; the status stays as it is.
+void Warn(const std::string& message);
+// Prints "kelvarn: ARCHIVE: PROBLEM" on standard error and sets the exit status to 255,
+// the status of an archive that cannot be read.
+void FailDamaged(const std::string& archive, const std::string& problem);
+// Runs body; a broken chain of entry headers (TDatDamageException) ends it with
+// "kelvarn: ARCHIVE: not a DAT archive, or damaged (an entry reaches past the end at
+// offset N)" and status 255. False when it did.
+bool OnArchive(const std::string& archive, const std::function<void()>& body);
 
 // Whether the file opens for reading; fails with "cannot open archive PATH" (for an
 // archive) or "cannot open PATH" (for any other input) when it does not.
