@@ -31,7 +31,8 @@ std::string TDatDamageException::Describe() const {
            " at offset " + std::to_string(offset_);
 }
 
-DatWalk::DatWalk(StreamPtr stream) : stream_(std::move(stream)), next_(stream_ ? stream_->Pos() : 0) {}
+DatWalk::DatWalk(StreamPtr stream)
+    : stream_(std::move(stream)), next_(stream_ ? stream_->Pos() : 0) {}
 
 DatFileEntryPtr DatWalk::Next() {
     if (!stream_) return nullptr;

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "archive/object.h"
@@ -89,7 +89,7 @@ public:
 
 private:
     StreamPtr stream_;
-    int64_t next_;     // position of the next header
+    int64_t next_;  // position of the next header
     int headerPos_ = -1;
     int dataPos_ = -1;
 };

@@ -41,7 +41,8 @@ MemoryStreamPtr OpenDatEntry(const StreamSource& archive, const Text& name, int 
     StreamPtr stream = OpenInputStream(archive);
     if (!stream) return nullptr;
     const std::optional<DatEntryPlace> place = FindDatEntry(stream, name, type);
-    MemoryStreamPtr result = place ? ExtractDatEntry(stream, place->dataPos, place->header) : nullptr;
+    MemoryStreamPtr result =
+        place ? ExtractDatEntry(stream, place->dataPos, place->header) : nullptr;
     stream->Close();
     return result;
 }

@@ -52,8 +52,8 @@ public:
 
 protected:
     std::unique_ptr<FileHandle> FFile;  // null after Close
-    int64_t FPos = 0;   // 0 to kMaxPosition
-    int64_t FSize = 0;  // 0 to kMaxPosition
+    int64_t FPos = 0;                   // 0 to kMaxPosition
+    int64_t FSize = 0;                  // 0 to kMaxPosition
     static constexpr int64_t kMaxPosition = INT32_MAX;
     bool FWriting = false;
 

@@ -4,17 +4,19 @@
 // one sprite per actor) and drawn on a 640 x 480 software canvas, as the viewer draws
 // them at zoom 2 with the flag overlay. Stream errors are the defined end of a damaged
 // archive; anything else (a crash, a leak, an image of the wrong size) is a finding.
+#include "app/level_loading.h"
+
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
 #include "app/level_drawing.h"
-#include "app/level_loading.h"
 #include "app/screen.h"
 #include "archive/dat_directory.h"
 #include "platform/message_box.h"

@@ -28,7 +28,8 @@ namespace {
 using namespace kelvarn;
 namespace fs = std::filesystem;
 
-fs::path gFolder;  // set once at start: the fuzzer's own folder: the archive, and out/ for the outputs
+fs::path
+    gFolder;  // set once at start: the fuzzer's own folder: the archive, and out/ for the outputs
 
 void Check(bool condition) {
     if (!condition) std::abort();

@@ -21,7 +21,6 @@ struct CloseWhenDone {
     }
 };
 
-
 // Copies count bytes from position of the stream into out (which stays zero where the
 // stream holds nothing). The position is held to what Seek takes.
 void ReadAt(TStream& stream, int64_t position, uint8_t* out, int count) {

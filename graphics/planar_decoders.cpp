@@ -20,7 +20,6 @@ constexpr uint32_t kOpaqueBlack = 0xFF000000;
 // Bytes between the planes of DecodeGappedPlanes and the banks of DecodeCgaInterlaced.
 constexpr int kGapBytes = 192;
 
-
 // A position computed in 64 bits, held to what Seek can take.
 void SeekTo(TStream& stream, int64_t position) {
     stream.Seek(int(std::clamp<int64_t>(position, INT_MIN, INT_MAX)));

@@ -1,6 +1,4 @@
 // OutputFile over POSIX descriptors: mkstemp beside the final name, fsync, rename.
-#include "platform/output_file.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/output_file.h"
 
 namespace kelvarn {
 

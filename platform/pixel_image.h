@@ -44,8 +44,8 @@ constexpr int64_t kMaxPixelImagePixels = int64_t(64) << 20;
 // Whether a picture of width x height pixels can be made: both sides 1 to
 // kMaxPixelImageSide and at most kMaxPixelImagePixels pixels.
 constexpr bool FitsPixelImage(int64_t width, int64_t height) {
-    return width > 0 && height > 0 && width <= kMaxPixelImageSide &&
-           height <= kMaxPixelImageSide && width * height <= kMaxPixelImagePixels;
+    return width > 0 && height > 0 && width <= kMaxPixelImageSide && height <= kMaxPixelImageSide &&
+           width * height <= kMaxPixelImagePixels;
 }
 
 // A new picture of that size with every byte 0, or null when FitsPixelImage says no.

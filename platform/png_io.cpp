@@ -3,8 +3,6 @@
 // caller of the function that holds the setjmp, and is released the normal way.
 #include "platform/png_io.h"
 
-#include "platform/output_file.h"
-
 #include <png.h>
 #include <sys/stat.h>
 #include <zlib.h>
@@ -14,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "platform/output_file.h"
 
 namespace kelvarn {
 

@@ -275,9 +275,14 @@ TEST_F(PngFiles, PicturesOfMoreThanThePixelLimitAreRefused) {
     // kMaxPixelImagePixels.
     static_assert(int64_t(8192) * 8192 == kMaxPixelImagePixels);
     for (int height : {8192, 8193}) {
-        RawPng raw{8192, height, PNG_COLOR_TYPE_GRAY, 1, false,
+        RawPng raw{8192,
+                   height,
+                   PNG_COLOR_TYPE_GRAY,
+                   1,
+                   false,
                    std::vector<std::vector<uint8_t>>(size_t(height), std::vector<uint8_t>(1024, 0)),
-                   {}, {}};
+                   {},
+                   {}};
         const std::string path = Path("onebit.png");
         ASSERT_TRUE(WriteRawPng(path, raw, 9));
         PixelImagePtr image = ReadPng(TextFromBytes(path));

@@ -218,8 +218,9 @@ TEST_F(ArchiveCommands, StreamErrorsEndWithStatus255) {
                     .AddRaw(EntryHeader(64, static_cast<uint16_t>(packed.size()), "OVER", 45194))
                     .AddRaw(packed)
                     .WriteFile(overPath));
-    const std::string damaged = "not a DAT archive, or damaged (an entry reaches past the end "
-                                "at offset 38)\n";
+    const std::string damaged =
+        "not a DAT archive, or damaged (an entry reaches past the end "
+        "at offset 38)\n";
     struct Case {
         std::vector<std::string> args;
         std::string err;

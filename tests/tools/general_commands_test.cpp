@@ -344,18 +344,25 @@ TEST_F(GeneralCommands, PicturesOverThePixelLimitAreRefusedByTheirHeaders) {
         std::function<std::vector<std::string>(int height, const std::string& out)> args;
         std::string context;
     } cases[] = {
-        {"pic", [&](int h, const std::string& out) {
+        {"pic",
+         [&](int h, const std::string& out) {
              return std::vector<std::string>{"pic", File("x.pic", pic(h)), "-o", out};
-         }, dir.File("x.pic")},
-        {"pics", [&](int h, const std::string& out) {
-             return std::vector<std::string>{"pics", File("x.pics", pics(h)), "--image", "0",
-                                             "-o", out};
-         }, dir.File("x.pics") + ": image 0"},
-        {"planar", [&](int h, const std::string& out) {
-             return std::vector<std::string>{"planar", "decode", File("x.bin", Bytes(8, 0)),
-                                             "--layout", "planes", "--width-bytes", "1024",
-                                             "--height", std::to_string(h), "-o", out};
-         }, dir.File("x.bin")},
+         },
+         dir.File("x.pic")},
+        {"pics",
+         [&](int h, const std::string& out) {
+             return std::vector<std::string>{"pics", File("x.pics", pics(h)), "--image", "0", "-o",
+                                             out};
+         },
+         dir.File("x.pics") + ": image 0"},
+        {"planar",
+         [&](int h, const std::string& out) {
+             return std::vector<std::string>{"planar",   "decode",   File("x.bin", Bytes(8, 0)),
+                                             "--layout", "planes",   "--width-bytes",
+                                             "1024",     "--height", std::to_string(h),
+                                             "-o",       out};
+         },
+         dir.File("x.bin")},
     };
     for (const Case& c : cases) {
         const std::string over = dir.File(c.label + "-over.png");

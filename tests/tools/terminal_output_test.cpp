@@ -16,8 +16,12 @@ using tooltest::ToolRun;
 
 // The name holds ESC [ 3 1 m (a colour change), DEL and the character 0x9B (CSI, a C1
 // control, printed as UTF-8 C2 9B).
-const std::string kName = "A\x1b[31mB\x7f\x9b" "C";
-const std::string kRawLine = "64\t1\t0\tA\x1b[31mB\x7f\xc2\x9b" "C\n";
+const std::string kName =
+    "A\x1b[31mB\x7f\x9b"
+    "C";
+const std::string kRawLine =
+    "64\t1\t0\tA\x1b[31mB\x7f\xc2\x9b"
+    "C\n";
 const std::string kShownName = "A\\x1B[31mB\\x7F\\x9BC";
 
 class TerminalOutput : public ::testing::Test {
@@ -51,7 +55,12 @@ TEST_F(TerminalOutput, ListShowsControlBytesOnATerminalAndKeepsThemInAPipe) {
 TEST_F(TerminalOutput, MessagesOnATerminalShowControlBytes) {
     // The name typed back as the pipe printed it (valid UTF-8) finds the entry, and a
     // missing one is named in the message with its control bytes escaped.
-    EXPECT_EQ(RunTool({"extract", archive, "A\x1b[31mB\x7f\xc2\x9b" "C", "64"}).out, "x");
+    EXPECT_EQ(RunTool({"extract", archive,
+                       "A\x1b[31mB\x7f\xc2\x9b"
+                       "C",
+                       "64"})
+                  .out,
+              "x");
     EXPECT_EQ(OnTerminal("extract " + archive + " \"$(printf 'Z\\033[2J')\" 64"),
               "kelvarn: no entry Z\\x1B[2J of type 64 in " + archive + "\n");
 }

@@ -111,10 +111,13 @@ protected:
         ASSERT_TRUE(WriteFileBytes(in + "/data.bin", std::string(100000, 'x')));
         // 4 decoded bytes: one repeat packet of 4 bytes 'Z' (control 1 = 4 copies).
         ASSERT_TRUE(WriteFileBytes(in + "/data.rle", std::string("\x04\0\0\0\x01Z", 6)));
-        ASSERT_TRUE(WriteFileBytes(in + "/data.rleb", std::string("\x05\0\0\0\xff\x05" "A", 7)));
+        ASSERT_TRUE(WriteFileBytes(in + "/data.rleb", std::string("\x05\0\0\0\xff\x05"
+                                                                  "A",
+                                                                  7)));
         ASSERT_TRUE(
             WriteFileBytes(in + "/data.rlew", std::string("\x06\0\0\0\xff\xff\x03\0AB", 10)));
-        ASSERT_TRUE(WriteFileBytes(in + "/pic.pic", std::string("PIC\0\x01\0\x01\0\x0f\0\0\0", 12)));
+        ASSERT_TRUE(
+            WriteFileBytes(in + "/pic.pic", std::string("PIC\0\x01\0\x01\0\x0f\0\0\0", 12)));
         std::string pics(48, '\0');
         pics[44] = 1;  // ImageCount: one image of 1 x 1 bytes
         pics += std::string("\x01\0\x01\0\0\0\0\0IMG\0\0\0\0\0", 16);
@@ -192,9 +195,8 @@ TEST(WriteFailure, HalfWayKeepsTheOldFileWhole) {
     const std::string archive = dir.File("game.DAT"), out = dir.File("out.bin");
     ASSERT_TRUE(writer.WriteFile(archive));
     ASSERT_TRUE(WriteFileBytes(out, "old contents"));
-    const ToolRun run = RunProgram("/usr/bin/prlimit",
-                                   {"--fsize=30000", KELVARN_TOOL, "extract", archive, "BLOB",
-                                    "9", "-o", out});
+    const ToolRun run = RunProgram("/usr/bin/prlimit", {"--fsize=30000", KELVARN_TOOL, "extract",
+                                                        archive, "BLOB", "9", "-o", out});
     ASSERT_NE(run.status, 0);
     EXPECT_EQ(run.err, "kelvarn: cannot write " + out + ": File too large\n");
     EXPECT_EQ(ReadFileBytes(out), "old contents");

@@ -112,8 +112,9 @@ Bytes LevelBodies(const LevelBuilder& level) {
 }
 
 Bytes PicFile(int widthBytes, int height) {
-    return Cat(Cat(Text(std::string("PIC\0", 4)), Cat(Le16(unsigned(widthBytes)), Le16(unsigned(height)))),
-               Pattern(size_t(4 * widthBytes * height), 3));
+    return Cat(
+        Cat(Text(std::string("PIC\0", 4)), Cat(Le16(unsigned(widthBytes)), Le16(unsigned(height)))),
+        Pattern(size_t(4 * widthBytes * height), 3));
 }
 
 // A picture archive with two images and one sprite; planes of 0x100 bytes from 0x100.
@@ -158,7 +159,8 @@ void WriteCorpora(CorpusWriter& out) {
     out.Seed("dat_entry", "archive", Cat({1}, archiveBytes));
     out.Seed("dat_entry", "packed-first",
              Cat({1}, ArchiveWriter().AddCompressed(3, "TILES", tiles).Build()));
-    out.Seed("dat_entry", "lzw", Cat(Cat({0}, Le16(unsigned(tiles.size()))), testkit::LzwCompress(tiles)));
+    out.Seed("dat_entry", "lzw",
+             Cat(Cat({0}, Le16(unsigned(tiles.size()))), testkit::LzwCompress(tiles)));
 
     out.Seed("level_map", "plain", LevelBodies(SmallLevel("LEVEL", false)));
 
@@ -174,10 +176,14 @@ void WriteCorpora(CorpusWriter& out) {
 
     const Bytes runs = Pattern(300, 2);
     out.Seed("rle_streams", "control-byte", Cat({0, 0, 0}, RleCoded(runs)));
-    out.Seed("rle_streams", "flag-byte", Cat({1, 0xFF, 0}, Text(std::string("\x09\0\0\0\xff\x05" "AxyzA", 11))));
+    out.Seed("rle_streams", "flag-byte",
+             Cat({1, 0xFF, 0}, Text(std::string("\x09\0\0\0\xff\x05"
+                                                "AxyzA",
+                                                11))));
     out.Seed("rle_streams", "flag-word",
              Cat({2, 0xFF, 0xFF}, Text(std::string("\x0a\0\0\0\xff\xff\x03\0ABcd", 12))));
-    out.Seed("rle_streams", "expand", Cat({3, 0xFF, 0xFF}, Text(std::string("\x06\0\0\0\xff\xff\x03\0AB", 10))));
+    out.Seed("rle_streams", "expand",
+             Cat({3, 0xFF, 0xFF}, Text(std::string("\x06\0\0\0\xff\xff\x03\0AB", 10))));
     out.Seed("rle_streams", "round-trip", Cat({4, 0, 0}, runs));
 
     const Bytes sprite = testkit::SolidSpriteEntry(8, 4, -2, -3, 12);
@@ -189,11 +195,20 @@ void WriteCorpora(CorpusWriter& out) {
 
     const Bytes tileSet = testkit::BuildTileSet(20, TileColour, HalfMask);
     out.Seed("tile_set", "masked-20", Cat({20, 0, 1, 2, 16, 0, 0, 0, 0}, tileSet));
-    out.Seed("tile_set", "opaque-20", Cat({20, 0, 4, 2, 16, 0, 0, 0, 0}, testkit::BuildTileSet(20, TileColour)));
+    out.Seed("tile_set", "opaque-20",
+             Cat({20, 0, 4, 2, 16, 0, 0, 0, 0}, testkit::BuildTileSet(20, TileColour)));
 
     // tool_extract: NUL-separated name, type, output name; then the archive.
-    out.Seed("tool_extract", "plain", Cat(Text(std::string("LEVEL1\0" "0\0out.bin\0", 18)), archiveBytes));
-    out.Seed("tool_extract", "packed", Cat(Text(std::string(" bg \0" "3\0dir/t.bin\0", 17)), archiveBytes));
+    out.Seed("tool_extract", "plain",
+             Cat(Text(std::string("LEVEL1\0"
+                                  "0\0out.bin\0",
+                                  18)),
+                 archiveBytes));
+    out.Seed("tool_extract", "packed",
+             Cat(Text(std::string(" bg \0"
+                                  "3\0dir/t.bin\0",
+                                  17)),
+                 archiveBytes));
 }
 
 }  // namespace

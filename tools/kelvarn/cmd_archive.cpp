@@ -1,8 +1,8 @@
 // Commands of the archive group: `list` (the directory of an archive) and `extract` (the
 // bytes of one entry, expanded when it is stored compressed).
 #include <CLI/CLI.hpp>
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -40,9 +40,8 @@ void RunList(const ListOptions& options) {
     // entries the archive holds. A failed write ends the walk.
     const bool walked = OnArchive(options.archive, [&] {
         WalkDatDirectory(ArgText(options.archive), int(*type), [&](const TDatFileEntry& e) {
-            const std::string line = std::to_string(e.FType) + '\t' +
-                                     std::to_string(e.FFileSize) + '\t' +
-                                     std::to_string(e.FDecompressedSize) + '\t' +
+            const std::string line = std::to_string(e.FType) + '\t' + std::to_string(e.FFileSize) +
+                                     '\t' + std::to_string(e.FDecompressedSize) + '\t' +
                                      ForOutput("-", Utf8FromText(e.FFileName)) + '\n';
             return out->Write(line.data(), line.size());
         });
@@ -84,7 +83,8 @@ void RunExtract(const ExtractOptions& options) {
         } catch (const TStreamWriteException&) {
             // The expansion found no room: more than 256 bytes past the declared size.
             archive->Close();
-            FailDamaged(options.archive, "entry " + options.name + " expands beyond its declared size");
+            FailDamaged(options.archive,
+                        "entry " + options.name + " expands beyond its declared size");
             return;
         }
         archive->Close();

@@ -2,11 +2,11 @@
 // window. Exit status 0 on success, 1 for a null result or wrong arguments, 255 when a
 // stream error escapes.
 #include <CLI/CLI.hpp>
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <string>
 

@@ -21,7 +21,9 @@ int& ExitStatus();
 void Fail(const std::string& message);
 
 // A command-line argument as a text (its bytes as characters, like paths).
-inline Text ArgText(const std::string& arg) { return TextFromBytes(arg); }
+inline Text ArgText(const std::string& arg) {
+    return TextFromBytes(arg);
+}
 
 // An entry or level name as typed: its UTF-8 decoded when it is valid UTF-8 (so that the
 // names the tool prints can be given back as they are), otherwise its bytes as characters.

@@ -1,0 +1,53 @@
+// A sparse archive of 4.4 GB made with truncate(1): every header reads as zeros, so the
+// walk steps 37 bytes at a time until an entry would reach beyond 2 GiB, which ends
+// list and extract as a damaged archive with the offset, in bounded memory. Skipped
+// where the file system keeps no sparse files, and in sanitizer builds (58 million
+// headers take minutes there).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "tests/tools/run_tool.h"
+
+namespace kelvarn {
+namespace {
+
+using tooltest::RunProgram;
+using tooltest::RunTool;
+using tooltest::ScratchDir;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+TEST(SparseArchive, WalksEndAtTwoGibibytesAsDamage) {
+    if (kSanitized) GTEST_SKIP() << "too slow under the sanitizers";
+    ScratchDir dir;
+    const std::string archive = dir.File("sparse.DAT");
+    const auto made = RunProgram("/usr/bin/truncate", {"-s", "4400M", archive});
+    struct stat info;
+    if (made.status != 0 || stat(archive.c_str(), &info) != 0 || info.st_blocks * 512 > (1 << 20))
+        GTEST_SKIP() << "no sparse files here";
+    const std::string damage = "kelvarn: " + archive +
+                               ": not a DAT archive, or damaged (an entry reaches beyond 2 GiB "
+                               "at offset 2147483626)\n";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"list", archive, "5"},
+          std::vector<std::string>{"extract", archive, "NONE", "0", "-o", dir.File("x")}}) {
+        const auto run = RunTool(args);
+        EXPECT_EQ(run.status, 255) << args[0];
+        EXPECT_EQ(run.err, damage) << args[0];
+        EXPECT_EQ(run.out, "") << args[0];
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("x")));
+}
+
+}  // namespace
+}  // namespace kelvarn
