@@ -36,10 +36,14 @@ const ImagePtr& LoadedLevel::SpriteOf(size_t index) const {
 }
 
 LoadedLevel LoadLevel(const StreamSource& archive, const Text& levelName, LevelLoadLog* log,
-                      uint32_t imageFlags) {
+                      uint32_t imageFlags, MapDamage mapDamage) {
     LoadedLevel level;
     Write(log, u"loading level file " + levelName + u"... ");
-    level.map = LoadLevelMap(archive, levelName);
+    try {
+        level.map = LoadLevelMap(archive, levelName);
+    } catch (const TStreamException&) {
+        if (mapDamage == MapDamage::Raise) throw;
+    }
     WriteOutcome(log, level.map != nullptr);
     if (!level.map) return level;
 

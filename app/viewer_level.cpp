@@ -9,7 +9,8 @@ void Viewer::LoadCurrentLevel() {
     if (currentLevel_ < 0 || static_cast<size_t>(currentLevel_) >= levelList_.size()) return;
     const DatFileEntryPtr& entry = levelList_[static_cast<size_t>(currentLevel_)];
     if (!entry) return;
-    level_ = LoadLevel(StreamSource(archivePath_), entry->FFileName, log_.get(), imageFlags_);
+    level_ = LoadLevel(StreamSource(archivePath_), entry->FFileName, log_.get(), imageFlags_,
+                       switching_ ? MapDamage::Unloadable : MapDamage::Raise);
 }
 
 void Viewer::SelectLevel(int32_t index) {

@@ -21,7 +21,11 @@ MemoryStreamPtr ExtractDatEntry(const StreamPtr& archive, int dataPos, const TDa
     MemoryStreamPtr stored = CopyToMemoryStream(archive, dataPos, entry.FFileSize);
     if (entry.FDecompressedSize == 0) return stored;
     MemoryStreamPtr result = CreateMemoryStream(entry.FDecompressedSize + 256);
-    LzwExpand(stored, result, entry.FDecompressedSize);
+    try {
+        LzwExpand(stored, result, entry.FDecompressedSize);
+    } catch (const TStreamWriteException&) {
+        throw TEntryExpansionException(entry.FFileName);
+    }
     result->Seek(0);
     return result;
 }

@@ -9,6 +9,18 @@
 
 namespace kelvarn {
 
+// A compressed entry whose expansion runs more than 256 bytes past its declared size:
+// the memory stream found no room. A TStreamWriteException with the same text, so that
+// every catcher of stream errors sees it as one; it names the entry.
+class TEntryExpansionException : public TStreamWriteException {
+public:
+    explicit TEntryExpansionException(Text name) : name_(std::move(name)) {}
+    const Text& EntryName() const { return name_; }
+
+private:
+    Text name_;
+};
+
 // The first entry whose trimmed, upper-cased name equals the trimmed, upper-cased name
 // given and whose type equals the low 16 bits of type, as a memory stream at position
 // 0 that the caller owns. Compressed entries are expanded into a stream of capacity
@@ -36,6 +48,7 @@ Text DatEntryKey(const Text& name);
 // stream (whose position is kept), as OpenDatEntry returns it: a copy of the stored
 // bytes (null for none), or for a compressed entry their expansion into a stream of
 // capacity expanded size + 256. Stored bytes that the archive does not hold read as 0.
+// An expansion past that room raises TEntryExpansionException.
 MemoryStreamPtr ExtractDatEntry(const StreamPtr& archive, int dataPos, const TDatFileEntry& entry);
 
 }  // namespace kelvarn
