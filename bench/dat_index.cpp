@@ -97,22 +97,23 @@ const ActorArchive& Actors() {
     return archive;
 }
 
-void WithOpenDatEntry(benchmark::State& state, const Text& archive, const Text& level) {
-    const std::vector<Lookup> lookups = LevelLookups(archive, level);
-    if (lookups.empty()) return state.SkipWithError("the level cannot be loaded");
-    for (auto _ : state)
-        for (const Lookup& l : lookups)
-            benchmark::DoNotOptimize(OpenDatEntry(archive, l.name, l.type));
-    state.SetLabel(std::to_string(lookups.size()) + " lookups per load");
+// One load's lookups; kept out of line so that `valgrind --tool=callgrind
+// --toggle-collect='*LoadWith*'` counts exactly them.
+[[gnu::noinline]] void LoadWithOpenDatEntry(const Text& archive,
+                                            const std::vector<Lookup>& lookups) {
+    for (const Lookup& l : lookups) benchmark::DoNotOptimize(OpenDatEntry(archive, l.name, l.type));
 }
 
-void WithIndex(benchmark::State& state, const Text& archive, const Text& level) {
+[[gnu::noinline]] void LoadWithIndex(const Text& archive, const std::vector<Lookup>& lookups) {
+    const DatIndex index(archive);
+    for (const Lookup& l : lookups) benchmark::DoNotOptimize(index.Open(l.name, l.type));
+}
+
+template <void (*Load)(const Text&, const std::vector<Lookup>&)>
+void Loads(benchmark::State& state, const Text& archive, const Text& level) {
     const std::vector<Lookup> lookups = LevelLookups(archive, level);
     if (lookups.empty()) return state.SkipWithError("the level cannot be loaded");
-    for (auto _ : state) {
-        const DatIndex index(archive);
-        for (const Lookup& l : lookups) benchmark::DoNotOptimize(index.Open(l.name, l.type));
-    }
+    for (auto _ : state) Load(archive, lookups);
     state.SetLabel(std::to_string(lookups.size()) + " lookups per load");
 }
 
@@ -121,22 +122,22 @@ Text DemoArchive() {
 }
 
 void BM_DemoLevel2_OpenDatEntry(benchmark::State& state) {
-    WithOpenDatEntry(state, DemoArchive(), u"LEVEL2");
+    Loads<LoadWithOpenDatEntry>(state, DemoArchive(), u"LEVEL2");
 }
 BENCHMARK(BM_DemoLevel2_OpenDatEntry)->Unit(benchmark::kMicrosecond);
 
 void BM_DemoLevel2_Index(benchmark::State& state) {
-    WithIndex(state, DemoArchive(), u"LEVEL2");
+    Loads<LoadWithIndex>(state, DemoArchive(), u"LEVEL2");
 }
 BENCHMARK(BM_DemoLevel2_Index)->Unit(benchmark::kMicrosecond);
 
 void BM_Level40Actors_OpenDatEntry(benchmark::State& state) {
-    WithOpenDatEntry(state, TextFromBytes(Actors().path), u"LEVEL5");
+    Loads<LoadWithOpenDatEntry>(state, TextFromBytes(Actors().path), u"LEVEL5");
 }
 BENCHMARK(BM_Level40Actors_OpenDatEntry)->Unit(benchmark::kMicrosecond);
 
 void BM_Level40Actors_Index(benchmark::State& state) {
-    WithIndex(state, TextFromBytes(Actors().path), u"LEVEL5");
+    Loads<LoadWithIndex>(state, TextFromBytes(Actors().path), u"LEVEL5");
 }
 BENCHMARK(BM_Level40Actors_Index)->Unit(benchmark::kMicrosecond);
 

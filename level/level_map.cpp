@@ -28,28 +28,29 @@ using EntryReader = void (*)(TQuarlMap&, const StreamPtr&);
 
 // The entries of one level's archive. OpenDatEntry walks a stream from its current
 // position, so a stream is put back to where it stood at the start before every fetch.
-class LevelEntries {
+class LevelEntries : public DatEntrySource {
 public:
     explicit LevelEntries(const StreamSource& archive)
         : archive_(archive), start_(archive.Stream() ? archive.Stream()->Pos() : 0) {}
 
-    MemoryStreamPtr Fetch(const Text& name, int type) const {
+    MemoryStreamPtr Open(const Text& name, int type) const override {
         if (archive_.Stream()) archive_.Stream()->Seek(start_);
         return OpenDatEntry(archive_, name, type);
-    }
-
-    // Hands the entry, when it exists, to the reader and closes it.
-    void Read(TQuarlMap& map, const Text& name, int type, EntryReader reader) const {
-        MemoryStreamPtr entry = Fetch(name, type);
-        if (!entry) return;
-        reader(map, entry);
-        entry->Close();
     }
 
 private:
     const StreamSource& archive_;
     int start_;
 };
+
+// Hands the entry, when it exists, to the reader and closes it.
+void ReadEntry(const DatEntrySource& entries, TQuarlMap& map, const Text& name, int type,
+               EntryReader reader) {
+    MemoryStreamPtr entry = entries.Open(name, type);
+    if (!entry) return;
+    reader(map, entry);
+    entry->Close();
+}
 
 }  // namespace
 
@@ -138,19 +139,22 @@ void ReadSpriteNameList(TQuarlMap& map, const StreamPtr& entry) {
     map.SpriteList = std::move(names);
 }
 
-QuarlMapPtr LoadLevelMap(const StreamSource& archive, const Text& name) {
-    const LevelEntries entries(archive);
-    MemoryStreamPtr info = entries.Fetch(name, DAT_MAP_INFO);
+QuarlMapPtr LoadLevelMap(const DatEntrySource& entries, const Text& name) {
+    MemoryStreamPtr info = entries.Open(name, DAT_MAP_INFO);
     if (!info) return nullptr;
     auto map = std::make_shared<TQuarlMap>();
     ReadMapInfo(*map, info);
     info->Close();
-    entries.Read(*map, name, DAT_BACKGROUND_PLANE, ReadBackgroundPlane);
-    entries.Read(*map, name, DAT_FOREGROUND_PLANE, ReadForegroundPlane);
-    entries.Read(*map, name, DAT_ACTORS, ReadActorList);
+    ReadEntry(entries, *map, name, DAT_BACKGROUND_PLANE, ReadBackgroundPlane);
+    ReadEntry(entries, *map, name, DAT_FOREGROUND_PLANE, ReadForegroundPlane);
+    ReadEntry(entries, *map, name, DAT_ACTORS, ReadActorList);
     // The sprite name list is stored under the name that the map info gives.
-    entries.Read(*map, map->lvlfile, DAT_SPRITE_NAMES, ReadSpriteNameList);
+    ReadEntry(entries, *map, map->lvlfile, DAT_SPRITE_NAMES, ReadSpriteNameList);
     return map;
+}
+
+QuarlMapPtr LoadLevelMap(const StreamSource& archive, const Text& name) {
+    return LoadLevelMap(LevelEntries(archive), name);
 }
 
 }  // namespace kelvarn

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "archive/dat_entry_source.h"
 #include "archive/object.h"
 #include "archive/stream.h"
 
@@ -40,6 +41,9 @@ using QuarlMapPtr = std::shared_ptr<TQuarlMap>;
 // archive is a path or a stream, which is searched from its position at the call for
 // every entry and left at an unspecified position.
 QuarlMapPtr LoadLevelMap(const StreamSource& archive, const Text& name);
+// The same with the entries fetched from a source (an entry index: one walk over the
+// archive for all five entries).
+QuarlMapPtr LoadLevelMap(const DatEntrySource& entries, const Text& name);
 // One actor record at the stream's position; the stream is left behind it. Null for a
 // null stream.
 QuarlActorPtr ReadActor(const StreamPtr& stream);

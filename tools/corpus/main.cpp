@@ -198,6 +198,10 @@ void WriteCorpora(CorpusWriter& out) {
     out.Seed("tile_set", "opaque-20",
              Cat({20, 0, 4, 2, 16, 0, 0, 0, 0}, testkit::BuildTileSet(20, TileColour)));
 
+    // export_names: names ended by zero bytes, claimed in one folder.
+    out.Seed("export_names", "names",
+             Text(std::string("LEVEL1\0level1\0../up\0CON\0a.b.\0\0.hidden\0\x1b[31m\0", 44)));
+
     // tool_extract: NUL-separated name, type, output name; then the archive.
     out.Seed("tool_extract", "plain",
              Cat(Text(std::string("LEVEL1\0"

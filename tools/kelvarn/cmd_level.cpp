@@ -1,9 +1,9 @@
 // Commands of the level group: `level`, a level's map, planes and actors as one JSON object.
 #include <CLI/CLI.hpp>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 
+#include "export/level_json.h"
 #include "level/level_map.h"
 #include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/tool_common.h"
@@ -11,41 +11,6 @@
 namespace kelvarn::tool {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
-
-std::string Utf8(const Text& text) {
-    return Utf8FromText(text);
-}
-
-// Keys in the order of the map's fields; texts as UTF-8 of their code points.
-Json LevelJson(const TQuarlMap& map) {
-    Json spriteList = Json::array();
-    for (const Text& name : map.SpriteList) spriteList.push_back(Utf8(name));
-    Json actors = Json::array();
-    for (const QuarlActorPtr& actor : map.Actors) {
-        actors.push_back({{"ActorType", actor->ActorType},
-                          {"PosX", actor->PosX},
-                          {"PosY", actor->PosY},
-                          {"SpriteFile", Utf8(actor->SpriteFile)}});
-    }
-    Json json;
-    json["bgtile"] = Utf8(map.bgtile);
-    json["fgtile"] = Utf8(map.fgtile);
-    json["bonustile"] = Utf8(map.bonustile);
-    json["lvlfile"] = Utf8(map.lvlfile);
-    json["palettefile"] = Utf8(map.palettefile);
-    json["soundfile"] = Utf8(map.soundfile);
-    json["unknownfile"] = Utf8(map.unknownfile);
-    json["SpriteList"] = std::move(spriteList);
-    json["Width"] = map.Width;
-    json["Height"] = map.Height;
-    json["bgFlags"] = map.bgFlags;
-    json["fgFlags"] = map.fgFlags;
-    json["Planes"] = map.Planes;
-    json["Actors"] = std::move(actors);
-    return json;
-}
 
 struct LevelOptions {
     std::string archive;
@@ -60,7 +25,9 @@ void RunLevel(const LevelOptions& options) {
                  options.archive);
         return;
     }
-    const std::string text = ForOutput("-", LevelJson(*map).dump()) + "\n";
+    // One JSON line; on a terminal its control characters show as \xNN.
+    const std::string line = LevelJsonLine(*map);
+    const std::string text = ForOutput("-", line.substr(0, line.size() - 1)) + "\n";
     WriteOutput("-", text.data(), text.size());
 }
 

@@ -4,12 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "app/level_drawing.h"
 #include "app/level_loading.h"
-#include "app/screen.h"
+#include "export/level_picture.h"
 #include "platform/png_io.h"
 #include "platform/process.h"
-#include "platform/software_canvas.h"
 #include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/tool_common.h"
 
@@ -42,22 +40,9 @@ void RunRender(const RenderOptions& options) {
         return;
     }
 
-    auto canvas = std::make_shared<SoftwareCanvas>(map.Width * kTileSize, map.Height * kTileSize);
-    canvas->SetClearColor(128, 0, 128);
-    canvas->Clear();
-
-    LevelView view;
-    view.showFlags = options.flags;
-    if (options.flags) view.flagDigits = LoadToolFlagDigits();
-    view.visibleColumns = map.Width;
-    view.visibleRows = map.Height;
-
-    // One virtual pixel per picture pixel.
-    Screen screen(canvas, nullptr);
-    screen.SetVirtualResolution(canvas->Width(), canvas->Height());
-    DrawLevelContents(screen, level, view);
-
-    WritePicture(canvas->Picture(), options.output, PngFormat::Opaque);
+    const PixelImagePtr picture =
+        DrawWholeLevel(level, options.flags ? LoadToolFlagDigits() : nullptr, options.flags);
+    WritePicture(*picture, options.output, PngFormat::Opaque);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ void AddGraphicsCommands(CLI::App& app);  // tileset, sprite
 void AddLevelCommands(CLI::App& app);     // level
 void AddRenderCommands(CLI::App& app);    // render
 void AddViewCommands(CLI::App& app);      // view
+void AddExportCommands(CLI::App& app);    // export
 void AddGeneralCommands(CLI::App& app);   // rle, rleb, rlew, planar, pic, pics, rle-picture
 
 }  // namespace kelvarn::tool

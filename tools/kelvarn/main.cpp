@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
     AddLevelCommands(app);
     AddRenderCommands(app);
     AddViewCommands(app);
+    AddExportCommands(app);
     AddGeneralCommands(app);
     try {
         app.parse(argc, argv);

@@ -1,0 +1,29 @@
+// Files written under a temporary name in their own folder and renamed into place when
+// complete, so that no half-written file ever carries its final name.
+#pragma once
+
+#include <atomic>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kelvarn {
+
+// What a failed write reports: "cannot write PATH: REASON" (REASON from strerror), or
+// the fact that the write was called off.
+struct WriteFailure {
+    std::string message;
+    bool cancelled = false;
+};
+
+// Writes the bytes as an OutputFile (platform/output_file.h): under a temporary name in
+// path's folder, renamed to path when complete; every write, the sync, the close and the
+// rename are checked. When one fails, or cancel (may be null) is set before the rename,
+// the temporary file is removed and path is left as it was.
+std::optional<WriteFailure> WriteBytesAtomically(const std::string& path, std::string_view bytes,
+                                                 const std::atomic<bool>* cancel);
+
+// "cannot write PATH: REASON" for errno value error.
+std::string CannotWrite(const std::string& path, int error);
+
+}  // namespace kelvarn

@@ -1,0 +1,41 @@
+// The levels, tile sets and sprites of an archive directory and their file-name stems.
+#include "export/export_catalogue.h"
+
+#include "archive/dat_entry.h"
+#include "export/safe_names.h"
+
+namespace kelvarn {
+
+ExportCatalogue CatalogueOf(const std::vector<DatFileEntryPtr>& directory) {
+    ExportCatalogue catalogue;
+    SafeNameSet levelStems, tilesetStems, spriteStems;
+    tilesetStems.Reserve(kFlagsStem);
+    tilesetStems.Reserve(kSpritesStem);
+    for (const DatFileEntryPtr& entry : directory) {
+        const Text key = DatEntryKey(entry->FFileName);
+        switch (entry->FType) {
+            case DAT_MAP_INFO:
+                catalogue.levels.push_back({entry->FFileName, levelStems.Claim(entry->FFileName)});
+                break;
+            case DAT_BACKGROUND_TILES:
+            case DAT_FOREGROUND_TILES:
+            case DAT_BONUS_TILES:
+                if (!catalogue.tilesets.count({entry->FType, key}))
+                    catalogue.tilesets[{entry->FType, key}] = {
+                        entry->FFileName, tilesetStems.Claim(entry->FFileName)};
+                break;
+            case DAT_SPRITE:
+                if (!catalogue.spriteIndex.count(key)) {
+                    catalogue.spriteIndex[key] = catalogue.sprites.size();
+                    catalogue.sprites.push_back(
+                        {entry->FFileName, spriteStems.Claim(entry->FFileName)});
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return catalogue;
+}
+
+}  // namespace kelvarn

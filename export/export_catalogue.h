@@ -1,0 +1,43 @@
+// What an archive offers to an export: its levels, tile sets and sprites, each with the
+// file-name stem it is exported under.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "archive/dat_directory.h"
+#include "archive/text.h"
+
+namespace kelvarn {
+
+// Folders of an export, relative to its output folder, and the fixed files in them.
+inline constexpr const char* kLevelsFolder = "levels";
+inline constexpr const char* kTilesetsFolder = "tilesets";
+inline constexpr const char* kSpritesFolder = "sprites";
+inline constexpr const char* kFlagsStem = "flags";      // in tilesets/
+inline constexpr const char* kSpritesStem = "sprites";  // in tilesets/
+
+struct CatalogueEntry {
+    Text name;         // as stored in the archive
+    std::string stem;  // file-name stem in its folder
+};
+
+// Stems are given out over the whole archive in archive order, so that an entry keeps
+// its file names whichever levels an export picks.
+struct ExportCatalogue {
+    std::vector<CatalogueEntry> levels;  // every map info entry (type 0), archive order
+    // The first entry of each type 3, 4 and 5 and lookup key (DatEntryKey): the one that a
+    // level naming it loads.
+    std::map<std::pair<uint16_t, Text>, CatalogueEntry> tilesets;
+    // The first sprite entry (type 64) of each lookup key, in archive order; a sprite's
+    // tile id in the sprite tile set is its index here.
+    std::vector<CatalogueEntry> sprites;
+    std::map<Text, size_t> spriteIndex;  // lookup key -> index in sprites
+};
+
+ExportCatalogue CatalogueOf(const std::vector<DatFileEntryPtr>& directory);
+
+}  // namespace kelvarn

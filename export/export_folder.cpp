@@ -1,0 +1,65 @@
+// Folders made with their parents, and checked, atomic writes of bytes and pictures.
+#include "export/export_folder.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace kelvarn {
+
+namespace {
+
+// mkdir for path and every folder above it; 0 or the errno value of the failure.
+int MakeFolders(const std::string& path) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+    const size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0) {
+        if (int error = MakeFolders(path.substr(0, slash))) return error;
+    }
+    if (::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST) return 0;
+    return errno;
+}
+
+}  // namespace
+
+ExportFolder::ExportFolder(std::string root, const std::atomic<bool>* cancel)
+    : root_(std::move(root)), cancel_(cancel) {
+    while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
+}
+
+std::optional<WriteFailure> ExportFolder::Create(
+    std::initializer_list<const char*> subFolders) const {
+    if (int error = MakeFolders(root_))
+        return WriteFailure{"cannot create " + root_ + ": " + std::strerror(error), false};
+    for (const char* sub : subFolders) {
+        const std::string path = PathOf(sub);
+        // A sub-folder that is a symbolic link could lead outside the output folder.
+        struct stat info;
+        if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+            return WriteFailure{"cannot create " + path + ": it is a symbolic link", false};
+        if (int error = MakeFolders(path))
+            return WriteFailure{"cannot create " + path + ": " + std::strerror(error), false};
+    }
+    return std::nullopt;
+}
+
+std::optional<WriteFailure> ExportFolder::Write(const std::string& relative,
+                                                std::string_view bytes) const {
+    return WriteBytesAtomically(PathOf(relative), bytes, cancel_);
+}
+
+std::optional<WriteFailure> ExportFolder::WritePicture(const std::string& relative,
+                                                       const PixelImage& image,
+                                                       PngFormat format) const {
+    const std::vector<uint8_t> png = EncodePng(image, format);
+    if (png.empty()) return WriteFailure{"cannot encode " + PathOf(relative) + " as PNG", false};
+    return WriteBytesAtomically(
+        PathOf(relative), std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
+        cancel_);
+}
+
+}  // namespace kelvarn

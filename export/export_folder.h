@@ -1,0 +1,38 @@
+// The output folder of an export: its sub-folders made, files written into it by paths
+// relative to it, each through a temporary file and a rename.
+#pragma once
+
+#include <atomic>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "export/atomic_file.h"
+#include "platform/png_io.h"
+
+namespace kelvarn {
+
+class ExportFolder {
+public:
+    // root: the folder's path (bytes, as the command line gives it). cancel (may be
+    // null, must outlive the folder) calls off writes that have not been renamed yet.
+    ExportFolder(std::string root, const std::atomic<bool>* cancel);
+
+    // Makes root (and the folders above it) and the sub-folders given; the failure's
+    // message is "cannot create PATH: REASON". A sub-folder that is a symbolic link is
+    // refused, so that nothing is written outside root.
+    std::optional<WriteFailure> Create(std::initializer_list<const char*> subFolders) const;
+
+    // relative: '/'-separated path under root, made of safe names only.
+    std::optional<WriteFailure> Write(const std::string& relative, std::string_view bytes) const;
+    std::optional<WriteFailure> WritePicture(const std::string& relative, const PixelImage& image,
+                                             PngFormat format) const;
+
+    std::string PathOf(const std::string& relative) const { return root_ + "/" + relative; }
+
+private:
+    std::string root_;
+    const std::atomic<bool>* cancel_;
+};
+
+}  // namespace kelvarn

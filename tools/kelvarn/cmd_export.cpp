@@ -1,0 +1,177 @@
+// Commands of the export group: `export`, every level of an archive as a Tiled map, a
+// whole-level picture and level JSON, with the shared tile sets and sprites.
+#include <pthread.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "export/archive_exporter.h"
+#include "export/progress_bar.h"
+#include "tools/kelvarn/commands.h"
+#include "tools/kelvarn/tool_common.h"
+
+namespace kelvarn::tool {
+
+namespace {
+
+struct ExportOptions {
+    std::string archive;
+    std::string output;
+    std::vector<std::string> levels;
+    std::string jobs;
+    bool quiet = false;
+};
+
+int TerminalColumns() {
+    winsize size{};
+    return ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
+}
+
+// The progress bar and the warnings, level by level in archive order.
+class ExportReport : public ExportListener {
+public:
+    explicit ExportReport(bool bar) : bar_(stderr, bar, bar ? TerminalColumns() : 80) {}
+
+    void Started(int levels) override { bar_.Start(levels); }
+    void LevelFinished(int done, int, const Text& name) override {
+        bar_.Update(done, Utf8FromText(name));
+    }
+    void LevelReported(int, const Text&, const Warnings& warnings) override {
+        for (const Text& warning : warnings) bar_.Print(Utf8FromText(warning));
+        withWarnings_ += !warnings.empty();
+    }
+
+    ProgressBar& Bar() { return bar_; }
+    int WithWarnings() const { return withWarnings_; }
+
+private:
+    ProgressBar bar_;
+    int withWarnings_ = 0;
+};
+
+// While it lives, Ctrl+C (SIGINT), SIGTERM and SIGHUP are held back from every thread
+// started meanwhile and turned into the cancel flag by a watcher thread, which also
+// keeps the progress bar's clock going (a tick every 0.2 s).
+class InterruptWatch {
+public:
+    InterruptWatch(std::atomic<bool>& cancel, ProgressBar& bar) {
+        sigemptyset(&signals_);
+        sigaddset(&signals_, SIGINT);
+        sigaddset(&signals_, SIGTERM);
+        sigaddset(&signals_, SIGHUP);
+        sigaddset(&signals_, kWake);
+        pthread_sigmask(SIG_BLOCK, &signals_, &previous_);
+        watcher_ = std::thread([this, &cancel, &bar] {
+            const timespec wait{0, 200 * 1000 * 1000};
+            while (!done_.load()) {
+                const int signal = sigtimedwait(&signals_, nullptr, &wait);
+                if (signal > 0 && signal != kWake) cancel = true;
+                bar.Tick();
+            }
+        });
+    }
+    ~InterruptWatch() {
+        done_ = true;
+        pthread_kill(watcher_.native_handle(), kWake);
+        watcher_.join();
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    InterruptWatch(const InterruptWatch&) = delete;
+    InterruptWatch& operator=(const InterruptWatch&) = delete;
+
+private:
+    static constexpr int kWake = SIGUSR1;  // sent by the destructor to end the wait at once
+    sigset_t signals_{}, previous_{};
+    std::atomic<bool> done_{false};
+    std::thread watcher_;
+};
+
+std::string Plural(int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+void RunExport(const ExportOptions& options) {
+    int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (!options.jobs.empty()) {
+        std::optional<int64_t> n = NumberArgument(options.jobs, "--jobs", 1, 1024);
+        if (!n) return;
+        jobs = static_cast<int>(*n);
+    }
+    if (!CanOpenArchive(options.archive)) return;
+
+    ExportReport report(!options.quiet && ::isatty(STDERR_FILENO));
+    std::atomic<bool> cancel{false};
+    ExportRequest request;
+    request.archive = options.archive;
+    request.output = options.output;
+    for (const std::string& level : options.levels)
+        request.levels.push_back(EntryNameArgument(level));
+    request.jobs = jobs;
+    request.flagDigits = LoadToolFlagDigits();
+    request.cancel = &cancel;
+    request.listener = &report;
+
+    ExportResult result;
+    {
+        InterruptWatch watch(cancel, report.Bar());
+        result = ExportArchive(request);
+    }
+    report.Bar().Finish();
+    if (result.cancelled) {
+        Fail("export interrupted; files already complete are kept, no file is half-written");
+        ExitStatus() = 130;
+        return;
+    }
+    if (result.error) {
+        Fail(*result.error);
+        return;
+    }
+    const int missing = result.levels - result.exported;
+    std::string summary = "exported " + std::to_string(result.exported) + " of " +
+                          Plural(result.levels, "level", "levels") + " (" +
+                          Plural(result.tilesets, "tile set", "tile sets") + ", " +
+                          Plural(result.sprites, "sprite", "sprites") + ") to " + options.output;
+    if (missing > 0) summary += "; " + Plural(missing, "level has", "levels have") + " no map";
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, " in %.2f s", report.Bar().Elapsed());
+    std::fprintf(stderr, "%s%s\n", summary.c_str(), seconds);
+}
+
+}  // namespace
+
+void AddExportCommands(CLI::App& app) {
+    auto options = std::make_shared<ExportOptions>();
+    CLI::App* cmd = app.add_subcommand(
+        "export",
+        "Export levels as Tiled maps (.tmx with .tsx tile sets), whole-level PNG pictures and "
+        "level JSON into a folder, with index.json listing them");
+    cmd->add_option("ARCHIVE", options->archive, "the DAT archive (only read)")->required();
+    cmd->add_option("-o,--output", options->output, "the folder to write (made when missing)")
+        ->required();
+    cmd->add_option("--level", options->levels,
+                    "export only this level (its name; letter case and blanks around it do not "
+                    "matter); may be repeated");
+    cmd->add_option("--jobs", options->jobs,
+                    "levels exported at the same time (default: the number of hardware threads)");
+    cmd->add_flag("--quiet", options->quiet, "no progress bar, only warnings and the summary");
+    cmd->footer(
+        "DIR gets index.json, levels/NAME.tmx, .png and .json for each level, tilesets/ with "
+        "the tile sets (.tsx and PNG atlas), the flag digits and sprites.tsx, and sprites/ "
+        "with one PNG per sprite. Layers: background, foreground, flags (hidden), actors. "
+        "Files are written under temporary names and renamed when complete; Ctrl+C stops "
+        "the export (exit status 130). Exit status 1 when the archive cannot be read, a "
+        "level named is absent, or a folder or file cannot be written.");
+    cmd->callback([options] { RunExport(*options); });
+}
+
+}  // namespace kelvarn::tool
