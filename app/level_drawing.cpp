@@ -3,11 +3,12 @@
 
 #include <algorithm>
 
+#include "graphics/tile_set.h"
+#include "level/level_cell.h"
+
 namespace kelvarn {
 
 namespace {
-
-constexpr int kCell = 16;  // virtual pixels a side of a map cell
 
 // Columns or rows [first, last) to draw along one axis: from the scroll position, one
 // more than fit whole, within the map; never before column or row 0.
@@ -27,15 +28,12 @@ const uint16_t* CellAt(const std::vector<uint16_t>& plane, int64_t index) {
                : nullptr;
 }
 
-// Frame of the foreground cell value f: 1-127 are bonus tiles, 128 and more foreground
-// tiles; a value below 128 falls back to the foreground set when the bonus set is absent,
-// which gives a negative frame that draws nothing.
-void DrawForegroundCell(Screen& screen, const LoadedLevel& level, uint16_t f, float x, float y) {
-    if (f == 0) return;
-    if (f < 128 && level.bonusTiles)
-        screen.DrawImageVirtual(level.bonusTiles, x, y, f);
-    else if (level.fgTiles)
-        screen.DrawImageVirtual(level.fgTiles, x, y, int32_t{f} - 128);
+// A foreground cell from its tile set; nothing when that set is absent.
+void DrawForegroundCell(Screen& screen, const LoadedLevel& level, Cell cell, float x, float y) {
+    if (cell.set == CellSet::Bonus)
+        screen.DrawImageVirtual(level.bonusTiles, x, y, cell.frame);
+    else if (cell.set == CellSet::Foreground)
+        screen.DrawImageVirtual(level.fgTiles, x, y, cell.frame);
 }
 
 }  // namespace
@@ -60,17 +58,17 @@ void DrawLevelContents(Screen& screen, const LoadedLevel& level, const LevelView
     const auto& bgPlane = map->Planes[0];
     const auto& fgPlane = map->Planes[1];
 
-    auto cellX = [&](int64_t col) { return static_cast<float>((col - view.scrollX) * kCell); };
-    auto cellY = [&](int64_t row) { return static_cast<float>((row - view.scrollY) * kCell); };
+    auto cellX = [&](int64_t col) { return static_cast<float>((col - view.scrollX) * kTileSize); };
+    auto cellY = [&](int64_t row) { return static_cast<float>((row - view.scrollY) * kTileSize); };
 
     for (int64_t row = rows.first; row < rows.last; ++row) {
         for (int64_t col = cols.first; col < cols.last; ++col) {
             const int64_t index = row * width + col;
             const float x = cellX(col), y = cellY(row);
             if (const uint16_t* b = CellAt(bgPlane, index))
-                screen.DrawImageVirtual(level.bgTiles, x, y, *b & 511);
+                screen.DrawImageVirtual(level.bgTiles, x, y, Cell::Background(*b).frame);
             if (const uint16_t* f = CellAt(fgPlane, index))
-                DrawForegroundCell(screen, level, *f, x, y);
+                DrawForegroundCell(screen, level, Cell::Foreground(*f), x, y);
         }
     }
 
@@ -78,10 +76,11 @@ void DrawLevelContents(Screen& screen, const LoadedLevel& level, const LevelView
         for (int64_t row = rows.first; row < rows.last; ++row) {
             for (int64_t col = cols.first; col < cols.last; ++col) {
                 const uint16_t* b = CellAt(bgPlane, row * width + col);
-                if (b && *b >= 512)
+                const uint8_t flag = b ? Cell::Background(*b).flag : 0;
+                if (flag != 0)
                     DrawFlagValue(screen, view.flagDigits,
-                                  static_cast<int32_t>((col - view.scrollX) * kCell),
-                                  static_cast<int32_t>((row - view.scrollY) * kCell), *b >> 9);
+                                  static_cast<int32_t>((col - view.scrollX) * kTileSize),
+                                  static_cast<int32_t>((row - view.scrollY) * kTileSize), flag);
             }
         }
     }
@@ -89,12 +88,14 @@ void DrawLevelContents(Screen& screen, const LoadedLevel& level, const LevelView
     for (size_t i = 0; i < map->Actors.size(); ++i) {
         const QuarlActorPtr& actor = map->Actors[i];
         if (!actor) continue;
-        const float x = static_cast<float>(int64_t{actor->PosX} - int64_t{view.scrollX} * kCell);
-        const float y = static_cast<float>(int64_t{actor->PosY} - int64_t{view.scrollY} * kCell);
+        const float x =
+            static_cast<float>(int64_t{actor->PosX} - int64_t{view.scrollX} * kTileSize);
+        const float y =
+            static_cast<float>(int64_t{actor->PosY} - int64_t{view.scrollY} * kTileSize);
         if (const ImagePtr& sprite = level.SpriteOf(i))
             screen.DrawImageVirtual(sprite, x, y, 0);
         else
-            screen.DrawTextVirtual(actor->SpriteFile, x, y, 0, 0);
+            screen.DrawTextVirtual(actor->SpriteFile, x, y, TextStyle::Plain, 0);
     }
 }
 

@@ -4,18 +4,15 @@
 
 #include <vector>
 
+#include "archive/dat_entry_source.h"
+#include "archive/message_sink.h"
 #include "archive/stream.h"
 #include "archive/text.h"
+#include "graphics/tile_set.h"
 #include "level/level_map.h"
 #include "platform/image.h"
 
 namespace kelvarn {
-
-// Frames of the drawable tile-set images a level load makes.
-constexpr int kBgTileFrames = 520;
-constexpr int kFgTileFrames = 140;
-constexpr int kBonusTileFrames = 140;
-constexpr int kTileSize = 16;  // pixels a side of a tile and of a map cell
 
 // What a level load produced. Every member may be absent; when map is null nothing
 // else was loaded.
@@ -52,14 +49,20 @@ public:
 // "loading bonus tiles from NAME... ", each ended by "done" or "error"; then
 // "loading actor sprites... done" (also when sprites are missing); then an empty line.
 // When the map cannot be loaded only the first line, ended by "error", is written and
-// the result is empty. Format warnings of the loaders go to the message box service;
-// stream errors are not caught.
+// the result is empty. Format warnings of the loaders go to warnings; stream errors are
+// not caught.
 //
 // With mapDamage Unloadable, a stream error while the map is read (a damaged map entry)
 // makes the level one whose map cannot be loaded ("error" on its line), as a level
 // switch treats it; with Raise it passes on, like every stream error of the later steps.
 enum class MapDamage { Raise, Unloadable };
+LoadedLevel LoadLevel(const DatEntrySource& entries, const Text& levelName, LevelLoadLog* log,
+                      uint32_t imageFlags, MessageSink& warnings,
+                      MapDamage mapDamage = MapDamage::Raise);
+// The same from an archive (a path or a stream), through one entry index: the archive is
+// opened once and its headers are walked once for the whole level.
 LoadedLevel LoadLevel(const StreamSource& archive, const Text& levelName, LevelLoadLog* log,
-                      uint32_t imageFlags, MapDamage mapDamage = MapDamage::Raise);
+                      uint32_t imageFlags, MessageSink& warnings,
+                      MapDamage mapDamage = MapDamage::Raise);
 
 }  // namespace kelvarn

@@ -79,13 +79,12 @@ void Screen::DrawRectVirtual(float x, float y, float w, float h) {
         static_cast<float>(w * virtualScaleX_), static_cast<float>(h * virtualScaleY_));
 }
 
-// Style 1 outlines on all eight neighbours, style 2 on the four edge neighbours, one
-// virtual pixel away; other styles draw the text alone.
-void Screen::DrawTextVirtual(const Text& text, float x, float y, uint8_t style, uint32_t outline) {
+void Screen::DrawTextVirtual(const Text& text, float x, float y, TextStyle style,
+                             uint32_t outline) {
     if (!canvas_) return;
     const float X = static_cast<float>(x * virtualScaleX_);
     const float Y = static_cast<float>(y * virtualScaleY_);
-    if (style != 0) {
+    if (style != TextStyle::Plain) {
         const uint32_t color = GetColorRGB();
         const double dX = virtualScaleX_;
         const double dY = virtualScaleY_;
@@ -101,9 +100,9 @@ void Screen::DrawTextVirtual(const Text& text, float x, float y, uint8_t style, 
                 canvas_->DrawText(text, static_cast<float>(X + steps[i].dx * dX),
                                   static_cast<float>(Y + steps[i].dy * dY));
         };
-        if (style == 1)
+        if (style == TextStyle::Outline)
             drawOutline(kEight, std::size(kEight));
-        else if (style == 2)
+        else if (style == TextStyle::EdgeOutline)
             drawOutline(kFour, std::size(kFour));
         SetColorRGB(color);
     }
@@ -116,9 +115,9 @@ void Screen::DrawTextOutlined(const Text& text, float x, float y, uint32_t outli
     SetColorRGB(outline);
     for (int dx = -1; dx <= 1; ++dx)
         for (int dy = -1; dy <= 1; ++dy)
-            if (dx != 0 || dy != 0) DrawTextVirtual(text, x + dx, y + dy, 0, 0);
+            if (dx != 0 || dy != 0) DrawTextVirtual(text, x + dx, y + dy, TextStyle::Plain, 0);
     SetColorRGB(color);
-    DrawTextVirtual(text, x, y, 0, 0);
+    DrawTextVirtual(text, x, y, TextStyle::Plain, 0);
 }
 
 // With no screen canvas the table is built from the font itself (the built-in font
@@ -170,19 +169,19 @@ std::vector<Text> Screen::WrapTextByWidth(const Text& text, float maxWidth) {
 namespace {
 
 // The offset that places content of the given size in the room along one axis:
-// 0 for alignment 0, the room left over for 1 (and any other value), half of it
+// 0 for Start, the room left over for End (and any other value), half of it
 // (truncated towards zero) for 2.
-int AlignOffset(uint8_t align, double room) {
-    if (align == 0) return 0;
+int AlignOffset(TextAlign align, double room) {
+    if (align == TextAlign::Start) return 0;
     // Clamped so that the conversion stays defined for absurd sizes.
     const int over = static_cast<int>(std::clamp(room, -2147483647.0, 2147483647.0));
-    return align == 2 ? over / 2 : over;
+    return align == TextAlign::Centre ? over / 2 : over;
 }
 
 }  // namespace
 
 void Screen::DrawTextBlock(const Text& text, float x, float y, float width, float height,
-                           uint8_t hAlign, uint8_t vAlign, uint8_t style, uint32_t outline) {
+                           TextAlign hAlign, TextAlign vAlign, TextStyle style, uint32_t outline) {
     if (!canvas_) return;
     const std::vector<Text> lines = WrapTextByWidth(text, width);
     const int lineHeight = lineHeight_;
@@ -200,8 +199,8 @@ void Screen::DrawTextBlock(const Text& text, float x, float y, float width, floa
     }
 }
 
-bool Screen::KeyHitRepeat(uint8_t key, uint8_t delay, uint8_t rate) {
-    uint8_t& counter = keyRepeatCounters_[key];
+bool Screen::KeyHitRepeat(Key key, uint8_t delay, uint8_t rate) {
+    uint8_t& counter = keyRepeatCounters_[static_cast<size_t>(KeyCode(key) & 255)];
     if (!keyboard_ || !keyboard_->KeyDown(key)) {
         counter = 0;
         return false;

@@ -13,6 +13,21 @@
 
 namespace kelvarn {
 
+// How DrawTextVirtual outlines a text, one virtual pixel away in the outline colour. Any
+// other value draws the text alone, as Plain does.
+enum class TextStyle : uint8_t {
+    Plain = 0,
+    Outline = 1,      // on all eight neighbours
+    EdgeOutline = 2,  // on the four edge neighbours
+};
+
+// Where DrawTextBlock places its lines along one axis. Any other value acts as End.
+enum class TextAlign : uint8_t {
+    Start = 0,  // left or top
+    End = 1,    // right or bottom
+    Centre = 2,
+};
+
 // Owns its virtual-resolution factors, the character width table and the key-repeat
 // counters; shares the canvas and keyboard with the window that made them. Either may be
 // null: drawing operations then draw nothing, colours read 0, keys read as up.
@@ -34,7 +49,7 @@ public:
     // that font's line height; built by BuildCharWidthTable.
     const std::array<uint8_t, 256>& CharWidths() const { return charWidths_; }
     uint8_t LineHeight() const { return lineHeight_; }
-    // One counter per key code, all 0 at start.
+    // One counter per key code (the low 8 bits of the code), all 0 at start.
     const std::array<uint8_t, 256>& KeyRepeatCounters() const { return keyRepeatCounters_; }
 
     // Factors window size / (width, height), in 64-bit floats, and the canvas's scale
@@ -50,17 +65,14 @@ public:
     // frames draws nothing.
     void DrawImageVirtual(const ImagePtr& image, float x, float y, int32_t frame);
     void DrawRectVirtual(float x, float y, float w, float h);
-    // Style 1 outlines on all eight neighbours, style 2 on the four edge neighbours;
-    // other styles draw the text alone.
-    void DrawTextVirtual(const Text& text, float x, float y, uint8_t style, uint32_t outline);
+    void DrawTextVirtual(const Text& text, float x, float y, TextStyle style, uint32_t outline);
     void DrawTextOutlined(const Text& text, float x, float y, uint32_t outline);
     void BuildCharWidthTable(const FontPtr& font);
     std::vector<Text> WrapTextByWidth(const Text& text, float maxWidth);
-    // Alignment 0 left or top, 2 centred, any other value right or bottom.
     void DrawTextBlock(const Text& text, float x, float y, float width, float height,
-                       uint8_t hAlign, uint8_t vAlign, uint8_t style, uint32_t outline);
+                       TextAlign hAlign, TextAlign vAlign, TextStyle style, uint32_t outline);
     // A hit when first down, again after delay turns held, then every rate turns.
-    bool KeyHitRepeat(uint8_t key, uint8_t delay, uint8_t rate);
+    bool KeyHitRepeat(Key key, uint8_t delay, uint8_t rate);
     void FlushKeysAndRepeats();
 
 private:

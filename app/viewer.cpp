@@ -47,15 +47,13 @@ void Viewer::AttachScreen(CanvasPtr canvas, KeyboardPtr keyboard) {
 void Viewer::ReadLevelList(const Text& archivePath) {
     archivePath_ = archivePath;
     LogWrite(u"reading level file entries from \"" + archivePath_ + u"\"... ");
-    levelList_ = ReadDatDirectory(StreamSource(archivePath_), DAT_MAP_INFO);
+    levelList_ = ReadDatDirectory(StreamSource(archivePath_), TypeCode(DatType::MapInfo));
     LogWriteLine(u"done");
     LogWriteLine(u"number of level files: " + T(std::to_string(levelList_.size())));
     LogWriteLine(u"");
 }
 
 std::optional<int> Viewer::Start() {
-    // The loaders' warnings go to the viewer's message box.
-    SetMessageBoxService(messages_);
     const Text archive = ChooseArchive(context_);
     if (archive.empty()) return 0;
     title_ += u" - " + FilePart(archive);
@@ -116,6 +114,7 @@ int RunViewer(Viewer& viewer) {
     for (;;) {
         const StepResult step = viewer.Step();
         if (!step.goOn) return 0;
+        if (step.drew) viewer.GetScreen().GetCanvas()->WaitForFrame();
         if (step.idle) viewer.GetClock()->SleepMs(kIdleSleepMs);
     }
 }

@@ -41,7 +41,7 @@ struct ViewerContext {
     ClockPtr clock;  // null: a SystemClock
     // Shows the message boxes of the viewer and the loaders' warnings. Null: the dialogs'
     // message box with the viewer's title as its caption.
-    std::shared_ptr<MessageBoxService> messageBox;
+    std::shared_ptr<MessageSink> messageBox;
     // The log. Null: a log of the viewer's own on "log.txt" with the viewer's clock,
     // closed without its closing lines when the viewer goes.
     ViewerLogPtr log;
@@ -173,7 +173,7 @@ private:
     ViewerContext context_;
     ClockPtr clock_;
     ViewerLogPtr log_;
-    std::shared_ptr<MessageBoxService> messages_;
+    std::shared_ptr<MessageSink> messages_;
     std::shared_ptr<DialogMessageBox> dialogBox_;  // messages_ when it is the dialogs'
 
     Text title_ = kViewerName;
@@ -189,9 +189,10 @@ private:
     bool redraw_ = true;  // the picture is out of date
 };
 
-// The desktop host: builds nothing, runs viewer's Start, then Step until it says stop,
-// sleeping kIdleSleepMs on the viewer's clock after every idle step (the OpenGL canvas
-// paces the steps that present). Returns the exit status; stream errors are not caught.
+// The desktop host: runs viewer's Start, then Step until it says stop; after a step that
+// drew it waits for the canvas's next frame (WaitForFrame: 60 Hz on the OpenGL canvas),
+// after an idle step it sleeps kIdleSleepMs on the viewer's clock. Returns the exit
+// status; stream errors are not caught.
 int RunViewer(Viewer& viewer);
 // A viewer built from the context, run as above.
 int RunViewer(const ViewerContext& context);

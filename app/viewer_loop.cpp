@@ -5,7 +5,7 @@
 
 #include "app/level_drawing.h"
 #include "app/viewer.h"
-#include "platform/virtual_keys.h"
+#include "platform/key_codes.h"
 
 namespace kelvarn {
 
@@ -21,25 +21,25 @@ Text Decimal(int64_t value) {
 }
 
 struct KeyCommand {
-    uint8_t vk;
+    Key key;
     bool repeat;  // read with KeyHitRepeat, else as a hit count
     void (*action)(Viewer&);
 };
 
 // Read in this order on every step; Esc comes after them.
 const KeyCommand kKeyTable[] = {
-    {VK_LEFT, true, [](Viewer& v) { --v.View().ScrollX; }},
-    {VK_RIGHT, true, [](Viewer& v) { ++v.View().ScrollX; }},
-    {VK_UP, true, [](Viewer& v) { --v.View().ScrollY; }},
-    {VK_DOWN, true, [](Viewer& v) { ++v.View().ScrollY; }},
-    {VK_PRIOR, true, [](Viewer& v) { v.SwitchToPreviousLevel(); }},
-    {VK_NEXT, true, [](Viewer& v) { v.SwitchToNextLevel(); }},
-    {VK_F1, false, [](Viewer& v) { v.ShowInfoBox(); }},
-    {VK_F5, false, [](Viewer& v) { v.SetZoom(1); }},
-    {VK_F6, false, [](Viewer& v) { v.SetZoom(2); }},
-    {VK_F7, false, [](Viewer& v) { v.SetZoom(3); }},
-    {VK_F8, false, [](Viewer& v) { v.SetZoom(4); }},
-    {VK_TAB, false, [](Viewer& v) { v.View().ShowFlags = !v.View().ShowFlags; }},
+    {Key::Left, true, [](Viewer& v) { --v.View().ScrollX; }},
+    {Key::Right, true, [](Viewer& v) { ++v.View().ScrollX; }},
+    {Key::Up, true, [](Viewer& v) { --v.View().ScrollY; }},
+    {Key::Down, true, [](Viewer& v) { ++v.View().ScrollY; }},
+    {Key::PageUp, true, [](Viewer& v) { v.SwitchToPreviousLevel(); }},
+    {Key::PageDown, true, [](Viewer& v) { v.SwitchToNextLevel(); }},
+    {Key::F1, false, [](Viewer& v) { v.ShowInfoBox(); }},
+    {Key::F5, false, [](Viewer& v) { v.SetZoom(1); }},
+    {Key::F6, false, [](Viewer& v) { v.SetZoom(2); }},
+    {Key::F7, false, [](Viewer& v) { v.SetZoom(3); }},
+    {Key::F8, false, [](Viewer& v) { v.SetZoom(4); }},
+    {Key::Tab, false, [](Viewer& v) { v.View().ShowFlags = !v.View().ShowFlags; }},
 };
 
 }  // namespace
@@ -60,7 +60,7 @@ void Viewer::DrawUnloadableNotice() {
     float y = static_cast<float>(viewHeight / 2 - lineHeight);
     for (const Text& line : lines) {
         const float x = static_cast<float>((viewWidth - canvas->TextWidth(line)) / 2);
-        screen_.DrawTextVirtual(line, std::max(x, 0.0f), y, 0, 0);
+        screen_.DrawTextVirtual(line, std::max(x, 0.0f), y, TextStyle::Plain, 0);
         y += static_cast<float>(lineHeight * 3 / 2);
     }
 }
@@ -110,8 +110,8 @@ bool Viewer::ReadKeyTable() {
     bool changed = false;
     for (const KeyCommand& command : kKeyTable) {
         const bool hit = command.repeat
-                             ? screen_.KeyHitRepeat(command.vk, kRepeatDelay, kRepeatRate)
-                             : keyboard.KeyHit(command.vk) > 0;
+                             ? screen_.KeyHitRepeat(command.key, kRepeatDelay, kRepeatRate)
+                             : keyboard.KeyHit(command.key) > 0;
         if (!hit) continue;
         command.action(*this);
         changed = true;
@@ -171,7 +171,7 @@ StepResult Viewer::Step() {
     if (ReadKeyTable()) redraw_ = true;
     result.idle = !redraw_;
     LimitScroll();
-    if (keyboard->CloseRequested() || keyboard->KeyHit(VK_ESCAPE) > 0) result.goOn = false;
+    if (keyboard->CloseRequested() || keyboard->KeyHit(Key::Escape) > 0) result.goOn = false;
     return result;
 }
 

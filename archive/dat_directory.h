@@ -15,18 +15,23 @@
 
 namespace kelvarn {
 
-// Entry types that the system reads.
-enum DatEntryType : uint16_t {
-    DAT_MAP_INFO = 0,
-    DAT_BACKGROUND_PLANE = 1,
-    DAT_FOREGROUND_PLANE = 2,
-    DAT_BACKGROUND_TILES = 3,
-    DAT_FOREGROUND_TILES = 4,
-    DAT_BONUS_TILES = 5,
-    DAT_SPRITE_NAMES = 6,
-    DAT_ACTORS = 7,
-    DAT_SPRITE = 64,
+// Entry types that the system reads. An archive's types are any 16-bit numbers; these
+// are the ones the loaders ask for.
+enum class DatType : uint16_t {
+    MapInfo = 0,
+    BackgroundPlane = 1,
+    ForegroundPlane = 2,
+    BackgroundTiles = 3,
+    ForegroundTiles = 4,
+    BonusTiles = 5,
+    SpriteNames = 6,
+    Actors = 7,
+    Sprite = 64,
 };
+// The number of an entry type, as headers store it and lookups take it.
+constexpr uint16_t TypeCode(DatType type) {
+    return static_cast<uint16_t>(type);
+}
 
 constexpr int kDatHeaderSize = 37;
 

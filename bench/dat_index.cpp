@@ -4,7 +4,9 @@
 // actors; build/demo.DAT beside this program) and a testkit level with 40 actors, the
 // fifth of ten such levels in one archive. A load asks for the map info, the two planes,
 // the actors, the sprite names, the three tile sets and one sprite entry per actor; the
-// entries are extracted (and expanded) in both variants.
+// entries are extracted (and expanded) in both variants. Then the whole level load as the
+// viewer makes it (LoadLevel: the lookups, the map read, the tile sets and sprites
+// decoded into images), through one DatIndex against OpenDatEntry for every entry.
 #include "archive/dat_index.h"
 
 #include <benchmark/benchmark.h>
@@ -15,10 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "app/level_loading.h"
 #include "archive/dat_directory.h"
 #include "archive/dat_entry.h"
 #include "bench/level_art.h"
 #include "level/level_map.h"
+#include "platform/message_box.h"
 #include "platform/process.h"
 #include "tools/testkit/archive_writer.h"
 #include "tools/testkit/level_builder.h"
@@ -35,18 +39,19 @@ struct Lookup {
 
 // The lookups that loading the level makes, in the order the loaders make them.
 std::vector<Lookup> LevelLookups(const Text& archive, const Text& level) {
-    QuarlMapPtr map = LoadLevelMap(archive, level);
+    SilentMessageBox quiet;
+    QuarlMapPtr map = LoadLevelMap(archive, level, quiet);
     if (!map) return {};
-    std::vector<Lookup> lookups = {{level, DAT_MAP_INFO},
-                                   {level, DAT_BACKGROUND_PLANE},
-                                   {level, DAT_FOREGROUND_PLANE},
-                                   {level, DAT_ACTORS},
-                                   {map->lvlfile, DAT_SPRITE_NAMES},
-                                   {map->bgtile, DAT_BACKGROUND_TILES},
-                                   {map->fgtile, DAT_FOREGROUND_TILES},
-                                   {map->bonustile, DAT_BONUS_TILES}};
+    std::vector<Lookup> lookups = {{level, TypeCode(DatType::MapInfo)},
+                                   {level, TypeCode(DatType::BackgroundPlane)},
+                                   {level, TypeCode(DatType::ForegroundPlane)},
+                                   {level, TypeCode(DatType::Actors)},
+                                   {map->lvlfile, TypeCode(DatType::SpriteNames)},
+                                   {map->bgtile, TypeCode(DatType::BackgroundTiles)},
+                                   {map->fgtile, TypeCode(DatType::ForegroundTiles)},
+                                   {map->bonustile, TypeCode(DatType::BonusTiles)}};
     for (const QuarlActorPtr& actor : map->Actors)
-        if (actor) lookups.push_back({actor->SpriteFile, DAT_SPRITE});
+        if (actor) lookups.push_back({actor->SpriteFile, TypeCode(DatType::Sprite)});
     return lookups;
 }
 
@@ -140,6 +145,41 @@ void BM_Level40Actors_Index(benchmark::State& state) {
     Loads<LoadWithIndex>(state, TextFromBytes(Actors().path), u"LEVEL5");
 }
 BENCHMARK(BM_Level40Actors_Index)->Unit(benchmark::kMicrosecond);
+
+// One whole level load per iteration, without a log, hard-edged images. Index: LoadLevel
+// of the archive's path (one DatIndex for the load); OpenDatEntry: LoadLevel over an
+// ArchiveEntrySource (open, walk from the first header and close for every entry).
+template <bool kIndex>
+void WholeLoads(benchmark::State& state, const Text& archive, const Text& level) {
+    SilentMessageBox quiet;
+    const ArchiveEntrySource perEntry(archive);
+    for (auto _ : state) {
+        LoadedLevel loaded = kIndex ? LoadLevel(archive, level, nullptr, 0, quiet)
+                                    : LoadLevel(perEntry, level, nullptr, 0, quiet);
+        if (!loaded.map) return state.SkipWithError("the level cannot be loaded");
+        benchmark::DoNotOptimize(loaded.map.get());
+    }
+}
+
+void BM_DemoLevel2_LoadLevel_OpenDatEntry(benchmark::State& state) {
+    WholeLoads<false>(state, DemoArchive(), u"LEVEL2");
+}
+BENCHMARK(BM_DemoLevel2_LoadLevel_OpenDatEntry)->Unit(benchmark::kMicrosecond);
+
+void BM_DemoLevel2_LoadLevel_Index(benchmark::State& state) {
+    WholeLoads<true>(state, DemoArchive(), u"LEVEL2");
+}
+BENCHMARK(BM_DemoLevel2_LoadLevel_Index)->Unit(benchmark::kMicrosecond);
+
+void BM_Level40Actors_LoadLevel_OpenDatEntry(benchmark::State& state) {
+    WholeLoads<false>(state, TextFromBytes(Actors().path), u"LEVEL5");
+}
+BENCHMARK(BM_Level40Actors_LoadLevel_OpenDatEntry)->Unit(benchmark::kMicrosecond);
+
+void BM_Level40Actors_LoadLevel_Index(benchmark::State& state) {
+    WholeLoads<true>(state, TextFromBytes(Actors().path), u"LEVEL5");
+}
+BENCHMARK(BM_Level40Actors_LoadLevel_Index)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kelvarn

@@ -11,6 +11,7 @@
 #include "bench/level_art.h"
 #include "graphics/sprite.h"
 #include "graphics/tile_set.h"
+#include "platform/message_box.h"
 #include "tools/testkit/archive_writer.h"
 
 namespace kelvarn {
@@ -59,12 +60,13 @@ template <class Source>
 void LoadLevelGraphics(benchmark::State& state, Source archive) {
     std::vector<Text> sprites;
     for (int n = 0; n < kSprites; ++n) sprites.push_back(T(SpriteName(n)));
+    SilentMessageBox quiet;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(LoadTileSet(archive(), T("BGTILES"), 3));
-        benchmark::DoNotOptimize(LoadTileSet(archive(), T("FGTILES"), 4));
-        benchmark::DoNotOptimize(LoadTileSet(archive(), T("BONUS"), 5));
+        benchmark::DoNotOptimize(LoadTileSet(archive(), T("BGTILES"), 3, quiet));
+        benchmark::DoNotOptimize(LoadTileSet(archive(), T("FGTILES"), 4, quiet));
+        benchmark::DoNotOptimize(LoadTileSet(archive(), T("BONUS"), 5, quiet));
         for (const Text& name : sprites)
-            benchmark::DoNotOptimize(LoadSprite(archive(), name, 0, 0));
+            benchmark::DoNotOptimize(LoadSprite(archive(), name, 0, 0, quiet));
     }
     state.SetLabel("per level: 3 tile sets + " + std::to_string(kSprites) + " sprites");
 }
@@ -89,10 +91,11 @@ BENCHMARK(BM_LevelGraphicsFromMemory)->Unit(benchmark::kMicrosecond);
 void BM_DecodeTileSetsOfALevel(benchmark::State& state) {
     MemoryStreamPtr bg = testkit::StreamOf(testkit::BuildTileSet(520, TileColour));
     MemoryStreamPtr fg = testkit::StreamOf(testkit::BuildTileSet(140, TileColour, TileMask));
+    SilentMessageBox quiet;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(DecodeTileSet(bg, 520, 0));
-        benchmark::DoNotOptimize(DecodeTileSet(fg, 140, 3));
-        benchmark::DoNotOptimize(DecodeTileSet(fg, 140, 3));
+        benchmark::DoNotOptimize(DecodeTileSet(bg, 520, 0, quiet));
+        benchmark::DoNotOptimize(DecodeTileSet(fg, 140, 3, quiet));
+        benchmark::DoNotOptimize(DecodeTileSet(fg, 140, 3, quiet));
     }
     state.SetItemsProcessed(state.iterations() * 800);  // tiles
 }

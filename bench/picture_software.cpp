@@ -15,6 +15,7 @@
 #include "app/level_loading.h"
 #include "bench/bench_levels.h"
 #include "bench/viewer_pictures.h"
+#include "platform/message_box.h"
 
 namespace kelvarn {
 namespace {
@@ -25,8 +26,9 @@ LoadedLevel LoadBenchLevel(int width, int height, uint32_t imageFlags) {
                               ("kelvarn-bench-" + std::to_string(::getpid()) + ".DAT"))
                                  .string();
     if (!LevelArchive(width, height).WriteFile(path)) return {};
+    SilentMessageBox quiet;
     LoadedLevel level =
-        LoadLevel(TextFromBytes(path), TextFromBytes(kLevelName), nullptr, imageFlags);
+        LoadLevel(TextFromBytes(path), TextFromBytes(kLevelName), nullptr, imageFlags, quiet);
     std::filesystem::remove(path);
     return level;
 }

@@ -105,10 +105,10 @@ bool Exporter::SelectLevels() {
 // One walk over the archive for the level's entries; a stream error while reading them
 // ends that level only.
 void Exporter::LoadMap(LevelWork& work) {
-    WarningScope scope(work.mapWarnings);
+    WarningCollector warnings(work.mapWarnings);
     try {
         const DatIndex entries(archive_);
-        work.map = LoadLevelMap(entries, work.entry->name);
+        work.map = LoadLevelMap(entries, work.entry->name, warnings);
     } catch (const TStreamException& e) {
         work.mapWarnings.push_back(TextFromBytes(e.what()));
         work.map = nullptr;
@@ -124,9 +124,10 @@ void Exporter::ExportSharedGraphics() {
     for (const LevelWork& work : levels_) {
         if (!work.map) continue;
         const TQuarlMap& map = *work.map;
-        for (const TilesetKey& key : {TilesetKey{DAT_BACKGROUND_TILES, DatEntryKey(map.bgtile)},
-                                      TilesetKey{DAT_FOREGROUND_TILES, DatEntryKey(map.fgtile)},
-                                      TilesetKey{DAT_BONUS_TILES, DatEntryKey(map.bonustile)}})
+        for (const TilesetKey& key :
+             {TilesetKey{TypeCode(DatType::BackgroundTiles), DatEntryKey(map.bgtile)},
+              TilesetKey{TypeCode(DatType::ForegroundTiles), DatEntryKey(map.fgtile)},
+              TilesetKey{TypeCode(DatType::BonusTiles), DatEntryKey(map.bonustile)}})
             if (catalogue_.tilesets.count(key) && !tilesets_.count(key)) {
                 tilesets_[key];
                 order.push_back(key);
@@ -181,9 +182,9 @@ void Exporter::ExportLevel(size_t i) {
 
     // The warnings `kelvarn render` shows for the level: the map's, the tile sets', then
     // each actor's sprite's.
-    const ExportedTileset* bg = TilesetOf(DAT_BACKGROUND_TILES, map.bgtile);
-    const ExportedTileset* fg = TilesetOf(DAT_FOREGROUND_TILES, map.fgtile);
-    const ExportedTileset* bonus = TilesetOf(DAT_BONUS_TILES, map.bonustile);
+    const ExportedTileset* bg = TilesetOf(TypeCode(DatType::BackgroundTiles), map.bgtile);
+    const ExportedTileset* fg = TilesetOf(TypeCode(DatType::ForegroundTiles), map.fgtile);
+    const ExportedTileset* bonus = TilesetOf(TypeCode(DatType::BonusTiles), map.bonustile);
     for (const ExportedTileset* tileset : {bg, fg, bonus})
         if (tileset)
             index.warnings.insert(index.warnings.end(), tileset->warnings.begin(),
@@ -291,7 +292,6 @@ ExportResult Exporter::Run() {
 }  // namespace
 
 ExportResult ExportArchive(const ExportRequest& request) {
-    WarningRouter router;
     return Exporter(request).Run();
 }
 

@@ -14,17 +14,17 @@ ExportCatalogue CatalogueOf(const std::vector<DatFileEntryPtr>& directory) {
     for (const DatFileEntryPtr& entry : directory) {
         const Text key = DatEntryKey(entry->FFileName);
         switch (entry->FType) {
-            case DAT_MAP_INFO:
+            case TypeCode(DatType::MapInfo):
                 catalogue.levels.push_back({entry->FFileName, levelStems.Claim(entry->FFileName)});
                 break;
-            case DAT_BACKGROUND_TILES:
-            case DAT_FOREGROUND_TILES:
-            case DAT_BONUS_TILES:
+            case TypeCode(DatType::BackgroundTiles):
+            case TypeCode(DatType::ForegroundTiles):
+            case TypeCode(DatType::BonusTiles):
                 if (!catalogue.tilesets.count({entry->FType, key}))
                     catalogue.tilesets[{entry->FType, key}] = {
                         entry->FFileName, tilesetStems.Claim(entry->FFileName)};
                 break;
-            case DAT_SPRITE:
+            case TypeCode(DatType::Sprite):
                 if (!catalogue.spriteIndex.count(key)) {
                     catalogue.spriteIndex[key] = catalogue.sprites.size();
                     catalogue.sprites.push_back(

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "level/level_cell.h"
 #include "platform/font.h"
 
 namespace kelvarn {
@@ -90,16 +91,17 @@ TiledMap TiledMapOfLevel(const TQuarlMap& map, const LevelTileSources& sources) 
     const std::vector<uint16_t>& fgPlane = map.Planes[1];
     for (size_t i = 0; i < cells; ++i) {
         if (i < bgPlane.size()) {
-            const uint16_t b = bgPlane[i];
-            background.gids[i] = Gid(first.background, sources.background.tileCount, b & 511);
-            if (b >= 512) flags.gids[i] = Gid(first.flags, sources.flags.tileCount, b >> 9);
+            const Cell b = Cell::Background(bgPlane[i]);
+            background.gids[i] = Gid(first.background, sources.background.tileCount, b.frame);
+            if (b.flag != 0) flags.gids[i] = Gid(first.flags, sources.flags.tileCount, b.flag);
         }
         if (i < fgPlane.size() && fgPlane[i] != 0) {
-            const uint16_t f = fgPlane[i];
-            foreground.gids[i] =
-                f < 128 && first.bonus != 0
-                    ? Gid(first.bonus, sources.bonus.tileCount, f)
-                    : Gid(first.foreground, sources.foreground.tileCount, int64_t{f} - 128);
+            // A bonus cell without a bonus set shows nothing.
+            const Cell f = Cell::Foreground(fgPlane[i]);
+            if (f.set == CellSet::Bonus)
+                foreground.gids[i] = Gid(first.bonus, sources.bonus.tileCount, f.frame);
+            else if (f.set == CellSet::Foreground)
+                foreground.gids[i] = Gid(first.foreground, sources.foreground.tileCount, f.frame);
         }
     }
     tiled.layers = {std::move(background), std::move(foreground), std::move(flags)};

@@ -1,8 +1,6 @@
 // Tile sets, sprites and flag digits of an export: decoded once, written once.
 #include "export/shared_graphics.h"
 
-#include <mutex>
-
 #include "app/level_loading.h"
 #include "export/tsx_writer.h"
 #include "graphics/sprite.h"
@@ -12,22 +10,16 @@ namespace kelvarn {
 
 namespace {
 
-// Tile-set decoding makes its palette the process's current one while it runs; decodes
-// run one at a time under this lock.
-std::mutex& PaletteLock() {
-    static std::mutex lock;
-    return lock;
-}
-
 int TileCountOf(uint16_t type) {
-    return type == DAT_BACKGROUND_TILES
+    return type == TypeCode(DatType::BackgroundTiles)
                ? kBgTileFrames
-               : (type == DAT_FOREGROUND_TILES ? kFgTileFrames : kBonusTileFrames);
+               : (type == TypeCode(DatType::ForegroundTiles) ? kFgTileFrames : kBonusTileFrames);
 }
 
 const char* KindOf(uint16_t type) {
-    return type == DAT_BACKGROUND_TILES ? "background"
-                                        : (type == DAT_FOREGROUND_TILES ? "foreground" : "bonus");
+    return type == TypeCode(DatType::BackgroundTiles)
+               ? "background"
+               : (type == TypeCode(DatType::ForegroundTiles) ? "foreground" : "bonus");
 }
 
 std::string TilesetPath(const std::string& stem, const char* extension) {
@@ -54,9 +46,8 @@ ExportedTileset ExportTileset(const StreamSource& archive, const CatalogueEntry&
     result.tileCount = TileCountOf(type);
     PixelImagePtr atlas;
     {
-        WarningScope scope(result.warnings);
-        std::lock_guard<std::mutex> hold(PaletteLock());
-        atlas = LoadTileSet(archive, entry.name, type);
+        WarningCollector warnings(result.warnings);
+        atlas = LoadTileSet(archive, entry.name, type, warnings);
     }
     if (!atlas) return result;
     BinaryAlpha(*atlas);
@@ -83,8 +74,8 @@ ExportedSprite ExportSprite(const StreamSource& archive, const CatalogueEntry& e
     ExportedSprite result;
     DecodedSprite sprite;
     {
-        WarningScope scope(result.warnings);
-        sprite = DecodeSprite(archive, entry.name, 0);
+        WarningCollector warnings(result.warnings);
+        sprite = DecodeSprite(archive, entry.name, 0, warnings);
     }
     if (!sprite.pixels) return result;
     BinaryAlpha(*sprite.pixels);

@@ -1,42 +1,25 @@
-// The warnings ("WARNING: ...", "ERROR: ...") that the loaders show, caught per thread
-// so that loads running at the same time keep their warnings apart.
+// The warnings ("WARNING: ...", "ERROR: ...") of one load, collected instead of shown, so
+// that loads running at the same time keep their warnings apart.
 #pragma once
 
-#include <memory>
 #include <vector>
 
+#include "archive/message_sink.h"
 #include "archive/text.h"
-#include "platform/message_box.h"
 
 namespace kelvarn {
 
 using Warnings = std::vector<Text>;
 
-// While it lives, the message box service in use routes each text shown on a thread
-// into that thread's WarningScope, and texts shown outside every scope to the service
-// that was in use before; that service is put back when the router goes.
-class WarningRouter {
+// A message sink that appends every text to a list the caller owns (and keeps alive
+// while the sink is used).
+class WarningCollector : public MessageSink {
 public:
-    WarningRouter();
-    ~WarningRouter();
-    WarningRouter(const WarningRouter&) = delete;
-    WarningRouter& operator=(const WarningRouter&) = delete;
+    explicit WarningCollector(Warnings& into) : into_(into) {}
+    void Show(const Text& text, bool) override { into_.push_back(text); }
 
 private:
-    std::shared_ptr<MessageBoxService> previous_;
-};
-
-// Catches the texts shown on this thread into sink while it lives (scopes nest; the
-// innermost catches).
-class WarningScope {
-public:
-    explicit WarningScope(Warnings& sink);
-    ~WarningScope();
-    WarningScope(const WarningScope&) = delete;
-    WarningScope& operator=(const WarningScope&) = delete;
-
-private:
-    Warnings* outer_;
+    Warnings& into_;
 };
 
 }  // namespace kelvarn

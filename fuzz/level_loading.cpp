@@ -31,7 +31,8 @@ void Check(bool condition) {
 }
 
 void LoadAndDraw(const Text& archive, const Text& name, Screen& screen) {
-    const LoadedLevel level = LoadLevel(archive, name, nullptr, 0);
+    SilentMessageBox quiet;
+    const LoadedLevel level = LoadLevel(archive, name, nullptr, 0, quiet);
     if (!level.map) return;
     Check(!level.bgTiles || level.bgTiles->FrameCount() == kBgTileFrames);
     Check(!level.fgTiles || level.fgTiles->FrameCount() == kFgTileFrames);
@@ -52,7 +53,6 @@ std::string gArchivePath;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    SetMessageBoxService(std::make_shared<SilentMessageBox>());
     std::string folder = (std::filesystem::temp_directory_path() / "kelvarn-fuzz-XXXXXX").string();
     if (!mkdtemp(folder.data())) std::abort();
     gArchivePath = folder + "/level.DAT";

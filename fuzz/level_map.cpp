@@ -51,12 +51,7 @@ void Check(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const auto messages = [] {
-        auto box = std::make_shared<kelvarn::RecordingMessageBox>();
-        kelvarn::SetMessageBoxService(box);
-        return box;
-    }();
-    messages->shown.clear();
+    kelvarn::RecordingMessageBox messages;
 
     const Bytes info = NextBody(data, size);
     const Bytes background = NextBody(data, size);
@@ -71,13 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!body->empty()) writer.Add(type, "LEVEL", *body);
     if (!names.empty()) writer.Add(6, LvlFile(info), names);
 
-    kelvarn::QuarlMapPtr map = kelvarn::LoadLevelMap(writer.ToStream(), u"LEVEL");
+    kelvarn::QuarlMapPtr map = kelvarn::LoadLevelMap(writer.ToStream(), u"LEVEL", messages);
     Check(!map == info.empty());
     if (!map) return 0;
     const size_t cells = size_t{map->Width} * map->Height;
     for (const auto& plane : map->Planes) Check(plane.size() == (background.empty() ? 0 : cells));
     Check(map->Actors.size() <= (actors.size() < 2 ? 0 : (actors.size() - 2) / 44));
     Check(map->SpriteList.size() == names.size() / 31);
-    Check(messages->shown.size() <= 4);
+    Check(messages.shown.size() <= 4);
     return 0;
 }

@@ -16,12 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int width = byteAt(4) | byteAt(5) << 8;
     const int height = byteAt(6) | byteAt(7) << 8;
     if (int64_t(width) * height <= (1 << 20)) {
-        PixelImagePtr image = LoadPicFile(testkit::StreamOf(bytes));
+        PixelImagePtr image = LoadPicFile(testkit::StreamOf(bytes), DefaultPalette());
         if (image && (image->Width() != width * 8 || image->Height() != height)) __builtin_trap();
     }
     if (size >= 2) {
         const int w = 1 + data[0] % 40, h = 1 + data[1] % 200;
-        PixelImagePtr image = DecodeGappedPlanesRle(testkit::StreamOf(bytes), w, h);
+        PixelImagePtr image = DecodeGappedPlanesRle(testkit::StreamOf(bytes), w, h, GamePalette());
         if (!image || image->Width() != w * 8 || image->Height() != h) __builtin_trap();
     }
     return 0;

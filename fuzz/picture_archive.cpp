@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const ImageEntryPtr& entry : pics->Images) {
         if (entry->Name.size() != 8) __builtin_trap();
         if (int64_t(entry->Width) * entry->Height > (1 << 16) || ++decoded > 16) continue;
-        PixelImagePtr image = DecodeImageEntry(stream, entry, base, planeSize);
+        PixelImagePtr image = DecodeImageEntry(stream, entry, base, planeSize, DefaultPalette());
         if (image && (image->Width() != entry->Width * 8 || image->Height() != entry->Height))
             __builtin_trap();
         PixelImagePtr cga = DecodeCgaImageEntry(stream, entry, base);

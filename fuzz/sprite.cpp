@@ -11,14 +11,9 @@
 #include "platform/message_box.h"
 #include "tools/testkit/archive_writer.h"
 
-// The decoders' warnings are of no interest here.
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    kelvarn::SetMessageBoxService(std::make_shared<kelvarn::SilentMessageBox>());
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace kelvarn;
+    SilentMessageBox quiet;  // the decoders' warnings are of no interest here
     if (size < 4 || size - 3 > 65535) return 0;
     const int index = int8_t(data[0]);
     const testkit::Bytes body(data + 3, data + size);
@@ -34,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         archive.Add(64, "SPRITE", body);
     }
 
-    DecodedSprite sprite = DecodeSprite(archive.ToStream(), T("SPRITE"), index);
-    ImagePtr image = LoadSprite(archive.ToStream(), T("sprite"), index, IMAGE_FILTERED);
+    DecodedSprite sprite = DecodeSprite(archive.ToStream(), T("SPRITE"), index, quiet);
+    ImagePtr image = LoadSprite(archive.ToStream(), T("sprite"), index, IMAGE_FILTERED, quiet);
     if (bool(sprite.pixels) != bool(image)) std::abort();
     if (sprite.pixels) {
         const int w = sprite.pixels->Width(), h = sprite.pixels->Height();

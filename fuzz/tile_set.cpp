@@ -12,14 +12,9 @@
 #include "platform/message_box.h"
 #include "tools/testkit/archive_writer.h"
 
-// The decoders' warnings are of no interest here.
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    kelvarn::SetMessageBoxService(std::make_shared<kelvarn::SilentMessageBox>());
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace kelvarn;
+    SilentMessageBox quiet;  // the decoders' warnings are of no interest here
     if (size < 9) return 0;
     // Counts with the top bit set are far beyond any atlas and end at once; the others
     // stay small enough to keep every run short.
@@ -30,13 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int start = int(int8_t(data[5])) * 3, planeSize = int(int8_t(data[6] ^ data[7])) * 5;
     const testkit::Bytes body(data + 9, data + size);
 
-    PixelImagePtr atlas = DecodeTileSet(testkit::StreamOf(body), count, options);
+    PixelImagePtr atlas = DecodeTileSet(testkit::StreamOf(body), count, options, quiet);
     if (atlas && (atlas->Width() != 320 || atlas->Height() != count / 20 * 16)) std::abort();
-    if (GetPalette() != DefaultPalette()) std::abort();
 
-    DecodePlanesStrided(testkit::StreamOf(body), options, widthBytes, height, start, planeSize);
-    DecodeInterleavedPlanes(testkit::StreamOf(body), options, widthBytes, height, start);
-    DecodeGappedPlanes(testkit::StreamOf(body), widthBytes, height);
+    DecodePlanesStrided(testkit::StreamOf(body), options, widthBytes, height, start, planeSize,
+                        GamePalette());
+    DecodeInterleavedPlanes(testkit::StreamOf(body), options, widthBytes, height, start,
+                            GamePalette());
+    DecodeGappedPlanes(testkit::StreamOf(body), widthBytes, height, DefaultPalette());
     DecodeCgaMasked(testkit::StreamOf(body), options, widthBytes, height, start);
     DecodeCgaInterlaced(testkit::StreamOf(body), widthBytes, height);
     return 0;

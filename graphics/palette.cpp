@@ -1,5 +1,4 @@
-// The built-in palettes, the current palette (always a private copy) and nearest-colour
-// matching against it.
+// The built-in palettes and nearest-colour matching against a palette.
 #include "graphics/palette.h"
 
 #include <cstdlib>
@@ -28,24 +27,6 @@ const Palette& GamePalette() {
     return palette;
 }
 
-static Palette& Current() {
-    static Palette current = DefaultPalette();
-    return current;
-}
-
-void SetPalette(const Palette& palette) {
-    Current() = palette;
-}
-void ResetPalette() {
-    Current() = DefaultPalette();
-}
-Palette GetPalette() {
-    return Current();
-}
-const Palette& CurrentPalette() {
-    return Current();
-}
-
 int32_t TColorVector::DistanceFrom(const TColorVector& other) const {
     return std::abs(int32_t(r) - int32_t(other.r)) + std::abs(int32_t(g) - int32_t(other.g)) +
            std::abs(int32_t(b) - int32_t(other.b));
@@ -63,10 +44,9 @@ ColorVectorPtr ColorVectorFromInt(uint32_t value) {
     return vector;
 }
 
-// The entry count is held in 8 bits, as the matching has always done: a palette of 256
+// The entry count is held in 8 bits: a palette of 256
 // entries counts as 0 and one of 257 as 1, and an empty palette gives index 0.
-uint8_t NearestPaletteIndex(const TColorVector& colour) {
-    const Palette& palette = Current();
+uint8_t NearestPaletteIndex(const TColorVector& colour, const Palette& palette) {
     const uint8_t n = uint8_t(palette.size());
     if (n == 0) return 0;
     // Runs for every pixel an encoder matches, so the candidates live on the stack.

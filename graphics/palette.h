@@ -1,5 +1,5 @@
-// Palettes (DefaultPalette, GamePalette and the global CurrentPalette) and matching of
-// colours to the nearest palette entry.
+// Palettes (DefaultPalette, GamePalette) and matching of colours to the nearest entry of
+// a palette.
 #pragma once
 
 #include <cstdint>
@@ -17,15 +17,6 @@ const Palette& DefaultPalette();
 // The game's order: index bit 0 intensity, 1 red, 2 green, 3 blue.
 const Palette& GamePalette();
 
-// Makes a private copy of the palette (whatever its length) current.
-void SetPalette(const Palette& palette);
-// Makes a fresh copy of DefaultPalette current.
-void ResetPalette();
-// A copy of the current palette.
-Palette GetPalette();
-// The current palette itself, for decoders that read it while writing pixels.
-const Palette& CurrentPalette();
-
 class TColorVector : public TObject {
 public:
     uint8_t r = 0, g = 0, b = 0;
@@ -36,10 +27,10 @@ using ColorVectorPtr = std::shared_ptr<TColorVector>;
 
 // Red, green and blue of a 0xAARRGGBB value; alpha ignored.
 ColorVectorPtr ColorVectorFromInt(uint32_t value);
-// Index of the nearest entry of the current palette by DistanceFrom (alpha plays no
+// Index of the nearest entry of the palette by DistanceFrom (alpha plays no
 // part); ties go to the lowest index. The entry count is taken modulo 256, so a palette
 // of 256 or more entries matches only among its first (count mod 256) entries, and an
 // empty palette (or one of 256) gives 0.
-uint8_t NearestPaletteIndex(const TColorVector& colour);
+uint8_t NearestPaletteIndex(const TColorVector& colour, const Palette& palette);
 
 }  // namespace kelvarn

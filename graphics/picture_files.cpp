@@ -88,7 +88,7 @@ PicsStructurePtr ReadPicsStructure(const StreamSource& source) {
 }
 
 PixelImagePtr DecodeImageEntry(const StreamPtr& stream, const ImageEntryPtr& entry, int32_t base,
-                               int32_t planeSize) {
+                               int32_t planeSize, const Palette& palette) {
     if (!stream || !entry || !FitsPlanes(entry->Width, entry->Height, 8)) return nullptr;
     // The four planes gathered one after another, then decoded as packed planes.
     const int n = entry->Width * entry->Height;
@@ -96,7 +96,7 @@ PixelImagePtr DecodeImageEntry(const StreamPtr& stream, const ImageEntryPtr& ent
     for (int k = 0; k < 4; ++k)
         ReadAt(*stream, int64_t(base) + int64_t(k) * planeSize + entry->Offset,
                planes->FBuffer.data() + size_t(k) * size_t(n), n);
-    return DecodePlanes(planes, 0, entry->Width, entry->Height, 0);
+    return DecodePlanes(planes, 0, entry->Width, entry->Height, 0, palette);
 }
 
 PixelImagePtr DecodeCgaImageEntry(const StreamPtr& stream, const ImageEntryPtr& entry,
@@ -108,26 +108,27 @@ PixelImagePtr DecodeCgaImageEntry(const StreamPtr& stream, const ImageEntryPtr& 
     return DecodeCgaMasked(pixels, 0, entry->Width, entry->Height, 0);
 }
 
-PixelImagePtr ReadPicBody(const StreamSource& source) {
+PixelImagePtr ReadPicBody(const StreamSource& source, const Palette& palette) {
     CloseWhenDone in{OpenInputStream(source)};
     if (!in.stream) return nullptr;
     const int width = in.stream->ReadShort();
     const int height = in.stream->ReadShort();
-    return DecodePlanes(in.stream, 0, width, height, -1);
+    return DecodePlanes(in.stream, 0, width, height, -1, palette);
 }
 
-PixelImagePtr LoadPicFile(const StreamSource& source) {
+PixelImagePtr LoadPicFile(const StreamSource& source, const Palette& palette) {
     CloseWhenDone in{OpenInputStream(source)};
     if (!in.stream) return nullptr;
     if (in.stream->ReadString(4) != Text(u"PIC\0", 4)) return nullptr;
-    return ReadPicBody(in.stream);
+    return ReadPicBody(in.stream, palette);
 }
 
-PixelImagePtr DecodeGappedPlanesRle(const StreamSource& source, int widthBytes, int height) {
+PixelImagePtr DecodeGappedPlanesRle(const StreamSource& source, int widthBytes, int height,
+                                    const Palette& palette) {
     RLEStreamPtr coded = ReadRLEStream(source);
     if (!coded) return nullptr;
     CloseWhenDone in{coded};
-    return DecodeGappedPlanes(coded, widthBytes, height);
+    return DecodeGappedPlanes(coded, widthBytes, height, palette);
 }
 
 }  // namespace kelvarn

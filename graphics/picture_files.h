@@ -8,6 +8,7 @@
 
 #include "archive/object.h"
 #include "archive/stream.h"
+#include "graphics/palette.h"
 #include "platform/pixel_image.h"
 
 namespace kelvarn {
@@ -80,12 +81,12 @@ SpriteEntryPtr ReadSpriteEntry(const StreamPtr& stream);
 
 // A 16-colour image of Width x 8 by Height pixels: colour bit k from Width x Height
 // bytes at base + k x planeSize + Offset (positions computed in 64 bits and held to the
-// 32-bit range), looked up in CurrentPalette, every pixel opaque. The stream stays
+// 32-bit range), looked up in the palette, every pixel opaque. The stream stays
 // open, after the bit-3 plane. Null for a null stream or entry, or a size the decoders
 // refuse (0, or wider or higher than kMaxPixelImageSide), checked before anything is
 // read. Reads past the data are the stream's (zeros on memory streams).
 PixelImagePtr DecodeImageEntry(const StreamPtr& stream, const ImageEntryPtr& entry, int32_t base,
-                               int32_t planeSize);
+                               int32_t planeSize, const Palette& palette);
 // A 4-colour image of Width x 4 by Height pixels from Width x Height bytes at
 // base + Offset, bits 7-6 leftmost, colours from CgaPalette, every pixel opaque. Null
 // as for DecodeImageEntry.
@@ -93,16 +94,17 @@ PixelImagePtr DecodeCgaImageEntry(const StreamPtr& stream, const ImageEntryPtr& 
                                   int32_t base);
 
 // PIC file: 0 magic "PIC" and a zero byte, 4 u16 width in bytes, 6 u16 height, 8 four
-// planes of width x height bytes (colour bit 0 first), CurrentPalette, opaque. Null when
+// planes of width x height bytes (colour bit 0 first), the palette given, opaque. Null when
 // the source cannot be opened, lacks the magic or has a size the decoders refuse. A
 // path is closed when done; a stream is left after the last plane.
-PixelImagePtr LoadPicFile(const StreamSource& source);
+PixelImagePtr LoadPicFile(const StreamSource& source, const Palette& palette);
 // The part of a PIC file from the width field on, read from the source's position.
-PixelImagePtr ReadPicBody(const StreamSource& source);
+PixelImagePtr ReadPicBody(const StreamSource& source, const Palette& palette);
 
 // Four planes of widthBytes x height bytes with 192-byte gaps, stored in the
 // control-byte run-length coding: opened with ReadRLEStream and decoded with
 // DecodeGappedPlanes. Null when the source cannot be opened or the size is refused.
-PixelImagePtr DecodeGappedPlanesRle(const StreamSource& source, int widthBytes, int height);
+PixelImagePtr DecodeGappedPlanesRle(const StreamSource& source, int widthBytes, int height,
+                                    const Palette& palette);
 
 }  // namespace kelvarn

@@ -45,8 +45,8 @@ struct ColourTable {
         for (int c = 0; c < Colours; ++c) {
             uint32_t value = size_t(c) < palette.size() ? palette[size_t(c)] : kOpaqueBlack;
             for (int maskSet = 0; maskSet < 2; ++maskSet) {
-                bool opaque = (options & PLANAR_OPAQUE) ||
-                              (maskSet != 0) != ((options & PLANAR_INVERT_MASK) != 0);
+                bool opaque = HasOption(options, PlanarOption::Opaque) ||
+                              (maskSet != 0) != (HasOption(options, PlanarOption::InvertMask));
                 word[maskSet * Colours + c] = MemoryWord(opaque ? value : value & 0x00FFFFFF);
             }
         }
@@ -100,10 +100,11 @@ struct SpreadTable {
 };
 constexpr SpreadTable kSpread;
 
-// The 4-plane picture of widthBytes x height bytes a plane, colours from CurrentPalette.
-PixelImagePtr ComposePlanes(int widthBytes, int height, const PlaneBytes& in, uint8_t options) {
+// The 4-plane picture of widthBytes x height bytes a plane, colours from the palette.
+PixelImagePtr ComposePlanes(int widthBytes, int height, const PlaneBytes& in, uint8_t options,
+                            const Palette& palette) {
     PixelImagePtr image = CreatePixelImage(widthBytes * 8, height);
-    const ColourTable<16> table(CurrentPalette(), options);
+    const ColourTable<16> table(palette, options);
     uint8_t* out = image->Data();
     const size_t n = size_t(widthBytes) * size_t(height);
     // Plane byte j holds pixels 8j to 8j + 7, which lie one after another in memory.
@@ -139,10 +140,10 @@ struct CloseWhenDone {
 }  // namespace
 
 PixelImagePtr DecodePlanesStrided(const StreamPtr& stream, uint8_t options, int widthBytes,
-                                  int height, int start, int planeSize) {
+                                  int height, int start, int planeSize, const Palette& palette) {
     if (!stream || !FitsPlanes(widthBytes, height, 8)) return nullptr;
     const int n = widthBytes * height;
-    const bool masked = (options & PLANAR_MASKED) != 0;
+    const bool masked = HasOption(options, PlanarOption::Masked);
     if (start == -1) start = stream->Pos();
     if (planeSize == -1) planeSize = stream->Size() / (masked ? 5 : 4);
 
@@ -163,19 +164,20 @@ PixelImagePtr DecodePlanesStrided(const StreamPtr& stream, uint8_t options, int 
         stream->ReadBytes(colour + size_t(k) * n, n);
         in.plane[k] = colour + size_t(k) * n;
     }
-    return ComposePlanes(widthBytes, height, in, options);
+    return ComposePlanes(widthBytes, height, in, options, palette);
 }
 
 PixelImagePtr DecodePlanes(const StreamPtr& stream, uint8_t options, int widthBytes, int height,
-                           int start) {
+                           int start, const Palette& palette) {
     if (!FitsPlanes(widthBytes, height, 8)) return nullptr;
-    return DecodePlanesStrided(stream, options, widthBytes, height, start, widthBytes * height);
+    return DecodePlanesStrided(stream, options, widthBytes, height, start, widthBytes * height,
+                               palette);
 }
 
 PixelImagePtr DecodeInterleavedPlanes(const StreamPtr& stream, uint8_t options, int widthBytes,
-                                      int height, int start) {
+                                      int height, int start, const Palette& palette) {
     if (!stream || !FitsPlanes(widthBytes, height, 8)) return nullptr;
-    const bool masked = (options & PLANAR_MASKED) != 0;
+    const bool masked = HasOption(options, PlanarOption::Masked);
     const size_t group = masked ? 5 : 4;
     const size_t n = size_t(widthBytes) * size_t(height);
     if (start != -1) stream->Seek(start);
@@ -187,10 +189,11 @@ PixelImagePtr DecodeInterleavedPlanes(const StreamPtr& stream, uint8_t options, 
     const uint8_t* colour = buffer.Data() + (masked ? 1 : 0);
     in.mask = masked ? buffer.Data() : nullptr;
     for (int k = 0; k < 4; ++k) in.plane[k] = colour + k;
-    return ComposePlanes(widthBytes, height, in, options);
+    return ComposePlanes(widthBytes, height, in, options, palette);
 }
 
-PixelImagePtr DecodeGappedPlanes(const StreamSource& source, int widthBytes, int height) {
+PixelImagePtr DecodeGappedPlanes(const StreamSource& source, int widthBytes, int height,
+                                 const Palette& palette) {
     if (!FitsPlanes(widthBytes, height, 8)) return nullptr;
     CloseWhenDone input{OpenInputStream(source)};
     if (!input.stream) return nullptr;
@@ -203,13 +206,13 @@ PixelImagePtr DecodeGappedPlanes(const StreamSource& source, int widthBytes, int
         in.plane[k] = buffer.Data() + size_t(k) * n;
         input.stream->ReadBytes(buffer.Data() + size_t(k) * n, n);
     }
-    return ComposePlanes(widthBytes, height, in, 0);
+    return ComposePlanes(widthBytes, height, in, 0, palette);
 }
 
 PixelImagePtr DecodeCgaMasked(const StreamPtr& stream, uint8_t options, int widthBytes, int height,
                               int start) {
     if (!stream || !FitsPlanes(widthBytes, height, 4)) return nullptr;
-    const bool masked = (options & PLANAR_MASKED) != 0;
+    const bool masked = HasOption(options, PlanarOption::Masked);
     const int n = widthBytes * height;
     if (start != -1) stream->Seek(start);
 

@@ -5,7 +5,6 @@
 
 #include "graphics/palette.h"
 #include "graphics/planar_decoders.h"
-#include "platform/message_box.h"
 
 namespace kelvarn {
 
@@ -17,21 +16,23 @@ struct GroupBytes {
     uint8_t plane[4] = {};
 };
 
-// Matches pixels to CurrentPalette; pictures hold few distinct colours, so the last
-// match is remembered.
+// Matches pixels to a palette; pictures hold few distinct colours, so the last match is
+// remembered.
 class ColourMatcher {
 public:
+    explicit ColourMatcher(const Palette& palette) : palette_(palette) {}
     uint8_t Number(uint32_t pixel) {
         const uint32_t rgb = pixel & 0x00FFFFFF;
         if (!valid_ || rgb != lastRgb_) {
             lastRgb_ = rgb;
-            lastNumber_ = NearestPaletteIndex(*ColorVectorFromInt(rgb));
+            lastNumber_ = NearestPaletteIndex(*ColorVectorFromInt(rgb), palette_);
             valid_ = true;
         }
         return lastNumber_;
     }
 
 private:
+    const Palette& palette_;
     bool valid_ = false;
     uint32_t lastRgb_ = 0;
     uint8_t lastNumber_ = 0;
@@ -52,22 +53,23 @@ GroupBytes EncodeGroup(const PixelImage& image, int j, int y, bool invertMask,
     return group;
 }
 
-void ShowWriteError() {
-    ShowMessage(T("ERROR: writing output"), true);
+void ShowWriteError(MessageSink& messages) {
+    messages.Show(T("ERROR: writing output"), true);
 }
 
 }  // namespace
 
-int EncodePlanes(const PixelImagePtr& image, const StreamSource& target) {
+int EncodePlanes(const PixelImagePtr& image, const StreamSource& target, const Palette& palette,
+                 MessageSink& messages) {
     if (!image) return 0;
     if (image->Width() % 8 != 0) {
-        ShowMessage(T("ERROR: /8"), true);
+        messages.Show(T("ERROR: /8"), true);
         return 0;
     }
     const int widthBytes = image->Width() / 8;
     const size_t n = size_t(widthBytes) * size_t(image->Height());
     std::vector<uint8_t> planes(n * 4);
-    ColourMatcher matcher;
+    ColourMatcher matcher(palette);
     for (int y = 0; y < image->Height(); ++y) {
         for (int j = 0; j < widthBytes; ++j) {
             const GroupBytes group = EncodeGroup(*image, j, y, false, matcher);
@@ -78,7 +80,7 @@ int EncodePlanes(const PixelImagePtr& image, const StreamSource& target) {
 
     StreamPtr out = OpenOutputStream(target);
     if (!out) {
-        ShowWriteError();
+        ShowWriteError(messages);
         return 0;
     }
     if (!planes.empty()) out->WriteBytes(planes.data(), int(planes.size()));
@@ -86,18 +88,18 @@ int EncodePlanes(const PixelImagePtr& image, const StreamSource& target) {
     return 0;
 }
 
-int EncodeInterleavedPlanes(const PixelImagePtr& image, uint8_t options,
-                            const StreamSource& target) {
+int EncodeInterleavedPlanes(const PixelImagePtr& image, uint8_t options, const StreamSource& target,
+                            const Palette& palette, MessageSink& messages) {
     if (!image || image->Width() % 8 != 0) return 0;
     StreamPtr out = OpenOutputStream(target);
     if (!out) {
-        ShowWriteError();
+        ShowWriteError(messages);
         return 0;
     }
     const int widthBytes = image->Width() / 8;
     const bool withMask = options != 0;
-    const bool invert = (options & PLANAR_INVERT_MASK) != 0;
-    ColourMatcher matcher;
+    const bool invert = HasOption(options, PlanarOption::InvertMask);
+    ColourMatcher matcher(palette);
     // One row of groups at a time: 5 bytes a group with the mask byte, 4 without.
     std::vector<uint8_t> row;
     row.reserve(size_t(widthBytes) * 5);

@@ -13,7 +13,6 @@
 #include "archive/dat_entry.h"
 #include "archive/text_format.h"
 #include "graphics/palette.h"
-#include "platform/message_box.h"
 
 namespace kelvarn {
 
@@ -103,12 +102,18 @@ PixelImagePtr ComposeSprite(const SpriteRecord& record) {
 
 }  // namespace
 
-DecodedSprite DecodeSprite(const StreamSource& archive, const Text& name, int index) {
+DecodedSprite DecodeSprite(const StreamSource& archive, const Text& name, int index,
+                           MessageSink& warnings) {
+    return DecodeSprite(ArchiveEntrySource(archive), name, index, warnings);
+}
+
+DecodedSprite DecodeSprite(const DatEntrySource& entries, const Text& name, int index,
+                           MessageSink& warnings) {
     DecodedSprite result;
-    MemoryStreamPtr stream = OpenDatEntry(archive, name, DAT_SPRITE);
+    MemoryStreamPtr stream = entries.Open(name, TypeCode(DatType::Sprite));
     if (!stream) return result;
     if (stream->ReadByte() != kExpectedFlag)
-        ShowMessage(T("WARNING: wrong flag in sprite file"), true);
+        warnings.Show(T("WARNING: wrong flag in sprite file"), true);
     SpriteRecord record;
     bool decoded = SkipRecords(*stream, index) && ReadRecord(*stream, record);
     stream->Close();
@@ -119,8 +124,14 @@ DecodedSprite DecodeSprite(const StreamSource& archive, const Text& name, int in
     return result;
 }
 
-ImagePtr LoadSprite(const StreamSource& archive, const Text& name, int index, uint32_t imageFlags) {
-    DecodedSprite sprite = DecodeSprite(archive, name, index);
+ImagePtr LoadSprite(const StreamSource& archive, const Text& name, int index, uint32_t imageFlags,
+                    MessageSink& warnings) {
+    return LoadSprite(ArchiveEntrySource(archive), name, index, imageFlags, warnings);
+}
+
+ImagePtr LoadSprite(const DatEntrySource& entries, const Text& name, int index, uint32_t imageFlags,
+                    MessageSink& warnings) {
+    DecodedSprite sprite = DecodeSprite(entries, name, index, warnings);
     ImagePtr image = CreateImage(sprite.pixels, sprite.pixels ? sprite.pixels->Width() : 0,
                                  sprite.pixels ? sprite.pixels->Height() : 0, 0, 1, imageFlags);
     if (image) image->SetHandle(-sprite.offsetX, -sprite.offsetY);

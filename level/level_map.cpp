@@ -7,7 +7,7 @@
 
 #include "archive/dat_directory.h"
 #include "archive/dat_entry.h"
-#include "platform/message_box.h"
+#include "archive/dat_index.h"
 
 namespace kelvarn {
 
@@ -20,35 +20,18 @@ constexpr int kForegroundHead = 2;  // two fgFlags
 constexpr int kActorListMarker = 0xFFFE;
 constexpr int kActorHead = 44;  // an actor record without its name field
 
-void Warn(const char* text) {
-    ShowMessage(T(text), false);
+void Warn(MessageSink& warnings, const char* text) {
+    warnings.Show(T(text), false);
 }
 
-using EntryReader = void (*)(TQuarlMap&, const StreamPtr&);
+using EntryReader = void (*)(TQuarlMap&, const StreamPtr&, MessageSink&);
 
-// The entries of one level's archive. OpenDatEntry walks a stream from its current
-// position, so a stream is put back to where it stood at the start before every fetch.
-class LevelEntries : public DatEntrySource {
-public:
-    explicit LevelEntries(const StreamSource& archive)
-        : archive_(archive), start_(archive.Stream() ? archive.Stream()->Pos() : 0) {}
-
-    MemoryStreamPtr Open(const Text& name, int type) const override {
-        if (archive_.Stream()) archive_.Stream()->Seek(start_);
-        return OpenDatEntry(archive_, name, type);
-    }
-
-private:
-    const StreamSource& archive_;
-    int start_;
-};
-
-// Hands the entry, when it exists, to the reader and closes it.
+// Hands the entry of the name and type, when it exists, to the reader and closes it.
 void ReadEntry(const DatEntrySource& entries, TQuarlMap& map, const Text& name, int type,
-               EntryReader reader) {
+               EntryReader reader, MessageSink& warnings) {
     MemoryStreamPtr entry = entries.Open(name, type);
     if (!entry) return;
-    reader(map, entry);
+    reader(map, entry, warnings);
     entry->Close();
 }
 
@@ -85,7 +68,7 @@ void ReadMapInfo(TQuarlMap& map, const StreamPtr& entry) {
     map.unknownfile = ReadFixedString(entry, kUnknownField);
 }
 
-void ReadBackgroundPlane(TQuarlMap& map, const StreamPtr& entry) {
+void ReadBackgroundPlane(TQuarlMap& map, const StreamPtr& entry, MessageSink& warnings) {
     if (!entry) return;
     // Offsets: 0 Width, 1 Height, 2 six bgFlags, 8 Width * Height u16 cells in plane
     // order. Cells the entry does not hold stay 0.
@@ -93,7 +76,7 @@ void ReadBackgroundPlane(TQuarlMap& map, const StreamPtr& entry) {
     map.Height = static_cast<uint8_t>(entry->ReadByte());
     for (uint8_t& flag : map.bgFlags) flag = static_cast<uint8_t>(entry->ReadByte());
     const int cells = map.Width * map.Height;
-    if (entry->Size() - kBackgroundHead != cells * 2) Warn("WARNING: map size (bg)");
+    if (entry->Size() - kBackgroundHead != cells * 2) Warn(warnings, "WARNING: map size (bg)");
     for (std::vector<uint16_t>& plane : map.Planes) plane.assign(static_cast<size_t>(cells), 0);
     std::vector<uint8_t> bytes(static_cast<size_t>(cells) * 2, 0);
     entry->ReadBytes(bytes.data(), static_cast<int>(bytes.size()));
@@ -101,23 +84,24 @@ void ReadBackgroundPlane(TQuarlMap& map, const StreamPtr& entry) {
         map.Planes[0][i] = static_cast<uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
 }
 
-void ReadForegroundPlane(TQuarlMap& map, const StreamPtr& entry) {
+void ReadForegroundPlane(TQuarlMap& map, const StreamPtr& entry, MessageSink& warnings) {
     if (!entry) return;
     // Offsets: 0 two fgFlags, 2 one byte per cell in plane order, for the Width and
     // Height of the background plane. Without a background plane there are no cells.
     for (uint8_t& flag : map.fgFlags) flag = static_cast<uint8_t>(entry->ReadByte());
     std::vector<uint16_t>& plane = map.Planes[1];
     const int difference = entry->Size() - kForegroundHead - map.Width * map.Height;
-    if (difference != 0) ShowMessage(T("WARNING: map size (fg) " + std::to_string(difference)));
+    if (difference != 0)
+        warnings.Show(T("WARNING: map size (fg) " + std::to_string(difference)), false);
     std::vector<uint8_t> bytes(plane.size(), 0);
     entry->ReadBytes(bytes.data(), static_cast<int>(bytes.size()));
     for (size_t i = 0; i < plane.size(); ++i) plane[i] = bytes[i];
 }
 
-void ReadActorList(TQuarlMap& map, const StreamPtr& entry) {
+void ReadActorList(TQuarlMap& map, const StreamPtr& entry, MessageSink& warnings) {
     if (!entry) return;
     // Offsets: 0 marker FE FF, 2 actor records back to back to the end of the entry.
-    if (entry->ReadShort() != kActorListMarker) Warn("WARNING: wrong flag in actor file");
+    if (entry->ReadShort() != kActorListMarker) Warn(warnings, "WARNING: wrong flag in actor file");
     // The table has room for (length - 2) / 44 actors. A fragment of a record at the end
     // of the entry is read as one more record (its missing fields 0, a name that cannot
     // be read whole empty) while there is room; one that would go beyond the room is
@@ -129,32 +113,36 @@ void ReadActorList(TQuarlMap& map, const StreamPtr& entry) {
     map.Actors = std::move(actors);
 }
 
-void ReadSpriteNameList(TQuarlMap& map, const StreamPtr& entry) {
+void ReadSpriteNameList(TQuarlMap& map, const StreamPtr& entry, MessageSink& warnings) {
     if (!entry) return;
     // Name k at offset 31 * k; bytes after the last whole name are ignored.
     const int length = entry->Size();
-    if (length % kNameField != 0) Warn("WARNING: mod 31 error");
+    if (length % kNameField != 0) Warn(warnings, "WARNING: mod 31 error");
     std::vector<Text> names(static_cast<size_t>(std::max(0, length / kNameField)));
     for (Text& name : names) name = ReadFixedString(entry, kNameField);
     map.SpriteList = std::move(names);
 }
 
-QuarlMapPtr LoadLevelMap(const DatEntrySource& entries, const Text& name) {
-    MemoryStreamPtr info = entries.Open(name, DAT_MAP_INFO);
+QuarlMapPtr LoadLevelMap(const DatEntrySource& entries, const Text& name, MessageSink& warnings) {
+    MemoryStreamPtr info = entries.Open(name, TypeCode(DatType::MapInfo));
     if (!info) return nullptr;
     auto map = std::make_shared<TQuarlMap>();
     ReadMapInfo(*map, info);
     info->Close();
-    ReadEntry(entries, *map, name, DAT_BACKGROUND_PLANE, ReadBackgroundPlane);
-    ReadEntry(entries, *map, name, DAT_FOREGROUND_PLANE, ReadForegroundPlane);
-    ReadEntry(entries, *map, name, DAT_ACTORS, ReadActorList);
+    ReadEntry(entries, *map, name, TypeCode(DatType::BackgroundPlane), ReadBackgroundPlane,
+              warnings);
+    ReadEntry(entries, *map, name, TypeCode(DatType::ForegroundPlane), ReadForegroundPlane,
+              warnings);
+    ReadEntry(entries, *map, name, TypeCode(DatType::Actors), ReadActorList, warnings);
     // The sprite name list is stored under the name that the map info gives.
-    ReadEntry(entries, *map, map->lvlfile, DAT_SPRITE_NAMES, ReadSpriteNameList);
+    ReadEntry(entries, *map, map->lvlfile, TypeCode(DatType::SpriteNames), ReadSpriteNameList,
+              warnings);
     return map;
 }
 
-QuarlMapPtr LoadLevelMap(const StreamSource& archive, const Text& name) {
-    return LoadLevelMap(LevelEntries(archive), name);
+QuarlMapPtr LoadLevelMap(const StreamSource& archive, const Text& name, MessageSink& warnings) {
+    const DatIndex index(archive);
+    return LoadLevelMap(index, name, warnings);
 }
 
 }  // namespace kelvarn

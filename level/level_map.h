@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/dat_entry_source.h"
+#include "archive/message_sink.h"
 #include "archive/object.h"
 #include "archive/stream.h"
 
@@ -29,21 +30,20 @@ public:
     uint8_t Height = 0;
     std::array<uint8_t, 6> bgFlags{};
     std::array<uint8_t, 2> fgFlags{};
-    // [0] background cells (bits 0-8 tile, 9-15 flags), [1] foreground cells (0 empty,
-    // 1-127 bonus tile, 128-255 foreground tile - 128); cell (x, y) at y * Width + x.
+    // [0] background cells, [1] foreground cells, read with Cell (level_cell.h); cell
+    // (x, y) at y * Width + x.
     std::array<std::vector<uint16_t>, 2> Planes;
     std::vector<QuarlActorPtr> Actors;
 };
 using QuarlMapPtr = std::shared_ptr<TQuarlMap>;
 
 // The level of that name, filled as far as its entries exist; null when the archive
-// holds no map info entry of that name. Format problems are shown as warnings. The
-// archive is a path or a stream, which is searched from its position at the call for
-// every entry and left at an unspecified position.
-QuarlMapPtr LoadLevelMap(const StreamSource& archive, const Text& name);
-// The same with the entries fetched from a source (an entry index: one walk over the
-// archive for all five entries).
-QuarlMapPtr LoadLevelMap(const DatEntrySource& entries, const Text& name);
+// holds no map info entry of that name. Format problems are shown on warnings. Every
+// entry (types 0, 1, 2, 7, then 6 under lvlfile) is fetched from entries.
+QuarlMapPtr LoadLevelMap(const DatEntrySource& entries, const Text& name, MessageSink& warnings);
+// The same from an archive (a path, or a stream searched from its position at the call and
+// left at an unspecified position), through one entry index: one walk over its headers.
+QuarlMapPtr LoadLevelMap(const StreamSource& archive, const Text& name, MessageSink& warnings);
 // One actor record at the stream's position; the stream is left behind it. Null for a
 // null stream.
 QuarlActorPtr ReadActor(const StreamPtr& stream);
@@ -51,12 +51,12 @@ QuarlActorPtr ReadActor(const StreamPtr& stream);
 // The readers of the single entries that LoadLevelMap fetches, in the order it calls
 // them. Each reads one entry body into map from the stream's position (0 as OpenDatEntry
 // hands it out); the entry's length is the stream's Size. A warning about the length is shown
-// before the cells, records or names are read. The stream stays open; a null stream changes
-// nothing.
-void ReadMapInfo(TQuarlMap& map, const StreamPtr& entry);          // type 0
-void ReadBackgroundPlane(TQuarlMap& map, const StreamPtr& entry);  // type 1
-void ReadForegroundPlane(TQuarlMap& map, const StreamPtr& entry);  // type 2
-void ReadActorList(TQuarlMap& map, const StreamPtr& entry);        // type 7
-void ReadSpriteNameList(TQuarlMap& map, const StreamPtr& entry);   // type 6
+// on warnings before the cells, records or names are read. The stream stays open; a null stream
+// changes nothing.
+void ReadMapInfo(TQuarlMap& map, const StreamPtr& entry);                                 // type 0
+void ReadBackgroundPlane(TQuarlMap& map, const StreamPtr& entry, MessageSink& warnings);  // type 1
+void ReadForegroundPlane(TQuarlMap& map, const StreamPtr& entry, MessageSink& warnings);  // type 2
+void ReadActorList(TQuarlMap& map, const StreamPtr& entry, MessageSink& warnings);        // type 7
+void ReadSpriteNameList(TQuarlMap& map, const StreamPtr& entry, MessageSink& warnings);   // type 6
 
 }  // namespace kelvarn

@@ -51,8 +51,13 @@ public:
     virtual void DrawRect(float x, float y, float w, float h) = 0;
     // Text in the current font and drawing colour, top left at (x, y), glyphs scaled.
     virtual void DrawText(const Text& text, float x, float y) = 0;
-    // Shows the picture; the OpenGL backend paces itself to the refresh rate.
+    // Shows the picture at once; it does not wait for the refresh (see WaitForFrame).
     virtual void Present() = 0;
+    // Waits until the next tick of the refresh rate the canvas was opened with, counted on
+    // from the previous wait, so that a host that calls it after every Present presents at
+    // that rate. A host that cannot wait (a frame callback) does not call it. Returns at
+    // once on canvases without a rate (the software canvas, an unpaced OpenGL canvas).
+    virtual void WaitForFrame() {}
 
 protected:
     float scaleX_ = 1.0f, scaleY_ = 1.0f;

@@ -1,5 +1,5 @@
-// The message box service over modal dialogs: texts shown with ShowMessage appear in
-// the dialogs' message box under one caption (the viewer's title).
+// The message sink over modal dialogs: every text appears in the dialogs' message box
+// under one caption (the viewer's title).
 #pragma once
 
 #include "platform/dialogs.h"
@@ -7,7 +7,7 @@
 
 namespace kelvarn {
 
-class DialogMessageBox : public MessageBoxService {
+class DialogMessageBox : public MessageSink {
 public:
     // Null dialogs: the texts go to standard error instead.
     DialogMessageBox(DialogsPtr dialogs, Text caption)

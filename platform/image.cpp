@@ -1,4 +1,4 @@
-// The drawable image model and the default image flags.
+// The drawable image model: a pixel image cut into frames, with its handle and flags.
 #include "platform/image.h"
 
 #include <atomic>
@@ -6,10 +6,6 @@
 #include "platform/png_io.h"
 
 namespace kelvarn {
-
-static uint32_t gDefaultImageFlags = IMAGE_FILTERED;
-uint32_t GetDefaultImageFlags() { return gDefaultImageFlags; }
-void SetDefaultImageFlags(uint32_t flags) { gDefaultImageFlags = flags; }
 
 static std::atomic<uint64_t> gNextImageId{1};
 

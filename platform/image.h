@@ -14,10 +14,6 @@ enum ImageFlag : uint32_t {
     IMAGE_FILTERED = 1,  // smoothed (bilinear) when scaled; else hard-edged blocks
 };
 
-// The flags that new images take. The drawing layer starts with IMAGE_FILTERED.
-uint32_t GetDefaultImageFlags();
-void SetDefaultImageFlags(uint32_t flags);
-
 class Image {
 public:
     struct Frame {

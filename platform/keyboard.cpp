@@ -13,15 +13,21 @@ void ScriptedKeyboard::Poll() {
     ++polled_;
 }
 
-bool ScriptedKeyboard::KeyDown(int vk) { return current_.down.count(vk) != 0; }
+bool ScriptedKeyboard::KeyDown(Key key) {
+    return current_.down.count(key) != 0;
+}
 
-int ScriptedKeyboard::KeyHit(int vk) { return current_.hits.erase(vk) ? 1 : 0; }
+int ScriptedKeyboard::KeyHit(Key key) {
+    return current_.hits.erase(key) ? 1 : 0;
+}
 
 void ScriptedKeyboard::Flush() {
     current_.down.clear();
     current_.hits.clear();
 }
 
-bool ScriptedKeyboard::CloseRequested() { return ended_ || current_.close; }
+bool ScriptedKeyboard::CloseRequested() {
+    return ended_ || current_.close;
+}
 
 }  // namespace kelvarn

@@ -1,11 +1,12 @@
-// Keyboard and window events by Windows virtual-key code (platform/virtual_keys.h: Tab 9,
-// Return 13, Esc 27, Space 32, Page Up 33, Page Down 34, arrows 37-40, digits 48-57,
-// letters 65-90, F1-F12 112-123), and a scripted keyboard for tests.
+// Keyboard and window events by the program's key codes (platform/key_codes.h), and a
+// scripted keyboard for tests.
 #pragma once
 
 #include <memory>
 #include <set>
 #include <vector>
+
+#include "platform/key_codes.h"
 
 namespace kelvarn {
 
@@ -17,10 +18,10 @@ public:
     virtual void Poll() = 0;
     // Whether the key is down. A key pressed since the previous KeyDown query of that
     // key reads as down once, even when it was released again in between.
-    virtual bool KeyDown(int vk) = 0;
+    virtual bool KeyDown(Key key) = 0;
     // Presses of the key since it was last read (auto-repeat does not count); reading
     // clears the count.
-    virtual int KeyHit(int vk) = 0;
+    virtual int KeyHit(Key key) = 0;
     // Clears all pending hits and key-down states.
     virtual void Flush() = 0;
     // Whether the window's close was requested (stays set once seen).
@@ -30,8 +31,8 @@ using KeyboardPtr = std::shared_ptr<Keyboard>;
 
 // One turn of a scripted keyboard: the keys held, the keys hit once, a close request.
 struct KeyTurn {
-    std::set<int> down;
-    std::set<int> hits;
+    std::set<Key> down;
+    std::set<Key> hits;
     bool close = false;
 };
 
@@ -42,8 +43,8 @@ class ScriptedKeyboard : public Keyboard {
 public:
     explicit ScriptedKeyboard(std::vector<KeyTurn> turns) : turns_(std::move(turns)) {}
     void Poll() override;
-    bool KeyDown(int vk) override;
-    int KeyHit(int vk) override;
+    bool KeyDown(Key key) override;
+    int KeyHit(Key key) override;
     void Flush() override;
     bool CloseRequested() override;
     // Number of Poll calls so far.

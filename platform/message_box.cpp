@@ -1,4 +1,4 @@
-// The message box service in use, and the standard-error implementation.
+// The standard-error message sink.
 #include "platform/message_box.h"
 
 #include <cstdio>
@@ -13,16 +13,5 @@ void StderrMessageBox::Show(const Text& text, bool) {
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
 }
-
-static std::shared_ptr<MessageBoxService>& Current() {
-    static std::shared_ptr<MessageBoxService> service = std::make_shared<StderrMessageBox>();
-    return service;
-}
-
-void SetMessageBoxService(std::shared_ptr<MessageBoxService> service) {
-    Current() = service ? std::move(service) : std::make_shared<StderrMessageBox>();
-}
-std::shared_ptr<MessageBoxService> GetMessageBoxService() { return Current(); }
-void ShowMessage(const Text& text, bool error) { Current()->Show(text, error); }
 
 }  // namespace kelvarn

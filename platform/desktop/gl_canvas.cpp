@@ -310,16 +310,18 @@ void GlCanvas::SetPacing(bool on) {
 void GlCanvas::Present() {
     Begin();
     Flush();
-    if (paced_) {
-        Clock::time_point now = Clock::now();
-        if (nextPresent_ + period_ <= now)
-            nextPresent_ = now;  // more than a tick late: count ticks from now
-        else
-            std::this_thread::sleep_until(nextPresent_);
-        nextPresent_ += period_;
-    }
     window_->Swap();
     Sweep();
+}
+
+void GlCanvas::WaitForFrame() {
+    if (!paced_) return;
+    const Clock::time_point now = Clock::now();
+    if (nextPresent_ + period_ <= now)
+        nextPresent_ = now;  // more than a tick late: count ticks from now
+    else
+        std::this_thread::sleep_until(nextPresent_);
+    nextPresent_ += period_;
 }
 
 void GlCanvas::Sweep() {

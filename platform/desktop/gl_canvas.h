@@ -23,7 +23,7 @@ namespace kelvarn {
 // in call order instead, one whenever the texture changes.
 class GlCanvas : public Canvas {
 public:
-    // Takes over the window and its context. Present paces itself to hertz (0 or less:
+    // Takes over the window and its context. WaitForFrame paces to hertz (0 or less:
     // unpaced). depthOrder false draws the batches in call order even where a depth
     // buffer exists.
     GlCanvas(std::unique_ptr<SdlWindow> window, int hertz, bool depthOrder = true);
@@ -41,9 +41,13 @@ public:
     void DrawImage(const ImagePtr& image, float x, float y, int frame) override;
     void DrawRect(float x, float y, float w, float h) override;
     void DrawText(const Text& text, float x, float y) override;
-    // Draws the pending quads, waits for the next tick of the refresh rate (when paced),
-    // swaps the buffers and deletes the textures of images that no longer exist.
+    // Draws the pending quads, swaps the buffers and deletes the textures of images that no
+    // longer exist.
     void Present() override;
+    // When paced: sleeps until the next tick of the refresh rate, with a software timer
+    // (so the rate holds without vsync, e.g. under Xvfb); a host more than a tick late
+    // counts the ticks on from now.
+    void WaitForFrame() override;
 
     // Pacing on (the default when a rate was given) or off, e.g. for measurements.
     void SetPacing(bool on);

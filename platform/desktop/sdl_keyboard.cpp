@@ -1,8 +1,6 @@
-// SDL scancodes to Windows virtual-key codes, and the keyboard state kept from SDL's
+// SDL scancodes to the program's key codes, and the keyboard state kept from SDL's
 // key and window events.
 #include "platform/desktop/sdl_keyboard.h"
-
-#include "platform/virtual_keys.h"
 
 namespace kelvarn {
 
@@ -10,70 +8,74 @@ namespace {
 
 struct NamedKey {
     SDL_Scancode scancode;
-    VirtualKeys keys;
+    ScancodeKeys keys;
 };
 
 // The keys outside the runs of letters, digits, function keys and keypad digits.
 constexpr NamedKey kNamedKeys[] = {
-    {SDL_SCANCODE_0, {VK_0}},
-    {SDL_SCANCODE_BACKSPACE, {VK_BACK}},
-    {SDL_SCANCODE_TAB, {VK_TAB}},
-    {SDL_SCANCODE_RETURN, {VK_RETURN}},
-    {SDL_SCANCODE_KP_ENTER, {VK_RETURN}},
-    {SDL_SCANCODE_PAUSE, {19}},
-    {SDL_SCANCODE_CAPSLOCK, {20}},
-    {SDL_SCANCODE_ESCAPE, {VK_ESCAPE}},
-    {SDL_SCANCODE_SPACE, {VK_SPACE}},
-    {SDL_SCANCODE_PAGEUP, {VK_PRIOR}},
-    {SDL_SCANCODE_PAGEDOWN, {VK_NEXT}},
-    {SDL_SCANCODE_END, {VK_END}},
-    {SDL_SCANCODE_HOME, {VK_HOME}},
-    {SDL_SCANCODE_LEFT, {VK_LEFT}},
-    {SDL_SCANCODE_UP, {VK_UP}},
-    {SDL_SCANCODE_RIGHT, {VK_RIGHT}},
-    {SDL_SCANCODE_DOWN, {VK_DOWN}},
-    {SDL_SCANCODE_PRINTSCREEN, {44}},
-    {SDL_SCANCODE_INSERT, {VK_INSERT}},
-    {SDL_SCANCODE_DELETE, {VK_DELETE}},
-    {SDL_SCANCODE_LGUI, {91}},
-    {SDL_SCANCODE_RGUI, {92}},
-    {SDL_SCANCODE_APPLICATION, {93}},
-    {SDL_SCANCODE_KP_0, {VK_NUMPAD0}},
-    {SDL_SCANCODE_KP_MULTIPLY, {106}},
-    {SDL_SCANCODE_KP_PLUS, {107}},
-    {SDL_SCANCODE_KP_MINUS, {109}},
-    {SDL_SCANCODE_KP_PERIOD, {110}},
-    {SDL_SCANCODE_KP_DIVIDE, {111}},
-    {SDL_SCANCODE_NUMLOCKCLEAR, {144}},
-    {SDL_SCANCODE_SCROLLLOCK, {145}},
-    {SDL_SCANCODE_LSHIFT, {VK_LSHIFT, VK_SHIFT}},
-    {SDL_SCANCODE_RSHIFT, {VK_RSHIFT, VK_SHIFT}},
-    {SDL_SCANCODE_LCTRL, {VK_LCONTROL, VK_CONTROL}},
-    {SDL_SCANCODE_RCTRL, {VK_RCONTROL, VK_CONTROL}},
-    {SDL_SCANCODE_LALT, {VK_LMENU, VK_MENU}},
-    {SDL_SCANCODE_RALT, {VK_RMENU, VK_MENU}},
-    {SDL_SCANCODE_SEMICOLON, {186}},
-    {SDL_SCANCODE_EQUALS, {187}},
-    {SDL_SCANCODE_COMMA, {188}},
-    {SDL_SCANCODE_MINUS, {189}},
-    {SDL_SCANCODE_PERIOD, {190}},
-    {SDL_SCANCODE_SLASH, {191}},
-    {SDL_SCANCODE_GRAVE, {192}},
-    {SDL_SCANCODE_LEFTBRACKET, {219}},
-    {SDL_SCANCODE_BACKSLASH, {220}},
-    {SDL_SCANCODE_RIGHTBRACKET, {221}},
-    {SDL_SCANCODE_APOSTROPHE, {222}},
-    {SDL_SCANCODE_NONUSBACKSLASH, {226}},
+    {SDL_SCANCODE_0, {Key::Digit0}},
+    {SDL_SCANCODE_BACKSPACE, {Key::Back}},
+    {SDL_SCANCODE_TAB, {Key::Tab}},
+    {SDL_SCANCODE_RETURN, {Key::Return}},
+    {SDL_SCANCODE_KP_ENTER, {Key::Return}},
+    {SDL_SCANCODE_PAUSE, {Key{19}}},
+    {SDL_SCANCODE_CAPSLOCK, {Key{20}}},
+    {SDL_SCANCODE_ESCAPE, {Key::Escape}},
+    {SDL_SCANCODE_SPACE, {Key::Space}},
+    {SDL_SCANCODE_PAGEUP, {Key::PageUp}},
+    {SDL_SCANCODE_PAGEDOWN, {Key::PageDown}},
+    {SDL_SCANCODE_END, {Key::End}},
+    {SDL_SCANCODE_HOME, {Key::Home}},
+    {SDL_SCANCODE_LEFT, {Key::Left}},
+    {SDL_SCANCODE_UP, {Key::Up}},
+    {SDL_SCANCODE_RIGHT, {Key::Right}},
+    {SDL_SCANCODE_DOWN, {Key::Down}},
+    {SDL_SCANCODE_PRINTSCREEN, {Key{44}}},
+    {SDL_SCANCODE_INSERT, {Key::Insert}},
+    {SDL_SCANCODE_DELETE, {Key::Delete}},
+    {SDL_SCANCODE_LGUI, {Key{91}}},
+    {SDL_SCANCODE_RGUI, {Key{92}}},
+    {SDL_SCANCODE_APPLICATION, {Key{93}}},
+    {SDL_SCANCODE_KP_0, {Key::Numpad0}},
+    {SDL_SCANCODE_KP_MULTIPLY, {Key{106}}},
+    {SDL_SCANCODE_KP_PLUS, {Key{107}}},
+    {SDL_SCANCODE_KP_MINUS, {Key{109}}},
+    {SDL_SCANCODE_KP_PERIOD, {Key{110}}},
+    {SDL_SCANCODE_KP_DIVIDE, {Key{111}}},
+    {SDL_SCANCODE_NUMLOCKCLEAR, {Key{144}}},
+    {SDL_SCANCODE_SCROLLLOCK, {Key{145}}},
+    {SDL_SCANCODE_LSHIFT, {Key::LeftShift, Key::Shift}},
+    {SDL_SCANCODE_RSHIFT, {Key::RightShift, Key::Shift}},
+    {SDL_SCANCODE_LCTRL, {Key::LeftControl, Key::Control}},
+    {SDL_SCANCODE_RCTRL, {Key::RightControl, Key::Control}},
+    {SDL_SCANCODE_LALT, {Key::LeftAlt, Key::Alt}},
+    {SDL_SCANCODE_RALT, {Key::RightAlt, Key::Alt}},
+    {SDL_SCANCODE_SEMICOLON, {Key{186}}},
+    {SDL_SCANCODE_EQUALS, {Key{187}}},
+    {SDL_SCANCODE_COMMA, {Key{188}}},
+    {SDL_SCANCODE_MINUS, {Key{189}}},
+    {SDL_SCANCODE_PERIOD, {Key{190}}},
+    {SDL_SCANCODE_SLASH, {Key{191}}},
+    {SDL_SCANCODE_GRAVE, {Key{192}}},
+    {SDL_SCANCODE_LEFTBRACKET, {Key{219}}},
+    {SDL_SCANCODE_BACKSLASH, {Key{220}}},
+    {SDL_SCANCODE_RIGHTBRACKET, {Key{221}}},
+    {SDL_SCANCODE_APOSTROPHE, {Key{222}}},
+    {SDL_SCANCODE_NONUSBACKSLASH, {Key{226}}},
 };
 
 }  // namespace
 
-VirtualKeys VirtualKeysOf(SDL_Scancode sc) {
-    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return {VK_A + (sc - SDL_SCANCODE_A)};
+ScancodeKeys KeysOf(SDL_Scancode sc) {
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z)
+        return {KeyAfter(Key::A, sc - SDL_SCANCODE_A)};
     // SDL orders the digit row 1..9, 0.
-    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return {VK_0 + 1 + (sc - SDL_SCANCODE_1)};
-    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return {VK_F1 + (sc - SDL_SCANCODE_F1)};
-    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) return {VK_NUMPAD0 + 1 + (sc - SDL_SCANCODE_KP_1)};
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9)
+        return {KeyAfter(Key::Digit0, 1 + (sc - SDL_SCANCODE_1))};
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12)
+        return {KeyAfter(Key::F1, sc - SDL_SCANCODE_F1)};
+    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9)
+        return {KeyAfter(Key::Numpad0, 1 + (sc - SDL_SCANCODE_KP_1))};
     for (const NamedKey& key : kNamedKeys)
         if (key.scancode == sc) return key.keys;
     return {};
@@ -102,9 +104,10 @@ void SdlKeyboard::Handle(const SDL_Event& event) {
     // forgotten by Flush change nothing.
     if (event.key.repeat || pressed_[sc] == press) return;
     pressed_[sc] = press;
-    VirtualKeys keys = VirtualKeysOf(static_cast<SDL_Scancode>(sc));
-    for (int vk : {keys.own, keys.shared}) {
-        if (vk == 0) continue;
+    const ScancodeKeys keys = KeysOf(static_cast<SDL_Scancode>(sc));
+    for (Key key : {keys.own, keys.shared}) {
+        if (key == Key::None) continue;
+        const int vk = KeyCode(key);
         if (press) {
             ++held_[vk];
             ++hits_[vk];
@@ -120,17 +123,19 @@ void SdlKeyboard::Poll() {
     while (SDL_PollEvent(&event)) Handle(event);
 }
 
-bool SdlKeyboard::KeyDown(int vk) {
+bool SdlKeyboard::KeyDown(Key key) {
     Poll();
-    if (!Valid(vk)) return false;
+    if (!Valid(key)) return false;
+    const int vk = KeyCode(key);
     bool down = held_[vk] > 0 || latched_[vk];
     latched_[vk] = false;
     return down;
 }
 
-int SdlKeyboard::KeyHit(int vk) {
+int SdlKeyboard::KeyHit(Key key) {
     Poll();
-    if (!Valid(vk)) return 0;
+    if (!Valid(key)) return 0;
+    const int vk = KeyCode(key);
     int hits = hits_[vk];
     hits_[vk] = 0;
     return hits;

@@ -1,5 +1,5 @@
-// The keyboard of the SDL window: key-down states, latched taps and hit counts by
-// Windows virtual-key code, and the window's close request.
+// The keyboard of the SDL window: key-down states, latched taps and hit counts by key
+// code, and the window's close request.
 #pragma once
 
 #include <SDL.h>
@@ -11,15 +11,15 @@
 
 namespace kelvarn {
 
-// The virtual-key codes that a physical key sets: its own code and, for the left and
+// The key codes that a physical key sets: its own code and, for the left and
 // right Shift, Ctrl, Alt and Windows keys, also the code both sides share (Shift 16,
 // Ctrl 17, Alt 18). Keys are taken by position (scancode), whatever the layout; a key
-// without a code gives 0.
-struct VirtualKeys {
-    int own = 0;
-    int shared = 0;
+// without a code gives Key::None.
+struct ScancodeKeys {
+    Key own = Key::None;
+    Key shared = Key::None;
 };
-VirtualKeys VirtualKeysOf(SDL_Scancode scancode);
+ScancodeKeys KeysOf(SDL_Scancode scancode);
 
 // Reads SDL's event queue, so it serves whichever SDL window has the keyboard focus.
 // Every query first handles the pending events.
@@ -33,17 +33,17 @@ public:
 
     void Poll() override;
     // Down while held; a press since the previous KeyDown of that key also reads as down
-    // once, even when it was released again. vk outside 0-255: false.
-    bool KeyDown(int vk) override;
-    // Presses since the last read; OS auto-repeat does not count. vk outside 0-255: 0.
-    int KeyHit(int vk) override;
+    // once, even when it was released again. A code outside 0-255: false.
+    bool KeyDown(Key key) override;
+    // Presses since the last read; OS auto-repeat does not count. A code outside 0-255: 0.
+    int KeyHit(Key key) override;
     void Flush() override;
     // Set by SDL_QUIT and by a close of the window (SDL_WINDOWEVENT_CLOSE).
     bool CloseRequested() override;
 
 private:
     void Handle(const SDL_Event& event);
-    static bool Valid(int vk) { return vk >= 0 && vk < 256; }
+    static bool Valid(Key key) { return KeyCode(key) >= 0 && KeyCode(key) < 256; }
 
     SdlSubsystem events_{SDL_INIT_EVENTS};
     std::array<bool, SDL_NUM_SCANCODES> pressed_{};

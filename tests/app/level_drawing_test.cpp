@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 
 #include "app/screen.h"
 #include "tests/app/recording_canvas.h"
@@ -99,6 +100,10 @@ struct ForegroundCase {
     bool fgPresent, bonusPresent;
     std::optional<int> fgFrame, bonusFrame;
 };
+void PrintTo(const ForegroundCase& c, std::ostream* os) {
+    *os << "cell " << c.cell << (c.fgPresent ? ", foreground set" : ", no foreground set")
+        << (c.bonusPresent ? ", bonus set" : ", no bonus set");
+}
 
 class ForegroundCells : public LevelDrawing,
                         public ::testing::WithParamInterface<ForegroundCase> {};
@@ -211,6 +216,10 @@ struct RangeCase {
     int32_t scrollX, scrollY, columns, rows;
     Extent extent;  // last column and row inclusive
 };
+void PrintTo(const RangeCase& c, std::ostream* os) {
+    *os << int(c.width) << " x " << int(c.height) << " scrolled to " << c.scrollX << ","
+        << c.scrollY << " showing " << c.columns << " x " << c.rows;
+}
 
 class VisibleCells : public LevelDrawing, public ::testing::WithParamInterface<RangeCase> {};
 

@@ -45,7 +45,6 @@ class LevelLoading : public ::testing::Test {
 protected:
     void SetUp() override {
         messages = std::make_shared<RecordingMessageBox>();
-        SetMessageBoxService(messages);
         // The process id keeps test runs of several build trees apart.
         path = (std::filesystem::path(::testing::TempDir()) /
                 ("kelvarn-" + std::to_string(::getpid()) + "-" +
@@ -54,10 +53,7 @@ protected:
         level.Size(3, 2).Tiles("BGSET", "FGSET", "BONUSSET");
         level.Actor(1, 16, 0, "HERO").Actor(2, 32, 16, "HERO").Actor(3, 0, 0, "GHOST");
     }
-    void TearDown() override {
-        SetMessageBoxService(std::make_shared<StderrMessageBox>());
-        std::filesystem::remove(path);
-    }
+    void TearDown() override { std::filesystem::remove(path); }
     // The level, then the tile sets and sprites not left out.
     Text Write(std::initializer_list<std::string> leaveOut = {}) {
         auto left = [&](const std::string& n) {
@@ -87,7 +83,7 @@ protected:
 };
 
 TEST_F(LevelLoading, CompleteLoadLogsSixLines) {
-    LoadedLevel loaded = LoadLevel(Write(), u"LEVEL1", &log, IMAGE_FILTERED);
+    LoadedLevel loaded = LoadLevel(Write(), u"LEVEL1", &log, IMAGE_FILTERED, *messages);
     EXPECT_EQ(log.Str(),
               "loading level file LEVEL1... done\n"
               "loading background tiles from BGSET... done\n"
@@ -101,7 +97,7 @@ TEST_F(LevelLoading, CompleteLoadLogsSixLines) {
 }
 
 TEST_F(LevelLoading, TileSetsAreCutIntoSixteenPixelFramesTileByTile) {
-    LoadedLevel loaded = LoadLevel(Write(), u"LEVEL1", nullptr, IMAGE_FILTERED);
+    LoadedLevel loaded = LoadLevel(Write(), u"LEVEL1", nullptr, IMAGE_FILTERED, *messages);
     struct Case {
         const ImagePtr& image;
         int frames, stored;
@@ -122,7 +118,7 @@ TEST_F(LevelLoading, TileSetsAreCutIntoSixteenPixelFramesTileByTile) {
 TEST_F(LevelLoading, ImagesTakeTheFlagsOfTheCall) {
     const Text archive = Write();
     for (uint32_t flags : {uint32_t{IMAGE_FILTERED}, uint32_t{0}}) {
-        LoadedLevel loaded = LoadLevel(archive, u"LEVEL1", nullptr, flags);
+        LoadedLevel loaded = LoadLevel(archive, u"LEVEL1", nullptr, flags, *messages);
         ASSERT_TRUE(loaded.bgTiles && loaded.fgTiles && loaded.bonusTiles);
         EXPECT_EQ(loaded.bgTiles->Flags(), flags);
         EXPECT_EQ(loaded.fgTiles->Flags(), flags);
@@ -133,7 +129,7 @@ TEST_F(LevelLoading, ImagesTakeTheFlagsOfTheCall) {
 }
 
 TEST_F(LevelLoading, ActorsSharingASpriteGetImagesOfTheirOwn) {
-    LoadedLevel loaded = LoadLevel(Write(), u"LEVEL1", &log, IMAGE_FILTERED);
+    LoadedLevel loaded = LoadLevel(Write(), u"LEVEL1", &log, IMAGE_FILTERED, *messages);
     ASSERT_TRUE(loaded.map);
     ASSERT_EQ(loaded.map->Actors.size(), 3u);
     const auto& actors = loaded.sprites;
@@ -180,7 +176,8 @@ TEST_F(LevelLoading, MissingPartsLogErrorOnTheirLineAndTheRestStillLoads) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.leaveOut);
         TextLog caseLog;
-        LoadedLevel loaded = LoadLevel(Write({c.leaveOut}), u"LEVEL1", &caseLog, IMAGE_FILTERED);
+        LoadedLevel loaded =
+            LoadLevel(Write({c.leaveOut}), u"LEVEL1", &caseLog, IMAGE_FILTERED, *messages);
         EXPECT_EQ(caseLog.Str(), c.log);
         ASSERT_TRUE(loaded.map);
         EXPECT_EQ(loaded.bgTiles == nullptr, c.leaveOut == "BGSET");
@@ -194,7 +191,7 @@ TEST_F(LevelLoading, TileSetStoredUnderAnotherTypeIsNotFound) {
     // The foreground tile set is fetched as type 4 only; a type-5 entry of that name
     // does not stand in for it.
     level.Tiles("BGSET", "BONUSSET", "BONUSSET");
-    LoadedLevel loaded = LoadLevel(Write({"FGSET"}), u"LEVEL1", &log, IMAGE_FILTERED);
+    LoadedLevel loaded = LoadLevel(Write({"FGSET"}), u"LEVEL1", &log, IMAGE_FILTERED, *messages);
     EXPECT_FALSE(loaded.fgTiles);
     EXPECT_TRUE(loaded.bonusTiles);
     EXPECT_NE(log.Str().find("loading foreground tiles from BONUSSET... error\n"),
@@ -205,14 +202,15 @@ TEST_F(LevelLoading, MissingMapLogsOneErrorLineAndLoadsNothing) {
     const Text archive = Write();
     for (const Text& name : {Text(u"NOSUCH"), Text(u"")}) {
         TextLog caseLog;
-        LoadedLevel loaded = LoadLevel(archive, name, &caseLog, IMAGE_FILTERED);
+        LoadedLevel loaded = LoadLevel(archive, name, &caseLog, IMAGE_FILTERED, *messages);
         EXPECT_EQ(caseLog.Str(), "loading level file " + BytesFromText(name) + "... error\n");
         EXPECT_FALSE(loaded.map);
         EXPECT_FALSE(loaded.bgTiles || loaded.fgTiles || loaded.bonusTiles);
     }
     // An archive that cannot be opened at all ends the same way.
     TextLog missing;
-    EXPECT_FALSE(LoadLevel(u"/nonexistent/none.DAT", u"LEVEL1", &missing, IMAGE_FILTERED).map);
+    EXPECT_FALSE(
+        LoadLevel(u"/nonexistent/none.DAT", u"LEVEL1", &missing, IMAGE_FILTERED, *messages).map);
     EXPECT_EQ(missing.Str(), "loading level file LEVEL1... error\n");
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <set>
 
 #include "tests/app/recording_canvas.h"
@@ -124,7 +125,7 @@ TEST_F(ScreenHelpers, TextStylesDrawTheirOutlineInOrderThenTheText) {
         SCOPED_TRACE(int{c.style});
         canvas->calls.clear();
         screen.SetColorRGB(0x102030);
-        screen.DrawTextVirtual(u"Hi", 10, 20, c.style, 0xFF0000FF);
+        screen.DrawTextVirtual(u"Hi", 10, 20, TextStyle{c.style}, 0xFF0000FF);
         std::vector<Drawn> expected;
         for (auto [dx, dy] : c.outline)
             expected.push_back({20.0f + 2 * dx, 60.0f + 3 * dy, 0x0000FF});
@@ -139,7 +140,7 @@ TEST_F(ScreenHelpers, OutlinedTextDrawsTheSamePictureAsStyleOne) {
     // Factors that floats hold exactly: (x + 1) * s and x * s + s agree to the bit.
     screen.SetVirtualResolution(160, 120);
     screen.SetColorRGB(0xFFFFFF);
-    screen.DrawTextVirtual(u"abc", 7.25f, 3.5f, 1, 0x404040);
+    screen.DrawTextVirtual(u"abc", 7.25f, 3.5f, TextStyle::Outline, 0x404040);
     const std::vector<Drawn> styled = TextsDrawn();
     canvas->calls.clear();
     screen.DrawTextOutlined(u"abc", 7.25f, 3.5f, 0x404040);
@@ -163,6 +164,9 @@ struct WrapCase {
     float maxWidth;
     std::vector<std::u16string> lines;
 };
+void PrintTo(const WrapCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WrapTextByWidthCases : public ScreenHelpers,
                              public ::testing::WithParamInterface<WrapCase> {};
@@ -232,7 +236,8 @@ TEST_F(ScreenHelpers, TextBlockAlignment) {
         SCOPED_TRACE(::testing::Message()
                      << int{c.hAlign} << "/" << int{c.vAlign} << " " << c.height);
         canvas->calls.clear();
-        screen.DrawTextBlock(u"ab cd", 100, 200, 24, c.height, c.hAlign, c.vAlign, 0, 0);
+        screen.DrawTextBlock(u"ab cd", 100, 200, 24, c.height, TextAlign{c.hAlign},
+                             TextAlign{c.vAlign}, TextStyle::Plain, 0);
         const auto texts = canvas->Of(CanvasCall::Text);
         ASSERT_EQ(texts.size(), 2u);
         EXPECT_EQ(texts[0].text, u"ab");
@@ -247,7 +252,8 @@ TEST_F(ScreenHelpers, TextBlockAlignment) {
 TEST_F(ScreenHelpers, TextBlockLinesOfDifferentWidthsAndStyles) {
     canvas->SetFont(std::make_shared<FixedFont>(8, 10));
     screen.SetVirtualResolution(320, 240);
-    screen.DrawTextBlock(u"abc d", 0, 0, 32, 0, 1, 0, 2, 0x00FF00);
+    screen.DrawTextBlock(u"abc d", 0, 0, 32, 0, TextAlign::End, TextAlign::Start,
+                         TextStyle::EdgeOutline, 0x00FF00);
     // Each line: four outline texts, then the text; positions in window pixels.
     const auto texts = canvas->Of(CanvasCall::Text);
     ASSERT_EQ(texts.size(), 10u);
@@ -261,7 +267,7 @@ TEST_F(ScreenHelpers, TextBlockLinesOfDifferentWidthsAndStyles) {
 
 // KeyHitRepeat once a turn for `turns` turns, the key held except on the turns in upTurns
 // (counted from 1); each turn's result and the counter after it.
-std::vector<std::pair<bool, int>> HoldKey(uint8_t key, int turns, uint8_t delay, uint8_t rate,
+std::vector<std::pair<bool, int>> HoldKey(Key key, int turns, uint8_t delay, uint8_t rate,
                                           const std::set<int>& upTurns = {}) {
     std::vector<KeyTurn> script(static_cast<size_t>(turns));
     for (int t = 0; t < turns; ++t)
@@ -272,7 +278,7 @@ std::vector<std::pair<bool, int>> HoldKey(uint8_t key, int turns, uint8_t delay,
     for (int t = 0; t < turns; ++t) {
         keyboard->Poll();
         bool hit = screen.KeyHitRepeat(key, delay, rate);
-        out.emplace_back(hit, screen.KeyRepeatCounters()[key]);
+        out.emplace_back(hit, screen.KeyRepeatCounters()[size_t(KeyCode(key))]);
     }
     return out;
 }
@@ -280,61 +286,62 @@ std::vector<std::pair<bool, int>> HoldKey(uint8_t key, int turns, uint8_t delay,
 TEST_F(ScreenHelpers, KeyRepeatWithDelayFourRateOne) {
     const std::vector<std::pair<bool, int>> expected = {
         {true, 1}, {false, 2}, {false, 3}, {false, 4}, {true, 4}, {true, 4}, {true, 4}};
-    EXPECT_EQ(HoldKey(37, 7, 4, 1), expected);
+    EXPECT_EQ(HoldKey(Key::Left, 7, 4, 1), expected);
 }
 
 TEST_F(ScreenHelpers, KeyRepeatWithDelayFourRateTwoHitsOnTurnsOneFiveSevenNine) {
     std::vector<int> hitTurns;
-    const auto turns = HoldKey(39, 11, 4, 2);
+    const auto turns = HoldKey(Key::Right, 11, 4, 2);
     for (size_t t = 0; t < turns.size(); ++t)
         if (turns[t].first) hitTurns.push_back(static_cast<int>(t) + 1);
     EXPECT_EQ(hitTurns, (std::vector<int>{1, 5, 7, 9, 11}));
 }
 
 TEST_F(ScreenHelpers, ReleasingAKeyStartsItsRepeatAgain) {
-    const auto turns = HoldKey(40, 6, 4, 1, {3});
+    const auto turns = HoldKey(Key::Down, 6, 4, 1, {3});
     const std::vector<std::pair<bool, int>> expected = {{true, 1}, {false, 2}, {false, 0},
                                                         {true, 1}, {false, 2}, {false, 3}};
     EXPECT_EQ(turns, expected);
 }
 
-KeyTurn Held(std::set<int> keys) {
+KeyTurn Held(std::set<Key> keys) {
     KeyTurn turn;
     turn.down = std::move(keys);
     return turn;
 }
 
 TEST_F(ScreenHelpers, KeyNeverDownKeepsItsCounterAtZero) {
-    auto keyboard = std::make_shared<ScriptedKeyboard>(std::vector<KeyTurn>(3, Held({38})));
+    auto keyboard = std::make_shared<ScriptedKeyboard>(std::vector<KeyTurn>(3, Held({Key::Up})));
     screen = Screen(canvas, keyboard);
     for (int t = 0; t < 3; ++t) {
         keyboard->Poll();
-        EXPECT_FALSE(screen.KeyHitRepeat(37, 4, 1));
+        EXPECT_FALSE(screen.KeyHitRepeat(Key::Left, 4, 1));
         EXPECT_EQ(screen.KeyRepeatCounters()[37], 0);
-        EXPECT_TRUE(screen.KeyHitRepeat(38, 4, 1) == (t == 0));
+        EXPECT_TRUE(screen.KeyHitRepeat(Key::Up, 4, 1) == (t == 0));
     }
 }
 
 TEST_F(ScreenHelpers, FlushClearsKeysAndEveryCounter) {
-    auto keyboard =
-        std::make_shared<ScriptedKeyboard>(std::vector<KeyTurn>(3, Held({37, 40, 200})));
+    auto keyboard = std::make_shared<ScriptedKeyboard>(
+        std::vector<KeyTurn>(3, Held({Key::Left, Key::Down, Key{200}})));
     screen = Screen(canvas, keyboard);
     keyboard->Poll();
-    screen.KeyHitRepeat(37, 4, 1);
-    screen.KeyHitRepeat(40, 4, 1);
-    screen.KeyHitRepeat(200, 4, 1);
+    screen.KeyHitRepeat(Key::Left, 4, 1);
+    screen.KeyHitRepeat(Key::Down, 4, 1);
+    screen.KeyHitRepeat(Key{200}, 4, 1);
     screen.FlushKeysAndRepeats();
     for (int k = 0; k < 256; ++k) EXPECT_EQ(screen.KeyRepeatCounters()[k], 0) << k;
-    EXPECT_FALSE(keyboard->KeyDown(37));  // the keyboard's own state is flushed too
+    EXPECT_FALSE(keyboard->KeyDown(Key::Left));  // the keyboard's own state is flushed too
     keyboard->Poll();
-    EXPECT_TRUE(screen.KeyHitRepeat(37, 4, 1));  // held on: a fresh first hit
+    EXPECT_TRUE(screen.KeyHitRepeat(Key::Left, 4, 1));  // held on: a fresh first hit
 }
 
 TEST(ScreenHelpersWithoutCanvas, DoNothingAndReadZero) {
     // A counter left at 1 by a keyboard that is gone.
-    Screen screen(nullptr, std::make_shared<ScriptedKeyboard>(std::vector<KeyTurn>{{{37}, {}}}));
+    Screen screen(nullptr,
+                  std::make_shared<ScriptedKeyboard>(std::vector<KeyTurn>{{{Key::Left}, {}}}));
     screen.GetKeyboard()->Poll();
-    screen.KeyHitRepeat(37, 4, 1);
+    screen.KeyHitRepeat(Key::Left, 4, 1);
     screen.Release();
     screen.SetVirtualResolution(320, 240);
     EXPECT_EQ(screen.VirtualScaleX(), 1.0);
@@ -344,11 +351,12 @@ TEST(ScreenHelpersWithoutCanvas, DoNothingAndReadZero) {
     screen.SetScaleVirtual(2, 2);
     screen.DrawImageVirtual(nullptr, 0, 0, 0);
     screen.DrawRectVirtual(0, 0, 1, 1);
-    screen.DrawTextVirtual(u"x", 0, 0, 1, 0);
+    screen.DrawTextVirtual(u"x", 0, 0, TextStyle::Outline, 0);
     screen.DrawTextOutlined(u"x", 0, 0, 0);
-    screen.DrawTextBlock(u"x y", 0, 0, 10, 10, 1, 1, 1, 0);
+    screen.DrawTextBlock(u"x y", 0, 0, 10, 10, TextAlign::End, TextAlign::End, TextStyle::Outline,
+                         0);
     EXPECT_EQ(screen.KeyRepeatCounters()[37], 1);
-    EXPECT_FALSE(screen.KeyHitRepeat(37, 4, 1));
+    EXPECT_FALSE(screen.KeyHitRepeat(Key::Left, 4, 1));
     EXPECT_EQ(screen.KeyRepeatCounters()[37], 0);
     screen.FlushKeysAndRepeats();
 }

@@ -110,7 +110,7 @@ TEST_P(ViewerDamage, ShowsABoxThenEndsOrStaysAsDocumented) {
     ASSERT_EQ(stat("test.DAT", &before), 0);
 
     // Start, Page Down to BETA, Esc.
-    const auto turns = Then(Then({Turn({})}, Taps(VK_NEXT, 1)), Taps(VK_ESCAPE, 1));
+    const auto turns = Then(Then({Turn({})}, Taps(Key::PageDown, 1)), Taps(Key::Escape, 1));
     auto boxes = std::make_shared<RecordingMessageBox>();
     ViewerRun run;
     bool raised = false;

@@ -22,9 +22,9 @@
 #include "app/viewer_log.h"
 #include "graphics/palette.h"
 #include "platform/headless_window_system.h"
+#include "platform/key_codes.h"
 #include "platform/png_io.h"
 #include "platform/process.h"
-#include "platform/virtual_keys.h"
 #include "tools/testkit/archive_writer.h"
 #include "tools/testkit/level_builder.h"
 #include "tools/testkit/sprite_builder.h"
@@ -72,17 +72,17 @@ inline std::pair<int, int> ShownScroll(const PixelImage& picture, int z = 1) {
 }
 
 // One turn with keys held and keys hit.
-inline KeyTurn Turn(std::set<int> down, std::set<int> hits = {}, bool close = false) {
+inline KeyTurn Turn(std::set<Key> down, std::set<Key> hits = {}, bool close = false) {
     return KeyTurn{std::move(down), std::move(hits), close};
 }
 inline std::vector<KeyTurn> Repeat(const KeyTurn& turn, int count) {
     return std::vector<KeyTurn>(size_t(count), turn);
 }
 // count presses of a key, each followed by a turn with the key up.
-inline std::vector<KeyTurn> Taps(int vk, int count) {
+inline std::vector<KeyTurn> Taps(Key key, int count) {
     std::vector<KeyTurn> turns;
     for (int i = 0; i < count; ++i) {
-        turns.push_back(Turn({vk}));
+        turns.push_back(Turn({key}));
         turns.push_back(Turn({}));
     }
     return turns;
@@ -104,13 +104,13 @@ public:
         queries.emplace_back();
         ScriptedKeyboard::Poll();
     }
-    bool KeyDown(int vk) override {
-        Note("down " + std::to_string(vk));
-        return ScriptedKeyboard::KeyDown(vk);
+    bool KeyDown(Key key) override {
+        Note("down " + std::to_string(KeyCode(key)));
+        return ScriptedKeyboard::KeyDown(key);
     }
-    int KeyHit(int vk) override {
-        Note("hit " + std::to_string(vk));
-        return ScriptedKeyboard::KeyHit(vk);
+    int KeyHit(Key key) override {
+        Note("hit " + std::to_string(KeyCode(key)));
+        return ScriptedKeyboard::KeyHit(key);
     }
     bool CloseRequested() override {
         Note("close");
@@ -232,7 +232,7 @@ protected:
     // stays in `viewer` (also while it runs, for the keyboard hooks).
     ViewerRun Run(std::vector<KeyTurn> turns,
                   std::vector<std::string> args = {"kelvarn-viewer", "test.DAT"},
-                  std::shared_ptr<MessageBoxService> messageBox = nullptr,
+                  std::shared_ptr<MessageSink> messageBox = nullptr,
                   std::vector<Text> answers = {}) {
         ViewerRun run;
         run.keyboard = std::make_shared<ScriptedKeyboard>(std::move(turns));
@@ -240,7 +240,7 @@ protected:
     }
 
     ViewerRun RunWith(ViewerRun run, std::vector<std::string> args,
-                      std::shared_ptr<MessageBoxService> messageBox = nullptr,
+                      std::shared_ptr<MessageSink> messageBox = nullptr,
                       std::vector<Text> answers = {}) {
         run.window = std::make_shared<HeadlessWindowSystem>(run.keyboard, true);
         run.dialogs = std::make_shared<RecordingDialogs>();

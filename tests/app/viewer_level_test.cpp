@@ -3,6 +3,8 @@
 // level whose map cannot be read when the user switches to it.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/app/viewer_fixture.h"
 
 namespace kelvarn::viewertest {
@@ -16,6 +18,9 @@ struct Switching {
     std::vector<const char*> loads;  // the levels loaded after the first, in order
     int finalLevel;
 };
+void PrintTo(const Switching& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ViewerLevelSwitching : public ViewerTest, public ::testing::WithParamInterface<Switching> {};
 
@@ -39,14 +44,20 @@ TEST_P(ViewerLevelSwitching, LoadsEveryLevelAgainWithItsSixLogLines) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ViewerLevelSwitching,
     ::testing::Values(
-        Switching{"PageUpFromTheFirstShowsTheLast", Taps(VK_PRIOR, 1), {"GAMMA"}, 2},
-        Switching{
-            "PageDownFromTheLastShowsTheFirst", Taps(VK_NEXT, 3), {"BETA", "GAMMA", "ALPHA"}, 0},
-        Switching{
-            "DownThenUpReturns", Then(Taps(VK_NEXT, 1), Taps(VK_PRIOR, 1)), {"BETA", "ALPHA"}, 0},
+        Switching{"PageUpFromTheFirstShowsTheLast", Taps(Key::PageUp, 1), {"GAMMA"}, 2},
+        Switching{"PageDownFromTheLastShowsTheFirst",
+                  Taps(Key::PageDown, 3),
+                  {"BETA", "GAMMA", "ALPHA"},
+                  0},
+        Switching{"DownThenUpReturns",
+                  Then(Taps(Key::PageDown, 1), Taps(Key::PageUp, 1)),
+                  {"BETA", "ALPHA"},
+                  0},
         // Held: a switch on the first turn, the fifth and then every turn.
-        Switching{
-            "HeldPageDownRepeats", Repeat(Turn({VK_NEXT}), 6), {"BETA", "GAMMA", "ALPHA"}, 0}),
+        Switching{"HeldPageDownRepeats",
+                  Repeat(Turn({Key::PageDown}), 6),
+                  {"BETA", "GAMMA", "ALPHA"},
+                  0}),
     [](const ::testing::TestParamInfo<Switching>& info) { return info.param.name; });
 
 TEST_F(ViewerLevels, OneLevelReloadsOnBothKeys) {
@@ -54,7 +65,7 @@ TEST_F(ViewerLevels, OneLevelReloadsOnBothKeys) {
     GridLevel("ONLY", 20, 20, "BONUS").AddTo(writer);
     AddGraphics(writer);
     WriteArchive(writer);
-    const ViewerRun run = Run(Then(Taps(VK_NEXT, 1), Taps(VK_PRIOR, 1)));
+    const ViewerRun run = Run(Then(Taps(Key::PageDown, 1), Taps(Key::PageUp, 1)));
     std::vector<std::string> expected;
     for (int load = 0; load < 3; ++load) {
         const auto lines = LoadLines("ONLY");
@@ -78,8 +89,8 @@ TEST_F(ViewerLevels, EveryLoadMakesFreshImagesAndDropsThePreviousLevel) {
     std::vector<Seen> seen;
     ViewerRun run;
     // ALPHA, then GAMMA (no bonus tiles), then ALPHA again.
-    run.keyboard =
-        std::make_shared<HookedKeyboard>(Then(Taps(VK_PRIOR, 1), Taps(VK_NEXT, 1)), [&](int) {
+    run.keyboard = std::make_shared<HookedKeyboard>(
+        Then(Taps(Key::PageUp, 1), Taps(Key::PageDown, 1)), [&](int) {
             seen.push_back({viewer->CurrentLevel(), viewer->Level().bgTiles,
                             viewer->Level().fgTiles, viewer->Level().bonusTiles,
                             viewer->Level().map});
@@ -102,9 +113,10 @@ TEST_F(ViewerLevels, ScrollPositionIsKeptAndLimitedByEachLevel) {
     WriteStandardArchive();
     // ALPHA (50 x 35) to (7, 4); GAMMA (45 x 32) allows at most (5, 2); back on ALPHA the
     // position stays (5, 2). Then BETA (10 x 8) cannot scroll at all.
-    const auto turns = Then(Then(Taps(VK_RIGHT, 7), Taps(VK_DOWN, 4)),
-                            Then(Then(Taps(VK_PRIOR, 1), Taps(VK_NEXT, 1)),
-                                 Then(Taps(VK_NEXT, 1), Repeat(Turn({VK_RIGHT, VK_DOWN}), 3))));
+    const auto turns =
+        Then(Then(Taps(Key::Right, 7), Taps(Key::Down, 4)),
+             Then(Then(Taps(Key::PageUp, 1), Taps(Key::PageDown, 1)),
+                  Then(Taps(Key::PageDown, 1), Repeat(Turn({Key::Right, Key::Down}), 3))));
     const ViewerRun run = Run(turns);
     const auto& pictures = run.Pictures();
     ASSERT_EQ(pictures.size(), 16u);  // the held arrows act on their first turn only
@@ -129,8 +141,9 @@ TEST_F(ViewerLevels, LevelThatCannotBeLoadedAfterASwitchKeepsTheViewerAlive) {
     WriteStandardArchive();
     WriteDigits();
     ViewerRun run;
-    const auto turns = Then(Then({Turn({})}, Taps(VK_NEXT, 1)),
-                            Then({Turn({VK_RIGHT}, {VK_TAB, VK_F6}), Turn({})}, Taps(VK_NEXT, 1)));
+    const auto turns =
+        Then(Then({Turn({})}, Taps(Key::PageDown, 1)),
+             Then({Turn({Key::Right}, {Key::Tab, Key::F6}), Turn({})}, Taps(Key::PageDown, 1)));
     run.keyboard = std::make_shared<HookedKeyboard>(turns, [](int turn) {
         if (turn == 2) std::filesystem::rename("test.DAT", "away.DAT");
         if (turn == 6) std::filesystem::rename("away.DAT", "test.DAT");

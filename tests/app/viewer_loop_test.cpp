@@ -3,6 +3,8 @@
 // the information box.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/app/viewer_fixture.h"
 
 namespace kelvarn::viewertest {
@@ -13,7 +15,7 @@ using ViewerLoop = ViewerTest;
 // Once round the three levels, back on ALPHA with hard-edged images, which the software
 // canvas draws faster than smoothed ones; for the tests that scroll many turns.
 std::vector<KeyTurn> RoundTheLevels() {
-    return Taps(VK_NEXT, 3);
+    return Taps(Key::PageDown, 3);
 }
 
 std::vector<std::pair<int, int>> Scrolls(const ViewerRun& run, int zoom = 1) {
@@ -24,7 +26,7 @@ std::vector<std::pair<int, int>> Scrolls(const ViewerRun& run, int zoom = 1) {
 
 TEST_F(ViewerLoop, HeldArrowScrollsOnTurnsOneFiveAndThenEveryTurn) {
     WriteStandardArchive();
-    const ViewerRun run = Run(Repeat(Turn({VK_RIGHT}), 8));
+    const ViewerRun run = Run(Repeat(Turn({Key::Right}), 8));
     // Each picture is drawn at the start of the turn after the one that scrolled.
     EXPECT_EQ(Scrolls(run),
               (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}));
@@ -33,13 +35,14 @@ TEST_F(ViewerLoop, HeldArrowScrollsOnTurnsOneFiveAndThenEveryTurn) {
 
 TEST_F(ViewerLoop, ArrowsTogetherScrollDiagonally) {
     WriteStandardArchive();
-    const ViewerRun run = Run({Turn({VK_RIGHT, VK_DOWN}), Turn({}), Turn({VK_LEFT, VK_DOWN})});
+    const ViewerRun run =
+        Run({Turn({Key::Right, Key::Down}), Turn({}), Turn({Key::Left, Key::Down})});
     EXPECT_EQ(Scrolls(run), (std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {0, 2}}));
 }
 
 TEST_F(ViewerLoop, ArrowAtTheLimitRedrawsTheSamePicture) {
     WriteStandardArchive();
-    const ViewerRun run = Run({Turn({VK_LEFT, VK_UP})});
+    const ViewerRun run = Run({Turn({Key::Left, Key::Up})});
     ASSERT_EQ(run.Pictures().size(), 2u);
     const PixelImage& a = *run.Pictures()[0];
     const PixelImage& b = *run.Pictures()[1];
@@ -49,18 +52,21 @@ TEST_F(ViewerLoop, ArrowAtTheLimitRedrawsTheSamePicture) {
 }
 
 struct ZoomCase {
-    int key;
+    Key key;
     int zoom, columns, rows;
     std::pair<int, int> limit;  // largest scroll on ALPHA (50 x 35)
 };
+void PrintTo(const ZoomCase& c, std::ostream* os) {
+    *os << "zoom " << c.zoom;
+}
 
 class ViewerZoom : public ViewerTest, public ::testing::WithParamInterface<ZoomCase> {};
 
 TEST_P(ViewerZoom, ZoomKeySetsTheViewAndItsScrollLimits) {
     const ZoomCase& c = GetParam();
     WriteStandardArchive();
-    const ViewerRun run = Run(
-        Then(Then(RoundTheLevels(), {Turn({}, {c.key})}), Repeat(Turn({VK_RIGHT, VK_DOWN}), 45)));
+    const ViewerRun run = Run(Then(Then(RoundTheLevels(), {Turn({}, {c.key})}),
+                                   Repeat(Turn({Key::Right, Key::Down}), 45)));
     EXPECT_EQ(viewer->View().ZoomFactor, c.zoom);
     EXPECT_EQ(viewer->View().VisibleColumns, c.columns);
     EXPECT_EQ(viewer->View().VisibleRows, c.rows);
@@ -72,15 +78,15 @@ TEST_P(ViewerZoom, ZoomKeySetsTheViewAndItsScrollLimits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ViewerZoom,
-                         ::testing::Values(ZoomCase{VK_F5, 1, 40, 30, {10, 5}},
-                                           ZoomCase{VK_F6, 2, 20, 15, {30, 20}},
-                                           ZoomCase{VK_F7, 3, 13, 10, {37, 25}},
-                                           ZoomCase{VK_F8, 4, 10, 7, {40, 28}}));
+                         ::testing::Values(ZoomCase{Key::F5, 1, 40, 30, {10, 5}},
+                                           ZoomCase{Key::F6, 2, 20, 15, {30, 20}},
+                                           ZoomCase{Key::F7, 3, 13, 10, {37, 25}},
+                                           ZoomCase{Key::F8, 4, 10, 7, {40, 28}}));
 
 // 213 virtual pixels are 13 whole columns and a third of the 14th.
 TEST_F(ViewerLoop, ZoomThreeShowsAPartOfTheFourteenthColumn) {
     WriteStandardArchive();
-    const ViewerRun run = Run({Turn({}, {VK_F7})});
+    const ViewerRun run = Run({Turn({}, {Key::F7})});
     const PixelImage& p = *run.Pictures().back();
     EXPECT_EQ(p.ReadPixel(624, 1), Colour(12));  // column 13 starts at 208 * 640 / 213 = 624.98
     EXPECT_EQ(p.ReadPixel(625, 1), Colour(13));
@@ -90,9 +96,9 @@ TEST_F(ViewerLoop, ZoomThreeShowsAPartOfTheFourteenthColumn) {
 
 TEST_F(ViewerLoop, ZoomingOutPullsTheViewBackInsideTheMap) {
     WriteStandardArchive();
-    const ViewerRun run = Run(Then(
-        Then(Then(RoundTheLevels(), {Turn({}, {VK_F6})}), Repeat(Turn({VK_RIGHT, VK_DOWN}), 40)),
-        {Turn({}, {VK_F5})}));
+    const ViewerRun run = Run(Then(Then(Then(RoundTheLevels(), {Turn({}, {Key::F6})}),
+                                        Repeat(Turn({Key::Right, Key::Down}), 40)),
+                                   {Turn({}, {Key::F5})}));
     EXPECT_EQ(ShownScroll(*run.Pictures().back()), std::make_pair(10, 5));
 }
 
@@ -100,7 +106,7 @@ TEST_F(ViewerLoop, ZoomingOutPullsTheViewBackInsideTheMap) {
 TEST_F(ViewerLoop, TabShowsTheFlagValueOfEveryFlaggedCell) {
     WriteStandardArchive();
     WriteDigits();
-    const ViewerRun run = Run({Turn({}, {VK_TAB}), Turn({}, {VK_TAB})});
+    const ViewerRun run = Run({Turn({}, {Key::Tab}), Turn({}, {Key::Tab})});
     ASSERT_EQ(run.Pictures().size(), 3u);
     const PixelImage& off = *run.Pictures()[0];
     const PixelImage& on = *run.Pictures()[1];
@@ -141,7 +147,7 @@ TEST_F(ViewerLoop, DrawsTilesActorsAndTheNamesOfMissingSprites) {
 
 TEST_F(ViewerLoop, F1ShowsTheMapSizeAndTileSetsAndSwallowsTheKeysOfItsTurn) {
     WriteStandardArchive();
-    const ViewerRun run = Run({Turn({}, {VK_F1, VK_F8, VK_TAB, VK_ESCAPE}), Turn({})});
+    const ViewerRun run = Run({Turn({}, {Key::F1, Key::F8, Key::Tab, Key::Escape}), Turn({})});
     ASSERT_EQ(run.dialogs->messages.size(), 1u);
     const auto& box = run.dialogs->messages[0];
     EXPECT_EQ(box.caption, u"Kelvarn Level Viewer v1.0 - test.DAT");
@@ -158,7 +164,7 @@ TEST_F(ViewerLoop, F1ShowsTheMapSizeAndTileSetsAndSwallowsTheKeysOfItsTurn) {
 // the box resets the repeat counters, so turn 3 counts as a first press again.
 TEST_F(ViewerLoop, F1ResetsTheKeyRepeat) {
     WriteStandardArchive();
-    Run({Turn({VK_RIGHT}), Turn({VK_RIGHT}, {VK_F1}), Turn({VK_RIGHT})});
+    Run({Turn({Key::Right}), Turn({Key::Right}, {Key::F1}), Turn({Key::Right})});
     EXPECT_EQ(viewer->View().ScrollX, 2);
 }
 
@@ -166,7 +172,7 @@ TEST_F(ViewerLoop, ReadsTheKeyTableInOrderAndEscOnlyWithoutACloseRequest) {
     WriteStandardArchive();
     ViewerRun run;
     auto keyboard = std::make_shared<HookedKeyboard>(
-        std::vector<KeyTurn>{Turn({}), Turn({}, {VK_ESCAPE}, true)});
+        std::vector<KeyTurn>{Turn({}), Turn({}, {Key::Escape}, true)});
     run.keyboard = keyboard;
     run = RunWith(std::move(run), {"kelvarn-viewer", "test.DAT"});
     const std::vector<std::string> table = {"down 37", "down 39", "down 38", "down 40", "down 33",

@@ -2,6 +2,8 @@
 // the archive, the early exits and an escaping stream error.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "tests/app/viewer_fixture.h"
 
 namespace kelvarn::viewertest {
@@ -31,7 +33,7 @@ using ViewerStartUp = ViewerTest;
 
 TEST_F(ViewerStartUp, WritesTheLogToTheByte) {
     WriteStandardArchive();
-    const ViewerRun run = Run({Turn({}, {VK_ESCAPE})});
+    const ViewerRun run = Run({Turn({}, {Key::Escape})});
     EXPECT_EQ(run.status, 0);
     const std::string expected =
         "Kelvarn Level Viewer v1.0 - test.DAT - Log File\r\n"
@@ -55,7 +57,7 @@ TEST_F(ViewerStartUp, WritesTheLogToTheByte) {
 TEST_F(ViewerStartUp, OpensTheWindowAfterTheFirstLevelWithSmoothedImages) {
     WriteStandardArchive();
     WriteDigits();
-    const ViewerRun run = Run({Turn({}, {VK_ESCAPE})});
+    const ViewerRun run = Run({Turn({}, {Key::Escape})});
     EXPECT_TRUE(run.dialogs->requests.empty());
     ASSERT_EQ(run.window->Requests().size(), 1u);
     const WindowRequest& request = run.window->Requests()[0];
@@ -87,7 +89,7 @@ TEST_F(ViewerStartUp, OpensTheWindowAfterTheFirstLevelWithSmoothedImages) {
 TEST_F(ViewerStartUp, EscAndWindowCloseEndWithTheClosedLine) {
     WriteStandardArchive();
     const std::vector<KeyTurn> idle = Repeat(Turn({}), 20);
-    for (const KeyTurn& end : {Turn({}, {VK_ESCAPE}), Turn({}, {}, true)}) {
+    for (const KeyTurn& end : {Turn({}, {Key::Escape}), Turn({}, {}, true)}) {
         const ViewerRun run = Run(Then(idle, {end}));
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.keyboard->TurnsPolled(), 21);
@@ -132,7 +134,7 @@ TEST_F(ViewerStartUp, TakesTheTimeBeforeTheDate) {
     ViewerContext context;
     context.arguments = {u"kelvarn-viewer", u"test.DAT"};
     context.windowSystem = std::make_shared<HeadlessWindowSystem>(
-        std::make_shared<ScriptedKeyboard>(std::vector<KeyTurn>{Turn({}, {VK_ESCAPE})}));
+        std::make_shared<ScriptedKeyboard>(std::vector<KeyTurn>{Turn({}, {Key::Escape})}));
     context.dialogs = std::make_shared<RecordingDialogs>();
     context.clock = std::make_shared<MidnightClock>();
     EXPECT_EQ(RunViewer(context), 0);
@@ -147,6 +149,9 @@ struct ArchiveChoice {
     bool requester;      // the requester is shown (and answers "chosen.DAT")
     const char* titled;  // the file name the title ends with
 };
+void PrintTo(const ArchiveChoice& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ViewerArchiveChoice : public ViewerTest,
                             public ::testing::WithParamInterface<ArchiveChoice> {};
@@ -161,7 +166,7 @@ TEST_P(ViewerArchiveChoice, TakesTheArgumentOnlyWhenItIsOneExistingFile) {
     std::filesystem::create_directory("sub");
     WriteArchive(writer, "sub/inner.DAT");
 
-    const ViewerRun run = Run({Turn({}, {VK_ESCAPE})}, c.args, nullptr, {u"chosen.DAT"});
+    const ViewerRun run = Run({Turn({}, {Key::Escape})}, c.args, nullptr, {u"chosen.DAT"});
     EXPECT_EQ(run.status, 0);
     if (c.requester) {
         ASSERT_EQ(run.dialogs->requests.size(), 1u);
@@ -212,7 +217,7 @@ TEST_F(ViewerStartUp, ArchiveWithoutLevelsIsToldAndEnds) {
     ArchiveWriter writer;
     AddGraphics(writer);
     WriteArchive(writer);
-    const ViewerRun run = Run({Turn({}, {VK_ESCAPE})});
+    const ViewerRun run = Run({Turn({}, {Key::Escape})});
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.window->Requests().empty());
     ASSERT_EQ(run.dialogs->messages.size(), 1u);
@@ -231,7 +236,7 @@ TEST_F(ViewerStartUp, MissingBackgroundTilesEndAfterTheMessage) {
     AddGraphics(writer, false);
     WriteArchive(writer);
     auto messages = std::make_shared<RecordingMessageBox>();
-    const ViewerRun run = Run({Turn({}, {VK_ESCAPE})}, {"kelvarn-viewer", "test.DAT"}, messages);
+    const ViewerRun run = Run({Turn({}, {Key::Escape})}, {"kelvarn-viewer", "test.DAT"}, messages);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.window->Requests().size(), 1u);
     ASSERT_EQ(messages->shown.size(), 1u);
@@ -278,7 +283,7 @@ TEST_F(ViewerStartUp, LogIsOnDiskAfterEveryOperation) {
     std::vector<std::string> seen;
     ViewerRun run;
     run.keyboard = std::make_shared<HookedKeyboard>(
-        Taps(VK_NEXT, 1), [&](int) { seen.push_back(FileBytes("log.txt")); });
+        Taps(Key::PageDown, 1), [&](int) { seen.push_back(FileBytes("log.txt")); });
     run = RunWith(std::move(run), {"kelvarn-viewer", "test.DAT"});
     const std::string start = Crlf(Concat(
         {Header(),
@@ -297,7 +302,7 @@ TEST_F(ViewerStartUp, FirstMapThatCannotBeLoadedEndsBeforeTheWindow) {
     AddStandardLevels(writer);
     AddGraphics(writer);
     WriteArchive(writer);
-    const ViewerRun run = Run({Turn({}, {VK_ESCAPE})});
+    const ViewerRun run = Run({Turn({}, {Key::Escape})});
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.window->Requests().empty());
     EXPECT_TRUE(run.dialogs->messages.empty());
@@ -313,7 +318,7 @@ TEST_F(ViewerStartUp, FirstMapThatCannotBeLoadedEndsBeforeTheWindow) {
 TEST_F(ViewerStartUp, RunsWithoutALogFile) {
     WriteStandardArchive();
     std::filesystem::create_directory("log.txt");
-    const ViewerRun run = Run({Turn({VK_RIGHT}), Turn({}, {VK_ESCAPE})});
+    const ViewerRun run = Run({Turn({Key::Right}), Turn({}, {Key::Escape})});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.window->PresentedCount(), 2);
     EXPECT_TRUE(std::filesystem::is_directory("log.txt"));

@@ -24,7 +24,7 @@ std::shared_ptr<Viewer> StartedViewer(std::shared_ptr<HeadlessWindowSystem> wind
 
 TEST_F(ViewerStep, HeldArrowScrollsStepByStepAsTheLoopDoes) {
     WriteStandardArchive();
-    const std::vector<KeyTurn> held = Repeat(Turn({VK_RIGHT}), 8);
+    const std::vector<KeyTurn> held = Repeat(Turn({Key::Right}), 8);
     auto window =
         std::make_shared<HeadlessWindowSystem>(std::make_shared<ScriptedKeyboard>(held), true);
     const std::shared_ptr<Viewer> stepped = StartedViewer(window);
@@ -59,7 +59,7 @@ TEST_F(ViewerStep, HeldArrowScrollsStepByStepAsTheLoopDoes) {
 
 TEST_F(ViewerStep, SaysStopOnEscAndOnACloseRequest) {
     WriteStandardArchive();
-    for (const KeyTurn& end : {Turn({}, {VK_ESCAPE}), Turn({}, {}, true)}) {
+    for (const KeyTurn& end : {Turn({}, {Key::Escape}), Turn({}, {}, true)}) {
         auto window = std::make_shared<HeadlessWindowSystem>(
             std::make_shared<ScriptedKeyboard>(std::vector<KeyTurn>{Turn({}), end}), true);
         const std::shared_ptr<Viewer> stepped = StartedViewer(window);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -72,6 +73,9 @@ struct EncodeCase {
     Bytes input;
     Bytes coded;
 };
+void PrintTo(const EncodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RleEncodeTest : public ::testing::TestWithParam<EncodeCase> {};
 
@@ -183,6 +187,9 @@ struct DecodeCase {
     Bytes packets;
     Bytes decoded;
 };
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RleDecodeTest : public ::testing::TestWithParam<DecodeCase> {};
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <sstream>
 #include <tuple>
 
@@ -149,6 +150,9 @@ struct PictureCase {
     int tolerance;  // largest channel difference taken as equal
     int allowed;    // pixels allowed beyond it
 };
+void PrintTo(const PictureCase& c, std::ostream* os) {
+    *os << "zoom " << c.zoom << (c.filtered ? " filtered" : " hard-edged");
+}
 
 class GlCanvasPicture : public GlCanvasTest,
                         public ::testing::WithParamInterface<std::tuple<PictureCase, bool>> {};
@@ -311,7 +315,8 @@ TEST_F(GlCanvasTest, PresentShowsThePicture) {
 }
 
 // Without vsync (there is none under Xvfb) the timer alone holds the rate: eleven
-// presents at 50 Hz span at least nine periods; unpaced they take far less.
+// presents, each followed by the wait for the frame, at 50 Hz span at least nine periods;
+// unpaced they take far less.
 TEST_F(GlCanvasTest, PresentIsPacedToTheRefreshRate) {
     WindowRequest request;
     request.width = 64;
@@ -326,6 +331,7 @@ TEST_F(GlCanvasTest, PresentIsPacedToTheRefreshRate) {
         for (int i = 0; i < 11; ++i) {
             paced->Clear();
             paced->Present();
+            paced->WaitForFrame();
         }
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
             .count();

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 #include "platform/desktop/file_filter.h"
 #include "platform/desktop/sdl_window_system.h"
@@ -24,6 +25,9 @@ struct MatchCase {
     const char* fileName;
     bool listed;
 };
+void PrintTo(const MatchCase& c, std::ostream* os) {
+    *os << c.filter << " " << c.fileName;
+}
 
 class FileFilterMatch : public ::testing::TestWithParam<MatchCase> {};
 

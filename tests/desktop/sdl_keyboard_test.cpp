@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ostream>
 #include <thread>
 #include <vector>
 
@@ -41,16 +42,16 @@ TEST(VirtualKeysOf, MapsScancodesToWindowsCodes) {
         {SDL_SCANCODE_RALT, 165, 18},   {SDL_SCANCODE_UNKNOWN, 0, 0},
     };
     for (const Case& c : cases) {
-        VirtualKeys keys = VirtualKeysOf(c.scancode);
-        EXPECT_EQ(keys.own, c.own) << SDL_GetScancodeName(c.scancode);
-        EXPECT_EQ(keys.shared, c.shared) << SDL_GetScancodeName(c.scancode);
+        ScancodeKeys keys = KeysOf(c.scancode);
+        EXPECT_EQ(KeyCode(keys.own), c.own) << SDL_GetScancodeName(c.scancode);
+        EXPECT_EQ(KeyCode(keys.shared), c.shared) << SDL_GetScancodeName(c.scancode);
     }
 }
 
 // SDL events pushed into SDL's queue, then queries; needs no display.
 struct Step {
     enum Kind { Press, Release, Repeat, Flush, Down, Hits } kind;
-    int arg;           // scancode for events, virtual-key code for queries
+    int arg;           // scancode for events, key code for queries
     int expected = 0;  // KeyDown as 0/1, or the hit count
 };
 
@@ -58,6 +59,9 @@ struct EventCase {
     const char* name;
     std::vector<Step> steps;
 };
+void PrintTo(const EventCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 void Push(SDL_Scancode scancode, bool down, bool repeat) {
     SDL_Event event{};
@@ -91,10 +95,10 @@ TEST_P(SdlKeyboardEvents, KeepsTheKeyState) {
                 keyboard.Flush();
                 break;
             case Step::Down:
-                EXPECT_EQ(keyboard.KeyDown(step.arg), step.expected != 0);
+                EXPECT_EQ(keyboard.KeyDown(Key{step.arg}), step.expected != 0);
                 break;
             case Step::Hits:
-                EXPECT_EQ(keyboard.KeyHit(step.arg), step.expected);
+                EXPECT_EQ(keyboard.KeyHit(Key{step.arg}), step.expected);
                 break;
         }
     }
@@ -218,12 +222,12 @@ protected:
         int hits = 0;
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
         while (hits < expected && std::chrono::steady_clock::now() < until) {
-            hits += keyboard->KeyHit(vk);
+            hits += keyboard->KeyHit(Key{vk});
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         // Anything still on its way.
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        return hits + keyboard->KeyHit(vk);
+        return hits + keyboard->KeyHit(Key{vk});
     }
     std::string caption = UniqueCaption("Kelvarn keyboard test");
     SdlWindowSystem system;
@@ -233,14 +237,14 @@ protected:
 
 TEST_F(SdlKeyboardX, ATapBetweenTwoReadsIsSeenOnce) {
     EXPECT_EQ(HitsAfter("keydown Tab sleep 0.01 keyup Tab", 9, 1), 1);
-    EXPECT_TRUE(keyboard->KeyDown(9));
-    EXPECT_FALSE(keyboard->KeyDown(9));
+    EXPECT_TRUE(keyboard->KeyDown(Key::Tab));
+    EXPECT_FALSE(keyboard->KeyDown(Key::Tab));
 }
 
 TEST_F(SdlKeyboardX, CountsEveryPressOfTheKeys) {
     EXPECT_EQ(HitsAfter("key --delay 30 F5 F5 F5", 116, 3), 3);
     EXPECT_EQ(HitsAfter("key --delay 30 Prior Next Next", 34, 2), 2);
-    EXPECT_EQ(keyboard->KeyHit(33), 1);
+    EXPECT_EQ(keyboard->KeyHit(Key::PageUp), 1);
 }
 
 // Held past the X server's auto-repeat delay: many repeated presses arrive, one hit.
@@ -254,12 +258,12 @@ TEST_F(SdlKeyboardX, AutoRepeatOfAHeldKeyIsOneHit) {
     SDL_AddEventWatch(watch, nullptr);
     EXPECT_EQ(RunCommand("xdotool keydown Right").status, 0);
     auto start = std::chrono::steady_clock::now();
-    while (!keyboard->KeyDown(39) && std::chrono::steady_clock::now() < start + 3s)
+    while (!keyboard->KeyDown(Key::Right) && std::chrono::steady_clock::now() < start + 3s)
         std::this_thread::sleep_for(10ms);
     auto until = std::chrono::steady_clock::now() + 1500ms;
     bool alwaysDown = true;
     while (std::chrono::steady_clock::now() < until) {
-        alwaysDown = alwaysDown && keyboard->KeyDown(39);
+        alwaysDown = alwaysDown && keyboard->KeyDown(Key::Right);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_EQ(RunCommand("xdotool keyup Right").status, 0);
@@ -268,8 +272,8 @@ TEST_F(SdlKeyboardX, AutoRepeatOfAHeldKeyIsOneHit) {
     SDL_DelEventWatch(watch, nullptr);
     EXPECT_GT(repeats.load(), 0) << "the X server sent no auto-repeat";
     EXPECT_TRUE(alwaysDown);
-    EXPECT_EQ(keyboard->KeyHit(39), 1);
-    EXPECT_FALSE(keyboard->KeyDown(39));
+    EXPECT_EQ(keyboard->KeyHit(Key::Right), 1);
+    EXPECT_FALSE(keyboard->KeyDown(Key::Right));
 }
 
 }  // namespace

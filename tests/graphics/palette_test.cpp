@@ -1,15 +1,14 @@
-// Palettes, the private current copy and nearest-colour matching.
+// Palettes and nearest-colour matching.
 #include "graphics/palette.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace kelvarn {
 namespace {
 
-class PaletteTest : public ::testing::Test {
-protected:
-    void TearDown() override { ResetPalette(); }
-};
+class PaletteTest : public ::testing::Test {};
 
 TEST_F(PaletteTest, BuiltInPalettesHoldTheEgaColoursInTheirOrders) {
     const Palette egaOrder = {0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA,
@@ -22,26 +21,6 @@ TEST_F(PaletteTest, BuiltInPalettesHoldTheEgaColoursInTheirOrders) {
                                0xFF00AAAA, 0xFF55FFFF, 0xFFAAAAAA, 0xFFFFFFFF};
     EXPECT_EQ(DefaultPalette(), egaOrder);
     EXPECT_EQ(GamePalette(), gameOrder);
-    EXPECT_EQ(GetPalette(), egaOrder);  // current from start-up
-}
-
-TEST_F(PaletteTest, CurrentPaletteIsAPrivateCopy) {
-    Palette mine = {0xFF112233, 0xFF445566, 0xFF778899, 1, 2, 3, 4, 5};
-    SetPalette(mine);
-    mine[0] = 0;
-    Palette copy = GetPalette();
-    ASSERT_EQ(copy.size(), 8u);  // not padded to 16
-    EXPECT_EQ(copy[0], 0xFF112233u);
-    copy[1] = 0;
-    EXPECT_EQ(GetPalette()[1], 0xFF445566u);
-    EXPECT_EQ(CurrentPalette()[1], 0xFF445566u);
-}
-
-TEST_F(PaletteTest, ResetBringsBackTheDefaultNotThePreviousPalette) {
-    SetPalette({0xFF123456});
-    SetPalette(GamePalette());
-    ResetPalette();
-    EXPECT_EQ(GetPalette(), DefaultPalette());
 }
 
 TEST_F(PaletteTest, DistanceIsTheSumOfComponentDifferences) {
@@ -63,12 +42,15 @@ struct MatchCase {
     uint32_t colour;
     uint8_t expected;
 };
+void PrintTo(const MatchCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class NearestIndexTest : public PaletteTest, public ::testing::WithParamInterface<MatchCase> {};
 
 TEST_P(NearestIndexTest, MatchesTheNearestEntry) {
-    SetPalette(GetParam().palette);
-    EXPECT_EQ(NearestPaletteIndex(*ColorVectorFromInt(GetParam().colour)), GetParam().expected);
+    EXPECT_EQ(NearestPaletteIndex(*ColorVectorFromInt(GetParam().colour), GetParam().palette),
+              GetParam().expected);
 }
 
 Palette Greys(int count) {

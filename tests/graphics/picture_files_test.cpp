@@ -145,26 +145,26 @@ TEST(DecodeImageEntry, ReadsEachPlaneAtBasePlusPlaneSizesPlusOffset) {
         SCOPED_TRACE(::testing::Message() << c.base << " " << c.planeSize << " " << c.offset);
         auto entry = std::make_shared<TImageEntry>();
         entry->Width = 2, entry->Height = 16, entry->Offset = c.offset;
-        PixelImagePtr got = DecodeImageEntry(StreamOf(data), entry, c.base, c.planeSize);
-        ExpectSamePixels(
-            got, DecodePlanesStrided(StreamOf(data), 0, 2, 16, c.base + c.offset, c.planeSize));
+        PixelImagePtr got =
+            DecodeImageEntry(StreamOf(data), entry, c.base, c.planeSize, DefaultPalette());
+        ExpectSamePixels(got, DecodePlanesStrided(StreamOf(data), 0, 2, 16, c.base + c.offset,
+                                                  c.planeSize, DefaultPalette()));
         EXPECT_EQ(got->Width(), 16);
         EXPECT_EQ(got->Height(), 16);
     }
     // The plain case is DecodePlanes itself.
     auto entry = std::make_shared<TImageEntry>();
     entry->Width = 2, entry->Height = 16;
-    ExpectSamePixels(DecodeImageEntry(StreamOf(data), entry, 0, 32),
-                     DecodePlanes(StreamOf(data), 0, 2, 16, 0));
+    ExpectSamePixels(DecodeImageEntry(StreamOf(data), entry, 0, 32, DefaultPalette()),
+                     DecodePlanes(StreamOf(data), 0, 2, 16, 0, DefaultPalette()));
 }
 
 TEST(DecodeImageEntry, UsesTheCurrentPaletteAndIsOpaque) {
     auto entry = std::make_shared<TImageEntry>();
     entry->Width = 1, entry->Height = 1;
     MemoryStreamPtr data = StreamOf({0x80, 0, 0, 0});
-    SetPalette(GamePalette());
-    PixelImagePtr image = DecodeImageEntry(data, entry, 0, 1);
-    ResetPalette();
+    const Palette current = GamePalette();
+    PixelImagePtr image = DecodeImageEntry(data, entry, 0, 1, current);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->ReadPixel(0, 0), 0xFF555555u);
     EXPECT_EQ(image->ReadPixel(1, 0), 0xFF000000u);
@@ -179,7 +179,7 @@ TEST(DecodeImageEntry, PlanePositionMinusOneIsAPositionNotTheCurrentOne) {
     data->Seek(4);
     auto entry = std::make_shared<TImageEntry>();
     entry->Width = 1, entry->Height = 1, entry->Offset = -1;
-    PixelImagePtr image = DecodeImageEntry(data, entry, 0, 2);
+    PixelImagePtr image = DecodeImageEntry(data, entry, 0, 2, DefaultPalette());
     ASSERT_TRUE(image);
     EXPECT_EQ(image->ReadPixel(0, 0), DefaultPalette()[9]);
 }
@@ -212,8 +212,8 @@ TEST(ImageEntryDecoders, RefuseSizesBeforeReading) {
         entry->Width = c.width, entry->Height = c.height;
         MemoryStreamPtr data = StreamOf({1, 2, 3});
         data->Seek(1);
-        PixelImagePtr image =
-            c.cga ? DecodeCgaImageEntry(data, entry, 0) : DecodeImageEntry(data, entry, 0, 0);
+        PixelImagePtr image = c.cga ? DecodeCgaImageEntry(data, entry, 0)
+                                    : DecodeImageEntry(data, entry, 0, 0, DefaultPalette());
         EXPECT_EQ(image != nullptr, c.decodes) << c.width << "x" << c.height << " cga " << c.cga;
         if (!c.decodes) {
             EXPECT_EQ(data->Pos(), 1) << "nothing read";
@@ -221,8 +221,8 @@ TEST(ImageEntryDecoders, RefuseSizesBeforeReading) {
     }
     auto entry = std::make_shared<TImageEntry>();
     entry->Width = 1, entry->Height = 1;
-    EXPECT_EQ(DecodeImageEntry(nullptr, entry, 0, 0), nullptr);
-    EXPECT_EQ(DecodeImageEntry(StreamOf({1}), nullptr, 0, 0), nullptr);
+    EXPECT_EQ(DecodeImageEntry(nullptr, entry, 0, 0, DefaultPalette()), nullptr);
+    EXPECT_EQ(DecodeImageEntry(StreamOf({1}), nullptr, 0, 0, DefaultPalette()), nullptr);
     EXPECT_EQ(DecodeCgaImageEntry(nullptr, entry, 0), nullptr);
 }
 
@@ -242,30 +242,33 @@ TEST(PicFile, FortyBytesByTwoHundredRows) {
     Bytes file = PicFile(std::string("PIC\0", 4), 40, 200, planes);
     file.insert(file.end(), {0xAA, 0xBB});
     MemoryStreamPtr stream = StreamOf(file);
-    PixelImagePtr image = LoadPicFile(stream);
+    PixelImagePtr image = LoadPicFile(stream, DefaultPalette());
     ASSERT_TRUE(image);
     EXPECT_EQ(image->Width(), 320);
     EXPECT_EQ(image->Height(), 200);
     EXPECT_EQ(stream->Pos(), 8 + 4 * 40 * 200);
-    ExpectSamePixels(image, DecodePlanes(StreamOf(planes), 0, 40, 200, 0));
+    ExpectSamePixels(image, DecodePlanes(StreamOf(planes), 0, 40, 200, 0, DefaultPalette()));
 }
 
 TEST(PicFile, MagicMustEndInAZeroByte) {
     const Bytes planes(4, 0xFF);
-    EXPECT_EQ(LoadPicFile(StreamOf(PicFile("PIC ", 1, 1, planes))), nullptr);
-    EXPECT_EQ(LoadPicFile(StreamOf(PicFile("PIX", 1, 1, planes))), nullptr);
-    EXPECT_EQ(LoadPicFile(StreamOf({'P', 'I'})), nullptr);
-    EXPECT_EQ(LoadPicFile(T("/nonexistent/kelvarn/a.pic")), nullptr);
+    EXPECT_EQ(LoadPicFile(StreamOf(PicFile("PIC ", 1, 1, planes)), DefaultPalette()), nullptr);
+    EXPECT_EQ(LoadPicFile(StreamOf(PicFile("PIX", 1, 1, planes)), DefaultPalette()), nullptr);
+    EXPECT_EQ(LoadPicFile(StreamOf({'P', 'I'}), DefaultPalette()), nullptr);
+    EXPECT_EQ(LoadPicFile(T("/nonexistent/kelvarn/a.pic"), DefaultPalette()), nullptr);
     // The body alone has no magic to check.
     Bytes body = {1, 0, 1, 0, 0xFF, 0xFF, 0xFF, 0xFF};
-    PixelImagePtr white = ReadPicBody(StreamOf(body));
+    PixelImagePtr white = ReadPicBody(StreamOf(body), DefaultPalette());
     ASSERT_TRUE(white);
     EXPECT_EQ(white->ReadPixel(0, 0), 0xFFFFFFFFu);
 }
 
 TEST(PicFile, SizesTheDecodersRefuseGiveNull) {
-    EXPECT_EQ(LoadPicFile(StreamOf(PicFile(std::string("PIC\0", 4), 0, 10, {}))), nullptr);
-    EXPECT_EQ(LoadPicFile(StreamOf(PicFile(std::string("PIC\0", 4), 65535, 65535, {}))), nullptr);
+    EXPECT_EQ(LoadPicFile(StreamOf(PicFile(std::string("PIC\0", 4), 0, 10, {})), DefaultPalette()),
+              nullptr);
+    EXPECT_EQ(
+        LoadPicFile(StreamOf(PicFile(std::string("PIC\0", 4), 65535, 65535, {})), DefaultPalette()),
+        nullptr);
 }
 
 // ---- Run-length coded pictures ----
@@ -283,9 +286,11 @@ TEST(GappedPlanesRle, DecodesTheExpandedBytesAsGappedPlanes) {
     writer->WriteBytes(plain.data(), int(plain.size()));
     writer->Close();
     coded->Seek(0);
-    ExpectSamePixels(DecodeGappedPlanesRle(coded, 2, 3), DecodeGappedPlanes(StreamOf(plain), 2, 3));
-    EXPECT_EQ(DecodeGappedPlanesRle(T("/nonexistent/kelvarn/a.rle"), 2, 3), nullptr);
-    EXPECT_EQ(DecodeGappedPlanesRle(StreamOf({0, 0, 0, 0}), 0, 3), nullptr);
+    ExpectSamePixels(DecodeGappedPlanesRle(coded, 2, 3, DefaultPalette()),
+                     DecodeGappedPlanes(StreamOf(plain), 2, 3, DefaultPalette()));
+    EXPECT_EQ(DecodeGappedPlanesRle(T("/nonexistent/kelvarn/a.rle"), 2, 3, DefaultPalette()),
+              nullptr);
+    EXPECT_EQ(DecodeGappedPlanesRle(StreamOf({0, 0, 0, 0}), 0, 3, DefaultPalette()), nullptr);
 }
 
 // ---- Files opened for a path are closed ----
@@ -309,14 +314,14 @@ TEST(PictureFiles, ReadersCloseTheFilesTheyOpen) {
     write(Header(1, 1));
     EXPECT_TRUE(ReadPicsStructure(p));
     write(PicFile(std::string("PIC\0", 4), 1, 1, {1, 2, 3, 4}));
-    EXPECT_TRUE(LoadPicFile(p));
+    EXPECT_TRUE(LoadPicFile(p, DefaultPalette()));
     write({1, 0, 1, 0, 1, 2, 3, 4});
-    EXPECT_TRUE(ReadPicBody(p));
+    EXPECT_TRUE(ReadPicBody(p, DefaultPalette()));
     write(PicFile("PIC!", 1, 1, {1, 2, 3, 4}));
-    EXPECT_FALSE(LoadPicFile(p));
+    EXPECT_FALSE(LoadPicFile(p, DefaultPalette()));
     write({6, 0, 0, 0, 2, 1, 2, 3, 128, 4});
-    EXPECT_TRUE(DecodeGappedPlanesRle(p, 1, 1));
-    EXPECT_FALSE(DecodeGappedPlanesRle(p, 0, 1));
+    EXPECT_TRUE(DecodeGappedPlanesRle(p, 1, 1, DefaultPalette()));
+    EXPECT_FALSE(DecodeGappedPlanesRle(p, 0, 1, DefaultPalette()));
     EXPECT_EQ(OpenDescriptors(), before);
     std::filesystem::remove(path);
 }

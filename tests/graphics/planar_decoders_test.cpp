@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "tools/testkit/archive_writer.h"
@@ -28,7 +29,6 @@ std::vector<uint32_t> Row(const PixelImage& image, int y) {
 
 class DecoderTest : public ::testing::Test {
 protected:
-    void TearDown() override { ResetPalette(); }
 };
 
 struct PaletteCase {
@@ -36,13 +36,16 @@ struct PaletteCase {
     Palette palette;
     uint32_t firstPixel;
 };
+void PrintTo(const PaletteCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class DecodePlanesPaletteTest : public DecoderTest,
                                 public ::testing::WithParamInterface<PaletteCase> {};
 
 TEST_P(DecodePlanesPaletteTest, FirstPlaneIsBitZeroAndBitSevenIsLeftmost) {
-    SetPalette(GetParam().palette);
-    PixelImagePtr image = DecodePlanes(StreamOf({0x80, 0x00, 0x00, 0x00}), 0, 1, 1, 0);
+    const Palette current = GetParam().palette;
+    PixelImagePtr image = DecodePlanes(StreamOf({0x80, 0x00, 0x00, 0x00}), 0, 1, 1, 0, current);
     ASSERT_TRUE(image);
     ASSERT_EQ(image->Width(), 8);
     ASSERT_EQ(image->Height(), 1);
@@ -62,14 +65,17 @@ struct OpacityCase {
     uint8_t options;
     const char* opacity;
 };
+void PrintTo(const OpacityCase& c, std::ostream* os) {
+    *os << "options " << int(c.options) << ": " << c.opacity;
+}
 
 class OpacityRuleTest : public DecoderTest, public ::testing::WithParamInterface<OpacityCase> {};
 
 TEST_P(OpacityRuleTest, MaskAndOptionsDecideAlphaAndKeepTheColour) {
     const OpacityCase& c = GetParam();
     Bytes data = {0xFF, 0xFF, 0xFF, 0xFF};
-    if (c.options & PLANAR_MASKED) data.insert(data.begin(), 0x0F);
-    PixelImagePtr image = DecodePlanes(StreamOf(data), c.options, 1, 1, -1);
+    if (HasOption(c.options, PlanarOption::Masked)) data.insert(data.begin(), 0x0F);
+    PixelImagePtr image = DecodePlanes(StreamOf(data), c.options, 1, 1, -1, DefaultPalette());
     ASSERT_TRUE(image);
     for (int x = 0; x < 8; ++x)
         EXPECT_EQ(image->ReadPixel(x, 0), c.opacity[x] == 'O' ? kWhite : 0x00FFFFFFu)
@@ -99,6 +105,9 @@ struct StrideCase {
     int firstPlaneAt;  // plane k at firstPlaneAt + k * stride
     int stride;
 };
+void PrintTo(const StrideCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class StridedTest : public DecoderTest, public ::testing::WithParamInterface<StrideCase> {};
 
@@ -109,7 +118,8 @@ TEST_P(StridedTest, ReadsEachPlaneAtItsStride) {
     for (int k = 0; k < 4; ++k) data[size_t(c.firstPlaneAt + k * c.stride)] = uint8_t(0x80 >> k);
     MemoryStreamPtr stream = StreamOf(data);
     stream->Seek(c.positionBefore);
-    PixelImagePtr image = DecodePlanesStrided(stream, c.options, 1, 1, c.start, c.planeSize);
+    PixelImagePtr image =
+        DecodePlanesStrided(stream, c.options, 1, 1, c.start, c.planeSize, DefaultPalette());
     ASSERT_TRUE(image);
     std::vector<uint32_t> expected = {kBlue,  kGreen, kRed,   kDarkGrey,
                                       kBlack, kBlack, kBlack, kBlack};
@@ -132,7 +142,7 @@ TEST_F(DecoderTest, PlanesRunRowByRowAndByteByByte) {
     // 2 bytes a row, 2 rows: a single set bit in plane 0 at byte j marks pixel 8j.
     Bytes data(16, 0);
     data[3] = 0x01;  // row 1, second byte, rightmost pixel: (15, 1)
-    PixelImagePtr image = DecodePlanes(StreamOf(data), 0, 2, 2, 0);
+    PixelImagePtr image = DecodePlanes(StreamOf(data), 0, 2, 2, 0, DefaultPalette());
     ASSERT_TRUE(image);
     ASSERT_EQ(image->Width(), 16);
     for (int y = 0; y < 2; ++y)
@@ -143,7 +153,8 @@ TEST_F(DecoderTest, PlanesRunRowByRowAndByteByByte) {
 TEST_F(DecoderTest, MissingPlaneBytesOfAMemoryStreamDecodeAsZero) {
     // Only the bit-0 plane is there; the mask read past the end is clear.
     PixelImagePtr image =
-        DecodePlanes(StreamOf({0x00, 0xFF}), PLANAR_MASKED | PLANAR_INVERT_MASK, 1, 1, 0);
+        DecodePlanes(StreamOf({0x00, 0xFF}), PlanarOption::Masked | PlanarOption::InvertMask, 1, 1,
+                     0, DefaultPalette());
     ASSERT_TRUE(image);
     EXPECT_EQ(Row(*image, 0), std::vector<uint32_t>(8, kBlue));
 }
@@ -153,6 +164,9 @@ struct InterleavedCase {
     Bytes data;
     int endPos;
 };
+void PrintTo(const InterleavedCase& c, std::ostream* os) {
+    *os << "options " << int(c.options) << ", " << c.data.size() << " bytes";
+}
 
 class InterleavedTest : public DecoderTest,
                         public ::testing::WithParamInterface<InterleavedCase> {};
@@ -161,12 +175,13 @@ TEST_P(InterleavedTest, ReadsOneGroupPerByteColumn) {
     // Two groups (widthBytes 2): the first gives pixel 0 colour 1, the second pixel 8
     // colour 2; the masked groups make pixel 15 transparent.
     MemoryStreamPtr stream = StreamOf(GetParam().data);
-    PixelImagePtr image = DecodeInterleavedPlanes(stream, GetParam().options, 2, 1, 0);
+    PixelImagePtr image =
+        DecodeInterleavedPlanes(stream, GetParam().options, 2, 1, 0, DefaultPalette());
     ASSERT_TRUE(image);
     std::vector<uint32_t> expected(16, kBlack);
     expected[0] = kBlue;
     expected[8] = kGreen;
-    if (GetParam().options & PLANAR_MASKED) expected[15] = 0x00000000;
+    if (HasOption(GetParam().options, PlanarOption::Masked)) expected[15] = 0x00000000;
     EXPECT_EQ(Row(*image, 0), expected);
     EXPECT_EQ(stream->Pos(), GetParam().endPos);
 }
@@ -214,7 +229,7 @@ TEST_F(DecoderTest, GappedPlanesSkip192BytesBetweenPlanes) {
     data.insert(data.begin(), 0x77);  // decoding starts at the current position
     MemoryStreamPtr stream = StreamOf(data);
     stream->Seek(1);
-    PixelImagePtr image = DecodeGappedPlanes(stream, 1, 1);
+    PixelImagePtr image = DecodeGappedPlanes(stream, 1, 1, DefaultPalette());
     ASSERT_TRUE(image);
     EXPECT_EQ(Row(*image, 0), kGappedRow);
     EXPECT_EQ(stream->Pos(), 1 + 4 + 3 * 192);
@@ -229,7 +244,7 @@ TEST_F(DecoderTest, SourcePathsAreOpenedAndClosedAgain) {
     WriteFile(cga, cgaData);
     const int before = OpenDescriptors();
 
-    PixelImagePtr planes = DecodeGappedPlanes(TextFromBytes(gapped), 1, 1);
+    PixelImagePtr planes = DecodeGappedPlanes(TextFromBytes(gapped), 1, 1, DefaultPalette());
     PixelImagePtr interlaced = DecodeCgaInterlaced(TextFromBytes(cga), 1, 2);
     EXPECT_EQ(OpenDescriptors(), before);
     ASSERT_TRUE(planes);
@@ -238,7 +253,7 @@ TEST_F(DecoderTest, SourcePathsAreOpenedAndClosedAgain) {
     EXPECT_EQ(Row(*interlaced, 0),
               (std::vector<uint32_t>{kBlack, kLightCyan, kLightMagenta, kWhite}));
     EXPECT_EQ(Row(*interlaced, 1), std::vector<uint32_t>(4, kLightCyan));
-    EXPECT_FALSE(DecodeGappedPlanes(TextFromBytes(gapped + ".missing"), 1, 1));
+    EXPECT_FALSE(DecodeGappedPlanes(TextFromBytes(gapped + ".missing"), 1, 1, DefaultPalette()));
     std::remove(gapped.c_str());
     std::remove(cga.c_str());
 }
@@ -249,6 +264,9 @@ struct CgaMaskedCase {
     Bytes data;
     std::vector<uint32_t> row;
 };
+void PrintTo(const CgaMaskedCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class CgaMaskedTest : public DecoderTest, public ::testing::WithParamInterface<CgaMaskedCase> {};
 
@@ -273,8 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {kBlack, kLightCyan, kLightMagenta, kWhite}}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(DecoderTest, CgaMaskedIgnoresTheCurrentPalette) {
-    SetPalette(GamePalette());
+TEST_F(DecoderTest, CgaMaskedTakesItsColoursFromCgaPalette) {
     PixelImagePtr image = DecodeCgaMasked(StreamOf({0x1B}), 0, 1, 1, 0);
     ASSERT_TRUE(image);
     EXPECT_EQ(Row(*image, 0), (std::vector<uint32_t>{kBlack, kLightCyan, kLightMagenta, kWhite}));
@@ -321,16 +338,17 @@ TEST_F(DecoderTest, CgaInterlacedOddHeightLeavesTheUncoveredPartOfTheLastRowOpaq
 }
 
 TEST_F(DecoderTest, PaletteShorterThanSixteenReadsMissingEntriesAsOpaqueBlack) {
-    SetPalette({0xFF112233, 0xFF445566});
+    const Palette current = {0xFF112233, 0xFF445566};
     // Pixel 0 colour 1, pixel 1 colour 5 (missing), pixel 2 colour 15 (missing).
-    PixelImagePtr image = DecodePlanes(StreamOf({0xE0, 0x20, 0x60, 0x20}), 0, 1, 1, 0);
+    PixelImagePtr image = DecodePlanes(StreamOf({0xE0, 0x20, 0x60, 0x20}), 0, 1, 1, 0, current);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->ReadPixel(0, 0), 0xFF445566u);
     EXPECT_EQ(image->ReadPixel(1, 0), kBlack);
     EXPECT_EQ(image->ReadPixel(2, 0), kBlack);
     EXPECT_EQ(image->ReadPixel(3, 0), 0xFF112233u);
     // Transparent, the missing entry is black with alpha 0.
-    image = DecodePlanes(StreamOf({0x7F, 0x00, 0x00, 0x80, 0x00}), PLANAR_MASKED, 1, 1, 0);
+    image = DecodePlanes(StreamOf({0x7F, 0x00, 0x00, 0x80, 0x00}), OptionBits(PlanarOption::Masked),
+                         1, 1, 0, current);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->ReadPixel(0, 0), 0x00000000u);
     EXPECT_EQ(image->ReadPixel(1, 0), 0xFF112233u);
@@ -341,16 +359,19 @@ struct SizeCase {
     int widthBytes;
     int height;
 };
+void PrintTo(const SizeCase& c, std::ostream* os) {
+    *os << c.widthBytes << " bytes x " << c.height;
+}
 
 class InvalidInputTest : public DecoderTest, public ::testing::WithParamInterface<SizeCase> {};
 
 TEST_P(InvalidInputTest, GivesNull) {
     const int w = GetParam().widthBytes, h = GetParam().height;
     StreamPtr data = StreamOf(Bytes(64, 0xFF));
-    EXPECT_FALSE(DecodePlanesStrided(data, 1, w, h, 0, -1));
-    EXPECT_FALSE(DecodePlanes(data, 0, w, h, 0));
-    EXPECT_FALSE(DecodeInterleavedPlanes(data, 1, w, h, 0));
-    EXPECT_FALSE(DecodeGappedPlanes(data, w, h));
+    EXPECT_FALSE(DecodePlanesStrided(data, 1, w, h, 0, -1, DefaultPalette()));
+    EXPECT_FALSE(DecodePlanes(data, 0, w, h, 0, DefaultPalette()));
+    EXPECT_FALSE(DecodeInterleavedPlanes(data, 1, w, h, 0, DefaultPalette()));
+    EXPECT_FALSE(DecodeGappedPlanes(data, w, h, DefaultPalette()));
     EXPECT_FALSE(DecodeCgaMasked(data, 1, w, h, 0));
     EXPECT_FALSE(DecodeCgaInterlaced(data, w, h));
 }
@@ -362,20 +383,20 @@ INSTANTIATE_TEST_SUITE_P(Sizes, InvalidInputTest,
                                            SizeCase{0x10000, 0x10000}));
 
 TEST_F(DecoderTest, NullStreamsGiveNull) {
-    EXPECT_FALSE(DecodePlanesStrided(nullptr, 0, 1, 1, 0, -1));
-    EXPECT_FALSE(DecodePlanes(nullptr, 0, 1, 1, 0));
-    EXPECT_FALSE(DecodeInterleavedPlanes(nullptr, 0, 1, 1, 0));
-    EXPECT_FALSE(DecodeGappedPlanes(StreamSource(), 1, 1));
+    EXPECT_FALSE(DecodePlanesStrided(nullptr, 0, 1, 1, 0, -1, DefaultPalette()));
+    EXPECT_FALSE(DecodePlanes(nullptr, 0, 1, 1, 0, DefaultPalette()));
+    EXPECT_FALSE(DecodeInterleavedPlanes(nullptr, 0, 1, 1, 0, DefaultPalette()));
+    EXPECT_FALSE(DecodeGappedPlanes(StreamSource(), 1, 1, DefaultPalette()));
     EXPECT_FALSE(DecodeCgaMasked(nullptr, 0, 1, 1, 0));
     EXPECT_FALSE(DecodeCgaInterlaced(StreamSource(), 1, 1));
 }
 
 TEST_F(DecoderTest, WidestPlanarPictureStillDecodes) {
     // 2048 bytes a row make 16384 pixels, the largest side; 2049 would not fit.
-    PixelImagePtr image = DecodePlanes(StreamOf(Bytes(4, 0)), 0, 2048, 1, 0);
+    PixelImagePtr image = DecodePlanes(StreamOf(Bytes(4, 0)), 0, 2048, 1, 0, DefaultPalette());
     ASSERT_TRUE(image);
     EXPECT_EQ(image->Width(), kMaxPixelImageSide);
-    EXPECT_FALSE(DecodePlanes(StreamOf(Bytes(4, 0)), 0, 2049, 1, 0));
+    EXPECT_FALSE(DecodePlanes(StreamOf(Bytes(4, 0)), 0, 2049, 1, 0, DefaultPalette()));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -29,22 +30,19 @@ PixelImagePtr ImageOf(int width, const std::vector<uint32_t>& pixels) {
 
 class EncoderTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetMessageBoxService(messages); }
     void TearDown() override {
-        SetMessageBoxService(nullptr);
-        ResetPalette();
         std::error_code ec;
         std::filesystem::remove(path, ec);
     }
 
-    Bytes Planes(const PixelImagePtr& image) {
+    Bytes Planes(const PixelImagePtr& image, const Palette& palette = DefaultPalette()) {
         MemoryStreamPtr out = CreateMemoryStream(4096);
-        EncodePlanes(image, out);
+        EncodePlanes(image, out, palette, *messages);
         return Contents(out);
     }
     Bytes Interleaved(const PixelImagePtr& image, uint8_t options) {
         MemoryStreamPtr out = CreateMemoryStream(4096);
-        EncodeInterleavedPlanes(image, options, out);
+        EncodeInterleavedPlanes(image, options, out, DefaultPalette(), *messages);
         return Contents(out);
     }
 
@@ -57,8 +55,7 @@ protected:
 TEST_F(EncoderTest, BluePixelsUnderBothPalettes) {
     PixelImagePtr blue = ImageOf(8, std::vector<uint32_t>(8, 0xFF0000AA));
     EXPECT_EQ(Planes(blue), Bytes({0xFF, 0x00, 0x00, 0x00}));
-    SetPalette(GamePalette());
-    EXPECT_EQ(Planes(blue), Bytes({0x00, 0x00, 0x00, 0xFF}));
+    EXPECT_EQ(Planes(blue, GamePalette()), Bytes({0x00, 0x00, 0x00, 0xFF}));
     EXPECT_TRUE(messages->shown.empty());
 }
 
@@ -85,6 +82,9 @@ struct MaskCase {
     uint8_t options;
     Bytes bytes;
 };
+void PrintTo(const MaskCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class InterleavedMaskTest : public EncoderTest, public ::testing::WithParamInterface<MaskCase> {};
 
@@ -116,20 +116,20 @@ TEST_F(EncoderTest, InterleavedGroupsRunAlongRows) {
 
 TEST_F(EncoderTest, WidthNotAMultipleOfEight) {
     PixelImagePtr image = CreatePixelImage(12, 2);
-    EncodePlanes(image, TextFromBytes(path));
+    EncodePlanes(image, TextFromBytes(path), DefaultPalette(), *messages);
     ASSERT_EQ(messages->shown.size(), 1u);
     EXPECT_EQ(messages->shown[0].first, T("ERROR: /8"));
     EXPECT_TRUE(messages->shown[0].second);
     EXPECT_FALSE(std::filesystem::exists(path));
 
-    EncodeInterleavedPlanes(image, 1, TextFromBytes(path));
+    EncodeInterleavedPlanes(image, 1, TextFromBytes(path), DefaultPalette(), *messages);
     EXPECT_EQ(messages->shown.size(), 1u) << "the interleaved encoder stays silent";
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST_F(EncoderTest, NullImageWritesAndShowsNothing) {
-    EncodePlanes(nullptr, TextFromBytes(path));
-    EncodeInterleavedPlanes(nullptr, 1, TextFromBytes(path));
+    EncodePlanes(nullptr, TextFromBytes(path), DefaultPalette(), *messages);
+    EncodeInterleavedPlanes(nullptr, 1, TextFromBytes(path), DefaultPalette(), *messages);
     EXPECT_TRUE(messages->shown.empty());
     EXPECT_FALSE(std::filesystem::exists(path));
 }
@@ -137,8 +137,8 @@ TEST_F(EncoderTest, NullImageWritesAndShowsNothing) {
 TEST_F(EncoderTest, UnwritableTargetIsShown) {
     PixelImagePtr image = CreatePixelImage(8, 1);
     const Text nowhere = T("/nonexistent/kelvarn/out.bin");
-    EncodePlanes(image, nowhere);
-    EncodeInterleavedPlanes(image, 0, nowhere);
+    EncodePlanes(image, nowhere, DefaultPalette(), *messages);
+    EncodeInterleavedPlanes(image, 0, nowhere, DefaultPalette(), *messages);
     ASSERT_EQ(messages->shown.size(), 2u);
     for (const auto& [text, error] : messages->shown) {
         EXPECT_EQ(text, T("ERROR: writing output"));
@@ -148,8 +148,9 @@ TEST_F(EncoderTest, UnwritableTargetIsShown) {
 
 TEST_F(EncoderTest, WritesAFileAtAPath) {
     EncodeInterleavedPlanes(ImageOf(8, std::vector<uint32_t>(8, 0xFFFFFFFF)), 1,
-                            TextFromBytes(path));
-    PixelImagePtr back = DecodeInterleavedPlanes(OpenInputStream(TextFromBytes(path)), 1, 1, 1, 0);
+                            TextFromBytes(path), DefaultPalette(), *messages);
+    PixelImagePtr back =
+        DecodeInterleavedPlanes(OpenInputStream(TextFromBytes(path)), 1, 1, 1, 0, DefaultPalette());
     ASSERT_TRUE(back);
     EXPECT_EQ(back->ReadPixel(7, 0), 0xFFFFFFFF);
     EXPECT_EQ(std::filesystem::file_size(path), 5u);
@@ -165,14 +166,14 @@ TEST_F(EncoderTest, RoundTripsThroughTheDecoders) {
     PixelImagePtr image = ImageOf(width, pixels);
 
     for (const Palette& palette : {DefaultPalette(), GamePalette()}) {
-        SetPalette(palette);
         auto snapped = [&](uint32_t p) {
-            return palette[NearestPaletteIndex(*ColorVectorFromInt(p))] & 0x00FFFFFF;
+            return palette[NearestPaletteIndex(*ColorVectorFromInt(p), palette)] & 0x00FFFFFF;
         };
         for (uint8_t options : {0, 1, 3}) {
             MemoryStreamPtr coded = CreateMemoryStream(4096);
-            EncodeInterleavedPlanes(image, options, coded);
-            PixelImagePtr back = DecodeInterleavedPlanes(coded, options, width / 8, height, 0);
+            EncodeInterleavedPlanes(image, options, coded, palette, *messages);
+            PixelImagePtr back =
+                DecodeInterleavedPlanes(coded, options, width / 8, height, 0, palette);
             ASSERT_TRUE(back);
             for (int i = 0; i < width * height; ++i) {
                 const uint32_t p = pixels[size_t(i)];
@@ -183,8 +184,8 @@ TEST_F(EncoderTest, RoundTripsThroughTheDecoders) {
             }
         }
         MemoryStreamPtr coded = CreateMemoryStream(4096);
-        EncodePlanes(image, coded);
-        PixelImagePtr back = DecodePlanes(coded, 0, width / 8, height, 0);
+        EncodePlanes(image, coded, palette, *messages);
+        PixelImagePtr back = DecodePlanes(coded, 0, width / 8, height, 0, palette);
         ASSERT_TRUE(back);
         for (int i = 0; i < width * height; ++i)
             ASSERT_EQ(back->ReadPixel(i % width, i / width),

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "graphics/palette.h"
 #include "platform/message_box.h"
 #include "tools/testkit/archive_writer.h"
@@ -39,13 +41,8 @@ MemoryStreamPtr ArchiveWith(const Bytes& entry, bool compressed = false) {
 
 class SpriteTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetMessageBoxService(messages); }
-    void TearDown() override {
-        SetMessageBoxService(nullptr);
-        ResetPalette();
-    }
     DecodedSprite Decode(const Bytes& entry, int index = 0) {
-        return DecodeSprite(ArchiveWith(entry), T("actor"), index);
+        return DecodeSprite(ArchiveWith(entry), T("actor"), index, *messages);
     }
     std::shared_ptr<RecordingMessageBox> messages = std::make_shared<RecordingMessageBox>();
 };
@@ -55,14 +52,18 @@ struct PixelCase {
     SpriteRecord record;
     std::vector<std::vector<uint32_t>> rows;
 };
+void PrintTo(const PixelCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class SpritePixelTest : public SpriteTest, public ::testing::WithParamInterface<PixelCase> {};
 
 TEST_P(SpritePixelTest, DecodesThePlaneRecords) {
     const PixelCase& c = GetParam();
     for (bool compressed : {false, true}) {
-        DecodedSprite sprite = DecodeSprite(
-            ArchiveWith(testkit::BuildSpriteEntry({c.record}), compressed), T("ACTOR"), 0);
+        DecodedSprite sprite =
+            DecodeSprite(ArchiveWith(testkit::BuildSpriteEntry({c.record}), compressed), T("ACTOR"),
+                         0, *messages);
         ASSERT_TRUE(sprite.pixels);
         ASSERT_EQ(sprite.pixels->Width(), c.record.width);
         ASSERT_EQ(sprite.pixels->Height(), int(c.rows.size()));
@@ -115,7 +116,7 @@ TEST_F(SpriteTest, ImageHandleIsTheNegatedOffset) {
     Bytes entry = testkit::BuildSpriteEntry({record});
     EXPECT_EQ(entry[7], 0xFD);  // offset x stored as 0xFFFD
     EXPECT_EQ(entry[8], 0xFF);
-    ImagePtr image = LoadSprite(ArchiveWith(entry), T("ACTOR"), 0, 0);
+    ImagePtr image = LoadSprite(ArchiveWith(entry), T("ACTOR"), 0, 0, *messages);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->HandleX(), 3);
     EXPECT_EQ(image->HandleY(), -5);
@@ -124,7 +125,7 @@ TEST_F(SpriteTest, ImageHandleIsTheNegatedOffset) {
     EXPECT_EQ(image->CellWidth(), 8);
     EXPECT_EQ(image->CellHeight(), 1);
     EXPECT_EQ(image->Pixels()->ReadPixel(0, 0), kBlack);
-    EXPECT_EQ(LoadSprite(ArchiveWith(entry), T("ACTOR"), 0, IMAGE_FILTERED)->Flags(),
+    EXPECT_EQ(LoadSprite(ArchiveWith(entry), T("ACTOR"), 0, IMAGE_FILTERED, *messages)->Flags(),
               uint32_t(IMAGE_FILTERED));
 }
 
@@ -141,6 +142,9 @@ struct IndexCase {
     int index;
     int width;  // 0: null
 };
+void PrintTo(const IndexCase& c, std::ostream* os) {
+    *os << "record " << c.index;
+}
 
 class SpriteIndexTest : public SpriteTest, public ::testing::WithParamInterface<IndexCase> {};
 
@@ -149,7 +153,8 @@ TEST_P(SpriteIndexTest, PicksTheRecordOrNull) {
     Bytes entry = testkit::BuildSpriteEntry(
         {{8, 1, 1, 2, {{0x00, {0x00}}}}, {16, 2, 3, 4, {{0x00, Bytes(4, 0)}}}});
     DecodedSprite sprite = Decode(entry, GetParam().index);
-    ImagePtr image = LoadSprite(ArchiveWith(entry), T("ACTOR"), GetParam().index, IMAGE_FILTERED);
+    ImagePtr image =
+        LoadSprite(ArchiveWith(entry), T("ACTOR"), GetParam().index, IMAGE_FILTERED, *messages);
     if (GetParam().width == 0) {
         EXPECT_FALSE(sprite.pixels);
         EXPECT_FALSE(image);
@@ -183,22 +188,20 @@ TEST_F(SpriteTest, EmptyRecordsAndMissingEntriesGiveNull) {
          {SpriteRecord{0, 4, 0, 0, {{0x00, {}}}}, SpriteRecord{8, 0, 0, 0, {{0x00, {}}}}}) {
         Bytes entry = testkit::BuildSpriteEntry({record});
         EXPECT_FALSE(Decode(entry).pixels);
-        EXPECT_FALSE(LoadSprite(ArchiveWith(entry), T("ACTOR"), 0, IMAGE_FILTERED));
+        EXPECT_FALSE(LoadSprite(ArchiveWith(entry), T("ACTOR"), 0, IMAGE_FILTERED, *messages));
     }
-    EXPECT_FALSE(DecodeSprite(ArchiveWith(Bytes{0xFF}), T("OTHER"), 0).pixels);
-    EXPECT_FALSE(LoadSprite(T("/nonexistent/archive.DAT"), T("ACTOR"), 0, IMAGE_FILTERED));
+    EXPECT_FALSE(DecodeSprite(ArchiveWith(Bytes{0xFF}), T("OTHER"), 0, *messages).pixels);
+    EXPECT_FALSE(
+        LoadSprite(T("/nonexistent/archive.DAT"), T("ACTOR"), 0, IMAGE_FILTERED, *messages));
     EXPECT_FALSE(Decode(Bytes{0xFF}).pixels);  // flag byte and no record
     EXPECT_TRUE(messages->shown.empty());
 }
 
-TEST_F(SpriteTest, ColoursComeFromGamePaletteAndTheCurrentPaletteIsLeftAlone) {
-    const Palette mine = {0xFF010203, 0xFF040506};
-    SetPalette(mine);
+TEST_F(SpriteTest, ColoursComeFromGamePalette) {
     DecodedSprite sprite =
         Decode(testkit::BuildSpriteEntry({{8, 1, 0, 0, {{0x00, {0x00}}, {0x08, {0x80}}}}}));
     ASSERT_TRUE(sprite.pixels);
     EXPECT_EQ(sprite.pixels->ReadPixel(0, 0), kDarkGrey);
-    EXPECT_EQ(GetPalette(), mine);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "graphics/palette.h"
 #include "graphics/planar_decoders.h"
 #include "platform/message_box.h"
@@ -27,12 +29,6 @@ bool PatternMask(int tile, int x, int y) {
 
 class TileSetTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetMessageBoxService(messages); }
-    void TearDown() override {
-        SetMessageBoxService(nullptr);
-        ResetPalette();
-    }
-
     // The atlas of an archive holding one entry "TILES" of the type, stored plain or
     // compressed.
     PixelImagePtr Load(uint16_t type, const Bytes& entry, bool compressed = false) {
@@ -42,7 +38,7 @@ protected:
             archive.AddCompressed(type, "TILES", entry);
         else
             archive.Add(type, "TILES", entry);
-        return LoadTileSet(archive.ToStream(), T("tiles"), type);
+        return LoadTileSet(archive.ToStream(), T("tiles"), type, *messages);
     }
 
     std::shared_ptr<RecordingMessageBox> messages = std::make_shared<RecordingMessageBox>();
@@ -81,6 +77,9 @@ struct SizeCase {
     bool message;
     int atlasHeight;
 };
+void PrintTo(const SizeCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class TileSetSizeTest : public TileSetTest, public ::testing::WithParamInterface<SizeCase> {};
 
@@ -90,9 +89,10 @@ TEST_P(TileSetSizeTest, DecodesTheTilesTheTypeNamesWhateverTheEntrySize) {
     Bytes entry = testkit::BuildTileSet(c.tilesInData, PatternColour,
                                         masked ? testkit::TileMaskFn(PatternMask) : nullptr);
     entry.insert(entry.end(), size_t(c.extraBytes), 0x00);
-    PixelImagePtr atlas = c.via == Via::Stream ? DecodeTileSet(testkit::StreamOf(entry),
-                                                               masked ? 140 : 520, masked ? 3 : 0)
-                                               : Load(c.type, entry, c.via == Via::Compressed);
+    PixelImagePtr atlas =
+        c.via == Via::Stream
+            ? DecodeTileSet(testkit::StreamOf(entry), masked ? 140 : 520, masked ? 3 : 0, *messages)
+            : Load(c.type, entry, c.via == Via::Compressed);
     ASSERT_TRUE(atlas);
     EXPECT_EQ(atlas->Width(), 320);
     EXPECT_EQ(atlas->Height(), c.atlasHeight);
@@ -125,7 +125,7 @@ TEST_F(TileSetTest, TilesRunTwentyToARow) {
     // Tile 20 all colour 5, tile 519 all colour 9, every other tile colour 0.
     auto colour = [](int tile, int, int) { return tile == 20 ? 5 : tile == 519 ? 9 : 0; };
     PixelImagePtr atlas =
-        DecodeTileSet(testkit::StreamOf(testkit::BuildTileSet(520, colour)), 520, 0);
+        DecodeTileSet(testkit::StreamOf(testkit::BuildTileSet(520, colour)), 520, 0, *messages);
     ASSERT_TRUE(atlas);
     for (int y = 0; y < 416; ++y)
         for (int x = 0; x < 320; ++x) {
@@ -154,23 +154,22 @@ TEST_F(TileSetTest, OtherTypesAndMissingEntriesGiveNullWithoutAMessage) {
     EXPECT_FALSE(Load(64, entry));
     ArchiveWriter archive;
     archive.Add(3, "OTHER", entry);
-    EXPECT_FALSE(LoadTileSet(archive.ToStream(), T("TILES"), 3));
-    EXPECT_FALSE(LoadTileSet(T("/nonexistent/archive.DAT"), T("TILES"), 3));
+    EXPECT_FALSE(LoadTileSet(archive.ToStream(), T("TILES"), 3, *messages));
+    EXPECT_FALSE(LoadTileSet(T("/nonexistent/archive.DAT"), T("TILES"), 3, *messages));
     EXPECT_TRUE(messages->shown.empty());
 }
 
-TEST_F(TileSetTest, DecodeLeavesTheDefaultPaletteCurrentWhateverWasBefore) {
-    SetPalette({0xFF102030, 0xFF405060});
+TEST_F(TileSetTest, TilesAreDecodedUnderGamePalette) {
     PixelImagePtr atlas = Load(5, testkit::BuildTileSet(140, PatternColour, PatternMask));
     ASSERT_TRUE(atlas);
     ExpectPatternTiles(*atlas, 140, true, 140);  // decoded under GamePalette
-    EXPECT_EQ(GetPalette(), DefaultPalette());
 }
 
 TEST_F(TileSetTest, AnyNonZeroOptionsSelectTheMaskedTileSize) {
     // Options 1 (mask not inverted): 160-byte tiles, opaque where the mask bit is 1.
     Bytes data = testkit::BuildTileSet(20, PatternColour, PatternMask);
-    PixelImagePtr atlas = DecodeTileSet(testkit::StreamOf(data), 20, PLANAR_MASKED);
+    PixelImagePtr atlas =
+        DecodeTileSet(testkit::StreamOf(data), 20, OptionBits(PlanarOption::Masked), *messages);
     ASSERT_TRUE(atlas);
     EXPECT_TRUE(messages->shown.empty());
     for (int i = 0; i < 20; ++i)
@@ -183,12 +182,11 @@ TEST_F(TileSetTest, AnyNonZeroOptionsSelectTheMaskedTileSize) {
 
 TEST_F(TileSetTest, CountsWithoutAFullRowOrTooHighGiveNullAndPartialRowsAreLeftOut) {
     Bytes data = testkit::BuildTileSet(21, PatternColour);
-    EXPECT_FALSE(DecodeTileSet(nullptr, 520, 0));
-    EXPECT_FALSE(DecodeTileSet(testkit::StreamOf(data), 19, 0));
-    EXPECT_FALSE(DecodeTileSet(testkit::StreamOf(data), 0, 0));
-    EXPECT_FALSE(DecodeTileSet(testkit::StreamOf(data), 20500, 0));
-    EXPECT_EQ(GetPalette(), DefaultPalette());
-    PixelImagePtr atlas = DecodeTileSet(testkit::StreamOf(data), 21, 0);
+    EXPECT_FALSE(DecodeTileSet(nullptr, 520, 0, *messages));
+    EXPECT_FALSE(DecodeTileSet(testkit::StreamOf(data), 19, 0, *messages));
+    EXPECT_FALSE(DecodeTileSet(testkit::StreamOf(data), 0, 0, *messages));
+    EXPECT_FALSE(DecodeTileSet(testkit::StreamOf(data), 20500, 0, *messages));
+    PixelImagePtr atlas = DecodeTileSet(testkit::StreamOf(data), 21, 0, *messages);
     ASSERT_TRUE(atlas);
     EXPECT_EQ(atlas->Height(), 16);
     ExpectPatternTiles(*atlas, 20, false, 20);

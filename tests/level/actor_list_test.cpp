@@ -95,7 +95,8 @@ TEST(ActorList, ReadsRecordsByTheirLength) {
         if (c.tail > 0) body.insert(body.end(), static_cast<size_t>(c.tail), 0x33);
         if (c.tail < 0) body.resize(body.size() - static_cast<size_t>(-c.tail));
         TQuarlMap map;
-        ReadActorList(map, testkit::StreamOf(body));
+        RecordingMessageBox messages;
+        ReadActorList(map, testkit::StreamOf(body), messages);
         ASSERT_EQ(map.Actors.size(), c.actors.size());
         EXPECT_LE(map.Actors.size(), (body.size() - 2) / 44);
         for (size_t i = 0; i < c.actors.size(); ++i) {

@@ -21,9 +21,6 @@ using testkit::LevelBuilder;
 
 class LevelTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetMessageBoxService(messages); }
-    void TearDown() override { SetMessageBoxService(nullptr); }
-
     // Writes the archive to a file of this test's own and loads the level from it.
     QuarlMapPtr Load(const ArchiveWriter& writer, const std::string& name) {
         const std::string path =
@@ -32,7 +29,7 @@ protected:
               ".DAT"))
                 .string();
         EXPECT_TRUE(writer.WriteFile(path));
-        QuarlMapPtr map = LoadLevelMap(TextFromBytes(path), TextFromBytes(name));
+        QuarlMapPtr map = LoadLevelMap(TextFromBytes(path), TextFromBytes(name), *messages);
         std::filesystem::remove(path);
         return map;
     }

@@ -112,18 +112,21 @@ TEST_F(LevelTest, EntriesOfTheWrongLengthWarnAndKeepWhatTheyHold) {
              EXPECT_EQ(m.Actors.size(), 1u);
          }},
         {"foreground 3 bytes short",
-         [](LevelBuilder& l) { l.Body(DAT_FOREGROUND_PLANE, Resized(l.Body(2), -3)); },
+         [](LevelBuilder& l) {
+             l.Body(TypeCode(DatType::ForegroundPlane), Resized(l.Body(2), -3));
+         },
          {"WARNING: map size (fg) -3"},
          [](const TQuarlMap& m) {
              EXPECT_EQ(m.Planes[1], (Cells{11, 12, 13, 0, 0, 0}));
          }},
         {"foreground 5 bytes long",
-         [](LevelBuilder& l) { l.Body(DAT_FOREGROUND_PLANE, Resized(l.Body(2), 5)); },
+         [](LevelBuilder& l) { l.Body(TypeCode(DatType::ForegroundPlane), Resized(l.Body(2), 5)); },
          {"WARNING: map size (fg) 5"},
          [](const TQuarlMap& m) { EXPECT_EQ(m.Planes[1], kSmallForeground); }},
         {"no background plane, foreground of 7 bytes",
          [](LevelBuilder& l) {
-             l.Without(DAT_BACKGROUND_PLANE).Body(DAT_FOREGROUND_PLANE, {9, 8, 1, 2, 3, 4, 5});
+             l.Without(TypeCode(DatType::BackgroundPlane))
+                 .Body(TypeCode(DatType::ForegroundPlane), {9, 8, 1, 2, 3, 4, 5});
          },
          {"WARNING: map size (fg) 5"},
          [](const TQuarlMap& m) {
@@ -135,7 +138,8 @@ TEST_F(LevelTest, EntriesOfTheWrongLengthWarnAndKeepWhatTheyHold) {
          }},
         {"no background plane, foreground of 2 bytes",
          [](LevelBuilder& l) {
-             l.Without(DAT_BACKGROUND_PLANE).Body(DAT_FOREGROUND_PLANE, {9, 8});
+             l.Without(TypeCode(DatType::BackgroundPlane))
+                 .Body(TypeCode(DatType::ForegroundPlane), {9, 8});
          },
          {},
          [](const TQuarlMap& m) {
@@ -143,7 +147,9 @@ TEST_F(LevelTest, EntriesOfTheWrongLengthWarnAndKeepWhatTheyHold) {
              EXPECT_TRUE(m.Planes[1].empty());
          }},
         {"background 4 bytes short",
-         [](LevelBuilder& l) { l.Body(DAT_BACKGROUND_PLANE, Resized(l.Body(1), -4)); },
+         [](LevelBuilder& l) {
+             l.Body(TypeCode(DatType::BackgroundPlane), Resized(l.Body(1), -4));
+         },
          {"WARNING: map size (bg)"},
          [](const TQuarlMap& m) {
              EXPECT_EQ(m.Width, 3);
@@ -153,8 +159,8 @@ TEST_F(LevelTest, EntriesOfTheWrongLengthWarnAndKeepWhatTheyHold) {
          }},
         {"width 0 in an 8-byte background plane",
          [](LevelBuilder& l) {
-             l.Body(DAT_BACKGROUND_PLANE, {0, 5, 1, 2, 3, 4, 5, 6})
-                 .Body(DAT_FOREGROUND_PLANE, {7, 8});
+             l.Body(TypeCode(DatType::BackgroundPlane), {0, 5, 1, 2, 3, 4, 5, 6})
+                 .Body(TypeCode(DatType::ForegroundPlane), {7, 8});
          },
          {},
          [](const TQuarlMap& m) {
@@ -166,8 +172,8 @@ TEST_F(LevelTest, EntriesOfTheWrongLengthWarnAndKeepWhatTheyHold) {
          }},
         {"height 0 in an 8-byte background plane",
          [](LevelBuilder& l) {
-             l.Body(DAT_BACKGROUND_PLANE, {4, 0, 0, 0, 0, 0, 0, 0})
-                 .Body(DAT_FOREGROUND_PLANE, {7, 8});
+             l.Body(TypeCode(DatType::BackgroundPlane), {4, 0, 0, 0, 0, 0, 0, 0})
+                 .Body(TypeCode(DatType::ForegroundPlane), {7, 8});
          },
          {},
          [](const TQuarlMap& m) {
@@ -186,7 +192,8 @@ TEST_F(LevelTest, EntriesOfTheWrongLengthWarnAndKeepWhatTheyHold) {
         {"sprite name list of 100 bytes",
          [](LevelBuilder& l) {
              l.SpriteNames({"A", "B", "C"});
-             l.Body(DAT_SPRITE_NAMES, Resized(l.Body(DAT_SPRITE_NAMES), 7));
+             l.Body(TypeCode(DatType::SpriteNames),
+                    Resized(l.Body(TypeCode(DatType::SpriteNames)), 7));
          },
          {"WARNING: mod 31 error"},
          [](const TQuarlMap& m) {
@@ -194,10 +201,11 @@ TEST_F(LevelTest, EntriesOfTheWrongLengthWarnAndKeepWhatTheyHold) {
          }},
         {"every entry of the wrong length",
          [](LevelBuilder& l) {
-             l.Body(DAT_BACKGROUND_PLANE, Resized(l.Body(1), 2));
-             l.Body(DAT_FOREGROUND_PLANE, Resized(l.Body(2), -1));
+             l.Body(TypeCode(DatType::BackgroundPlane), Resized(l.Body(1), 2));
+             l.Body(TypeCode(DatType::ForegroundPlane), Resized(l.Body(2), -1));
              l.ActorListMarker(0);
-             l.Body(DAT_SPRITE_NAMES, Resized(l.Body(DAT_SPRITE_NAMES), 1));
+             l.Body(TypeCode(DatType::SpriteNames),
+                    Resized(l.Body(TypeCode(DatType::SpriteNames)), 1));
          },
          {"WARNING: map size (bg)", "WARNING: map size (fg) -1",
           "WARNING: wrong flag in actor file", "WARNING: mod 31 error"},
@@ -231,11 +239,14 @@ TEST_F(LevelTest, MissingEntriesLeaveTheValuesOfANewMap) {
     const Bytes otherNames = [] {
         LevelBuilder names("X");
         names.SpriteNames({"OTHER", "NAMES", "HERE"});
-        return names.Body(DAT_SPRITE_NAMES);
+        return names.Body(TypeCode(DatType::SpriteNames));
     }();
     const MissingCase cases[] = {
         {"no planes",
-         [](LevelBuilder& l) { l.Without(DAT_BACKGROUND_PLANE).Without(DAT_FOREGROUND_PLANE); },
+         [](LevelBuilder& l) {
+             l.Without(TypeCode(DatType::BackgroundPlane))
+                 .Without(TypeCode(DatType::ForegroundPlane));
+         },
          nullptr,
          [](const TQuarlMap& m) {
              EXPECT_EQ(m.Width, 0);
@@ -246,21 +257,22 @@ TEST_F(LevelTest, MissingEntriesLeaveTheValuesOfANewMap) {
              EXPECT_TRUE(m.Planes[1].empty());
              EXPECT_EQ(m.Actors.size(), 1u);
          }},
-        {"no foreground plane", [](LevelBuilder& l) { l.Without(DAT_FOREGROUND_PLANE); }, nullptr,
+        {"no foreground plane",
+         [](LevelBuilder& l) { l.Without(TypeCode(DatType::ForegroundPlane)); }, nullptr,
          [](const TQuarlMap& m) {
              EXPECT_EQ(m.Planes[0], kSmallBackground);
              EXPECT_EQ(m.Planes[1], Cells(6, 0));
          }},
-        {"no actor list", [](LevelBuilder& l) { l.Without(DAT_ACTORS); }, nullptr,
+        {"no actor list", [](LevelBuilder& l) { l.Without(TypeCode(DatType::Actors)); }, nullptr,
          [](const TQuarlMap& m) {
              EXPECT_TRUE(m.Actors.empty());
              EXPECT_EQ(m.SpriteList.size(), 2u);
          }},
-        {"no sprite name list", [](LevelBuilder& l) { l.Without(DAT_SPRITE_NAMES); }, nullptr,
-         [](const TQuarlMap& m) { EXPECT_TRUE(m.SpriteList.empty()); }},
+        {"no sprite name list", [](LevelBuilder& l) { l.Without(TypeCode(DatType::SpriteNames)); },
+         nullptr, [](const TQuarlMap& m) { EXPECT_TRUE(m.SpriteList.empty()); }},
         {"sprite name list only under the level's name",
-         [](LevelBuilder& l) { l.LvlFile("NAMES").Without(DAT_SPRITE_NAMES); },
-         [&](ArchiveWriter& w) { w.Add(DAT_SPRITE_NAMES, "LEVEL1", otherNames); },
+         [](LevelBuilder& l) { l.LvlFile("NAMES").Without(TypeCode(DatType::SpriteNames)); },
+         [&](ArchiveWriter& w) { w.Add(TypeCode(DatType::SpriteNames), "LEVEL1", otherNames); },
          [](const TQuarlMap& m) {
              EXPECT_EQ(m.lvlfile, u"NAMES");
              EXPECT_TRUE(m.SpriteList.empty());
@@ -268,9 +280,9 @@ TEST_F(LevelTest, MissingEntriesLeaveTheValuesOfANewMap) {
         {"map info of 100 bytes looks up the sprite names under an empty name",
          [](LevelBuilder& l) {
              l.LvlFile("NAMES").OtherFiles("PAL", "SND", "UNK");
-             l.Body(DAT_MAP_INFO, Resized(l.Body(DAT_MAP_INFO), -94));
+             l.Body(TypeCode(DatType::MapInfo), Resized(l.Body(TypeCode(DatType::MapInfo)), -94));
          },
-         [&](ArchiveWriter& w) { w.Add(DAT_SPRITE_NAMES, "", otherNames); },
+         [&](ArchiveWriter& w) { w.Add(TypeCode(DatType::SpriteNames), "", otherNames); },
          [](const TQuarlMap& m) {
              EXPECT_EQ(m.bgtile, u"BG");
              EXPECT_EQ(m.fgtile, u"FG");
@@ -298,13 +310,14 @@ TEST_F(LevelTest, MissingEntriesLeaveTheValuesOfANewMap) {
 TEST_F(LevelTest, NoMapInfoGivesNullEvenWithTheOtherEntries) {
     LevelBuilder level = SmallLevel();
     ArchiveWriter writer;
-    level.Without(DAT_MAP_INFO).AddTo(writer);
+    level.Without(TypeCode(DatType::MapInfo)).AddTo(writer);
     // A map info of another level or another type under this name does not count.
     LevelBuilder("LEVEL2").AddTo(writer);
-    writer.Add(DAT_BACKGROUND_TILES, "LEVEL1", level.Body(DAT_MAP_INFO));
+    writer.Add(TypeCode(DatType::BackgroundTiles), "LEVEL1",
+               level.Body(TypeCode(DatType::MapInfo)));
     EXPECT_FALSE(Load(writer, "LEVEL1"));
     EXPECT_TRUE(Warnings().empty());
-    EXPECT_FALSE(LoadLevelMap(nullptr, u"LEVEL1"));
+    EXPECT_FALSE(LoadLevelMap(nullptr, u"LEVEL1", *messages));
 }
 
 TEST_F(LevelTest, StreamArchiveIsSearchedFromItsPositionForEveryEntry) {
@@ -313,7 +326,7 @@ TEST_F(LevelTest, StreamArchiveIsSearchedFromItsPositionForEveryEntry) {
     SmallLevel().AddTo(writer);
     MemoryStreamPtr archive = writer.ToStream();
     archive->Seek(5);
-    QuarlMapPtr map = LoadLevelMap(archive, u"LEVEL1");
+    QuarlMapPtr map = LoadLevelMap(archive, u"LEVEL1", *messages);
     ASSERT_TRUE(map);
     EXPECT_EQ(map->Planes[0], kSmallBackground);
     EXPECT_EQ(map->Planes[1], kSmallForeground);
@@ -323,7 +336,7 @@ TEST_F(LevelTest, StreamArchiveIsSearchedFromItsPositionForEveryEntry) {
 }
 
 // Shows a text and notes how far its entry had been read at that moment.
-class SnapshotBox : public MessageBoxService {
+class SnapshotBox : public MessageSink {
 public:
     struct Shot {
         Text text;
@@ -341,7 +354,7 @@ private:
 
 struct OrderCase {
     const char* name;
-    void (*reader)(TQuarlMap&, const StreamPtr&);
+    void (*reader)(TQuarlMap&, const StreamPtr&, MessageSink&);
     Bytes body;
     const char* warning;
     int pos;  // where the entry's data begins
@@ -379,9 +392,7 @@ TEST(LevelWarnings, AreShownBeforeTheDataOfTheirEntryIsRead) {
         map.Planes = {Cells(2, 0), Cells(2, 0)};
         StreamPtr entry = testkit::StreamOf(c.body);
         auto box = std::make_shared<SnapshotBox>(entry, map);
-        SetMessageBoxService(box);
-        c.reader(map, entry);
-        SetMessageBoxService(nullptr);
+        c.reader(map, entry, *box);
         ASSERT_EQ(box->shots.size(), 1u);
         EXPECT_EQ(box->shots[0].text, T(c.warning));
         EXPECT_EQ(box->shots[0].pos, c.pos);

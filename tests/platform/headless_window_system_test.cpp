@@ -82,7 +82,7 @@ TEST(HeadlessWindowSystem, ACanvasMayOutliveItsWindowSystem) {
 }
 
 TEST(HeadlessWindowSystem, GivesTheKeyboardItWasMadeWith) {
-    auto keys = std::make_shared<ScriptedKeyboard>(std::vector<KeyTurn>{{{37}, {}, false}});
+    auto keys = std::make_shared<ScriptedKeyboard>(std::vector<KeyTurn>{{{Key::Left}, {}, false}});
     HeadlessWindowSystem windows(keys);
     EXPECT_EQ(windows.GetKeyboard(), keys);
     // Without one, an empty script: the window's close is requested after the first poll.

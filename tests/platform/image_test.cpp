@@ -99,15 +99,12 @@ TEST(Image, RefusesCutsThatDoNotFit) {
     EXPECT_NE(CreateImage(pixels, 2, 2, 0, 6, 0), nullptr);
 }
 
-TEST(Image, FlagsDefaultsAndIds) {
-    const uint32_t saved = GetDefaultImageFlags();
+TEST(Image, FlagsAndIds) {
     auto a = CreateImage(CreatePixelImage(1, 1), 1, 1, 0, 1, IMAGE_FILTERED);
     auto b = CreateImage(CreatePixelImage(1, 1), 1, 1, 0, 1, 0);
     EXPECT_NE(a->Id(), b->Id());
     EXPECT_EQ(a->Flags(), uint32_t(IMAGE_FILTERED));
-    SetDefaultImageFlags(0);
-    EXPECT_EQ(GetDefaultImageFlags(), 0u);
-    SetDefaultImageFlags(saved);
+    EXPECT_EQ(b->Flags(), 0u);
     EXPECT_EQ(LoadImageFile(T("/nonexistent/hexdigits.png"), 8, 8, 0, 16, 0), nullptr);
 }
 

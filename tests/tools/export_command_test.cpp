@@ -139,6 +139,10 @@ TEST_F(ExportCommand, PicksLevelsByNameInArchiveOrder) {
     EXPECT_EQ(index["levels"][0]["name"], "A");
     EXPECT_EQ(index["levels"][1]["name"], "C");
     EXPECT_FALSE(std::filesystem::exists(out + "/levels/B.tmx"));
+    // Each --level takes one name, also before the archive.
+    const std::string other = scratch.File("other");
+    ASSERT_EQ(tool.Run({"export", "--level", "B", archive, "-o", other, "--quiet"}).status, 0);
+    EXPECT_EQ(ReadIndex(other)["levels"].size(), 1u);
 }
 
 // Entry names that are no safe file names: separators, "..", bytes above 127, control
@@ -194,6 +198,38 @@ TEST_F(ExportCommand, LevelsThatCannotBeLoadedAreListedWithTheirWarnings) {
               std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("exported 2 of 4 levels"), std::string::npos) << run.err;
+}
+
+// Each level lists the warnings that `kelvarn render` shows for it, in the same order:
+// the map's, the tile sets' (a shared set's for every level that uses it), then each
+// actor's sprite's.
+TEST_F(ExportCommand, EachLevelListsTheWarningsThatRenderShows) {
+    WriteArchive([](ArchiveWriter& w) {
+        testkit::Bytes bad =
+            testkit::BuildTileSet(140, Colour, [](int, int x, int) { return x < 4; });
+        bad.pop_back();  // no multiple of the tile size
+        w.Add(4, "FG", bad);
+        w.Add(64, "ODD", testkit::BuildSpriteEntry({testkit::SpriteRecord{}}, 0));
+        LevelBuilder("ONE")
+            .Size(3, 3)
+            .Tiles("", "FG", "")
+            .Actor(1, 0, 0, "ODD")
+            .Actor(2, 9, 9, "ODD")
+            .ActorListMarker(7)
+            .AddTo(w);
+        LevelBuilder("TWO").Size(2, 2).Tiles("", "fg", "").AddTo(w);
+    });
+    ASSERT_EQ(Export({"--quiet"}).status, 0);
+    const nlohmann::json levels = ReadIndex(out)["levels"];
+    ASSERT_EQ(levels.size(), 2u);
+    for (const nlohmann::json& level : levels) {
+        const ToolRun render =
+            tool.Run({"render", archive, level["name"], "-o", scratch.File("r.png")});
+        std::string listed;
+        for (const std::string warning : level["warnings"]) listed += warning + "\n";
+        EXPECT_EQ(listed, render.err) << level.dump();
+    }
+    EXPECT_EQ(levels[0]["warnings"].size(), 4u) << levels[0].dump();
 }
 
 // A disk that fills up (the file size limit stands in for it): status 1, the message

@@ -59,8 +59,6 @@ void ExpectSamePicture(const PixelImagePtr& got, const PixelImagePtr& want) {
 
 class GeneralCommands : public ::testing::Test {
 protected:
-    void TearDown() override { ResetPalette(); }
-
     // Writes bytes to a file of the scratch directory and returns its path.
     std::string File(const std::string& name, const Bytes& bytes) {
         const std::string path = dir.File(name);
@@ -212,17 +210,16 @@ TEST_F(GeneralCommands, PlanarEncodeThenDecodeGivesThePictureSnappedToThePalette
 
         const Palette& palette =
             std::string(c.palette) == "game" ? GamePalette() : DefaultPalette();
-        SetPalette(palette);
         const bool masked = c.options && std::string(c.options) != "0";
         PixelImagePtr want = CreatePixelImage(width, height);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 const uint32_t p = picture->ReadPixel(x, y);
-                const uint32_t colour = palette[NearestPaletteIndex(*ColorVectorFromInt(p))];
+                const uint32_t colour =
+                    palette[NearestPaletteIndex(*ColorVectorFromInt(p), palette)];
                 want->WritePixel(x, y, !masked || (p >> 31) ? colour : colour & 0x00FFFFFF);
             }
         }
-        ResetPalette();
         ExpectSamePicture(ReadPng(TextFromBytes(back)), want);
     }
 }
@@ -259,44 +256,54 @@ TEST_F(GeneralCommands, PlanarDecodeLayoutsMatchTheDecoders) {
     const std::string in = File("data", data), png = dir.File("out.png");
     struct Case {
         std::vector<std::string> args;
-        std::function<PixelImagePtr(const StreamPtr&)> decode;
+        std::function<PixelImagePtr(const StreamPtr&, const Palette&)> decode;
         bool game = false;
     };
     const Case cases[] = {
         {{"--layout", "planes", "--width-bytes", "2", "--height", "8"},
-         [](const StreamPtr& s) { return DecodePlanes(s, 0, 2, 8, -1); }},
+         [](const StreamPtr& s, const Palette& palette) {
+             return DecodePlanes(s, 0, 2, 8, -1, palette);
+         }},
         {{"--layout", "planes", "--width-bytes", "2", "--height", "8", "--options", "3", "--start",
           "100", "--palette", "game"},
-         [](const StreamPtr& s) { return DecodePlanes(s, 3, 2, 8, 100); },
+         [](const StreamPtr& s, const Palette& palette) {
+             return DecodePlanes(s, 3, 2, 8, 100, palette);
+         },
          true},
         {{"--layout", "strided", "--width-bytes", "1", "--height", "4", "--options", "1",
           "--plane-size", "300", "--start", "7"},
-         [](const StreamPtr& s) { return DecodePlanesStrided(s, 1, 1, 4, 7, 300); }},
+         [](const StreamPtr& s, const Palette& palette) {
+             return DecodePlanesStrided(s, 1, 1, 4, 7, 300, palette);
+         }},
         {{"--layout", "strided", "--width-bytes", "1", "--height", "4"},
-         [](const StreamPtr& s) { return DecodePlanesStrided(s, 0, 1, 4, -1, -1); }},
+         [](const StreamPtr& s, const Palette& palette) {
+             return DecodePlanesStrided(s, 0, 1, 4, -1, -1, palette);
+         }},
         {{"--layout", "interleaved", "--width-bytes", "3", "--height", "5", "--options", "1"},
-         [](const StreamPtr& s) { return DecodeInterleavedPlanes(s, 1, 3, 5, -1); }},
+         [](const StreamPtr& s, const Palette& palette) {
+             return DecodeInterleavedPlanes(s, 1, 3, 5, -1, palette);
+         }},
         {{"--layout", "gapped", "--width-bytes", "2", "--height", "3", "--start", "11"},
-         [](const StreamPtr& s) {
+         [](const StreamPtr& s, const Palette& palette) {
              s->Seek(11);
-             return DecodeGappedPlanes(s, 2, 3);
+             return DecodeGappedPlanes(s, 2, 3, palette);
          }},
         {{"--layout", "cga-masked", "--width-bytes", "4", "--height", "3", "--options", "1"},
-         [](const StreamPtr& s) { return DecodeCgaMasked(s, 1, 4, 3, -1); }},
+         [](const StreamPtr& s, const Palette&) { return DecodeCgaMasked(s, 1, 4, 3, -1); }},
         {{"--layout", "cga-interlaced", "--width-bytes", "4", "--height", "5"},
-         [](const StreamPtr& s) { return DecodeCgaInterlaced(s, 4, 5); }},
+         [](const StreamPtr& s, const Palette&) { return DecodeCgaInterlaced(s, 4, 5); }},
         // Planes that lie past the end of the file read as zero bytes.
         {{"--layout", "strided", "--width-bytes", "1", "--height", "2", "--plane-size", "900"},
-         [](const StreamPtr& s) { return DecodePlanesStrided(s, 0, 1, 2, 0, 900); }},
+         [](const StreamPtr& s, const Palette& palette) {
+             return DecodePlanesStrided(s, 0, 1, 2, 0, 900, palette);
+         }},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"planar", "decode", in, "-o", png};
         args.insert(args.end(), c.args.begin(), c.args.end());
         ToolRun run = RunTool(args);
         ASSERT_EQ(run.status, 0) << c.args[1] << run.err;
-        if (c.game) SetPalette(GamePalette());
-        PixelImagePtr want = c.decode(StreamOf(data));
-        ResetPalette();
+        PixelImagePtr want = c.decode(StreamOf(data), c.game ? GamePalette() : DefaultPalette());
         ExpectSamePicture(ReadPng(TextFromBytes(png)), want);
     }
 }
@@ -312,7 +319,8 @@ TEST_F(GeneralCommands, PicFileToPng) {
     const std::string png = dir.File("out.png");
     ToolRun run = RunTool({"pic", File("a.pic", pic), "-o", png});
     ASSERT_EQ(run.status, 0) << run.err;
-    ExpectSamePicture(ReadPng(TextFromBytes(png)), DecodePlanes(StreamOf(planes), 0, 2, 3, 0));
+    ExpectSamePicture(ReadPng(TextFromBytes(png)),
+                      DecodePlanes(StreamOf(planes), 0, 2, 3, 0, DefaultPalette()));
 
     pic[3] = ' ';
     run = RunTool({"pic", File("b.pic", pic), "-o", dir.File("b.png")});
@@ -431,9 +439,15 @@ TEST_F(GeneralCommands, PicsImageDefaultsComeFromThePlanePositions) {
     };
     const Case cases[] = {
         {{"--image", "0"},
-         [&] { return DecodeImageEntry(StreamOf(archive), pics->Images[0], 0x100, 0x100); }},
+         [&] {
+             return DecodeImageEntry(StreamOf(archive), pics->Images[0], 0x100, 0x100,
+                                     DefaultPalette());
+         }},
         {{"--image", "1", "--base", "0x180", "--plane-size", "64"},
-         [&] { return DecodeImageEntry(StreamOf(archive), pics->Images[1], 0x180, 64); }},
+         [&] {
+             return DecodeImageEntry(StreamOf(archive), pics->Images[1], 0x180, 64,
+                                     DefaultPalette());
+         }},
         {{"--image", "1", "--cga"},
          [&] { return DecodeCgaImageEntry(StreamOf(archive), pics->Images[1], 0x100); }},
         {{"--image", "1", "--cga", "--base", "0"},
@@ -468,7 +482,8 @@ TEST_F(GeneralCommands, RlePictureDecodesGappedPlanes) {
         RunTool({"rle-picture", File("p.rle", Bytes(coded->Data(), coded->Data() + coded->Size())),
                  "--width-bytes", "2", "--height", "3", "-o", png});
     ASSERT_EQ(run.status, 0) << run.err;
-    ExpectSamePicture(ReadPng(TextFromBytes(png)), DecodeGappedPlanes(StreamOf(plain), 2, 3));
+    ExpectSamePicture(ReadPng(TextFromBytes(png)),
+                      DecodeGappedPlanes(StreamOf(plain), 2, 3, DefaultPalette()));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 
 #include "graphics/palette.h"
 #include "graphics/sprite.h"
@@ -55,7 +56,8 @@ TEST_F(GraphicsCommandsTest, TilesetWritesTheAtlasAsRgbaPng) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     PixelImagePtr written = ReadPng(TextFromBytes(png));
-    PixelImagePtr atlas = LoadTileSet(TextFromBytes(path), T("FGTILES"), 4);
+    RecordingMessageBox messages;
+    PixelImagePtr atlas = LoadTileSet(TextFromBytes(path), T("FGTILES"), 4, messages);
     ASSERT_TRUE(written);
     ASSERT_TRUE(atlas);
     // Transparent pixels keep their colour, so the comparison covers them too.
@@ -79,6 +81,9 @@ struct FailureCase {
     const char* what;
     std::vector<std::string> args;  // "@" stands for the archive, "#" for the PNG path
 };
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class GraphicsFailureTest : public GraphicsCommandsTest,
                             public ::testing::WithParamInterface<FailureCase> {};
@@ -114,6 +119,9 @@ struct SpriteCase {
     int index;  // the record expected
     std::string out;
 };
+void PrintTo(const SpriteCase& c, std::ostream* os) {
+    *os << "record " << c.index;
+}
 
 class SpriteCommandTest : public GraphicsCommandsTest,
                           public ::testing::WithParamInterface<SpriteCase> {};
@@ -126,7 +134,8 @@ TEST_P(SpriteCommandTest, WritesTheRecordAndPrintsItsHandle) {
     EXPECT_EQ(run.out, GetParam().out);
     EXPECT_EQ(run.err, "");
     PixelImagePtr written = ReadPng(TextFromBytes(png));
-    DecodedSprite sprite = DecodeSprite(TextFromBytes(path), T("HERO"), GetParam().index);
+    RecordingMessageBox messages;
+    DecodedSprite sprite = DecodeSprite(TextFromBytes(path), T("HERO"), GetParam().index, messages);
     ASSERT_TRUE(written);
     ASSERT_TRUE(sprite.pixels);
     ExpectSamePixels(*written, *sprite.pixels);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 
 #include "tests/app/viewer_fixture.h"
 #include "tests/tools/run_tool.h"
@@ -37,6 +38,9 @@ struct SameState {
     std::vector<KeyTurn> keys;
     std::vector<std::string> options;
 };
+void PrintTo(const SameState& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ViewCommandState : public ViewCommand, public ::testing::WithParamInterface<SameState> {};
 
@@ -64,16 +68,19 @@ INSTANTIATE_TEST_SUITE_P(
         // The first level as the viewer opens it: smoothed images.
         SameState{"StartUp", {}, {"--filtered"}},
         SameState{"FirstLevelZoomedAndScrolled",
-                  Then(Then({Turn({}, {VK_F7})}, Taps(VK_RIGHT, 2)), Taps(VK_DOWN, 1)),
+                  Then(Then({Turn({}, {Key::F7})}, Taps(Key::Right, 2)), Taps(Key::Down, 1)),
                   {"--filtered", "--zoom", "3", "--scroll", "2,1"}},
         // After a switch every image is hard-edged.
         SameState{"SwitchedZoomedWithFlags",
-                  Then(Then(Taps(VK_RIGHT, 1), Taps(VK_NEXT, 1)), {Turn({}, {VK_F6, VK_TAB})}),
+                  Then(Then(Taps(Key::Right, 1), Taps(Key::PageDown, 1)),
+                       {Turn({}, {Key::F6, Key::Tab})}),
                   {"--level", "1", "--scroll", "1,0", "--zoom", "2", "--flags"}},
         SameState{"ScrollLimitedToTheMap",
-                  Then(Then(Taps(VK_PRIOR, 1), {Turn({}, {VK_F8})}), Repeat(Turn({VK_RIGHT, VK_DOWN}), 40)),
+                  Then(Then(Taps(Key::PageUp, 1), {Turn({}, {Key::F8})}),
+                       Repeat(Turn({Key::Right, Key::Down}), 40)),
                   {"--level", "2", "--zoom", "4", "--scroll", "999,99999999999"}},
-        SameState{"NegativeScroll", Then(Taps(VK_NEXT, 3), {Turn({VK_LEFT, VK_UP})}),
+        SameState{"NegativeScroll",
+                  Then(Taps(Key::PageDown, 3), {Turn({Key::Left, Key::Up})}),
                   {"--scroll", "-3,-1"}}),
     [](const ::testing::TestParamInfo<SameState>& info) { return info.param.name; });
 

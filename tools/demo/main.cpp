@@ -17,16 +17,18 @@ testkit::ArchiveWriter BuildDemoArchive() {
     testkit::ArchiveWriter writer;
     // The background set holds only the tiles drawn (a whole number of 128-byte
     // tiles; the rest of the 520 decode black); the masked sets hold all 140.
-    writer.AddCompressed(DAT_BACKGROUND_TILES, kBgSetName,
+    writer.AddCompressed(TypeCode(DatType::BackgroundTiles), kBgSetName,
                          TileSetEntry(BackgroundTileArt(), kBgTileCount, false));
-    writer.Add(DAT_FOREGROUND_TILES, kFgSetName, TileSetEntry(ForegroundTileArt(), 140, true));
-    writer.AddCompressed(DAT_BONUS_TILES, kBonusSetName, TileSetEntry(BonusTileArt(), 140, true));
+    writer.Add(TypeCode(DatType::ForegroundTiles), kFgSetName,
+               TileSetEntry(ForegroundTileArt(), 140, true));
+    writer.AddCompressed(TypeCode(DatType::BonusTiles), kBonusSetName,
+                         TileSetEntry(BonusTileArt(), 140, true));
     bool compress = true;
     for (const SpriteArt& sprite : SpriteArtList()) {
         if (compress)
-            writer.AddCompressed(DAT_SPRITE, sprite.name, SpriteEntry(sprite));
+            writer.AddCompressed(TypeCode(DatType::Sprite), sprite.name, SpriteEntry(sprite));
         else
-            writer.Add(DAT_SPRITE, sprite.name, SpriteEntry(sprite));
+            writer.Add(TypeCode(DatType::Sprite), sprite.name, SpriteEntry(sprite));
         compress = !compress;
     }
     AddDemoLevels(writer);

@@ -160,7 +160,8 @@ void AddExportCommands(CLI::App& app) {
         ->required();
     cmd->add_option("--level", options->levels,
                     "export only this level (its name; letter case and blanks around it do not "
-                    "matter); may be repeated");
+                    "matter); may be repeated")
+        ->allow_extra_args(false);
     cmd->add_option("--jobs", options->jobs,
                     "levels exported at the same time (default: the number of hardware threads)");
     cmd->add_flag("--quiet", options->quiet, "no progress bar, only warnings and the summary");

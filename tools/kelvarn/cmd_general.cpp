@@ -82,11 +82,8 @@ void AddPaletteOption(CLI::App& command, std::string& palette) {
         ->capture_default_str();
 }
 
-PaletteScope::PaletteScope(const std::string& name) {
-    SetPalette(name == "game" ? GamePalette() : DefaultPalette());
-}
-PaletteScope::~PaletteScope() {
-    ResetPalette();
+const Palette& NamedPalette(const std::string& name) {
+    return name == "game" ? GamePalette() : DefaultPalette();
 }
 
 }  // namespace kelvarn::tool

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "graphics/palette.h"
+
 #include "archive/memory_stream.h"
 #include "archive/stream.h"
 
@@ -30,13 +32,7 @@ StreamPtr OpenByteOutput(const std::string& path);
 // The --palette option of the 16-colour commands: "default" or "game".
 void AddPaletteOption(CLI::App& command, std::string& palette);
 
-// Makes the named palette current for its lifetime; DefaultPalette afterwards.
-class PaletteScope {
-public:
-    explicit PaletteScope(const std::string& name);
-    ~PaletteScope();
-    PaletteScope(const PaletteScope&) = delete;
-    PaletteScope& operator=(const PaletteScope&) = delete;
-};
+// The palette the --palette option names: GamePalette for "game", else DefaultPalette.
+const Palette& NamedPalette(const std::string& name);
 
 }  // namespace kelvarn::tool

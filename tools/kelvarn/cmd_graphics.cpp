@@ -9,6 +9,7 @@
 
 #include "graphics/sprite.h"
 #include "graphics/tile_set.h"
+#include "platform/message_box.h"
 #include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/tool_common.h"
 
@@ -23,8 +24,9 @@ struct TilesetOptions {
 void RunTileset(const TilesetOptions& options) {
     std::optional<int64_t> type = NumberArgument(options.type, "TYPE", 0, 0xFFFF);
     if (!type || !CanOpenArchive(options.archive)) return;
+    StderrMessageBox messages;
     PixelImagePtr atlas = LoadTileSet(ArgText(options.archive), EntryNameArgument(options.name),
-                                      static_cast<uint16_t>(*type));
+                                      static_cast<uint16_t>(*type), messages);
     if (!atlas) {
         Fail("no tile set " + options.name + " of type " + options.type + " in " + options.archive +
              " (tile sets have the types 3, 4 and 5)");
@@ -40,8 +42,9 @@ struct SpriteOptions {
 void RunSprite(const SpriteOptions& options) {
     std::optional<int> index = IntArgument(options.index, "--index");
     if (!index || !CanOpenArchive(options.archive)) return;
+    StderrMessageBox messages;
     DecodedSprite sprite =
-        DecodeSprite(ArgText(options.archive), EntryNameArgument(options.name), *index);
+        DecodeSprite(ArgText(options.archive), EntryNameArgument(options.name), *index, messages);
     if (!sprite.pixels) {
         Fail("no sprite record " + options.index + " in entry " + options.name + " of " +
              options.archive);

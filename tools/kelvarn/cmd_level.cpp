@@ -5,6 +5,7 @@
 
 #include "export/level_json.h"
 #include "level/level_map.h"
+#include "platform/message_box.h"
 #include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/tool_common.h"
 
@@ -18,7 +19,9 @@ struct LevelOptions {
 };
 
 void RunLevel(const LevelOptions& options) {
-    QuarlMapPtr map = LoadLevelMap(ArgText(options.archive), EntryNameArgument(options.level));
+    StderrMessageBox messages;
+    QuarlMapPtr map =
+        LoadLevelMap(ArgText(options.archive), EntryNameArgument(options.level), messages);
     if (!map) {
         if (CanOpenArchive(options.archive))
             Fail("no level " + options.level + " (no map info entry of that name) in " +

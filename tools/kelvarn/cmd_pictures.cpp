@@ -33,10 +33,7 @@ void RunPic(const PicOptions& o) {
     }
     in->Seek(0);
     PixelImagePtr image;
-    {
-        PaletteScope palette(o.palette);
-        image = LoadPicFile(in);
-    }
+    image = LoadPicFile(in, NamedPalette(o.palette));
     if (!image) {
         Fail("no PIC picture in " + o.input +
              ": it must start with PIC and a zero byte, then a width of 1 to 2048 bytes and a "
@@ -122,8 +119,8 @@ void WritePicsImage(const PicsOptions& o, const TPicsStructure& pics, const Stre
     if (o.cga) {
         image = DecodeCgaImageEntry(file, entry, int32_t(*base));
     } else {
-        PaletteScope palette(o.palette);
-        image = DecodeImageEntry(file, entry, int32_t(*base), int32_t(*planeSize));
+        image = DecodeImageEntry(file, entry, int32_t(*base), int32_t(*planeSize),
+                                 NamedPalette(o.palette));
     }
     if (!image) {
         Fail("image " + o.image + " (" + std::to_string(entry->Width) + " bytes x " +
@@ -173,10 +170,8 @@ void RunRlePicture(const RlePictureOptions& o) {
         !CanOpenInput(o.input))
         return;
     PixelImagePtr image;
-    {
-        PaletteScope palette(o.palette);
-        image = DecodeGappedPlanesRle(ArgText(o.input), int(*widthBytes), int(*height));
-    }
+    image = DecodeGappedPlanesRle(ArgText(o.input), int(*widthBytes), int(*height),
+                                  NamedPalette(o.palette));
     if (!image) {
         Fail("no picture decoded from " + o.input);
         return;

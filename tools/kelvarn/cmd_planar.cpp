@@ -73,20 +73,21 @@ void RunDecode(const DecodeOptions& o) {
     const auto opt = uint8_t(*options);
     PixelImagePtr image;
     {
-        PaletteScope palette(o.palette);
+        const Palette& palette = NamedPalette(o.palette);
         const std::string name = layout.name;
         if (name == "planes") {
-            image = DecodePlanes(in, opt, w, h, s);
+            image = DecodePlanes(in, opt, w, h, s, palette);
         } else if (name == "strided") {
-            image = DecodePlanesStrided(in, opt, w, h, s, int(*planeSize));
+            image = DecodePlanesStrided(in, opt, w, h, s, int(*planeSize), palette);
         } else if (name == "interleaved") {
-            image = DecodeInterleavedPlanes(in, opt, w, h, s);
+            image = DecodeInterleavedPlanes(in, opt, w, h, s, palette);
         } else if (name == "cga-masked") {
             image = DecodeCgaMasked(in, opt, w, h, s);
         } else {
             // These two read from the current position.
             if (s != -1) in->Seek(s);
-            image = name == "gapped" ? DecodeGappedPlanes(in, w, h) : DecodeCgaInterlaced(in, w, h);
+            image = name == "gapped" ? DecodeGappedPlanes(in, w, h, palette)
+                                     : DecodeCgaInterlaced(in, w, h);
         }
     }
     if (!image) {
@@ -102,19 +103,14 @@ struct EncodeOptions {
     CLI::Option* optionsGiven = nullptr;
 };
 
-// Counts the error messages shown while it is installed, passing every message on.
-class ErrorCounter : public MessageBoxService {
+// Counts the error messages shown, printing every message on standard error.
+class ErrorCounter : public StderrMessageBox {
 public:
-    ErrorCounter() : next_(GetMessageBoxService()) {}
     void Show(const Text& text, bool error) override {
         errors += error ? 1 : 0;
-        next_->Show(text, error);
+        StderrMessageBox::Show(text, error);
     }
-    void Uninstall() { SetMessageBoxService(next_); }
     int errors = 0;
-
-private:
-    std::shared_ptr<MessageBoxService> next_;
 };
 
 void RunEncode(const EncodeOptions& o) {
@@ -131,23 +127,19 @@ void RunEncode(const EncodeOptions& o) {
     }
     StreamPtr out = OpenByteOutput(o.output);
     if (!out) return;
-    // The encoders report through the message box service (standard error here).
-    auto counter = std::make_shared<ErrorCounter>();
-    SetMessageBoxService(counter);
-    {
-        PaletteScope palette(o.palette);
-        if (interleaved)
-            EncodeInterleavedPlanes(image, uint8_t(*options), out);
-        else
-            EncodePlanes(image, out);
-    }
-    counter->Uninstall();
+    // The encoders report on standard error.
+    ErrorCounter counter;
+    const Palette& palette = NamedPalette(o.palette);
+    if (interleaved)
+        EncodeInterleavedPlanes(image, uint8_t(*options), out, palette, counter);
+    else
+        EncodePlanes(image, out, palette, counter);
     // A picture that cannot be encoded leaves no file: the output is dropped unclosed.
     if (image->Width() % 8 == 0) out->Close();
     if (image->Width() % 8 != 0)
         Fail("the picture is " + std::to_string(image->Width()) +
              " pixels wide, not a multiple of 8; nothing written");
-    else if (counter->errors > 0)
+    else if (counter.errors > 0)
         ExitStatus() = 1;
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/level_loading.h"
 #include "export/level_picture.h"
+#include "platform/message_box.h"
 #include "platform/png_io.h"
 #include "platform/process.h"
 #include "tools/kelvarn/commands.h"
@@ -29,7 +30,8 @@ void RunRender(const RenderOptions& options) {
         return;
     }
     // Hard-edged images, as the viewer draws every level after its first.
-    LoadedLevel level = LoadLevel(archive, EntryNameArgument(options.level), nullptr, 0);
+    StderrMessageBox messages;
+    LoadedLevel level = LoadLevel(archive, EntryNameArgument(options.level), nullptr, 0, messages);
     if (!level.map) {
         Fail("no level " + options.level + " in " + options.archive);
         return;

@@ -140,30 +140,30 @@ Bytes LevelBuilder::Body(uint16_t type) const {
     if (auto it = bodies_.find(type); it != bodies_.end()) return it->second;
     Bytes out;
     switch (type) {
-        case DAT_MAP_INFO:
+        case TypeCode(DatType::MapInfo):
             for (const std::string* field :
                  {&bgtile_, &fgtile_, &bonustile_, &lvlfile_, &palettefile_, &soundfile_})
                 PutField(out, *field, 31);
             PutField(out, unknownfile_, 8);
             break;
-        case DAT_BACKGROUND_PLANE:
+        case TypeCode(DatType::BackgroundPlane):
             out.push_back(width_);
             out.push_back(height_);
             out.insert(out.end(), bgFlags_.begin(), bgFlags_.end());
             for (uint16_t cell : background_) PutWord(out, cell);
             break;
-        case DAT_FOREGROUND_PLANE:
+        case TypeCode(DatType::ForegroundPlane):
             out.insert(out.end(), fgFlags_.begin(), fgFlags_.end());
             out.insert(out.end(), foreground_.begin(), foreground_.end());
             break;
-        case DAT_ACTORS:
+        case TypeCode(DatType::Actors):
             PutWord(out, actorMarker_);
             for (const ActorRecord& actor : actors_) {
                 Bytes record = BuildActorRecord(actor);
                 out.insert(out.end(), record.begin(), record.end());
             }
             break;
-        case DAT_SPRITE_NAMES:
+        case TypeCode(DatType::SpriteNames):
             for (const std::string& name : spriteNames_) PutField(out, name, 31);
             break;
         default:
@@ -173,12 +173,13 @@ Bytes LevelBuilder::Body(uint16_t type) const {
 }
 
 const LevelBuilder& LevelBuilder::AddTo(ArchiveWriter& writer) const {
-    for (uint16_t type :
-         {DAT_MAP_INFO, DAT_BACKGROUND_PLANE, DAT_FOREGROUND_PLANE, DAT_ACTORS, DAT_SPRITE_NAMES}) {
+    for (uint16_t type : {TypeCode(DatType::MapInfo), TypeCode(DatType::BackgroundPlane),
+                          TypeCode(DatType::ForegroundPlane), TypeCode(DatType::Actors),
+                          TypeCode(DatType::SpriteNames)}) {
         if (without_.count(type)) continue;
         Bytes body = Body(type);
-        if (type == DAT_SPRITE_NAMES && body.empty()) continue;
-        const std::string& name = type == DAT_SPRITE_NAMES ? lvlfile_ : name_;
+        if (type == TypeCode(DatType::SpriteNames) && body.empty()) continue;
+        const std::string& name = type == TypeCode(DatType::SpriteNames) ? lvlfile_ : name_;
         // The compressed form needs at least one byte; an empty entry is stored plain.
         if (compressed_ && !body.empty())
             writer.AddCompressed(type, name, body);
