@@ -139,14 +139,23 @@ tail -n 1 "$work/log" | grep -qx 'Closed: [0-9][0-9] [A-Z][a-z][a-z] [0-9]\{4\} 
     fail "last log line: $(tail -n 1 "$work/log")"
 
 # A stream error: an entry whose data would run past the end of the file. The viewer
-# prints the error, ends with status 255 (-1) and still closes its log.
+# tells it in a message box under its title, and once Return closes the box prints the
+# error, ends with status 255 (-1) and still closes its log.
 {
     printf '\x00\x00\xff\xffBROKEN'
     head -c 25 /dev/zero
     printf '\x00\x00abc'
 } >"$work/broken.DAT"
+"$viewer" "$work/broken.DAT" >"$work/broken.out" 2>&1 &
+pid=$!
+wid=""
+wait_until 20 box_open || fail "damaged archive: no message box"
+xdotool windowfocus --sync "$box"
+xdotool key Return
+wait_until 20 viewer_exited || fail "damaged archive: the viewer did not end after its box"
 status=0
-"$viewer" "$work/broken.DAT" >"$work/broken.out" 2>&1 || status=$?
+wait "$pid" || status=$?
+pid=""
 [ "$status" -eq 255 ] || fail "damaged archive: exit status $status"
 grep -qx 'Error reading from stream' "$work/broken.out" || fail "damaged archive: $(cat "$work/broken.out")"
 tr -d '\r' <"$log" | tail -n 1 | grep -q '^Closed: ' || fail "damaged archive: no closing log line"
