@@ -99,7 +99,9 @@ std::optional<int> Viewer::StartWith(const Text& archive) {
     // The first level's images were made smoothed; every later one is hard-edged.
     SetImageFlags(0);
     SetZoom(1);
-    flagDigits_ = LoadFlagDigits(u"hexdigits.png", imageFlags_);
+    flagDigits_ = context_.flagDigitsPath.empty()
+                      ? nullptr
+                      : LoadFlagDigits(context_.flagDigitsPath, imageFlags_);
     if (!level_.bgTiles) {
         ShowMessage(u"ERROR: Couldn't load tile graphics!", true);
         return 0;

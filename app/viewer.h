@@ -45,6 +45,9 @@ struct ViewerContext {
     // The log. Null: a log of the viewer's own on "log.txt" with the viewer's clock,
     // closed without its closing lines when the viewer goes.
     ViewerLogPtr log;
+    // The PNG file of the flag digits; relative paths are taken from the working
+    // directory. Empty: the overlay draws nothing.
+    Text flagDigitsPath = u"hexdigits.png";
 };
 
 // The view of the level, set by SetZoom, the keys and LimitScroll.

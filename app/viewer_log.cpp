@@ -1,6 +1,8 @@
 // The progress log: one output stream on "log.txt", opened on the first write.
 #include "app/viewer_log.h"
 
+#include <cstdio>
+
 #include "platform/process.h"
 
 namespace kelvarn {
@@ -28,6 +30,11 @@ void ViewerLog::Open() {
     if (stream_ || !enabled_) return;
     stream_ = OpenOutputStream(path_);
     if (!stream_) return;
+    if (!announce_.empty()) {
+        std::fprintf(stderr, "%s: the log is written to %s\n", BytesFromText(announce_).c_str(),
+                     BytesFromText(path_).c_str());
+        std::fflush(stderr);
+    }
     const Text title = title_ + u" - Log File";
     stream_->WriteLine(title);
     stream_->WriteLine(Text(title.size(), u'='));
@@ -60,8 +67,8 @@ void ViewerLog::Close() {
     log->Close();
 }
 
-ViewerLogPtr OpenLogClosedAtExit(ClockPtr clock) {
-    auto log = std::make_shared<ViewerLog>(std::move(clock));
+ViewerLogPtr OpenLogClosedAtExit(ClockPtr clock, Text path) {
+    auto log = std::make_shared<ViewerLog>(std::move(clock), std::move(path));
     AddExitHook([log] { log->Close(); });
     return log;
 }

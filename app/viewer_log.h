@@ -31,6 +31,10 @@ public:
     const ClockPtr& GetClock() const { return clock_; }
     // Whether the file has been created and not closed.
     bool IsOpen() const { return stream_ != nullptr; }
+    const Text& Path() const { return path_; }
+    // When set, creating the file prints "PROGRAM: the log is written to PATH" on standard
+    // error: for a log kept away from the program's folder, so that the user finds it.
+    void AnnounceWhenCreated(Text program) { announce_ = std::move(program); }
 
     // Appends the text (low 8 bits of each character) without a line end, then flushes.
     // Creates the log first when needed; does nothing while the log cannot be created.
@@ -54,12 +58,13 @@ private:
     Text path_;
     Text title_;
     bool enabled_ = true;
+    Text announce_;     // the program's name, or empty for no announcement
     StreamPtr stream_;  // null until the first successful Open
 };
 using ViewerLogPtr = std::shared_ptr<ViewerLog>;
 
-// A log whose Close the program runs as an exit hook, on return from main and on
+// A log on path whose Close the program runs as an exit hook, on return from main and on
 // std::exit (also the exit after an escaping stream error); the hook keeps the log alive.
-ViewerLogPtr OpenLogClosedAtExit(ClockPtr clock);
+ViewerLogPtr OpenLogClosedAtExit(ClockPtr clock, Text path = u"log.txt");
 
 }  // namespace kelvarn

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ constexpr uint16_t TypeCode(DatType type) {
     return static_cast<uint16_t>(type);
 }
 
+// What an entry of the type holds, in a few words ("map info", "sprite", ...); "unknown"
+// for the types that no reader of the system reads.
+const char* DatTypeName(int type);
+
 constexpr int kDatHeaderSize = 37;
 
 class TDatFileEntry : public TObject {
@@ -44,13 +49,30 @@ public:
 };
 using DatFileEntryPtr = std::shared_ptr<TDatFileEntry>;
 
-// Reads one header at the stream's position and leaves the stream at the entry's
-// first data byte. Null only for a null stream.
+// One entry header as it stands in the archive, in storage of its own: the numbers, and
+// the name's bytes up to its first zero. Reading one allocates nothing.
+struct DatHeader {
+    uint16_t type = 0;
+    uint16_t storedSize = 0;
+    uint16_t expandedSize = 0;
+    uint8_t nameLength = 0;  // bytes of the name, 0 to 31
+    uint8_t name[31] = {};
+};
+
+// Reads one header at the stream's position with one read of its 37 bytes and leaves the
+// stream at the entry's first data byte. A header cut short by the end of the stream
+// reads its missing numbers as 0, and its name as empty unless all 31 name bytes are
+// there; a position beyond the end raises TStreamReadException.
+void ReadDatHeader(TStream& stream, DatHeader& header);
+
+// The same as a new entry record. Null only for a null stream.
 DatFileEntryPtr ReadDatEntryHeader(const StreamPtr& stream);
 
 // Moves the stream from the entry's first data byte over its FFileSize data bytes (a
 // Seek, no data read); a file stream may end up beyond its end. Returns the new Pos.
 int SkipDatEntryData(const StreamPtr& stream, const TDatFileEntry& entry);
+// The same for storedSize data bytes.
+int SkipDatEntryData(TStream& stream, int storedSize);
 
 // The highest position an archive entry may reach: positions in the format are signed
 // 32-bit, so an archive ends before 2 GiB.
@@ -76,18 +98,21 @@ private:
 };
 
 // The walk over the chain of headers that every reader of the archive makes, one entry
-// at a time: nothing is kept but the position of the next header.
+// at a time: nothing is kept but the position of the next header and the one header
+// read last, in fixed storage.
 class DatWalk {
 public:
     // Walks the stream from its position now.
     explicit DatWalk(StreamPtr stream);
-    // The next header, the stream then at the entry's first data byte (DataPos); null
-    // at the end of the archive. Raises TDatDamageException when the previous entry's
-    // stored bytes reached past the end of the stream, or when this entry would reach
-    // beyond kMaxDatPosition; a call that raises raises again when called again. The
-    // walk seeks the stream back to its place itself, so the stream may be used between
-    // calls.
-    DatFileEntryPtr Next();
+    // The next header (valid until the next call), the stream then at the entry's first
+    // data byte (DataPos); null at the end of the archive. Raises TDatDamageException
+    // when the previous entry's stored bytes reached past the end of the stream, or when
+    // this entry would reach beyond kMaxDatPosition; a call that raises raises again when
+    // called again. The walk seeks the stream back to its place itself, so the stream may
+    // be used between calls. Reading a header allocates nothing.
+    const DatHeader* Next();
+    // The header that Next returns, as a new entry record; null at the end.
+    DatFileEntryPtr NextEntry();
     int DataPos() const { return dataPos_; }
     // Where the header that Next returned starts.
     int HeaderPos() const { return headerPos_; }
@@ -97,16 +122,23 @@ private:
     int64_t next_;  // position of the next header
     int headerPos_ = -1;
     int dataPos_ = -1;
+    DatHeader header_;
 };
 
-// Calls visit for every entry whose type equals the low 8 bits of type (255: every
-// entry), in file order, while visit returns true; entries are not kept. Nothing happens
+// Calls visit for every header whose type equals the low 8 bits of type (255: every
+// entry), in file order, while visit returns true; headers are not kept. Nothing happens
 // when the archive cannot be opened. Raises TDatDamageException where the chain of
 // headers is broken (after the entries before the damage were visited).
 void WalkDatDirectory(const StreamSource& archive, int type,
-                      const std::function<bool(const TDatFileEntry&)>& visit);
+                      const std::function<bool(const DatHeader&)>& visit);
 
 // The entries of WalkDatDirectory in a list. Empty when the archive cannot be opened.
 std::vector<DatFileEntryPtr> ReadDatDirectory(const StreamSource& archive, int type);
+
+// The offset in bytes of the header of the first entry whose stored bytes reach past the
+// end of the archive: where DatWalk raises TDatDamageException of kind PastEnd. Nullopt
+// when the walk ends within the file, is broken otherwise, or the archive cannot be
+// opened. Raises nothing.
+std::optional<int> FindEntryPastEnd(const StreamSource& archive);
 
 }  // namespace kelvarn

@@ -34,7 +34,7 @@ std::optional<DatEntryPlace> FindDatEntry(const StreamPtr& archive, const Text& 
     const Text key = DatEntryKey(name);
     const uint16_t wanted = static_cast<uint16_t>(type & 0xFFFF);
     DatWalk walk(archive);
-    while (DatFileEntryPtr entry = walk.Next()) {
+    while (DatFileEntryPtr entry = walk.NextEntry()) {
         if (entry->FType == wanted && DatEntryKey(entry->FFileName) == key)
             return DatEntryPlace{*entry, walk.DataPos()};
     }

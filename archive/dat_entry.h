@@ -21,6 +21,10 @@ private:
     Text name_;
 };
 
+// The form in which entry names are compared: characters with codes up to 32 cut from
+// both ends, the letters a to z in capitals; every other character stays as it is.
+Text DatEntryKey(const Text& name);
+
 // The first entry whose trimmed, upper-cased name equals the trimmed, upper-cased name
 // given and whose type equals the low 16 bits of type, as a memory stream at position
 // 0 that the caller owns. Compressed entries are expanded into a stream of capacity

@@ -27,7 +27,7 @@ const DatIndex::IndexedEntry* DatIndex::Find(const Text& key) const {
     // The steps of OpenDatEntry's walk; a step that raises raises again on the next
     // lookup. Only the first entry of each key is kept: later ones are never found.
     while (!walked_) {
-        DatFileEntryPtr header = walk_.Next();
+        DatFileEntryPtr header = walk_.NextEntry();
         if (!header) {
             walked_ = true;
             break;

@@ -1,7 +1,8 @@
 // The LZW decoder of compressed archive entries with its run-length stage (escape 0x90).
 //
 // Packed data: codes packed least significant bit first, taken from the source as
-// little-endian 32-bit words (missing bytes read as 0). The 1st to 256th codes have 9
+// little-endian 32-bit words (missing bytes read as 0); from a memory stream the same bits
+// are read as one little-endian bit string. The 1st to 256th codes have 9
 // bits, the 257th to 768th 10, the 769th to 1792nd 11, all later ones 12. Code 256 ends
 // the data until the dictionary is full; every code after the first defines the next
 // dictionary entry (257 upwards) as the previous code's string followed by the first
@@ -12,7 +13,8 @@
 // prefix references of the classic slot layout; no string is stored. A string is spelt
 // from its end backwards along the prefixes, in a loop, so no chain depth can exhaust the
 // machine stack; into a memory stream it is mostly copied instead from where it already
-// stands in the output. Codes that no valid stream holds end the data (see lzw.h).
+// stands in the output, straight in the destination's buffer. Codes that no valid stream
+// holds end the data (see lzw.h).
 #include "archive/lzw.h"
 
 #include <algorithm>
@@ -21,7 +23,6 @@
 #include <cstring>
 #include <memory>
 #include <utility>
-#include <vector>
 
 #include "archive/memory_stream.h"
 
@@ -36,54 +37,75 @@ constexpr int kEscape = 0x90;
 // No string is longer than the number of entries plus its first byte.
 constexpr int kMaxStringLength = kLastEntry - kFirstEntry + 2;
 
-// --- Sources: where the 32-bit words of packed data come from ---
+// --- Sources: where the codes come from ---
 
-inline uint32_t LittleEndian(uint32_t w) {
-    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap32(w);
-    return w;
-}
-
-// Any stream, one ReadInt per word (raises what the stream raises).
-class StreamWordSource {
+// Any stream, one ReadInt per 32-bit word (raises what the stream raises), the bits not
+// used yet kept in a buffer.
+class StreamCodeSource {
 public:
-    explicit StreamWordSource(TStream& stream) : stream_(stream) {}
-    uint32_t Word() { return static_cast<uint32_t>(stream_.ReadInt()); }
+    static constexpr bool kRaises = true;  // ReadInt may raise a read error
+    explicit StreamCodeSource(TStream& stream) : stream_(stream) {}
+    int Code(int width) {
+        if (bitCount_ < width) {
+            bits_ |= uint64_t(static_cast<uint32_t>(stream_.ReadInt())) << bitCount_;
+            bitCount_ += 32;
+        }
+        const int code = static_cast<int>(bits_ & ((1u << width) - 1));
+        bits_ >>= width;
+        bitCount_ -= width;
+        return code;
+    }
+    void Commit() const {}
 
 private:
     TStream& stream_;
+    uint64_t bits_ = 0;
+    int bitCount_ = 0;
 };
 
-// A memory stream read straight from its buffer. Positions advance as ReadInt would move
-// them (up to four bytes while bytes remain before FSize); the stream's FPos is brought up
-// to date when the source goes out of scope, also when an exception leaves the decoder.
-class MemoryWordSource {
+// A memory stream read straight from its buffer, as a little-endian bit string: the code
+// at bit position t is bits t.. of the 8 bytes from byte t / 8 on, one unaligned load and
+// a shift, no branch but for the last bytes (which read as 0 beyond FSize). Commit gives
+// the stream the FPos that reading 32-bit words with ReadInt as they are needed gives:
+// ceil(t / 32) words on, no further than FSize.
+class MemoryCodeSource {
 public:
-    explicit MemoryWordSource(TMemoryStream& stream) : stream_(stream), pos_(stream.FPos) {
+    static constexpr bool kRaises = false;
+    explicit MemoryCodeSource(TMemoryStream& stream) : stream_(&stream), start_(stream.FPos) {
         data_ = stream.FBuffer.data();
-        end_ = std::min(stream.FSize, stream.Capacity());
+        const int end = std::min(stream.FSize, stream.Capacity());
+        // Closed (FPos -1) or at the end: every bit reads as 0 and FPos stays.
+        bytes_ = start_ >= 0 && start_ < end ? end - start_ : 0;
+        if (bytes_ > 0) data_ += start_;
+        fastBits_ = bytes_ >= 8 ? int64_t(bytes_ - 8) * 8 : -1;
     }
-    ~MemoryWordSource() { stream_.FPos = pos_; }
-    MemoryWordSource(const MemoryWordSource&) = delete;
-    MemoryWordSource& operator=(const MemoryWordSource&) = delete;
-
-    uint32_t Word() {
-        if (pos_ >= 0 && end_ - pos_ >= 4) {
-            uint32_t w;
-            std::memcpy(&w, data_ + pos_, 4);
-            pos_ += 4;
-            return LittleEndian(w);
+    void Commit() const {
+        if (bytes_ > 0)
+            stream_->FPos =
+                start_ + static_cast<int>(std::min<int64_t>(bytes_, (bit_ + 31) / 32 * 4));
+    }
+    int Code(int width) {
+        uint64_t w;
+        if (bit_ <= fastBits_) {
+            std::memcpy(&w, data_ + (bit_ >> 3), 8);
+            if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+        } else {
+            w = 0;
+            for (int64_t i = 0, at = bit_ >> 3; i < 8 && at + i < bytes_; ++i)
+                w |= uint64_t(data_[at + i]) << (8 * i);
         }
-        if (pos_ < 0 || pos_ >= end_) return 0;  // at the end (or closed): ReadInt gives 0
-        uint32_t w = 0;
-        for (int i = 0; pos_ < end_; ++i) w |= uint32_t(data_[pos_++]) << (8 * i);
-        return w;
+        const int code = static_cast<int>((w >> (bit_ & 7)) & ((1u << width) - 1));
+        bit_ += width;
+        return code;
     }
 
 private:
-    TMemoryStream& stream_;
+    TMemoryStream* stream_;
     const uint8_t* data_;
-    int pos_;
-    int end_;
+    int start_;
+    int bytes_;         // bytes from start_ to the end of the data
+    int64_t fastBits_;  // the last bit position from which 8 whole bytes can be loaded
+    int64_t bit_ = 0;   // bits taken so far
 };
 
 // --- Sinks: where the expanded bytes go, with WriteByte's failure behaviour ---
@@ -91,52 +113,45 @@ private:
 // Any stream, one WriteByte per byte.
 class StreamByteSink {
 public:
+    static constexpr bool kDirect = false;
     explicit StreamByteSink(TStream& stream) : stream_(stream) {}
+    void Commit() const {}
     void Put(uint8_t value) { stream_.WriteByte(value); }
     void Fill(uint8_t value, int count) {
         for (int i = 0; i < count; ++i) stream_.WriteByte(value);
     }
     // No direct access: strings are written byte by byte.
     uint8_t* Claim(int) { return nullptr; }
+    uint8_t* ClaimAhead(int, int) { return nullptr; }
+    int End() const { return 0; }
+    int Position() const { return 0; }
     uint8_t* Base() const { return nullptr; }
 
 private:
     TStream& stream_;
 };
 
-// A memory stream as destination. The bytes are gathered in a buffer of the sink's own,
-// which holds the 256 byte values in front of the output and some slack behind it, so
-// that every string can be copied in whole 16-byte pieces; when the sink goes, the output
-// is copied into the stream at its position and FPos and FSize are brought up to date,
-// also when an exception leaves the decoder. A byte that finds no room in the stream
-// raises TStreamWriteException exactly where WriteByte would; no other byte of the
-// stream's buffer is touched.
+[[noreturn]] __attribute__((noinline)) void ThrowWriteError() {
+    throw TStreamWriteException();
+}
+
+// A memory stream as destination, written straight into its buffer from its position
+// on; Commit gives the stream its FPos and FSize. A byte that finds no room raises
+// TStreamWriteException exactly where WriteByte would; no byte of the buffer is touched
+// that the output does not write.
 class MemoryByteSink {
 public:
-    static constexpr int kOutput = 256 + 16;  // where the output starts in the buffer
-    static constexpr int kSlack = 32;         // writable bytes behind the room
-
-    // buffer: kOutput + room + kSlack bytes for the room behind the stream's position.
-    MemoryByteSink(TMemoryStream& stream, uint8_t* buffer, int room)
-        : stream_(stream), data_(buffer), closed_(stream.FPos < 0), start_(stream.FPos) {
-        for (int c = 0; c < 256; ++c) data_[c] = static_cast<uint8_t>(c);
-        pos_ = kOutput;
-        end_ = kOutput + room;
+    static constexpr bool kDirect = true;  // Claim hands out room in the buffer
+    explicit MemoryByteSink(TMemoryStream& stream)
+        : stream_(&stream), data_(stream.FBuffer.data()), closed_(stream.FPos < 0) {
+        start_ = pos_ = closed_ ? 0 : stream.FPos;
+        end_ = closed_ ? 0 : std::max(pos_, stream.Capacity());
     }
-    ~MemoryByteSink() {
+    void Commit() const {
         // Like Write: FSize follows FPos even when the last write found no room.
-        if (closed_ || (pos_ == kOutput && !failed_)) return;
-        const int written = pos_ - kOutput;
-        std::memcpy(stream_.FBuffer.data() + start_, data_ + kOutput, static_cast<size_t>(written));
-        stream_.FPos = start_ + written;
-        stream_.FSize = std::max(stream_.FSize, stream_.FPos);
-    }
-    MemoryByteSink(const MemoryByteSink&) = delete;
-    MemoryByteSink& operator=(const MemoryByteSink&) = delete;
-
-    // The room that the stream has behind its position (none when it is closed).
-    static int Room(const TMemoryStream& stream) {
-        return stream.FPos < 0 ? 0 : stream.Capacity() - stream.FPos;
+        if (closed_ || (pos_ == start_ && !failed_)) return;
+        stream_->FPos = pos_;
+        stream_->FSize = std::max(stream_->FSize, pos_);
     }
 
     void Put(uint8_t value) {
@@ -149,26 +164,35 @@ public:
         pos_ += n;
         if (n < count) Fail();
     }
-    // Room for count bytes at the current position, taken as written, with kSlack more
-    // bytes behind them that may be scribbled on; null when the count bytes do not all
-    // fit (the caller then writes them one by one up to the failure).
+    // Room for count bytes at the current position, taken as written; null when they do
+    // not all fit (the caller then writes them one by one up to the failure).
     uint8_t* Claim(int count) {
         if (count > end_ - pos_) return nullptr;
         uint8_t* p = data_ + pos_;
         pos_ += count;
         return p;
     }
-    // The buffer that Claim hands out parts of: byte c at index c (0..255), and every
-    // byte once written stays.
+    // As Claim, for count bytes and up to 15 more behind them that may be written over,
+    // all before limit (an index into the buffer); null when they do not fit.
+    uint8_t* ClaimAhead(int count, int limit) {
+        if (pos_ + ((count + 15) & ~15) > limit) return nullptr;
+        uint8_t* p = data_ + pos_;
+        pos_ += count;
+        return p;
+    }
+    // The room behind the position: bytes up to this index can be written.
+    int End() const { return end_; }
+    int Position() const { return pos_; }
+    // The buffer that Claim hands out parts of; every byte once written stays.
     uint8_t* Base() const { return data_; }
 
 private:
-    [[noreturn]] void Fail() {
+    void Fail() {
         failed_ = true;
-        throw TStreamWriteException();
+        ThrowWriteError();
     }
 
-    TMemoryStream& stream_;
+    TMemoryStream* stream_;
     uint8_t* data_;
     bool closed_;
     bool failed_ = false;
@@ -179,9 +203,11 @@ private:
 
 // --- The decoder ---
 
-// One code's string: its prefix code (unused for a literal), length, last and first
-// byte, and whether a byte 0x90 occurs in it.
+// One code's string: where it stands as it is in a direct sink's buffer (index into it,
+// -1 when nowhere), its prefix code (unused for a literal), length, last and first byte,
+// and whether a byte 0x90 occurs in it (it then goes through the run-length stage).
 struct Entry {
+    int32_t at;
     uint16_t prefix;
     uint16_t length;
     uint8_t last;
@@ -190,27 +216,12 @@ struct Entry {
     uint8_t unused;
 };
 
-// The dictionary of one expansion; where each code's string stands in a direct sink's
-// buffer (index into it, -1 when it stands nowhere as it is); the scratch buffer for
-// strings that go through the run-length stage value by value (values up to 256).
+// The dictionary of one expansion, and the scratch buffer for strings that go through the
+// run-length stage value by value (values up to 256).
 struct Tables {
     Entry dict[kLastEntry + 1];
-    int32_t at[kLastEntry + 1];
     uint16_t scratch[kMaxStringLength];
 };
-
-// The next code of the width; bits beyond the source read as zero.
-template <class Source>
-inline int ReadCode(Source& source, uint64_t& bits, int& bitCount, int width) {
-    if (bitCount < width) {
-        bits |= uint64_t(source.Word()) << bitCount;
-        bitCount += 32;
-    }
-    const int code = static_cast<int>(bits & ((1u << width) - 1));
-    bits >>= width;
-    bitCount -= width;
-    return code;
-}
 
 // The length bytes of the string of code into out, from the end backwards along the
 // prefixes (no recursion, whatever the depth).
@@ -222,9 +233,41 @@ inline void Spell(const Entry* dict, int code, int length, T* out) {
     }
 }
 
+// count bytes (1 or more) from src to out, which do not overlap; exactly those bytes are
+// written, in a few whole-word moves rather than a call for the short strings of LZW.
+inline void CopyBytes(uint8_t* out, const uint8_t* src, int count) {
+    auto move = [&](int at, auto word) {
+        std::memcpy(&word, src + at, sizeof word);
+        std::memcpy(out + at, &word, sizeof word);
+    };
+    if (count >= 16) {
+        struct Piece {
+            uint64_t a, b;
+        };
+        for (int i = 0; i + 16 < count; i += 16) move(i, Piece{});
+        move(count - 16, Piece{});
+    } else if (count >= 8) {
+        move(0, uint64_t{});
+        move(count - 8, uint64_t{});
+    } else if (count >= 4) {
+        move(0, uint32_t{});
+        move(count - 4, uint32_t{});
+    } else {
+        out[0] = src[0];
+        out[count / 2] = src[count / 2];
+        out[count - 1] = src[count - 1];
+    }
+}
+
 // One expansion. The decoder state lives in locals of this one function: the output is
 // stored through a byte pointer, which the compiler must assume may point at any state
 // kept in memory.
+//
+// A string that goes out as it is (no escape pending and no 0x90 in it) is copied from
+// where it already stands in the output: a new entry is its prefix's string followed by
+// the first byte of the next string written, so while both go out as they are, the entry
+// stands where its prefix was written. A string that goes through the run-length stage
+// leaves the entry defined before it standing nowhere; such entries are spelt.
 template <class Source, class Sink, class In, class... SinkArgs>
 void Expand(In& input, const int expected, Tables& tables, SinkArgs&&... sinkArgs) {
     if (expected <= 0) return;  // nothing expected: the expected bytes are all there
@@ -232,160 +275,187 @@ void Expand(In& input, const int expected, Tables& tables, SinkArgs&&... sinkArg
     Sink sink(std::forward<SinkArgs>(sinkArgs)...);
     Entry* const dict = tables.dict;
     uint16_t* const scratch = tables.scratch;
-    int32_t* const at = tables.at;
     for (int c = 0; c < 256; ++c) {
         const uint8_t b = static_cast<uint8_t>(c);
-        dict[c] = Entry{0, 1, b, b, c == kEscape, 0};
-        at[c] = c;  // a direct sink's buffer starts with the 256 byte values
+        dict[c] = Entry{-1, 0, 1, b, b, c == kEscape, 0};
     }
+    dict[kEndCode] = Entry{-1, 0, 1, 0, 0, 1, 0};  // a value of the run-length stage
 
     int count = 0;  // bytes written
     bool escapePending = false;
     uint8_t lastByte = 0;  // the byte that a run-length count repeats
-    uint64_t bits = 0;     // bits taken from the source and not used yet
-    int bitCount = 0;
     int width = 9;
-
-    // Where strings stand in a direct sink's buffer, for copying them from there: a new
-    // entry is its prefix's string followed by the first byte of the next string
-    // written. So when the prefix went out as it is and the next string follows it as it
-    // is, the entry stands where its prefix was written.
+    int growAt = 512;  // the entry whose definition widens the codes (4096: full)
     uint8_t* const base = sink.Base();
-    int candidate = -1;      // the entry defined last, while the next string is awaited
-    int candidateAt = -1;    // where its prefix stands (-1: nowhere as it is)
-    int candidateNext = -1;  // where the next string must start to complete it
 
-    int pending = ReadCode(source, bits, bitCount, width);
-    // A first code can only be a literal: after 256 (end) or a dictionary code there is
-    // no data.
-    if (pending >= kEndCode) return;
-    int next = kFirstEntry;  // the entry being defined; pending is its prefix
-    for (;;) {
-        const int code = ReadCode(source, bits, bitCount, width);
-        // Up to two strings are written per code: the pending one, and at the moment the
-        // dictionary fills, the code's own.
-        int strings[2];
-        int n = 0;
-        int defined = -1;
-        bool last = false;
-        if (next <= kLastEntry) {
-            strings[n++] = pending;
+    auto readCode = [&]() __attribute__((always_inline)) {
+        return source.Code(width);
+    };
+
+    int defined = -1;  // the entry defined last, waiting for the next string to complete it
+    // Writes the string of code s; returns where it went out as it is, or -1.
+    auto write = [&](int s) __attribute__((always_inline)) {
+        Entry& e = dict[s];
+        const int length = e.length;
+        if (!escapePending && !e.escape) {
+            if (uint8_t* __restrict out = sink.Claim(length)) {
+                const int start = static_cast<int>(out - base);
+                if (length == 1) {
+                    out[0] = e.last;
+                    e.at = start;  // from now on it stands here
+                } else if (e.at < 0) {
+                    Spell(dict, s, length, out);
+                    e.at = start;  // from now on it stands here
+                } else if (e.at + length <= start) {
+                    CopyBytes(out, base + e.at, length);
+                } else {
+                    // The entry defined last, completed by this very string: its last
+                    // byte is its first, which this copy writes first.
+                    CopyBytes(out, base + e.at, length - 1);
+                    out[length - 1] = base[e.at];
+                }
+                lastByte = e.last;
+                count += length;
+                return start;
+            }
+        }
+        if (defined >= 0) dict[defined].at = -1;
+        if (s == kEndCode)
+            scratch[0] = kEndCode;
+        else
+            Spell(dict, s, length, scratch);
+        // The run-length stage: 0x90 0 is one byte 0x90, 0x90 n repeats the byte written
+        // last until it occurs n times, stopping at the expected size.
+        for (int i = 0; i < length; ++i) {
+            const int value = scratch[i];
+            if (escapePending) {
+                escapePending = false;
+                if (value == 0) {
+                    lastByte = kEscape;
+                    sink.Put(kEscape);
+                    ++count;
+                } else {
+                    const int repeats = std::min(value - 1, std::max(0, expected - count));
+                    if (repeats > 0) {
+                        sink.Fill(lastByte, repeats);
+                        count += repeats;
+                    }
+                }
+            } else if (value == kEscape) {
+                escapePending = true;
+            } else {
+                lastByte = static_cast<uint8_t>(value & 0xFF);
+                sink.Put(lastByte);
+                ++count;
+            }
+        }
+        return -1;
+    };
+
+    // The sources and sinks are plain values here, so that their state stays in
+    // registers; the streams learn their positions when the decoding ends, however.
+    auto run = [&]() __attribute__((always_inline)) {
+        int pending = readCode();
+        // A first code can only be a literal: after 256 (end) or a dictionary code there is
+        // no data.
+        if (pending >= kEndCode) return;
+        int next = kFirstEntry;  // the entry being defined; pending is its prefix
+        while (next <= kLastEntry) {
+            const int code = readCode();
             // The end code, or a code above the entry being defined (no valid stream has
             // one): the pending string is the last of the data.
             if (code == kEndCode || code > next) {
-                last = true;
-            } else {
-                Entry& e = dict[next];
-                const Entry& p = dict[pending];
-                e.prefix = static_cast<uint16_t>(pending);
-                e.length = static_cast<uint16_t>(p.length + 1);
-                e.first = p.first;
-                // The code may be the entry itself, whose first byte is its prefix's.
-                e.last = dict[code].first;
-                e.escape = p.escape || e.last == kEscape;
-                defined = next;
-                pending = code;
-                ++next;
-                if (next == 512 || next == 1024 || next == 2048)
+                write(pending);
+                return;
+            }
+            const int at = write(pending);
+            Entry& e = dict[next];
+            const Entry& p = dict[pending];
+            // The code may be the entry itself, whose first byte is its prefix's.
+            const uint8_t tail = code == next ? p.first : dict[code].first;
+            e = Entry{at,
+                      static_cast<uint16_t>(pending),
+                      static_cast<uint16_t>(p.length + 1),
+                      tail,
+                      p.first,
+                      static_cast<uint8_t>(p.escape || tail == kEscape),
+                      0};
+            defined = next;
+            pending = code;
+            if (++next == growAt) {
+                if (growAt < 4096) {
                     ++width;
-                else if (next == kLastEntry + 1)
-                    strings[n++] = code;  // full: from here codes are written at once
-            }
-        } else {
-            // Full dictionary: 256 is no end code but the value 256 of the run-length
-            // stage (a zero byte, or a count that repeats up to 255 times).
-            strings[n++] = code;
-        }
-
-        for (int k = 0; k < n; ++k) {
-            const int s = strings[k];
-            int length = 1;
-            int start = -1;  // where the string went out as it is, if it did
-            if (s == kEndCode) {
-                scratch[0] = kEndCode;
-            } else {
-                length = dict[s].length;
-                // No escape pending and none in the string: its bytes go out as they are.
-                uint8_t* out = nullptr;
-                if (!escapePending && !dict[s].escape) out = sink.Claim(length);
-                if (out) {
-                    start = static_cast<int>(out - base);
-                    if (candidate >= 0) {
-                        at[candidate] = start == candidateNext ? candidateAt : -1;
-                        candidate = -1;
-                    }
-                    const int from = at[s];
-                    if (from >= 0 && start - from >= 16) {
-                        // Whole 16-byte pieces: the bytes behind the string are slack,
-                        // written over by the strings that follow.
-                        for (int i = 0; i < length; i += 16)
-                            std::memcpy(out + i, base + from + i, 16);
-                    } else if (from >= 0) {
-                        // Close behind, like the entry that this very string completed
-                        // (its last byte is its first): forward, byte by byte.
-                        for (int i = 0; i < length; ++i) out[i] = base[from + i];
-                    } else {
-                        Spell(dict, s, length, out);
-                    }
-                    lastByte = dict[s].last;
-                    count += length;
+                    growAt *= 2;
                 } else {
-                    Spell(dict, s, length, scratch);
+                    write(code);  // full: from here codes are written at once
                 }
             }
-            if (start < 0) {
-                if (candidate >= 0) at[candidate] = -1;
-                candidate = -1;
-                // The run-length stage: 0x90 0 is one byte 0x90, 0x90 n repeats the byte
-                // written last until it occurs n times, stopping at the expected size.
-                for (int i = 0; i < length; ++i) {
-                    const int value = scratch[i];
-                    if (escapePending) {
-                        escapePending = false;
-                        if (value == 0) {
-                            lastByte = kEscape;
-                            sink.Put(kEscape);
-                            ++count;
-                        } else {
-                            const int repeats = std::min(value - 1, std::max(0, expected - count));
-                            if (repeats > 0) {
-                                sink.Fill(lastByte, repeats);
-                                count += repeats;
-                            }
-                        }
-                    } else if (value == kEscape) {
-                        escapePending = true;
-                    } else {
-                        lastByte = static_cast<uint8_t>(value & 0xFF);
-                        sink.Put(lastByte);
-                        ++count;
-                    }
-                }
-            }
-            if (k == 0 && defined >= 0) {
-                candidate = defined;
-                candidateAt = start;
-                candidateNext = start + length;
-                at[defined] = -1;
-            }
+            if (count >= expected) return;
         }
-        if (last || count >= expected) return;
+        // Full dictionary: every code is written as soon as it is read, and 256 is no end
+        // code but the value 256 of the run-length stage (a zero byte, or a count that
+        // repeats up to 255 times).
+        //
+        // From here the output goes on without end until the expected size: only the
+        // expected size or a write error (which happens at the end of the room, after
+        // every byte before it was written) ends it. So bytes before both limits that a
+        // copy writes over behind a string are written again by the strings after it,
+        // and strings that stand in the output are copied in whole 16-byte pieces.
+        int limit = -1;
+        if constexpr (Sink::kDirect && !Source::kRaises)
+            limit = std::min(sink.End(), sink.Position() + (expected - count));
+        for (;;) {
+            const int code = readCode();
+            const Entry e = dict[code];
+            uint8_t* out = nullptr;
+            if constexpr (Sink::kDirect && !Source::kRaises) {
+                if (!escapePending && !e.escape && e.at >= 0)
+                    out = sink.ClaimAhead(e.length, limit);
+            }
+            if (out) {
+                // Each piece is loaded whole before it is stored: a short string close
+                // behind the output shares its piece's tail with the piece being written,
+                // and those tail bytes are scribble. Longer strings stand at least their
+                // length behind, so no later piece reads what an earlier one wrote.
+                const uint8_t* from = base + e.at;
+                int i = 0;
+                do {
+                    struct Piece {
+                        uint64_t a, b;
+                    } piece;
+                    std::memcpy(&piece, from + i, 16);
+                    std::memcpy(out + i, &piece, 16);
+                    i += 16;
+                } while (i < e.length);
+                lastByte = e.last;
+                count += e.length;
+            } else {
+                write(code);
+            }
+            if (count >= expected) return;
+        }
+    };
+    try {
+        run();
+    } catch (...) {
+        source.Commit();
+        sink.Commit();
+        throw;
     }
+    source.Commit();
+    sink.Commit();
 }
 
 template <class Source, class In>
 void ExpandTo(In& input, TStream& destinationView, TMemoryStream* destination, int expectedSize) {
-    // About 50 KB: on the heap, so that deep call stacks (fuzzers) stay small.
-    auto tables = std::make_unique<Tables>();
-    if (destination) {
-        const int room = MemoryByteSink::Room(*destination);
-        std::vector<uint8_t> buffer(
-            static_cast<size_t>(MemoryByteSink::kOutput + room + MemoryByteSink::kSlack));
-        Expand<Source, MemoryByteSink>(input, expectedSize, *tables, *destination, buffer.data(),
-                                       room);
-    } else {
+    // About 50 KB, on the heap so that deep call stacks (fuzzers) stay small, and left
+    // uninitialised: the decoder sets the literals' entries and defines every other
+    // entry before it reads it.
+    std::unique_ptr<Tables> tables(new Tables);
+    if (destination)
+        Expand<Source, MemoryByteSink>(input, expectedSize, *tables, *destination);
+    else
         Expand<Source, StreamByteSink>(input, expectedSize, *tables, destinationView);
-    }
 }
 
 }  // namespace
@@ -404,9 +474,9 @@ void LzwExpand(const StreamSource& source, const StreamSource& destination, int 
     auto* memoryOut = dynamic_cast<TMemoryStream*>(destination.Stream().get());
     if (memoryIn == memoryOut) memoryIn = memoryOut = nullptr;  // one stream both ways
     if (memoryIn)
-        ExpandTo<MemoryWordSource>(*memoryIn, *out, memoryOut, expectedSize);
+        ExpandTo<MemoryCodeSource>(*memoryIn, *out, memoryOut, expectedSize);
     else
-        ExpandTo<StreamWordSource>(*in, *out, memoryOut, expectedSize);
+        ExpandTo<StreamCodeSource>(*in, *out, memoryOut, expectedSize);
     in->Close();
     out->Close();
 }

@@ -13,6 +13,7 @@
 #include "app/level_drawing.h"
 #include "app/screen.h"
 #include "bench/viewer_pictures.h"
+#include "platform/desktop/gl_canvas.h"
 #include "platform/desktop/sdl_window_system.h"
 
 namespace kelvarn {
@@ -74,7 +75,7 @@ double ProcessCpuSeconds() {
 
 // The window of every OpenGL run: 640 x 480, unpaced; null without a display.
 const std::shared_ptr<GlCanvas>& BenchWindow() {
-    static SdlWindowSystem system;
+    static SdlWindowSystem system(kOpenGlPresentation);
     static std::shared_ptr<GlCanvas> canvas = [] {
         std::shared_ptr<GlCanvas> opened;
         if (std::getenv("DISPLAY")) {

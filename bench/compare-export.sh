@@ -10,16 +10,9 @@ set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
 rounds=${ROUNDS:-3}
-for program in kelvarn bench_export_archive; do
-    [[ -x "$build/$program" ]] || { echo "missing $build/$program (build it first)" >&2; exit 1; }
-done
-if ! command -v tmxrasterizer >/dev/null; then
-    echo "installing tmxrasterizer (package tiled)..." >&2
-    sudo_cmd=()
-    [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
-    "${sudo_cmd[@]}" apt-get install -y --no-install-recommends tiled >&2
-fi
-export QT_QPA_PLATFORM=offscreen
+source "$(dirname "${BASH_SOURCE[0]}")/bench_common.bash"
+require_built "$build" kelvarn bench_export_archive
+require_tmxrasterizer
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

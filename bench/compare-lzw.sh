@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
-# Output throughput of our LzwExpand against the classic LZW decoder of gzip (`gzip -dc`
-# of a .Z file made with `compress`) on the same bytes: tile-like and random data, 256
-# pieces of 65535 bytes (16 MiB) each. Our side expands the pieces one by one, as the
-# archive stores them (bench_lzw, BM_LzwExpandFile, in process); gzip's side is the
-# whole .Z file, its process start included (under a millisecond). Best of ROUNDS each.
+# Whole processes on the same bytes: `kelvarn extract ARCHIVE --all -o DIR` against
+# ncompress's `compress -dc` (the real uncompress; Debian's `uncompress` is a gzip script)
+# and `gzip -dc` over one `.Z` file per entry, made with `compress -b12` of exactly the
+# entries' expanded bytes. Both sides read files and write their output to files in the
+# same folder (a tmpfs when /dev/shm exists): ours one file per entry plus index.json,
+# the peer one stream. Interleaved pairs, medians of the paired ratios (bench/paired_runs.py).
 #
-# Usage: bench/compare-lzw.sh [BUILD_DIR]     (default: build; ROUNDS=5 by default)
-# Needs bench_lzw, python3, gzip and compress (Debian package ncompress, installed with
-# apt-get when missing).
+# Usage: bench/compare-lzw.sh [BUILD_DIR]     (default: build; PAIRS=11, ENTRIES=64)
+# Needs bench_lzw and kelvarn in BUILD_DIR, python3, gzip and compress (Debian package
+# ncompress, installed with apt-get when missing).
 set -euo pipefail
 
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=$(cd "${1:-build}" && pwd)
-rounds=${ROUNDS:-5}
-pieces=256
-[[ -x "$build/bench_lzw" ]] || { echo "missing $build/bench_lzw (build it first)" >&2; exit 1; }
+pairs=${PAIRS:-11}
+entries=${ENTRIES:-64}
+for program in bench_lzw kelvarn; do
+    [[ -x "$build/$program" ]] || { echo "missing $build/$program (build it first)" >&2; exit 1; }
+done
 if ! command -v compress >/dev/null; then
     echo "installing compress (package ncompress)..." >&2
     sudo_cmd=()
@@ -22,36 +26,40 @@ if ! command -v compress >/dev/null; then
 fi
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+out_root=$work
+[[ -d /dev/shm && -w /dev/shm ]] && out_root=$(mktemp -d /dev/shm/kelvarn-lzw.XXXXXX)
+trap 'rm -rf "$work" "$out_root"' EXIT
 
-printf '%-8s %12s %14s %7s\n' data "ours MB/s" "gzip -dc MB/s" ratio
+echo "machine: $(nproc) cores; load: $(uptime | sed 's/.*load average: //')"
 for kind in tiles random; do
-    data=$work/$kind.bin
-    "$build/bench_lzw" --write-sample "$kind" "$data" "$pieces"
-    # compress keeps a file that does not shrink only with -f, and then exits with 2.
-    compress -c -f <"$data" >"$work/$kind.Z" || [[ $? -eq 2 ]]
-    gzip -dc "$work/$kind.Z" | cmp -s - "$data" || { echo "gzip -dc gives other bytes" >&2; exit 1; }
-    bytes=$(stat -c %s "$data")
-
-    best_ns=
-    for _ in $(seq "$rounds"); do
-        start=$(date +%s%N)
-        gzip -dc "$work/$kind.Z" >/dev/null
-        ns=$(( $(date +%s%N) - start ))
-        [[ -z $best_ns || $ns -lt $best_ns ]] && best_ns=$ns
+    mkdir -p "$work/$kind"
+    "$build/bench_lzw" --write-archive "$kind" "$entries" "$work/$kind.DAT" "$work/$kind"
+    zfiles=()
+    for bin in "$work/$kind"/*.bin; do
+        # compress keeps a file that does not shrink only with -f, and then exits with 2.
+        compress -b12 -c -f <"$bin" >"${bin%.bin}.Z" || [[ $? -eq 2 ]]
+        zfiles+=("${bin%.bin}.Z")
     done
+    cat "$work/$kind"/*.bin >"$work/$kind.all"
 
-    KELVARN_LZW_INPUT=$data "$build/bench_lzw" --benchmark_filter='^BM_LzwExpandFile' \
-        --benchmark_repetitions="$rounds" --benchmark_format=json >"$work/$kind.json" 2>/dev/null
+    # The outputs must agree before any time counts.
+    "$build/kelvarn" extract "$work/$kind.DAT" --all -o "$out_root/ours"
+    for bin in "$work/$kind"/*.bin; do
+        name=$(basename "$bin" .bin)
+        cmp -s "$bin" "$out_root/ours/$name.3.bin" || { echo "kelvarn: $name differs" >&2; exit 1; }
+    done
+    compress -dc "${zfiles[@]}" | cmp -s - "$work/$kind.all" || { echo "compress -dc differs" >&2; exit 1; }
+    gzip -dc "${zfiles[@]}" | cmp -s - "$work/$kind.all" || { echo "gzip -dc differs" >&2; exit 1; }
 
-    python3 - "$work/$kind.json" "$bytes" "$best_ns" "$kind" <<'PY'
-import json, sys
-runs = [b for b in json.load(open(sys.argv[1]))["benchmarks"]
-        if b.get("run_type") == "iteration" and "error_occurred" not in b]
-if not runs:
-    sys.exit("bench_lzw reported no result")
-ours = max(b["bytes_per_second"] for b in runs) / 1e6
-gzip = int(sys.argv[2]) / (int(sys.argv[3]) / 1e9) / 1e6
-print(f"{sys.argv[4]:<8} {ours:12.1f} {gzip:14.1f} {ours / gzip:7.2f}")
-PY
+    bytes=$(stat -c %s "$work/$kind.all")
+    echo
+    echo "$kind: $entries entries, $bytes bytes expanded, $(stat -c %s "$work/$kind.DAT") bytes in the archive"
+    for peer in "compress -dc" "gzip -dc"; do
+        # shellcheck disable=SC2086
+        python3 "$here/paired_runs.py" --pairs "$pairs" \
+            "kelvarn extract --all" -- "$build/kelvarn" extract "$work/$kind.DAT" --all -o "$out_root/ours" \
+            --- "$peer" --stdout "$out_root/peer.out" -- $peer "${zfiles[@]}"
+    done
 done
+echo
+echo "(ratio below 1: kelvarn takes less time; CPU is user + system time of the process)"

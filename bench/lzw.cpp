@@ -136,12 +136,40 @@ int WriteSampleMode(int argc, char** argv) {
     return out ? 0 : 1;
 }
 
+// --write-archive KIND COUNT ARCHIVE DIR: COUNT entries of KIND data, stored compressed
+// in ARCHIVE (type 3, names E0000...), and each entry's expanded bytes in DIR/E0000.bin...
+// (tiles: 65535 bytes an entry; random: 40000, whose packed form must fit an entry too).
+int WriteArchiveMode(int argc, char** argv) {
+    if (argc < 2 || std::strcmp(argv[1], "--write-archive") != 0) return -1;
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: %s --write-archive tiles|random COUNT ARCHIVE DIR\n", argv[0]);
+        return 1;
+    }
+    const std::string kind = argv[2];
+    const int count = std::atoi(argv[3]);
+    testkit::ArchiveWriter w;
+    for (int i = 0; i < count; ++i) {
+        Bytes data = SampleData(kind, static_cast<uint32_t>(i + 1));
+        if (kind == "random") data.resize(40000);
+        char name[16];
+        std::snprintf(name, sizeof name, "E%04d", i);
+        w.AddCompressed(3, name, data);
+        std::ofstream out(std::string(argv[5]) + "/" + name + ".bin",
+                          std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+        if (!out.flush()) return 1;
+    }
+    return w.WriteFile(argv[4]) ? 0 : 1;
+}
+
 }  // namespace
 }  // namespace kelvarn
 
 int main(int argc, char** argv) {
-    const int written = kelvarn::WriteSampleMode(argc, argv);
-    if (written >= 0) return written;
+    for (auto mode : {kelvarn::WriteSampleMode, kelvarn::WriteArchiveMode}) {
+        const int written = mode(argc, argv);
+        if (written >= 0) return written;
+    }
     if (const char* input = std::getenv("KELVARN_LZW_INPUT"))
         benchmark::RegisterBenchmark("BM_LzwExpandFile", kelvarn::BM_LzwExpandFile,
                                      std::string(input))

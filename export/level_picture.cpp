@@ -16,9 +16,11 @@ constexpr uint8_t kClearRed = 128, kClearGreen = 0, kClearBlue = 128;
 PixelImagePtr DrawWholeLevel(const LoadedLevel& level, const ImagePtr& flagDigits, bool showFlags) {
     if (!level.map || level.map->Width == 0 || level.map->Height == 0) return nullptr;
     const TQuarlMap& map = *level.map;
-    auto canvas = std::make_shared<SoftwareCanvas>(map.Width * kTileSize, map.Height * kTileSize);
+    // Made in the clear colour: the picture is written once before the tiles.
+    auto canvas = std::make_shared<SoftwareCanvas>(
+        map.Width * kTileSize, map.Height * kTileSize,
+        0xFF000000u | uint32_t(kClearRed) << 16 | uint32_t(kClearGreen) << 8 | kClearBlue);
     canvas->SetClearColor(kClearRed, kClearGreen, kClearBlue);
-    canvas->Clear();
 
     LevelView view;
     view.showFlags = showFlags;

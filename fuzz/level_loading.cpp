@@ -6,12 +6,9 @@
 // archive; anything else (a crash, a leak, an image of the wrong size) is a finding.
 #include "app/level_loading.h"
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -21,6 +18,7 @@
 #include "archive/dat_directory.h"
 #include "platform/message_box.h"
 #include "platform/software_canvas.h"
+#include "tools/testkit/scratch_folder.h"
 
 namespace {
 
@@ -45,32 +43,24 @@ void LoadAndDraw(const Text& archive, const Text& name, Screen& screen) {
     DrawLevelContents(screen, level, view);
 }
 
-}  // namespace
-
-namespace {
-// The file the inputs are written to, in a folder made for this process.
-std::string gArchivePath;
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string folder = (std::filesystem::temp_directory_path() / "kelvarn-fuzz-XXXXXX").string();
-    if (!mkdtemp(folder.data())) std::abort();
-    gArchivePath = folder + "/level.DAT";
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(std::filesystem::path(gArchivePath).parent_path(), ec);
-    });
-    return 0;
+// The file the inputs are written to, in a folder made for this process on first use
+// and removed when the process ends; its path never changes.
+const std::string& ArchivePath() {
+    static const testkit::ScratchFolder folder;
+    static const std::string path = (folder.Path() / "level.DAT").string();
+    return path;
 }
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 256 * 1024) return 0;
     {
-        std::ofstream file(gArchivePath, std::ios::binary | std::ios::trunc);
+        std::ofstream file(ArchivePath(), std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(data), std::streamsize(size));
         if (!file) std::abort();
     }
-    const Text archive = TextFromBytes(gArchivePath);
+    const Text archive = TextFromBytes(ArchivePath());
     auto canvas = std::make_shared<SoftwareCanvas>(640, 480);
     Screen screen(canvas, nullptr);
     screen.SetVirtualResolution(320, 240);

@@ -5,8 +5,6 @@
 // parts of the fuzzed output name become "__" so that nothing lands outside it. After
 // every run the folder holds exactly the entry's bytes under the output name when the
 // command succeeded, and nothing at all (no temporary file either) when it failed.
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <cstddef>
 #include <cstdint>
@@ -22,14 +20,19 @@
 #include "archive/dat_entry.h"
 #include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/tool_common.h"
+#include "tools/testkit/scratch_folder.h"
 
 namespace {
 
 using namespace kelvarn;
 namespace fs = std::filesystem;
 
-fs::path
-    gFolder;  // set once at start: the fuzzer's own folder: the archive, and out/ for the outputs
+// The fuzzer's own folder, made on first use and removed when the process ends: the
+// archive, and out/ for the outputs.
+const fs::path& Folder() {
+    static const testkit::ScratchFolder folder;
+    return folder.Path();
+}
 
 void Check(bool condition) {
     if (!condition) std::abort();
@@ -49,7 +52,7 @@ bool NextField(const uint8_t*& data, size_t& size, std::string& field) {
 std::string InsideOut(const std::string& name) {
     std::string safe = "/" + name + "/";
     for (size_t at; (at = safe.find("/../")) != std::string::npos;) safe.replace(at, 4, "/__/");
-    return (gFolder / "out").string() + safe.substr(0, safe.size() - 1);
+    return (Folder() / "out").string() + safe.substr(0, safe.size() - 1);
 }
 
 std::string FileBytes(const fs::path& path) {
@@ -59,31 +62,20 @@ std::string FileBytes(const fs::path& path) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string folder = (fs::temp_directory_path() / "kelvarn-fuzz-XXXXXX").string();
-    if (!mkdtemp(folder.data())) std::abort();
-    gFolder = folder;
-    std::atexit([] {
-        std::error_code ec;
-        fs::remove_all(gFolder, ec);
-    });
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string name, type, output;
     if (size > 128 * 1024 || !NextField(data, size, name) || !NextField(data, size, type) ||
         !NextField(data, size, output))
         return 0;
-    const std::string archive = (gFolder / "game.DAT").string(), out = InsideOut(output);
+    const std::string archive = (Folder() / "game.DAT").string(), out = InsideOut(output);
     {
         std::ofstream file(archive, std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(data), std::streamsize(size));
         Check(bool(file));
     }
     std::error_code ec;
-    fs::remove_all(gFolder / "out", ec);
-    fs::create_directory(gFolder / "out");
+    fs::remove_all(Folder() / "out", ec);
+    fs::create_directory(Folder() / "out");
 
     CLI::App app;
     tool::AddArchiveCommands(app);
@@ -96,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const TStreamException&) {
         streamError = true;
     }
-    const auto left = std::distance(fs::directory_iterator(gFolder / "out"), {});
+    const auto left = std::distance(fs::directory_iterator(Folder() / "out"), {});
     if (tool::ExitStatus() != 0 || streamError) {
         Check(left == 0);
         return 0;
@@ -107,8 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(typeNumber.has_value());
     MemoryStreamPtr entry =
         OpenDatEntry(TextFromBytes(archive), tool::EntryNameArgument(name), *typeNumber);
-    Check(entry != nullptr);
+    // A plain entry of stored size 0 has no stream; its file is empty.
     Check(FileBytes(out) ==
-          std::string(reinterpret_cast<const char*>(entry->Data()), size_t(entry->Size())));
+          (entry ? std::string(reinterpret_cast<const char*>(entry->Data()), size_t(entry->Size()))
+                 : std::string()));
     return 0;
 }

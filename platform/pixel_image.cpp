@@ -11,6 +11,13 @@ PixelImage::PixelImage(int width, int height)
       height_(std::max(height, 0)),
       rgba_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0) {}
 
+PixelImage::PixelImage(int width, int height, uint32_t argb)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      rgba_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4) {
+    Fill(argb);
+}
+
 uint32_t PixelImage::ReadPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
     const uint8_t* p = &rgba_[(static_cast<size_t>(y) * width_ + x) * 4];
@@ -49,8 +56,12 @@ void PixelImage::Fill(uint32_t argb) {
 }
 
 PixelImagePtr CreatePixelImage(int width, int height) {
-    if (!FitsPixelImage(width, height)) return nullptr;
-    return std::make_shared<PixelImage>(width, height);
+    return FitsPixelImage(width, height) ? std::make_shared<PixelImage>(width, height) : nullptr;
+}
+
+PixelImagePtr CreatePixelImage(int width, int height, uint32_t argb) {
+    return FitsPixelImage(width, height) ? std::make_shared<PixelImage>(width, height, argb)
+                                         : nullptr;
 }
 
 }  // namespace kelvarn

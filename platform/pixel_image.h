@@ -4,13 +4,35 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace kelvarn {
 
+// Leaves bytes uninitialised where a vector would zero them, for buffers that are filled
+// right away.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 class PixelImage {
 public:
+    // Every byte 0.
     PixelImage(int width, int height);
+    // Every pixel argb (0xAARRGGBB), written once.
+    PixelImage(int width, int height, uint32_t argb);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -32,7 +54,7 @@ public:
 private:
     int width_;
     int height_;
-    std::vector<uint8_t> rgba_;
+    std::vector<uint8_t, UninitialisedAllocator<uint8_t>> rgba_;
 };
 using PixelImagePtr = std::shared_ptr<PixelImage>;
 
@@ -50,5 +72,7 @@ constexpr bool FitsPixelImage(int64_t width, int64_t height) {
 
 // A new picture of that size with every byte 0, or null when FitsPixelImage says no.
 PixelImagePtr CreatePixelImage(int width, int height);
+// The same with every pixel argb (0xAARRGGBB).
+PixelImagePtr CreatePixelImage(int width, int height, uint32_t argb);
 
 }  // namespace kelvarn

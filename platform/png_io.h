@@ -1,4 +1,4 @@
-// PNG files through libpng: any PNG read as an RGBA pixel image; pixel images written
+// PNG files: any PNG read as an RGBA pixel image; pixel images written
 // as 8-bit RGBA, or as indexed colour when the picture allows it.
 #pragma once
 

@@ -26,6 +26,12 @@ void AddExitHook(std::function<void()> hook);
 // each hook runs at most once.
 void RunExitHooks();
 
+// Whether the process may create files in the directory (bytes as characters).
+bool IsWritableDirectory(const Text& path);
+
+// The working directory as path bytes; empty when it cannot be read.
+Text WorkingDirectory();
+
 // Whether the path (bytes as characters, backslashes as slashes) names an existing
 // regular file.
 bool IsRegularFile(const Text& path);

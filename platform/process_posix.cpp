@@ -1,8 +1,9 @@
 // The process and file-system services that ask a POSIX system: the executable's path
-// from /proc/self/exe, chdir and stat.
+// from /proc/self/exe, chdir, getcwd, access and stat.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 
 #include "platform/process.h"
@@ -29,6 +30,23 @@ Text ExecutableDirectory() {
 bool ChangeToExecutableDirectory() {
     const Text directory = ExecutableDirectory();
     return !directory.empty() && chdir(BytesFromText(directory).c_str()) == 0;
+}
+
+bool IsWritableDirectory(const Text& path) {
+    struct stat info;
+    const std::string bytes = BytesFromText(path);
+    return !path.empty() && stat(bytes.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           access(bytes.c_str(), W_OK | X_OK) == 0;
+}
+
+Text WorkingDirectory() {
+    std::string path(4096, '\0');
+    while (getcwd(path.data(), path.size()) == nullptr) {
+        if (errno != ERANGE || path.size() >= (1u << 20)) return Text();
+        path.resize(path.size() * 2);
+    }
+    path.resize(std::char_traits<char>::length(path.c_str()));
+    return TextFromBytes(path);
 }
 
 bool IsRegularFile(const Text& path) {

@@ -25,10 +25,9 @@ uint32_t PackRgba(const uint8_t rgb[3]) {
 
 }  // namespace
 
-SoftwareCanvas::SoftwareCanvas(int width, int height) {
-    picture_ = CreatePixelImage(width, height);
+SoftwareCanvas::SoftwareCanvas(int width, int height, uint32_t argb) {
+    picture_ = CreatePixelImage(width, height, argb);
     if (!picture_) picture_ = std::make_shared<PixelImage>(0, 0);
-    picture_->Fill(0xFF000000u);
 }
 
 SoftwareCanvas::Span SoftwareCanvas::Covered(double from, double to, int limit) {

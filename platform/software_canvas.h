@@ -26,9 +26,10 @@ namespace kelvarn {
 
 class SoftwareCanvas : public Canvas {
 public:
-    // A width x height picture, opaque black at first. A size of 0 or less, or above
-    // kMaxPixelImageSide, gives a 0 x 0 picture on which nothing is drawn.
-    SoftwareCanvas(int width, int height);
+    // A width x height picture, opaque black at first (or 0xAARRGGBB argb: the picture
+    // is written once). A size of 0 or less, or above kMaxPixelImageSide, gives a 0 x 0
+    // picture on which nothing is drawn.
+    SoftwareCanvas(int width, int height, uint32_t argb = 0xFF000000u);
 
     int Width() const override { return picture_->Width(); }
     int Height() const override { return picture_->Height(); }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need.
+# Installs the Debian packages that building, running and testing need (--test: also
+# those of the tests; --web: those of the web build and its browser test).
 # Only missing packages are installed; as root directly, otherwise through sudo.
 set -euo pipefail
 
@@ -9,7 +10,13 @@ PACKAGES=(
     nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [ "${1:-}" = "--test" ]; then
-    PACKAGES+=(xvfb xdotool x11-apps x11-utils imagemagick libgl1-mesa-dri xauth ncompress gzip locales tiled)
+    PACKAGES+=(xvfb xdotool x11-apps x11-utils imagemagick libgl1-mesa-dri xauth ncompress gzip locales tiled
+               dpkg-dev desktop-file-utils shared-mime-info man-db librsvg2-bin)
+fi
+if [ "${1:-}" = "--web" ]; then
+    # Emscripten without its ports (they download), the stb headers for PNG, GoogleTest's
+    # sources, Chromium for the browser test.
+    PACKAGES=(cmake ninja-build emscripten libstb-dev googletest chromium)
 fi
 
 missing=()

@@ -1,17 +1,12 @@
 #!/usr/bin/env bash
-# Builds the viewer and starts it: on the archive given, or on the bundled demo archive.
+# Builds the viewer, the tool and the demo archive (not the tests and benchmarks) and
+# starts the viewer: on the archive given, or on the bundled demo archive.
 #   scripts/run.sh [ARCHIVE]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/deps.sh"
-"$root/scripts/build.sh"
+BUILD_TARGETS="kelvarn-viewer kelvarn demo_archive" "$root/scripts/build.sh"
 archive="${1:-$root/build/demo.DAT}"
-# The viewer resolves relative paths against its own folder; a path typed in the
-# user's shell is meant relative to the shell's folder, so pass it on absolute.
-case "$archive" in
-    /*) ;;
-    *) archive="$(pwd)/$archive" ;;
-esac
 if [ -x "$root/build/kelvarn-viewer" ]; then
     exec "$root/build/kelvarn-viewer" "$archive"
 fi

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite: the unit tests, fuzz targets for a
-# bounded time and the sanitizer build (address + undefined), then the main build's
-# tests, the real-window tests under Xvfb among them. CTest's summary line comes last.
+# bounded time and the sanitizer build (address + undefined), the web build (its unit
+# tests under Node, the page in headless Chromium against the main build's tool and
+# viewer), then the main build's tests, the real-window tests under Xvfb among them.
+# CTest's summary line comes last.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -19,6 +21,10 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 echo "== main build"
 "$root/scripts/build.sh"
+
+echo "== web build (Emscripten), its unit tests under Node and the page in headless Chromium"
+"$root/scripts/build-web.sh"
+(cd "$root/build-web" && ctest --output-on-failure -j "$jobs")
 
 # A private X server for the OpenGL and real-window tests. -noreset: by default the
 # server resets whenever its last client leaves, and a test that connects during the

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 
 namespace kelvarn {
 
@@ -21,7 +20,7 @@ constexpr uint32_t kQuadsPerDepthClear = (1u << 16) - 1;
 constexpr float kDepthStep = 1.0f / (1 << 15);
 
 GlCanvas::GlCanvas(std::unique_ptr<SdlWindow> window, int hertz, bool depthOrder)
-    : window_(std::move(window)) {
+    : window_(std::move(window)), pacer_(hertz) {
     window_->MakeCurrent();
     GLint side = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
@@ -52,13 +51,7 @@ GlCanvas::GlCanvas(std::unique_ptr<SdlWindow> window, int hertz, bool depthOrder
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
 
-    if (hertz > 0) {
-        period_ =
-            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hertz));
-        paced_ = true;
-    }
-    window_->SetSwapInterval(paced_ ? 1 : 0);
-    nextPresent_ = Clock::now();
+    window_->SetSwapInterval(pacer_.On() ? 1 : 0);
     Begin();
     Discard();
 }
@@ -302,9 +295,8 @@ void GlCanvas::DrawText(const Text& text, float x, float y) {
 }
 
 void GlCanvas::SetPacing(bool on) {
-    paced_ = on && period_ > Clock::duration::zero();
-    window_->SetSwapInterval(paced_ ? 1 : 0);
-    nextPresent_ = Clock::now();
+    pacer_.SetOn(on);
+    window_->SetSwapInterval(pacer_.On() ? 1 : 0);
 }
 
 void GlCanvas::Present() {
@@ -315,13 +307,7 @@ void GlCanvas::Present() {
 }
 
 void GlCanvas::WaitForFrame() {
-    if (!paced_) return;
-    const Clock::time_point now = Clock::now();
-    if (nextPresent_ + period_ <= now)
-        nextPresent_ = now;  // more than a tick late: count ticks from now
-    else
-        std::this_thread::sleep_until(nextPresent_);
-    nextPresent_ += period_;
+    pacer_.Wait();
 }
 
 void GlCanvas::Sweep() {

@@ -3,7 +3,6 @@
 // refresh rate by a software timer.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -12,6 +11,7 @@
 #include "platform/canvas.h"
 #include "platform/desktop/sdl_window.h"
 #include "platform/desktop/texture_atlas.h"
+#include "platform/present_pacer.h"
 
 namespace kelvarn {
 
@@ -120,10 +120,7 @@ private:
     const ImageTexture* lastImage_ = nullptr;
     std::unordered_map<const Font*, FontTexture> fonts_;
 
-    using Clock = std::chrono::steady_clock;
-    Clock::duration period_{};
-    bool paced_ = false;
-    Clock::time_point nextPresent_;
+    PresentPacer pacer_;
 };
 
 }  // namespace kelvarn

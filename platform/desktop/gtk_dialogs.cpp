@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/desktop/dialog_size.h"
 #include "platform/desktop/file_filter.h"
 #include "platform/message_box.h"
 
@@ -44,6 +45,31 @@ GtkFileFilter* NewGtkFileFilter(const Text& filter) {
     return group;
 }
 
+// Gives the dialog the requester's size for the work area of the monitor under the
+// pointer (the primary monitor when there is none), centred on that area. Runs when the
+// dialog is mapped: the file chooser sets its own default size before that, from its
+// saved settings or its font, however large the screen is.
+static void FitToScreen(GtkWidget* widget, gpointer) {
+    GtkWindow* window = GTK_WINDOW(widget);
+    GdkDisplay* display = gtk_widget_get_display(widget);
+    GdkMonitor* monitor = nullptr;
+    if (GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr) {
+        if (GdkDevice* pointer = gdk_seat_get_pointer(seat)) {
+            int x = 0, y = 0;
+            gdk_device_get_position(pointer, nullptr, &x, &y);
+            monitor = gdk_display_get_monitor_at_point(display, x, y);
+        }
+    }
+    if (!monitor && display) monitor = gdk_display_get_primary_monitor(display);
+    if (!monitor) return;
+    GdkRectangle area{};
+    gdk_monitor_get_workarea(monitor, &area);
+    const DialogSize size = RequesterSize(area.width, area.height);
+    gtk_window_resize(window, size.width, size.height);
+    gtk_window_move(window, area.x + (area.width - size.width) / 2,
+                    area.y + (area.height - size.height) / 2);
+}
+
 static void SetInitialPath(GtkFileChooser* chooser, const std::string& path) {
     if (path.empty()) {
         gchar* cwd = g_get_current_dir();
@@ -74,6 +100,7 @@ Text GtkDialogs::OpenFile(const Text& title, const Text& filter, const Text& ini
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
     gtk_file_chooser_set_local_only(chooser, TRUE);
+    g_signal_connect_after(dialog, "map", G_CALLBACK(FitToScreen), nullptr);
 
     GtkFileFilter* group = NewGtkFileFilter(filter);
     gtk_file_chooser_add_filter(chooser, group);  // takes the floating reference

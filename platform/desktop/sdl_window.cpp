@@ -31,7 +31,8 @@ static bool ShowsWindows(const char* driver) {
     return wanted && std::strstr(wanted, driver);
 }
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowRequest& request) {
+std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowRequest& request,
+                                           Presentation presentation) {
     auto video = std::make_shared<SdlSubsystem>(SDL_INIT_VIDEO);
     if (!video->Ok()) return Fail("Cannot start the video system");
     if (!ShowsWindows(SDL_GetCurrentVideoDriver())) {
@@ -43,9 +44,20 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowRequest& request) {
         return Fail("Cannot open the window");
     }
 
-    uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+    uint32_t flags = SDL_WINDOW_SHOWN;
     if (request.depth != 0) flags |= SDL_WINDOW_FULLSCREEN;
     std::string caption = DisplayUtf8(request.title);
+    if (presentation == Presentation::Software) {
+        // Otherwise SDL backs the window surface with an OpenGL renderer where it can,
+        // which loads the very driver this presentation does without.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_Window* window =
+            SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             request.width, request.height, flags);
+        if (!window) return Fail("Cannot open the window");
+        return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(video), window, nullptr));
+    }
+    flags |= SDL_WINDOW_OPENGL;
     SDL_Window* window = nullptr;
     for (int depth : {24, 0}) {
         SDL_GL_ResetAttributes();
@@ -73,17 +85,22 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowRequest& request) {
 }
 
 SdlWindow::~SdlWindow() {
-    if (SDL_GL_GetCurrentContext() == context_) SDL_GL_MakeCurrent(window_, nullptr);
-    SDL_GL_DeleteContext(context_);
+    if (context_) {
+        if (SDL_GL_GetCurrentContext() == context_) SDL_GL_MakeCurrent(window_, nullptr);
+        SDL_GL_DeleteContext(context_);
+    }
     SDL_DestroyWindow(window_);
 }
 
 void SdlWindow::MakeCurrent() {
-    if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
+    if (context_ && SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
 }
 
 void SdlWindow::DrawableSize(int& width, int& height) const {
-    SDL_GL_GetDrawableSize(window_, &width, &height);
+    if (context_)
+        SDL_GL_GetDrawableSize(window_, &width, &height);
+    else
+        SDL_GetWindowSize(window_, &width, &height);
 }
 
 void SdlWindow::SetSwapInterval(int interval) {

@@ -1,5 +1,6 @@
 // SDL2 subsystems started and stopped by reference count, and the drawing window: an
-// SDL2 window with its OpenGL 2.1 compatibility context.
+// SDL2 window with its OpenGL 2.1 compatibility context, or one presented through its
+// window surface.
 #pragma once
 
 #include <SDL.h>
@@ -28,21 +29,31 @@ private:
 };
 using SdlSubsystemPtr = std::shared_ptr<SdlSubsystem>;
 
+// How a window shows its pictures.
+enum class Presentation {
+    OpenGL,    // an OpenGL 2.1 context, drawn by GlCanvas
+    Software,  // no OpenGL at all: pictures copied to the window surface (SurfaceCanvas)
+};
+
 class SdlWindow {
 public:
-    // Opens a request.width x request.height window, centred, windowed when
+    // With Presentation::Software: the window alone, no OpenGL library loaded.
+    // Otherwise opens a request.width x request.height window, centred, windowed when
     // request.depth is 0 and full screen at that size otherwise, with a double-buffered
     // RGB context and a 24-bit depth buffer (which orders the canvas's quads; when the
     // display has none, the window opens without one). The caption is the title's
     // DisplayUtf8. Null, with SDL's reason on standard error, when video is unavailable
     // (also when SDL finds only its offscreen or dummy driver and SDL_VIDEODRIVER does
     // not ask for it) or the window or context cannot be made.
-    static std::unique_ptr<SdlWindow> Open(const WindowRequest& request);
+    static std::unique_ptr<SdlWindow> Open(const WindowRequest& request,
+                                           Presentation presentation = Presentation::OpenGL);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     SDL_Window* Handle() const { return window_; }
+    // Null for a window presented through its surface.
+    SDL_GLContext Context() const { return context_; }
     // Makes the context current on this thread if it is not.
     void MakeCurrent();
     // Drawable size in pixels.

@@ -223,8 +223,8 @@ TEST(DirectoryWalk, StoredBytesPastTheEndNameTheirEntry) {
                          .Build());
     std::vector<std::string> seen;
     try {
-        WalkDatDirectory(file.PathText(), 255, [&](const TDatFileEntry& e) {
-            seen.push_back(BytesFromText(e.FFileName));
+        WalkDatDirectory(file.PathText(), 255, [&](const DatHeader& h) {
+            seen.emplace_back(h.name, h.name + h.nameLength);
             return true;
         });
         ADD_FAILURE() << "no damage raised";

@@ -255,6 +255,30 @@ TEST(LzwStreams, InPlaceAndThroughViewsGiveTheSameResult) {
     }
 }
 
+// Past the full dictionary strings are copied in whole 16-byte pieces into the memory
+// stream: the bytes behind the output, and every byte on damaged or cut data, must still
+// be those that byte-by-byte writing through views leaves, into a destination full of
+// old bytes, also where the room ends before the expected size.
+TEST(LzwStreams, FullDictionaryCopiesTouchNoByteBeyondTheOutput) {
+    std::mt19937 rng(11);
+    for (int round = 0; round < 24; ++round) {
+        const char* kinds[] = {"random", "tiles", "runs", "escape-heavy"};
+        Bytes data = MakeData(kinds[round % 4], 20000 + rng() % 40000, rng());
+        Bytes packed = LzwCompress(data);
+        if (round % 3 == 1)
+            for (int k = 0; k < 4; ++k)
+                packed[packed.size() / 2 + rng() % (packed.size() / 2)] = rng();
+        if (round % 3 == 2) packed.resize(packed.size() * 3 / 4);
+        const int expected = static_cast<int>(data.size());
+        // Room for all, for exactly the expected bytes, or ending short of them.
+        const int capacities[] = {expected + 300, expected, expected - 1000};
+        const int capacity = capacities[round % 3 == 0 ? rng() % 3 : round % 3];
+        Outcome direct = ExpandWith(packed, 0, 3, capacity, expected, false, true);
+        Outcome viewed = ExpandWith(packed, 0, 3, capacity, expected, true, true);
+        ASSERT_EQ(direct, viewed) << "round " << round;
+    }
+}
+
 TEST(LzwStreams, DestinationEndsBehindTheLastByteAndTheSourceStaysOpen) {
     const Bytes data = MakeData("tiles", 500, 3);
     MemoryStreamPtr in = StreamOf(LzwCompress(data));

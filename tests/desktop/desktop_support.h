@@ -9,10 +9,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/pixel_image.h"
 
 namespace kelvarn::desktop_test {
 
@@ -118,6 +122,33 @@ private:
 // A caption unique to this process, so that parallel runs on one display do not meet.
 inline std::string UniqueCaption(const std::string& base) {
     return base + " " + std::to_string(getpid());
+}
+
+// The X server's copy of the window's contents (read with ImageMagick's import), opaque;
+// null when it cannot be read or is not width x height.
+inline PixelImagePtr ReadWindowPixels(const std::string& id, int width, int height) {
+    std::string file = "/tmp/kelvarn-window-shot-" + std::to_string(getpid()) + ".rgb";
+    if (RunCommand("import -window " + id + " -depth 8 rgb:" + file).status != 0) return nullptr;
+    std::ifstream in(file, std::ios::binary);
+    std::string shot((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(file.c_str());
+    if (shot.size() != size_t(width) * size_t(height) * 3) return nullptr;
+    PixelImagePtr pixels = CreatePixelImage(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const auto* rgb = reinterpret_cast<const uint8_t*>(shot.data()) + (y * width + x) * 3;
+            pixels->WritePixel(
+                x, y, 0xFF000000 | uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | rgb[2]);
+        }
+    return pixels;
+}
+
+// Pixels that differ between two pictures of the same size.
+inline int DifferingPixels(const PixelImage& a, const PixelImage& b) {
+    int differing = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) differing += a.ReadPixel(x, y) != b.ReadPixel(x, y);
+    return differing;
 }
 
 }  // namespace kelvarn::desktop_test

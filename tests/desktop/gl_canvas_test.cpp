@@ -9,8 +9,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <tuple>
@@ -298,19 +296,9 @@ TEST_F(GlCanvasTest, PresentShowsThePicture) {
     canvas->Present();
     std::string id = FindWindow(caption);
     ASSERT_FALSE(id.empty());
-    std::string file = "/tmp/kelvarn-gl-shot-" + std::to_string(getpid()) + ".rgb";
-    ASSERT_EQ(RunCommand("import -window " + id + " -depth 8 rgb:" + file).status, 0);
-    std::ifstream in(file, std::ios::binary);
-    std::string shot((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::remove(file.c_str());
-    ASSERT_EQ(shot.size(), size_t{640 * 480 * 3});
-    int differing = 0;
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) {
-            const auto* rgb = reinterpret_cast<const uint8_t*>(shot.data()) + (y * 640 + x) * 3;
-            uint32_t p = 0xFF000000 | uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | rgb[2];
-            differing += p != drawn->ReadPixel(x, y);
-        }
+    PixelImagePtr shot = ReadWindowPixels(id, 640, 480);
+    ASSERT_TRUE(shot);
+    const int differing = DifferingPixels(*shot, *drawn);
     EXPECT_EQ(differing, 0);
 }
 
@@ -323,7 +311,7 @@ TEST_F(GlCanvasTest, PresentIsPacedToTheRefreshRate) {
     request.height = 48;
     request.hertz = 50;
     request.title = T(UniqueCaption("Kelvarn pacing test"));
-    SdlWindowSystem system;
+    SdlWindowSystem system(kOpenGlPresentation);
     auto paced = std::dynamic_pointer_cast<GlCanvas>(system.OpenWindow(request));
     ASSERT_TRUE(paced);
     auto elapsedMs = [&paced] {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <ostream>
 
+#include "platform/desktop/dialog_size.h"
 #include "platform/desktop/file_filter.h"
 #include "platform/desktop/sdl_window_system.h"
 #include "tests/desktop/desktop_support.h"
@@ -153,6 +154,39 @@ TEST_F(GtkRequester, OpensInTheInitialFolder) {
     EXPECT_EQ(
         Run({"key ctrl+l", "type --delay 20 other.dat", "key Return"}, TextFromBytes(dir.string())),
         TextFromBytes((dir / "other.dat").string()));
+}
+
+TEST(RequesterSize, FitsTheWorkArea) {
+    struct Case {
+        int workWidth, workHeight, width, height;
+    } cases[] = {{1920, 1050, 800, 600}, {1024, 740, 800, 600}, {800, 600, 720, 540},
+                 {640, 480, 576, 432},   {1280, 400, 800, 360}, {0, 0, 1, 1}};
+    for (const Case& c : cases) {
+        const DialogSize size = RequesterSize(c.workWidth, c.workHeight);
+        EXPECT_EQ(size.width, c.width) << c.workWidth << "x" << c.workHeight;
+        EXPECT_EQ(size.height, c.height) << c.workWidth << "x" << c.workHeight;
+    }
+}
+
+// The requester's window on the test display (1024 x 768) has the size made for it.
+TEST_F(GtkRequester, OpensAtASizeThatFitsTheScreen) {
+    std::future<std::string> geometry = std::async(std::launch::async, [this] {
+        const std::string id = FindWindow(caption);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const std::string shape = RunCommand("xdotool getwindowgeometry --shell " + id).output;
+        RunCommand("xdotool windowfocus --sync " + id + " key Escape");
+        return shape;
+    });
+    DialogWatchdog watchdog(30);
+    GtkDialogs().OpenFile(T(caption), T("DAT Files (*.DAT):DAT"), TextFromBytes(dir.string()));
+    const std::string shape = geometry.get();
+    const std::string screen = RunCommand("xdotool getdisplaygeometry").output;
+    int screenWidth = 0, screenHeight = 0;
+    ASSERT_EQ(std::sscanf(screen.c_str(), "%d %d", &screenWidth, &screenHeight), 2) << screen;
+    const DialogSize want = RequesterSize(screenWidth, screenHeight);
+    EXPECT_NE(shape.find("WIDTH=" + std::to_string(want.width) + "\n"), std::string::npos) << shape;
+    EXPECT_NE(shape.find("HEIGHT=" + std::to_string(want.height) + "\n"), std::string::npos)
+        << shape;
 }
 
 TEST_F(GtkRequester, EscapeGivesTheEmptyText) {

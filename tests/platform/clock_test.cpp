@@ -11,6 +11,8 @@
 #include <ctime>
 #include <string>
 
+#include "platform/web_build_skip.h"
+
 namespace kelvarn {
 namespace {
 
@@ -64,6 +66,7 @@ bool SwitchToGermanLocale(std::string& folderMade) {
 }
 
 TEST(FormatDate, DoesNotFollowTheLocale) {
+    SKIP_IN_WEB_BUILD("the web build's C library has no locales to switch to");
     // GTK sets the process locale from the environment; the log keeps English months.
     const std::string saved = std::setlocale(LC_ALL, nullptr);
     std::string folder;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/web_build_skip.h"
+
 namespace kelvarn {
 namespace {
 
@@ -23,6 +25,7 @@ TEST(DialogMessageBox, ShowsTextsUnderTheCaptionInForce) {
 }
 
 TEST(DialogMessageBox, WithoutDialogsWritesToStandardError) {
+    SKIP_IN_WEB_BUILD("standard error of a module is not a file descriptor to capture");
     DialogMessageBox box(nullptr, T("Viewer"));
     ::testing::internal::CaptureStderr();
     box.Show(T("WARNING: caf\xE9"), false);

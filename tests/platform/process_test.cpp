@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/web_build_skip.h"
+
 namespace kelvarn {
 namespace {
 
@@ -71,6 +73,7 @@ std::string RealPath(const std::string& path) {
 }
 
 TEST(ExecutableDirectory, IsWhereTheTestProgramLies) {
+    SKIP_IN_WEB_BUILD("a module run by Node has no executable file of its own");
     // The test programs are built into the build directory.
     EXPECT_EQ(RealPath(BytesFromText(ExecutableDirectory())), RealPath(KELVARN_BUILD_DIR));
 
@@ -113,6 +116,7 @@ void WriteMark(int fd, char mark) {
 }
 
 TEST(ExitHooks, RunInReverseOrderWhenTheProcessExits) {
+    SKIP_IN_WEB_BUILD("the web build has no child processes");
     EXPECT_EQ(HooksOutputOfChild([](int fd) {
                   AddExitHook([fd] { WriteMark(fd, '1'); });
                   AddExitHook([fd] { WriteMark(fd, '2'); });
@@ -123,6 +127,7 @@ TEST(ExitHooks, RunInReverseOrderWhenTheProcessExits) {
 }
 
 TEST(ExitHooks, EachHookRunsOnce) {
+    SKIP_IN_WEB_BUILD("the web build has no child processes");
     // Hooks already run by RunExitHooks do not run again at exit; hooks added later,
     // also by a running hook, still run.
     EXPECT_EQ(HooksOutputOfChild([](int fd) {
@@ -143,6 +148,7 @@ TEST(ExitHooks, EachHookRunsOnce) {
 // A log that cannot be written raises in its closing hook; the process still ends in
 // order: the text on standard error (here: in the pipe), the other hooks, status 255.
 TEST(ExitHooks, AHookThatRaisesEndsTheProcessWithStatus255) {
+    SKIP_IN_WEB_BUILD("the web build has no child processes");
     EXPECT_EQ(HooksOutputOfChild([](int fd) {
                   AddExitHook([fd] { WriteMark(fd, 'a'); });
                   AddExitHook([] { throw std::runtime_error("Error writing to stream"); });

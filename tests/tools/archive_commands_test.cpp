@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
+#include <set>
 
 #include "tests/tools/run_tool.h"
 #include "tools/testkit/archive_writer.h"
@@ -113,6 +115,91 @@ TEST_F(ArchiveCommands, ExtractWritesOnlyTheFileNamed) {
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(out.Path()) / ".." / "escape"));
 }
 
+// The files that a folder holds, by name.
+std::set<std::string> FilesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
+// Every entry (or every entry of --type) in archive order in index.json, each file in
+// the folder holding the bytes that `extract` gives for the entry (empty where `extract`
+// finds nothing to give); no other file, and none outside the folder.
+TEST_F(ArchiveCommands, ExtractAllWritesEveryEntryAndItsIndex) {
+    struct Expected {
+        std::string name;
+        int type;
+        std::string bytes;
+    };
+    const std::vector<Expected> all = {
+        {"LEVEL1", 0, "map"},   {"TILES", 3, Str(Tiles())}, {"CAF\xC3\x89", 64, Str(Binary())},
+        {"../escape", 64, "x"}, {"EMPTY", 6, ""},           {"HOLLOW", 7, ""},
+    };
+    struct Case {
+        std::vector<std::string> extra;
+        std::vector<Expected> entries;
+    } cases[] = {
+        {{}, all},
+        {{"--type", "64"}, {all[2], all[3]}},
+        {{"--type", "9"}, {}},
+    };
+    for (const Case& c : cases) {
+        ScratchDir out;
+        const std::string folder = out.File("made/here");  // made when missing
+        std::vector<std::string> args{"extract", archive, "--all", "-o", folder};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        auto run = RunTool(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "");
+        const auto index = nlohmann::json::parse(tooltest::ReadFileBytes(folder + "/index.json"));
+        EXPECT_EQ(index["archive"], "game.DAT");
+        ASSERT_EQ(index["entries"].size(), c.entries.size());
+        std::set<std::string> files{"index.json"};
+        for (size_t i = 0; i < c.entries.size(); ++i) {
+            const auto& e = index["entries"][i];
+            EXPECT_EQ(e["name"], c.entries[i].name);
+            EXPECT_EQ(e["type"], c.entries[i].type);
+            const std::string file = e["file"];
+            EXPECT_EQ(file.find('/'), std::string::npos) << file;
+            EXPECT_NE(file[0], '.') << file;
+            EXPECT_EQ(tooltest::ReadFileBytes(folder + "/" + file), c.entries[i].bytes) << file;
+            files.insert(file);
+        }
+        EXPECT_EQ(FilesIn(folder), files);
+        EXPECT_EQ(FilesIn(out.Path()), std::set<std::string>{"made"});
+    }
+}
+
+// Names that differ only in letter case get files of their own; a link planted in the
+// folder under an entry's file name is replaced, never written through.
+TEST_F(ArchiveCommands, ExtractAllKeepsTwinsApartAndFollowsNoLink) {
+    const std::string twins = dir.File("twins.DAT");
+    ASSERT_TRUE(ArchiveWriter().Add(5, "Stone", {'a'}).Add(5, "STONE", {'b'}).WriteFile(twins));
+    ScratchDir out;
+    const std::string outside = dir.File("outside.txt");
+    ASSERT_TRUE(tooltest::WriteFileBytes(outside, "keep"));
+    auto first = RunTool({"extract", twins, "--all", "-o", out.Path()});
+    ASSERT_EQ(first.status, 0) << first.err;
+    const auto index = nlohmann::json::parse(tooltest::ReadFileBytes(out.File("index.json")));
+    ASSERT_EQ(index["entries"].size(), 2u);
+    const std::string a = index["entries"][0]["file"], b = index["entries"][1]["file"];
+    std::string foldedA = a, foldedB = b;
+    for (auto* f : {&foldedA, &foldedB})
+        for (char& ch : *f) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    EXPECT_NE(foldedA, foldedB);
+    EXPECT_EQ(tooltest::ReadFileBytes(out.File(a)), "a");
+    EXPECT_EQ(tooltest::ReadFileBytes(out.File(b)), "b");
+
+    std::filesystem::remove(out.File(a));
+    std::filesystem::create_symlink(outside, out.File(a));
+    auto again = RunTool({"extract", twins, "--all", "-o", out.Path()});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(tooltest::ReadFileBytes(outside), "keep");
+    EXPECT_FALSE(std::filesystem::is_symlink(out.File(a)));
+    EXPECT_EQ(tooltest::ReadFileBytes(out.File(a)), "a");
+}
+
 TEST_F(ArchiveCommands, AbsentThingsAndWrongArgumentsFailWithStatus1) {
     const std::vector<std::vector<std::string>> cases = {
         {"list", dir.File("missing.DAT")},
@@ -125,6 +212,12 @@ TEST_F(ArchiveCommands, AbsentThingsAndWrongArgumentsFailWithStatus1) {
         {"extract", archive, "LEVEL1", "zero"},
         {"extract", archive, "LEVEL1"},
         {"extract", archive, "LEVEL1", "0", "-o", dir.File("no/such/dir/out")},
+        {"extract", archive, "--all"},                                   // no folder
+        {"extract", archive, "LEVEL1", "0", "--all", "-o", dir.Path()},  // a name with --all
+        {"extract", archive, "--all", "--type", "x", "-o", dir.Path()},
+        {"extract", archive, "LEVEL1", "0", "--type", "0"},  // --type without --all
+        {"extract", dir.File("missing.DAT"), "--all", "-o", dir.File("x")},
+        {"extract", archive, "--all", "-o", archive},  // a file, not a folder
         {"list"},
     };
     for (const auto& args : cases) {
@@ -218,19 +311,28 @@ TEST_F(ArchiveCommands, StreamErrorsEndWithStatus255) {
                     .AddRaw(EntryHeader(64, static_cast<uint16_t>(packed.size()), "OVER", 45194))
                     .AddRaw(packed)
                     .WriteFile(overPath));
+    // Entry B's header at offset 38 claims 100 bytes where 40 follow.
     const std::string damaged =
-        "not a DAT archive, or damaged (an entry reaches past the end "
-        "at offset 38)\n";
+        "kelvarn: " + cutPath +
+        ": not a DAT archive, or damaged (an entry reaches past the end at offset 38)\n";
+    const std::string over =
+        "kelvarn: " + overPath + ": entry OVER expands beyond its declared size\n";
     struct Case {
         std::vector<std::string> args;
         std::string err;
         std::string out;  // list streams the entries before the damage
     } cases[] = {
-        {{"list", cutPath}, "kelvarn: " + cutPath + ": " + damaged, "0\t1\t0\tA\n0\t100\t0\tB\n"},
-        {{"extract", cutPath, "C", "0"}, "kelvarn: " + cutPath + ": " + damaged, ""},
-        {{"extract", overPath, "OVER", "64"},
-         "kelvarn: " + overPath + ": entry OVER expands beyond its declared size\n",
+        {{"list", cutPath}, damaged, "0\t1\t0\tA\n0\t100\t0\tB\n"},
+        {{"list", cutPath, "--long"}, damaged, ""},
+        {{"extract", cutPath, "C", "0"}, damaged, ""},
+        {{"extract", cutPath, "--all", "-o", dir.File("cut-all")},
+         "kelvarn: warning: entry B of type 0: 60 of its 100 stored bytes lie past the end of "
+         "the archive; they read as zeros\n" +
+             damaged,
          ""},
+        {{"info", cutPath}, damaged, ""},
+        {{"extract", overPath, "OVER", "64"}, over, ""},
+        {{"extract", overPath, "--all", "-o", dir.File("over-all")}, over, ""},
     };
     for (const Case& c : cases) {
         auto run = RunTool(c.args);

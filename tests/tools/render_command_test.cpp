@@ -188,6 +188,11 @@ TEST_F(RenderCommand, FlagsOverlayTheDigitsFromBesideTheBinary) {
 TEST_F(RenderCommand, FlagsWithoutDigitImageDrawNoDigits) {
     const ToolRun run = Render("L1", {"--flags"});
     ASSERT_EQ(run.status, 0) << run.err;
+    // The warning names the folders looked in: beside the tool, then its share/kelvarn.
+    const std::string share =
+        std::filesystem::path(binDir).parent_path().string() + "/share/kelvarn";
+    EXPECT_EQ(run.err, "kelvarn: warning: the flag overlay cannot be drawn: no hexdigits.png in " +
+                           binDir + " or " + share + "\n");
     const PixelImagePtr picture = Picture();
     ASSERT_TRUE(picture);
     ExpectPixels(*picture, {{1, 1, TileRgb(5)}, {9, 9, TileRgb(5)}, {25, 9, TileRgb(1)}});

@@ -3,7 +3,9 @@
 # by a relative path (resolved against its own folder), driven with XTEST key presses,
 # its picture compared with `kelvarn view` of the same state, the information box closed,
 # Esc, then its exit status and log. Also: a damaged archive ends it with status 255 and
-# the log's closing line.
+# the log's closing line. KELVARN_RENDERER picks the window's presentation (CTest runs
+# the script with opengl and with software); the software canvas on the window surface
+# must show exactly the picture of `kelvarn view`.
 #   tests/window/viewer_window.sh BUILD_DIR      (DISPLAY must name a running X server)
 set -euo pipefail
 
@@ -88,9 +90,15 @@ for key in Right Next F6 Tab; do step "$key"; done
 wait_until 10 settled || fail "the picture does not settle"
 cp "$work/settled-b.png" "$work/window.png"
 "$tool" view "$build/demo.DAT" --level 1 --scroll 1,0 --zoom 2 --flags -o "$work/expected.png"
-differing="$(diff_pixels "$work/window.png" "$work/expected.png" 10%)"
-echo "pixels that differ from kelvarn view: $differing"
-[ "$differing" -le 64 ] || fail "$differing pixels differ from kelvarn view"
+if [ "${KELVARN_RENDERER:-}" = software ]; then
+    differing="$(diff_pixels "$work/window.png" "$work/expected.png")"
+    echo "pixels that differ from kelvarn view (software presentation): $differing"
+    [ "$differing" -eq 0 ] || fail "$differing pixels differ from kelvarn view"
+else
+    differing="$(diff_pixels "$work/window.png" "$work/expected.png" 10%)"
+    echo "pixels that differ from kelvarn view: $differing"
+    [ "$differing" -le 64 ] || fail "$differing pixels differ from kelvarn view"
+fi
 
 # The information box: a second window under the viewer's title; Return closes it.
 xdotool windowfocus --sync "$wid"

@@ -1,7 +1,8 @@
 // Commands of the archive group: `list` (the directory of an archive) and `extract` (the
-// bytes of one entry, expanded when it is stored compressed).
+// bytes of one entry, or of every entry, expanded when stored compressed).
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -11,7 +12,11 @@
 #include "archive/dat_directory.h"
 #include "archive/dat_entry.h"
 #include "platform/output_file.h"
+#include "platform/terminal.h"
 #include "tools/kelvarn/commands.h"
+#include "tools/kelvarn/entry_bytes.h"
+#include "tools/kelvarn/extract_all.h"
+#include "tools/kelvarn/text_table.h"
 #include "tools/kelvarn/tool_common.h"
 
 namespace kelvarn::tool {
@@ -21,7 +26,48 @@ namespace {
 struct ListOptions {
     std::string archive;
     std::string type = "255";
+    bool longForm = false;
 };
+
+// The longest line: three numbers of up to 5 digits with their tabs, 31 name bytes of up
+// to 2 UTF-8 bytes each, the line break.
+constexpr size_t kMaxListLine = 3 * 6 + 31 * 2 + 1;
+
+// Writes TYPE<TAB>STORED<TAB>EXPANDED<TAB> at out; returns the end.
+char* ListNumbers(char* out, const DatHeader& header) {
+    for (uint16_t number : {header.type, header.storedSize, header.expandedSize}) {
+        out = std::to_chars(out, out + 5, number).ptr;
+        *out++ = '\t';
+    }
+    return out;
+}
+
+// Writes the name's bytes at out as the UTF-8 of the same code points; returns the end.
+char* ListName(char* out, const DatHeader& header) {
+    for (int i = 0; i < header.nameLength; ++i) {
+        const uint8_t b = header.name[i];
+        if (b < 0x80) {
+            *out++ = static_cast<char>(b);
+        } else {
+            *out++ = static_cast<char>(0xC0 | (b >> 6));
+            *out++ = static_cast<char>(0x80 | (b & 0x3F));
+        }
+    }
+    return out;
+}
+
+// The long form: aligned columns under a heading, the type's name beside its number and
+// "stored" in place of the expanded size of an entry stored plain.
+std::string LongListing(const std::vector<DatFileEntryPtr>& entries) {
+    TextTable table({true, false, true, true, false});
+    table.Add({"TYPE", "HOLDS", "STORED", "EXPANDED", "NAME"});
+    for (const DatFileEntryPtr& e : entries) {
+        table.Add({std::to_string(e->FType), DatTypeName(e->FType), std::to_string(e->FFileSize),
+                   e->FDecompressedSize ? std::to_string(e->FDecompressedSize) : "stored",
+                   ForOutput("-", Utf8FromText(e->FFileName))});
+    }
+    return table.Format();
+}
 
 void RunList(const ListOptions& options) {
     std::optional<int64_t> type = ParseNumber(options.type);
@@ -36,14 +82,30 @@ void RunList(const ListOptions& options) {
         FailWrite("-", error);
         return;
     }
-    // Each line is written as the walk meets its entry: nothing is kept, however many
-    // entries the archive holds. A failed write ends the walk.
+    const int wanted = static_cast<int>(*type);
     const bool walked = OnArchive(options.archive, [&] {
-        WalkDatDirectory(ArgText(options.archive), int(*type), [&](const TDatFileEntry& e) {
-            const std::string line = std::to_string(e.FType) + '\t' + std::to_string(e.FFileSize) +
-                                     '\t' + std::to_string(e.FDecompressedSize) + '\t' +
-                                     ForOutput("-", Utf8FromText(e.FFileName)) + '\n';
-            return out->Write(line.data(), line.size());
+        if (options.longForm) {
+            const std::string table =
+                LongListing(ReadDatDirectory(ArgText(options.archive), wanted));
+            out->Write(table.data(), table.size());
+            return;
+        }
+        // One header at a time into fixed storage, each line written as the walk meets its
+        // entry: nothing is kept, however many entries the archive holds. A failed write
+        // ends the walk. On a terminal the name's control characters show as \xNN.
+        const bool terminal = IsTerminal(StandardStream::Output);
+        char line[kMaxListLine];
+        WalkDatDirectory(ArgText(options.archive), wanted, [&](const DatHeader& header) {
+            char* const numbersEnd = ListNumbers(line, header);
+            char* const nameEnd = ListName(numbersEnd, header);
+            if (!terminal) {
+                *nameEnd = '\n';
+                return out->Write(line, static_cast<size_t>(nameEnd + 1 - line));
+            }
+            const std::string shown =
+                std::string(line, numbersEnd) +
+                EscapeControls(std::string_view(numbersEnd, size_t(nameEnd - numbersEnd))) + '\n';
+            return out->Write(shown.data(), shown.size());
         });
     });
     if (!out->Commit() && walked) FailWrite("-", out->Error());
@@ -54,15 +116,43 @@ struct ExtractOptions {
     std::string name;
     std::string type;
     std::string output;
+    bool all = false;
+    std::string allType;  // --type with --all: only entries of this type
 };
 
 // The entry's bytes as the format defines them, with a warning for every byte it had to
 // make up: stored bytes past the end of the file (zeros) and a packed stream that ends
 // before its expanded size.
 void RunExtract(const ExtractOptions& options) {
+    if (options.all) {
+        if (!options.name.empty() || !options.type.empty()) {
+            Fail("extract --all takes no NAME or TYPE (use --type T)");
+            return;
+        }
+        if (options.output.empty() || options.output == "-") {
+            Fail("extract --all needs -o DIR");
+            return;
+        }
+        std::optional<int> type;
+        if (!options.allType.empty()) {
+            std::optional<int64_t> t = NumberArgument(options.allType, "--type", 0, 65535);
+            if (!t) return;
+            type = static_cast<int>(*t);
+        }
+        if (CanOpenArchive(options.archive))
+            OnArchive(options.archive, [&] { ExtractAll(options.archive, type, options.output); });
+        return;
+    }
+    if (options.name.empty() || options.type.empty()) {
+        Fail("extract needs NAME and TYPE, or --all");
+        return;
+    }
+    if (!options.allType.empty()) {
+        Fail("--type goes with --all; give the entry's type as TYPE");
+        return;
+    }
     std::optional<int> type = IntArgument(options.type, "TYPE");
     if (!type || !CanOpenArchive(options.archive)) return;
-    const std::string label = options.name + " of type " + options.type;
     OnArchive(options.archive, [&] {
         StreamPtr archive = OpenInputStream(ArgText(options.archive));
         if (!archive) return;
@@ -74,31 +164,14 @@ void RunExtract(const ExtractOptions& options) {
                  options.archive);
             return;
         }
-        const TDatFileEntry& header = place->header;
-        const int64_t missing =
-            std::max<int64_t>(0, int64_t(place->dataPos) + header.FFileSize - archive->Size());
-        MemoryStreamPtr entry;
-        try {
-            entry = ExtractDatEntry(archive, place->dataPos, header);
-        } catch (const TStreamWriteException&) {
-            // The expansion found no room: more than 256 bytes past the declared size.
-            archive->Close();
-            FailDamaged(options.archive,
-                        "entry " + options.name + " expands beyond its declared size");
-            return;
-        }
+        const EntryBytes entry =
+            ReadEntryBytes(archive, options.archive, place->dataPos, place->header, options.name);
         archive->Close();
-        if (missing > 0)
-            Warn("entry " + label + ": " + std::to_string(missing) + " of its " +
-                 std::to_string(header.FFileSize) +
-                 " stored bytes lie past the end of the archive; they read as zeros");
-        if (header.FDecompressedSize != 0 && entry->Size() < header.FDecompressedSize)
-            Warn("entry " + label + ": its packed data ends after " +
-                 std::to_string(entry->Size()) + " of its " +
-                 std::to_string(header.FDecompressedSize) + " bytes; only those are written");
+        if (!entry.ok) return;
         // A plain entry of stored size 0 is an empty file, not a missing entry.
-        if (entry)
-            WriteOutput(options.output, entry->Data(), static_cast<size_t>(entry->Size()));
+        if (entry.data)
+            WriteOutput(options.output, entry.data->Data(),
+                        static_cast<size_t>(entry.data->Size()));
         else
             WriteOutput(options.output, "", 0);
     });
@@ -113,21 +186,28 @@ void AddArchiveCommands(CLI::App& app) {
     listCmd->add_option("ARCHIVE", list->archive, "the DAT archive")->required();
     listCmd->add_option("TYPE", list->type, "entry type to list, 0-255; 255 lists every entry")
         ->capture_default_str();
+    listCmd->add_flag("-l,--long", list->longForm,
+                      "aligned columns for reading: a heading, the name of each type and "
+                      "\"stored\" for entries that are not compressed");
     listCmd->callback([list] { RunList(*list); });
 
     auto extract = std::make_shared<ExtractOptions>();
     CLI::App* extractCmd = app.add_subcommand(
-        "extract", "Write the bytes of one entry (expanded when compressed) to a file or stdout");
+        "extract",
+        "Write the bytes of one entry (expanded when compressed) to a file or stdout; with "
+        "--all every entry into a folder");
     extractCmd->add_option("ARCHIVE", extract->archive, "the DAT archive")->required();
-    extractCmd
-        ->add_option("NAME", extract->name,
-                     "entry name (letter case and blanks around it "
-                     "do not matter)")
-        ->required();
-    extractCmd->add_option("TYPE", extract->type, "entry type, e.g. 0 map info, 64 sprite")
-        ->required();
+    extractCmd->add_option("NAME", extract->name,
+                           "entry name (letter case and blanks around it "
+                           "do not matter)");
+    extractCmd->add_option("TYPE", extract->type, "entry type, e.g. 0 map info, 64 sprite");
     extractCmd->add_option("-o,--output", extract->output,
-                           "file to write (only this file is written; default: stdout)");
+                           "file to write (only this file is written; default: stdout); with "
+                           "--all the folder to write into (made when missing)");
+    extractCmd->add_flag("--all", extract->all,
+                         "every entry, in archive order, as files under safe names in the "
+                         "folder of -o, with index.json (name, type, file of each)");
+    extractCmd->add_option("--type", extract->allType, "with --all: only entries of this type");
     extractCmd->callback([extract] { RunExtract(*extract); });
 }
 

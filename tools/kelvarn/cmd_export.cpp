@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "export/archive_exporter.h"
 #include "export/progress_bar.h"
 #include "tools/kelvarn/commands.h"
+#include "tools/kelvarn/level_argument.h"
 #include "tools/kelvarn/tool_common.h"
 
 namespace kelvarn::tool {
@@ -114,8 +116,12 @@ void RunExport(const ExportOptions& options) {
     ExportRequest request;
     request.archive = options.archive;
     request.output = options.output;
-    for (const std::string& level : options.levels)
-        request.levels.push_back(EntryNameArgument(level));
+    // Each level by the tool's one rule: a name first, then a 0-based index.
+    for (const std::string& level : options.levels) {
+        const std::optional<LevelChoice> choice = LevelArgument(options.archive, level);
+        if (!choice) return;
+        request.levels.push_back(choice->name);
+    }
     request.jobs = jobs;
     request.flagDigits = LoadToolFlagDigits();
     request.cancel = &cancel;
@@ -159,8 +165,7 @@ void AddExportCommands(CLI::App& app) {
     cmd->add_option("-o,--output", options->output, "the folder to write (made when missing)")
         ->required();
     cmd->add_option("--level", options->levels,
-                    "export only this level (its name; letter case and blanks around it do not "
-                    "matter); may be repeated")
+                    std::string("export only this level; may be repeated. ") + kLevelHelp)
         ->allow_extra_args(false);
     cmd->add_option("--jobs", options->jobs,
                     "levels exported at the same time (default: the number of hardware threads)");

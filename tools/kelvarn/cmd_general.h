@@ -4,10 +4,9 @@
 
 #include <string>
 
-#include "graphics/palette.h"
-
 #include "archive/memory_stream.h"
 #include "archive/stream.h"
+#include "graphics/palette.h"
 
 namespace CLI {
 class App;

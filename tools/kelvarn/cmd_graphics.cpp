@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "archive/dat_directory.h"
+#include "archive/dat_entry.h"
 #include "graphics/sprite.h"
 #include "graphics/tile_set.h"
 #include "platform/message_box.h"
@@ -23,7 +25,7 @@ struct TilesetOptions {
 
 void RunTileset(const TilesetOptions& options) {
     std::optional<int64_t> type = NumberArgument(options.type, "TYPE", 0, 0xFFFF);
-    if (!type || !CanOpenArchive(options.archive)) return;
+    if (!type || !PictureOutputArgument(options.output) || !CanOpenArchive(options.archive)) return;
     StderrMessageBox messages;
     PixelImagePtr atlas = LoadTileSet(ArgText(options.archive), EntryNameArgument(options.name),
                                       static_cast<uint16_t>(*type), messages);
@@ -41,13 +43,18 @@ struct SpriteOptions {
 
 void RunSprite(const SpriteOptions& options) {
     std::optional<int> index = IntArgument(options.index, "--index");
-    if (!index || !CanOpenArchive(options.archive)) return;
+    if (!index || !PictureOutputArgument(options.output) || !CanOpenArchive(options.archive))
+        return;
     StderrMessageBox messages;
     DecodedSprite sprite =
         DecodeSprite(ArgText(options.archive), EntryNameArgument(options.name), *index, messages);
     if (!sprite.pixels) {
-        Fail("no sprite record " + options.index + " in entry " + options.name + " of " +
-             options.archive);
+        if (!OpenDatEntry(ArgText(options.archive), EntryNameArgument(options.name),
+                          TypeCode(DatType::Sprite)))
+            Fail("no sprite entry " + options.name + " (type 64) in " + options.archive);
+        else
+            Fail("no sprite record " + options.index + " in entry " + options.name + " of " +
+                 options.archive + " (records count from 0)");
         return;
     }
     if (!WritePicture(*sprite.pixels, options.output)) return;

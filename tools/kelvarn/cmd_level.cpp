@@ -1,12 +1,14 @@
 // Commands of the level group: `level`, a level's map, planes and actors as one JSON object.
 #include <CLI/CLI.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "export/level_json.h"
 #include "level/level_map.h"
 #include "platform/message_box.h"
 #include "tools/kelvarn/commands.h"
+#include "tools/kelvarn/level_argument.h"
 #include "tools/kelvarn/tool_common.h"
 
 namespace kelvarn::tool {
@@ -19,13 +21,12 @@ struct LevelOptions {
 };
 
 void RunLevel(const LevelOptions& options) {
+    const std::optional<LevelChoice> level = LevelArgument(options.archive, options.level);
+    if (!level) return;
     StderrMessageBox messages;
-    QuarlMapPtr map =
-        LoadLevelMap(ArgText(options.archive), EntryNameArgument(options.level), messages);
+    QuarlMapPtr map = LoadLevelMap(ArgText(options.archive), level->name, messages);
     if (!map) {
-        if (CanOpenArchive(options.archive))
-            Fail("no level " + options.level + " (no map info entry of that name) in " +
-                 options.archive);
+        Fail("level " + Utf8FromText(level->name) + " cannot be loaded from " + options.archive);
         return;
     }
     // One JSON line; on a terminal its control characters show as \xNN.
@@ -41,10 +42,7 @@ void AddLevelCommands(CLI::App& app) {
     CLI::App* cmd = app.add_subcommand(
         "level", "Print a level's map info, planes, actors and sprite names as one JSON object");
     cmd->add_option("ARCHIVE", options->archive, "the DAT archive")->required();
-    cmd->add_option("LEVEL", options->level,
-                    "level name: the name of its map info entry (letter case and blanks around "
-                    "it do not matter)")
-        ->required();
+    cmd->add_option("LEVEL,--level", options->level, kLevelHelp)->required();
     cmd->footer(
         "Format warnings of the level's entries are printed on standard error, one per line; "
         "the level is printed all the same. Exit status 1 when the archive holds no such "

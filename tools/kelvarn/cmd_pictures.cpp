@@ -24,6 +24,7 @@ struct PicOptions {
 };
 
 void RunPic(const PicOptions& o) {
+    if (!PictureOutputArgument(o.output)) return;
     MemoryStreamPtr in = LoadInputFile(o.input);
     if (!in) return;
     // The size in the header is refused before the decoder allocates anything.
@@ -141,10 +142,11 @@ void RunPics(const PicsOptions& o) {
         Fail("--plane-size and --palette do not apply to --cga images");
         return;
     }
-    if (imageWanted && (o.output.empty() || o.output == "-")) {
+    if (imageWanted && o.output.empty()) {
         Fail("--image needs -o FILE.png");
         return;
     }
+    if (imageWanted && !PictureOutputArgument(o.output)) return;
     MemoryStreamPtr file = LoadInputFile(o.input);
     if (!file) return;
     PicsStructurePtr pics = ReadPicsStructure(file);
@@ -166,8 +168,8 @@ void RunRlePicture(const RlePictureOptions& o) {
     const auto widthBytes =
         NumberArgument(o.widthBytes, "--width-bytes", 1, kMaxPixelImageSide / 8);
     const auto height = NumberArgument(o.height, "--height", 1, kMaxPixelImageSide);
-    if (!widthBytes || !height || !PictureFits(*widthBytes * 8, *height, o.input) ||
-        !CanOpenInput(o.input))
+    if (!widthBytes || !height || !PictureOutputArgument(o.output) ||
+        !PictureFits(*widthBytes * 8, *height, o.input) || !CanOpenInput(o.input))
         return;
     PixelImagePtr image;
     image = DecodeGappedPlanesRle(ArgText(o.input), int(*widthBytes), int(*height),

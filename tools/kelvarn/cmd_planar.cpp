@@ -64,6 +64,7 @@ void RunDecode(const DecodeOptions& o) {
     const auto start = NumberArgument(o.start, "--start", -1, INT_MAX);
     const auto planeSize = NumberArgument(o.planeSize, "--plane-size", INT_MIN, INT_MAX);
     if (!widthBytes || !height || !options || !start || !planeSize ||
+        !PictureOutputArgument(o.output) ||
         !PictureFits(*widthBytes * layout.pixelsPerByte, *height, o.input))
         return;
 

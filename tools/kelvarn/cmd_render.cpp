@@ -1,15 +1,19 @@
 // Commands of the render group: `render`, the whole level at scale 1 as the viewer draws
 // it, written as an opaque PNG.
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/level_loading.h"
 #include "export/level_picture.h"
+#include "platform/bmp_io.h"
 #include "platform/message_box.h"
 #include "platform/png_io.h"
 #include "platform/process.h"
 #include "tools/kelvarn/commands.h"
+#include "tools/kelvarn/level_argument.h"
 #include "tools/kelvarn/tool_common.h"
 
 namespace kelvarn::tool {
@@ -23,17 +27,24 @@ struct RenderOptions {
     bool flags = false;
 };
 
+// An output named FILE.bmp (any letter case) is written as an uncompressed BMP.
+bool IsBmpName(const std::string& out) {
+    if (out.size() <= 4) return false;
+    std::string ext = out.substr(out.size() - 4);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".bmp";
+}
+
 void RunRender(const RenderOptions& options) {
     const Text archive = ArgText(options.archive);
-    if (!IsRegularFile(archive)) {
-        Fail("cannot open archive " + options.archive);
-        return;
-    }
+    if (!IsBmpName(options.output) && !PictureOutputArgument(options.output)) return;
+    const std::optional<LevelChoice> choice = LevelArgument(options.archive, options.level);
+    if (!choice) return;
     // Hard-edged images, as the viewer draws every level after its first.
     StderrMessageBox messages;
-    LoadedLevel level = LoadLevel(archive, EntryNameArgument(options.level), nullptr, 0, messages);
+    LoadedLevel level = LoadLevel(archive, choice->name, nullptr, 0, messages);
     if (!level.map) {
-        Fail("no level " + options.level + " in " + options.archive);
+        Fail("level " + Utf8FromText(choice->name) + " cannot be loaded from " + options.archive);
         return;
     }
     const TQuarlMap& map = *level.map;
@@ -44,6 +55,10 @@ void RunRender(const RenderOptions& options) {
 
     const PixelImagePtr picture =
         DrawWholeLevel(level, options.flags ? LoadToolFlagDigits() : nullptr, options.flags);
+    if (IsBmpName(options.output)) {
+        WriteBmpPicture(*picture, options.output);
+        return;
+    }
     WritePicture(*picture, options.output, PngFormat::Opaque);
 }
 
@@ -54,14 +69,14 @@ void AddRenderCommands(CLI::App& app) {
     CLI::App* cmd = app.add_subcommand(
         "render",
         "Draw a whole level at scale 1 as the viewer draws it (Width*16 x Height*16 pixels) "
-        "and write it as an opaque PNG");
+        "and write it as an opaque PNG (or an uncompressed 24-bit BMP for FILE.bmp)");
     cmd->add_option("ARCHIVE", render->archive, "the DAT archive")->required();
-    cmd->add_option("LEVEL", render->level, "the level's name (its map info entry, type 0)")
+    cmd->add_option("LEVEL,--level", render->level, kLevelHelp)->required();
+    cmd->add_option("-o,--output", render->output, "the PNG file to write (FILE.bmp: a BMP file)")
         ->required();
-    cmd->add_option("-o,--output", render->output, "the PNG file to write")->required();
     cmd->add_flag("--flags", render->flags,
                   "overlay the flag values of the background cells (digits from hexdigits.png "
-                  "beside the kelvarn binary)");
+                  "beside the tool or in its share/kelvarn folder)");
     cmd->callback([render] { RunRender(*render); });
 }
 

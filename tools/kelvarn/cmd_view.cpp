@@ -13,6 +13,7 @@
 #include "platform/process.h"
 #include "platform/software_canvas.h"
 #include "tools/kelvarn/commands.h"
+#include "tools/kelvarn/level_argument.h"
 #include "tools/kelvarn/tool_common.h"
 
 namespace kelvarn::tool {
@@ -21,9 +22,9 @@ namespace {
 
 struct ViewOptions {
     std::string archive;
-    int level = 0;
+    std::string level = "0";
     std::string scroll = "0,0";
-    int zoom = 1;
+    std::string zoom = "1";
     bool flags = false;
     bool filtered = false;
     std::string output;
@@ -50,10 +51,10 @@ void RunView(const ViewOptions& options) {
         Fail("--scroll takes X,Y (two integers), not " + options.scroll);
         return;
     }
-    if (!IsRegularFile(archive)) {
-        Fail("cannot open archive " + options.archive);
-        return;
-    }
+    const std::optional<int64_t> zoom = NumberArgument(options.zoom, "--zoom", 1, 4);
+    if (!zoom || !PictureOutputArgument(options.output)) return;
+    const std::optional<LevelChoice> level = LevelArgument(options.archive, options.level);
+    if (!level) return;
     // A viewer without its log file and window; its warnings go to standard error.
     ViewerContext context;
     context.log = std::make_shared<ViewerLog>();
@@ -61,26 +62,20 @@ void RunView(const ViewOptions& options) {
     context.messageBox = std::make_shared<StderrMessageBox>();
     Viewer viewer(context);
     viewer.ReadLevelList(archive);
-    const size_t levels = viewer.LevelList().size();
-    if (options.level >= static_cast<int>(levels)) {
-        Fail("no level " + std::to_string(options.level) + " in " + options.archive + " (" +
-             std::to_string(levels) + " levels)");
-        return;
-    }
     // The first level the viewer shows is made with smoothed images, every later one
     // with hard-edged images.
     viewer.SetImageFlags(options.filtered ? uint32_t{IMAGE_FILTERED} : 0u);
-    viewer.SelectLevel(options.level);
+    viewer.SelectLevel(level->index);
     if (!viewer.Level().map) {
-        Fail("level " + std::to_string(options.level) + " cannot be loaded");
+        Fail("level " + Utf8FromText(level->name) + " cannot be loaded from " + options.archive);
         return;
     }
 
     auto canvas = std::make_shared<SoftwareCanvas>(ScreenWidth, ScreenHeight);
     viewer.AttachScreen(canvas, nullptr);
     viewer.SetImageFlags(0);
-    viewer.SetZoom(static_cast<uint8_t>(options.zoom));
-    viewer.SetFlagDigits(LoadToolFlagDigits());
+    viewer.SetZoom(static_cast<uint8_t>(*zoom));
+    viewer.SetFlagDigits(options.flags ? LoadToolFlagDigits() : nullptr);
     viewer.GetScreen().SetClearColorRGB(kViewerClearColour);
     ViewState& view = viewer.View();
     view.ScrollX = scroll->first;
@@ -101,18 +96,14 @@ void AddViewCommands(CLI::App& app) {
         "Write the 640 x 480 picture that the viewer shows for a level, scroll position, "
         "zoom and flag overlay, as an opaque PNG");
     cmd->add_option("ARCHIVE", view->archive, "the DAT archive")->required();
-    cmd->add_option("--level", view->level,
-                    "index of the level among the archive's map info entries, from 0 "
-                    "(default 0)")
-        ->check(CLI::NonNegativeNumber);
+    cmd->add_option("--level", view->level, std::string(kLevelHelp) + " (default 0)");
     cmd->add_option("--scroll", view->scroll,
                     "map column and row at the top left, X,Y (default 0,0); limited to the "
                     "map as the viewer limits it");
-    cmd->add_option("--zoom", view->zoom, "zoom factor 1 to 4 (default 1)")
-        ->check(CLI::Range(1, 4));
+    cmd->add_option("--zoom", view->zoom, "zoom factor 1 to 4 (default 1)");
     cmd->add_flag("--flags", view->flags,
                   "show the flag values of the background cells (Tab in the viewer; digits "
-                  "from hexdigits.png beside the kelvarn binary)");
+                  "from hexdigits.png beside the tool or in its share/kelvarn folder)");
     cmd->add_flag("--filtered", view->filtered,
                   "smoothed level images, as the viewer draws the first level it shows "
                   "(default: hard-edged, as after a level switch)");

@@ -9,6 +9,7 @@ class App;
 namespace kelvarn::tool {
 
 void AddArchiveCommands(CLI::App& app);   // list, extract
+void AddInfoCommands(CLI::App& app);      // info
 void AddGraphicsCommands(CLI::App& app);  // tileset, sprite
 void AddLevelCommands(CLI::App& app);     // level
 void AddRenderCommands(CLI::App& app);    // render

@@ -10,7 +10,10 @@
 #include <exception>
 #include <string>
 
+#include "archive/dat_directory.h"
+#include "archive/stream.h"
 #include "platform/terminal.h"
+#include "tools/kelvarn/command_line.h"
 #include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/tool_common.h"
 
@@ -25,6 +28,25 @@ int FinishStandardOutput(int status) {
     return status == 0 ? 1 : status;
 }
 
+// The text of a stream error that escaped the command: for an archive whose chain of
+// headers is broken, what is wrong with the archive and where; else the error's own.
+std::string StreamErrorText(const CLI::App& app, const kelvarn::TStreamException& e) {
+    const CLI::App* command = &app;
+    while (!command->get_subcommands().empty()) command = command->get_subcommands().front();
+    const CLI::Option* archive = command->get_option_no_throw("ARCHIVE");
+    if (!archive || archive->count() == 0) return e.what();
+    const std::string path = archive->as<std::string>();
+    std::string damage;
+    if (const auto* broken = dynamic_cast<const kelvarn::TDatDamageException*>(&e))
+        damage = broken->Describe();
+    else if (const std::optional<int> offset =
+                 kelvarn::FindEntryPastEnd(kelvarn::tool::ArgText(path)))
+        damage = "an entry reaches past the end at offset " + std::to_string(*offset);
+    else
+        return e.what();
+    return "kelvarn: " + path + ": not a DAT archive, or damaged (" + damage + ")";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -35,21 +57,34 @@ int main(int argc, char** argv) {
 #endif
     CLI::App app{"kelvarn: read Kelvarn game DAT archives, their levels and pictures"};
     app.name("kelvarn");
-    app.set_version_flag("--version", "kelvarn 1.0.0");
     app.require_subcommand(1);
+    SetCommandLineConventions(app, "kelvarn " KELVARN_VERSION);
     AddArchiveCommands(app);
+    AddInfoCommands(app);
     AddGraphicsCommands(app);
     AddLevelCommands(app);
     AddRenderCommands(app);
     AddViewCommands(app);
     AddExportCommands(app);
     AddGeneralCommands(app);
+    AddHelpCommand(app);
+    app.footer(
+        "Run 'kelvarn help COMMAND' or 'kelvarn COMMAND --help' for the arguments of a "
+        "command.\n"
+        "Exit status: 0 on success; 1 when the arguments are wrong or what was asked for is "
+        "not there; 255 when the archive cannot be read (a stream error).");
+    if (const std::optional<int> status = RejectUnknownCommand(app, argc, argv)) return *status;
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return FinishStandardOutput(app.exit(e) == 0 ? 0 : 1);
+    } catch (const kelvarn::TStreamException& e) {
+        // A stream error ends the tool as it ends the viewer.
+        const std::string text =
+            kelvarn::ForStream(kelvarn::StandardStream::Error, StreamErrorText(app, e));
+        std::fprintf(stderr, "%s\n", text.c_str());
+        std::exit(-1);
     } catch (const std::exception& e) {
-        // A stream error (or another runtime error) ends the tool as it ends the viewer.
         const std::string text = kelvarn::ForStream(kelvarn::StandardStream::Error, e.what());
         std::fprintf(stderr, "%s\n", text.c_str());
         std::exit(-1);

@@ -1,6 +1,7 @@
 // Exit status, number arguments, input checks and output writing for the kelvarn tool.
 #include "tools/kelvarn/tool_common.h"
 
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <memory>
@@ -9,6 +10,8 @@
 #include "app/viewer.h"
 #include "archive/dat_directory.h"
 #include "archive/stream.h"
+#include "platform/bmp_io.h"
+#include "platform/data_files.h"
 #include "platform/output_file.h"
 #include "platform/png_io.h"
 #include "platform/process.h"
@@ -141,12 +144,34 @@ void FailWrite(const std::string& path, const std::string& reason) {
     Fail("cannot write " + OutputName(path) + ": " + reason);
 }
 
-bool WriteOutput(const std::string& path, const void* data, size_t size) {
+namespace {
+
+// Opens the output, lets write fill it and commits it; fails with "cannot write NAME:
+// REASON" when any step fails.
+bool WriteOutputWith(const std::string& path, const std::function<bool(OutputFile&)>& write) {
     std::string error;
     std::unique_ptr<OutputFile> out = OutputFile::Open(path, error);
-    if (out && out->Write(data, size) && out->Commit()) return true;
+    if (out && write(*out) && out->Commit()) return true;
     FailWrite(path, out ? out->Error() : error);
     return false;
+}
+
+}  // namespace
+
+bool WriteOutput(const std::string& path, const void* data, size_t size) {
+    return WriteOutputWith(path, [&](OutputFile& out) { return out.Write(data, size); });
+}
+
+bool PictureOutputArgument(const std::string& path) {
+    if (path == "-") {
+        Fail("cannot write a PNG picture to standard output (-o -); give -o a file name");
+        return false;
+    }
+    std::string extension = path.size() >= 4 ? path.substr(path.size() - 4) : std::string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension != ".png")
+        Warn(path + " does not end in .png; the picture is written as a PNG all the same");
+    return true;
 }
 
 bool WritePicture(const PixelImage& image, const std::string& path, PngFormat format) {
@@ -158,9 +183,20 @@ bool WritePicture(const PixelImage& image, const std::string& path, PngFormat fo
     return WriteOutput(path, bytes.data(), bytes.size());
 }
 
+bool WriteBmpPicture(const PixelImage& image, const std::string& path) {
+    return WriteOutputWith(path, [&](OutputFile& out) { return WriteBmp(image, out); });
+}
+
 ImagePtr LoadToolFlagDigits() {
-    const Text dir = ExecutableDirectory();
-    return dir.empty() ? nullptr : LoadFlagDigits(dir + u"/hexdigits.png", 0);
+    const Text path = FindDataFile(u"hexdigits.png");
+    if (ImagePtr digits = path.empty() ? nullptr : LoadFlagDigits(path, 0)) return digits;
+    std::string where;
+    for (const Text& dir : DataDirectories())
+        where += (where.empty() ? "" : " or ") + BytesFromText(dir);
+    Warn("the flag overlay cannot be drawn: " +
+         (path.empty() ? "no hexdigits.png in " + (where.empty() ? "the program's folder" : where)
+                       : BytesFromText(path) + " holds fewer than 16 digit cells of 8 x 8"));
+    return nullptr;
 }
 
 }  // namespace kelvarn::tool

@@ -77,13 +77,22 @@ void FailWrite(const std::string& path, const std::string& reason);
 // fails; no half-written file is then left under the name.
 bool WriteOutput(const std::string& path, const void* data, size_t size);
 
+// Checks the -o of a command that writes a PNG picture before any work is done: fails
+// (false) for "-", since a picture is written to a file only; warns on standard error
+// when the name does not end in .png (in any letter case) and gives true.
+bool PictureOutputArgument(const std::string& path);
+
 // Writes the picture as PNG (RGBA, alpha kept exactly, unless format says otherwise) in
 // the way of WriteOutput.
 bool WritePicture(const PixelImage& image, const std::string& path,
                   PngFormat format = PngFormat::Rgba);
+// Writes the picture as a 24-bit BMP in the way of WriteOutput.
+bool WriteBmpPicture(const PixelImage& image, const std::string& path);
 
-// The digit cells of the flag overlay from hexdigits.png beside the tool, hard-edged;
-// absent when the file is missing or too small, and the overlay then
+// The digit cells of the flag overlay from hexdigits.png in the programs' data folders
+// (beside the tool, then the installed share/kelvarn), hard-edged.
+// Absent when the file is in neither or holds fewer than 16 cells: a warning then says
+// that the overlay cannot be drawn and where the file was looked for, and the overlay
 // draws nothing.
 ImagePtr LoadToolFlagDigits();
 

@@ -1,0 +1,41 @@
+// Which presentation the viewer's window gets: OpenGL where a GPU draws it, the software
+// canvas on a window surface where OpenGL would only be a software rasterizer (which
+// costs start-up time and tens of MiB for the same picture).
+#pragma once
+
+#include <string_view>
+
+#include "platform/desktop/sdl_window.h"
+
+namespace kelvarn {
+
+struct PresentationChoice {
+    Presentation presentation = Presentation::OpenGL;
+    // Whether an OpenGL context that turns out to be a software rasterizer is given up for
+    // the software presentation (not when the setting asked for OpenGL).
+    bool fallBackFromSoftwareGl = true;
+};
+
+// OpenGL whatever its renderer, as KELVARN_RENDERER=opengl asks (tests and benchmarks of
+// the OpenGL canvas).
+constexpr PresentationChoice kOpenGlPresentation{Presentation::OpenGL, false};
+// The software canvas on a window surface, as KELVARN_RENDERER=software asks.
+constexpr PresentationChoice kSoftwarePresentation{Presentation::Software, false};
+
+// setting: the value of KELVARN_RENDERER (null when unset): "opengl" or "software"
+// decide (letter case aside); anything else is ignored. Without a decision: OpenGL when
+// the machine has a GPU render node, software otherwise.
+PresentationChoice ChoosePresentation(const char* setting, bool hasRenderNode);
+
+// Whether a GPU render node (/dev/dri/renderD*) exists; looked at before any OpenGL
+// library is loaded.
+bool HasGpuRenderNode();
+
+// The choice for this process: KELVARN_RENDERER and the render nodes.
+PresentationChoice ProcessPresentation();
+
+// Whether an OpenGL renderer string (GL_RENDERER) names a software rasterizer: llvmpipe,
+// softpipe or swrast, in any letter case.
+bool IsSoftwareRasterizer(std::string_view renderer);
+
+}  // namespace kelvarn

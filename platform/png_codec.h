@@ -1,0 +1,41 @@
+// The PNG codec behind png_io.h: one implementation per build, picked by CMake
+// (png_codec_libpng.cpp over libpng, png_codec_stb.cpp over the stb headers for the web).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "platform/pixel_image.h"
+#include "platform/png_io.h"
+
+namespace kelvarn {
+
+// A picture of at most 256 colours: its palette of RGB values and its rows of indices,
+// packed to bitDepth bits per pixel (1, 2, 4 or 8), leftmost pixel in the high bits,
+// each row starting on a byte.
+struct PngPalettePicture {
+    std::vector<std::array<uint8_t, 3>> palette;
+    std::vector<uint8_t> indices;
+    int bitDepth = 8;
+    size_t stride = 0;  // bytes per row of indices
+};
+
+// The picture of the PNG in an open file of fileSize bytes, as 8-bit RGBA (palettes and
+// grey expanded, tRNS as alpha, 16-bit samples rounded to 8 bits, colour values as
+// stored). The size is checked with FitsPixelImage before anything is allocated. Null when the file
+// is damaged in any way; the file stays open.
+PixelImagePtr DecodePng(FILE* file, size_t fileSize);
+
+// Whether EncodePng writes palette pictures; when it does not, callers pass none.
+bool PngCodecWritesPalettes();
+
+// Writes the picture into an open file: PngFormat::Rgba as 8-bit RGBA, PngFormat::Opaque
+// as the palette picture when one is given, else as 8-bit RGB. False on any error; the
+// file stays open.
+bool EncodePng(FILE* file, const PixelImage& image, PngFormat format,
+               const PngPalettePicture* palette);
+
+}  // namespace kelvarn

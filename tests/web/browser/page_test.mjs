@@ -1,0 +1,329 @@
+// The viewer's page in headless Chromium, served by scripts/serve-web.sh on a free port:
+// the demo, an archive chosen through the file input, keys whose pictures equal
+// `kelvarn view` of the same state, the F1 box and its three ways to close, Escape, a
+// level that warns, and a table of damaged archives whose boxes equal the desktop
+// viewer's messages, each followed by a page that still opens the next file. Files are
+// opened with the browser offline: once loaded, the page needs no network.
+//
+// node page_test.mjs --site DIR --serve serve-web.sh --fixtures make_page_fixtures.js
+//                    --native NATIVE_BUILD_DIR --work DIR
+// Exit status 0 when every check holds, 1 when one fails, 77 when something it needs
+// (the native build, Chromium, playwright-core) is missing.
+import { spawn, spawnSync } from 'node:child_process';
+import { existsSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
+import path from 'node:path';
+
+const SKIP = 77;
+const options = {};
+for (let i = 2; i + 1 < process.argv.length; i += 2) options[process.argv[i].slice(2)] = process.argv[i + 1];
+for (const name of ['site', 'serve', 'fixtures', 'native', 'work']) {
+  if (!options[name]) {
+    console.error(`page_test: --${name} is missing`);
+    process.exit(2);
+  }
+}
+
+function skip(reason) {
+  console.log(`SKIPPED: ${reason}`);
+  process.exit(SKIP);
+}
+
+const tool = path.join(options.native, 'kelvarn');
+const desktopViewer = path.join(options.native, 'kelvarn-viewer');
+if (!existsSync(tool)) skip(`no native kelvarn in ${options.native}`);
+const chromiumPath =
+  process.env.KELVARN_CHROMIUM ||
+  (process.env.PATH || '')
+    .split(path.delimiter)
+    .map((dir) => path.join(dir, 'chromium'))
+    .find((file) => existsSync(file));
+if (!chromiumPath) skip('no chromium on PATH (or in KELVARN_CHROMIUM)');
+let chromium;
+try {
+  ({ chromium } = await import('playwright-core'));
+} catch {
+  skip('playwright-core is not installed (npm ci)');
+}
+
+let failures = 0;
+let checks = 0;
+function check(condition, what) {
+  checks += 1;
+  if (condition) {
+    console.log(`ok - ${what}`);
+  } else {
+    failures += 1;
+    console.log(`FAILED - ${what}`);
+  }
+}
+function checkEqual(actual, expected, what) {
+  const same = JSON.stringify(actual) === JSON.stringify(expected);
+  check(same, same ? what : `${what}: got ${JSON.stringify(actual)}, expected ${JSON.stringify(expected)}`);
+}
+
+// The fixtures, made by our own testkit (the web build's fixture program under Node).
+const work = path.resolve(options.work);
+rmSync(work, { recursive: true, force: true });
+mkdirSync(work, { recursive: true });
+const made = spawnSync(process.execPath, ['--no-experimental-fetch', options.fixtures, work], {
+  encoding: 'utf8',
+});
+if (made.status !== 0) {
+  console.error(`page_test: the fixtures could not be made: ${made.stderr}`);
+  process.exit(1);
+}
+const fixture = (name) => path.join(work, name);
+
+// `kelvarn view` of a state, as PNG bytes in base64.
+let viewCount = 0;
+function viewPicture(archive, state) {
+  const output = path.join(work, `view-${(viewCount += 1)}.png`);
+  const args = ['view', archive, '--level', String(state.level), '--scroll', `${state.x},${state.y}`,
+    '--zoom', String(state.zoom), '-o', output];
+  if (state.flags) args.push('--flags');
+  if (state.level === 0 && state.firstLevel) args.push('--filtered');
+  const run = spawnSync(tool, args, { encoding: 'utf8' });
+  if (run.status !== 0) throw new Error(`kelvarn ${args.join(' ')}: ${run.stderr}`);
+  return readFileSync(output).toString('base64');
+}
+
+// The message boxes of the desktop viewer for an archive, as it prints them on standard
+// error without a display, with the archive's path put as the page puts it (the file's
+// name). When the page runs the viewer on it, so does the desktop viewer, which then
+// stops at the window it cannot open: the boxes before it are all there are, since
+// after the window only a fatal one can come. When the page ends the run, the desktop
+// viewer does too, by itself: it gets an offscreen window (SDL's offscreen driver, on
+// request) and prints every box up to its end. Null without a desktop viewer.
+function desktopMessages(file, pageRuns) {
+  if (!existsSync(desktopViewer)) return null;
+  const env = { ...process.env };
+  delete env.DISPLAY;
+  delete env.WAYLAND_DISPLAY;
+  if (!pageRuns) env.SDL_VIDEODRIVER = 'offscreen';
+  const run = spawnSync(desktopViewer, [file], { encoding: 'latin1', env, timeout: 120000 });
+  const lines = run.stderr.split('\n');
+  const windowLine = lines.indexOf("ERROR: Couldn't open the viewer window!");
+  const messages = (windowLine >= 0 ? lines.slice(0, windowLine) : lines)
+    .filter((line) => /^(WARNING|ERROR): |^Error (reading from|writing to) stream$/.test(line))
+    .map((line) => line.split(file).join(path.basename(file)));
+  return { messages, agrees: pageRuns ? windowLine >= 0 : run.status !== null && windowLine < 0 };
+}
+
+// The page's server on a free port.
+const server = spawn('bash', [options.serve, '0'], {
+  env: { ...process.env, WEB_SITE_DIR: options.site },
+  stdio: ['ignore', 'pipe', 'inherit'],
+});
+// The server ends with this script, however it ends.
+process.on('exit', () => server.kill('SIGTERM'));
+const url = await new Promise((resolve, reject) => {
+  let seen = '';
+  server.stdout.on('data', (chunk) => {
+    seen += chunk;
+    const found = seen.match(/Serving (http:\/\/127\.0\.0\.1:\d+\/)/);
+    if (found) resolve(found[1]);
+  });
+  server.on('exit', (code) => reject(new Error(`the server ended with status ${code}`)));
+  setTimeout(() => reject(new Error('the server did not start')), 30000);
+});
+
+const browser = await chromium.launch({
+  executablePath: chromiumPath,
+  headless: true,
+  chromiumSandbox: process.getuid?.() !== 0,
+  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'],
+});
+
+try {
+  const context = await browser.newContext({ viewport: { width: 1400, height: 1100 } });
+  const page = await context.newPage();
+  const pageErrors = [];
+  page.on('pageerror', (error) => pageErrors.push(error.message));
+  const screen = page.locator('#screen');
+  const attr = (name) => screen.getAttribute(`data-${name}`);
+  const frame = async () => Number(await attr('frame'));
+
+  // Whether the canvas shows the PNG picture, pixel for pixel (decoded by the browser
+  // without colour conversion); the number of differing pixels.
+  async function differingPixels(pngBase64) {
+    return page.evaluate(async (png) => {
+      const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }), {
+        colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+      const scratch = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+      scratch.drawImage(bitmap, 0, 0);
+      const want = scratch.getImageData(0, 0, bitmap.width, bitmap.height).data;
+      const screenCanvas = document.getElementById('screen');
+      const have = screenCanvas.getContext('2d').getImageData(0, 0, 640, 480).data;
+      if (bitmap.width !== 640 || bitmap.height !== 480) return -1;
+      let differing = 0;
+      for (let i = 0; i < have.length; i += 4) {
+        if (have[i] !== want[i] || have[i + 1] !== want[i + 1] || have[i + 2] !== want[i + 2] ||
+            have[i + 3] !== want[i + 3]) differing += 1;
+      }
+      return differing;
+    }, pngBase64);
+  }
+
+  async function waitForState(state) {
+    await page.waitForFunction((s) => document.getElementById('screen').dataset.state === s, state,
+      { timeout: 30000 });
+  }
+  async function waitForFrameAfter(before) {
+    await page.waitForFunction((n) => Number(document.getElementById('screen').dataset.frame) > n,
+      before, { timeout: 30000 });
+  }
+  // The texts of the boxes shown one after the other, each closed with Return, until the
+  // page leaves the message state. The test counts the box's close events with a
+  // listener of its own, which runs after the page's (which opens the next box).
+  const countBoxCloses = () => page.evaluate(() => {
+    window.testBoxCloses = 0;
+    document.getElementById('message').addEventListener('close', () => { window.testBoxCloses += 1; });
+  });
+  async function collectBoxes() {
+    const texts = [];
+    while ((await attr('state')) === 'message' && texts.length < 20) {
+      await page.waitForFunction(() => document.getElementById('message').open);
+      texts.push(await page.locator('#message-text').textContent());
+      const closes = await page.evaluate(() => window.testBoxCloses);
+      await page.keyboard.press('Enter');
+      await page.waitForFunction((n) => window.testBoxCloses > n, closes);
+    }
+    return texts;
+  }
+  // Chooses the file in the file input; returns the frame count before. The page is
+  // 'loading' from the file's choice until the viewer's start-up on it has run.
+  async function openFile(file) {
+    const before = await frame();
+    await page.setInputFiles('#archive', file);
+    await page.waitForFunction(() => document.getElementById('screen').dataset.state !== 'loading');
+    return before;
+  }
+
+  // The demo, at once.
+  const started = Date.now();
+  await page.goto(url);
+  await waitForState('ready');
+  await waitForFrameAfter(0);
+  await countBoxCloses();
+  const firstPicture = await page.evaluate(
+    () => performance.getEntriesByName('kelvarn-first-picture')[0]?.startTime ?? -1);
+  console.log(`# first picture of the demo ${firstPicture.toFixed(0)} ms after navigation` +
+    ` (${Date.now() - started} ms by the test's clock)`);
+  const demo = path.join(options.site, 'demo.DAT');
+  checkEqual(await differingPixels(viewPicture(demo, { level: 0, x: 0, y: 0, zoom: 1, firstLevel: true })), 0,
+    'the demo shows the picture of kelvarn view');
+  checkEqual(await page.locator('#archive-name').textContent(), 'demo.DAT', 'the archive name shows');
+  const demoLevel = spawnSync(tool, ['list', demo, '0'], { encoding: 'utf8' }).stdout.split('\n')[0].split('\t')[3];
+  checkEqual(await page.locator('#level-name').textContent(), demoLevel, 'the level name shows');
+  checkEqual(await attr('level'), '0', 'data-level is the first level');
+
+  // From here on the page is offline: nothing it does needs the network.
+  let requests = 0;
+  page.on('request', () => { requests += 1; });
+  await context.setOffline(true);
+
+  // An archive through the file input, then the keys.
+  const keys = fixture('keys.DAT');
+  let before = await openFile(keys);
+  await waitForFrameAfter(before);
+  await page.waitForFunction(() => document.getElementById('archive-name').textContent === 'keys.DAT');
+  const state = { level: 0, x: 0, y: 0, zoom: 1, flags: false, firstLevel: true };
+  checkEqual(await differingPixels(viewPicture(keys, state)), 0, 'keys.DAT opened through the file input');
+  await screen.focus();
+  const steps = [
+    ['ArrowRight', (s) => { s.x += 1; }], ['ArrowRight', (s) => { s.x += 1; }],
+    ['ArrowRight', (s) => { s.x += 1; }], ['ArrowDown', (s) => { s.y += 1; }],
+    ['ArrowDown', (s) => { s.y += 1; }], ['PageDown', (s) => { s.level = 1; s.firstLevel = false; }],
+    ['F6', (s) => { s.zoom = 2; }], ['Tab', (s) => { s.flags = true; }],
+  ];
+  for (const [key, change] of steps) {
+    before = await frame();
+    await page.keyboard.press(key);
+    await waitForFrameAfter(before);
+    change(state);
+    checkEqual(await differingPixels(viewPicture(keys, state)), 0,
+      `${key}: the picture of kelvarn view --level ${state.level} --scroll ${state.x},${state.y} --zoom ${state.zoom}${state.flags ? ' --flags' : ''}`);
+  }
+  checkEqual(await attr('level'), '1', 'data-level follows Page Down');
+  checkEqual(await page.locator('#level-name').textContent(), 'TALL', 'the level name follows Page Down');
+
+  // F1, closed with Return, Escape and the button; none of them acts in the viewer.
+  for (const close of ['Enter', 'Escape', 'button']) {
+    await screen.focus();
+    await page.keyboard.press('F1');
+    await waitForState('message');
+    check(await page.locator('#message').evaluate((d) => d.open), `F1 opens the box (closed by ${close})`);
+    checkEqual(await page.locator('#message-text').textContent(), 'Map size:\t\t45 x 50\n\nBG - FG - BONUS',
+      'the F1 box tells the map size and the tile sets');
+    checkEqual(await page.locator('#message-caption').textContent(), 'Kelvarn Level Viewer v1.0 - keys.DAT',
+      'the box has the viewer\'s title as its caption');
+    if (close === 'button') await page.click('#message-ok');
+    else await page.keyboard.press(close);
+    await waitForState('ready');
+    check(!(await page.locator('#message').evaluate((d) => d.open)), `${close} closes the box`);
+  }
+  // Escape without a box ends nothing: the next key still acts.
+  await screen.focus();
+  await page.keyboard.press('Escape');
+  before = await frame();
+  await page.keyboard.press('Tab');
+  await waitForFrameAfter(before);
+  state.flags = false;
+  checkEqual(await attr('state'), 'ready', 'Escape without a box ends nothing');
+  checkEqual(await differingPixels(viewPicture(keys, state)), 0, 'after the boxes and Escape the picture is kelvarn view\'s');
+
+  // A level that warns: the desktop viewer's messages, one box each, then the picture.
+  const warns = fixture('warns.DAT');
+  before = await openFile(warns);
+  const warnTexts = await collectBoxes();
+  const warnsDesktop = desktopMessages(warns, true);
+  if (warnsDesktop) checkEqual(warnTexts, warnsDesktop.messages, 'warns.DAT: the desktop viewer\'s warnings');
+  checkEqual(warnTexts, ['WARNING: map size (bg)', 'WARNING: wrong flag in actor file'],
+    'warns.DAT: its warnings in their order');
+  await waitForFrameAfter(before);
+  checkEqual(await differingPixels(viewPicture(warns, { level: 0, x: 0, y: 0, zoom: 1, firstLevel: true })), 0,
+    'warns.DAT: the picture after the boxes');
+
+  // Damaged archives: the desktop viewer's messages, then a page that opens the next.
+  const damaged = ['damaged-not-an-archive.txt', 'damaged-empty.DAT', 'damaged-cut-in-a-header.DAT',
+    'damaged-cut-in-the-data.DAT', 'damaged-no-background-tiles.DAT', 'damaged-no-map-plane.DAT',
+    'damaged-scrambled-tiles.DAT'];
+  for (const name of damaged) {
+    const file = fixture(name);
+    await openFile(file);
+    const texts = await collectBoxes();
+    const runs = (await attr('state')) === 'ready';
+    const desktop = desktopMessages(file, runs);
+    if (desktop) {
+      checkEqual(texts, desktop.messages, `${name}: the desktop viewer's messages`);
+      check(desktop.agrees, `${name}: the desktop viewer ${runs ? 'runs on it too' : 'ends too'}`);
+    } else {
+      console.log(`# ${name}: ${JSON.stringify(texts)} (no desktop viewer to compare with)`);
+    }
+    if ((await attr('state')) === 'error') {
+      check((await page.locator('#status').textContent()).includes(name), `${name}: the status names the file`);
+      checkEqual(await attr('level'), '-1', `${name}: no level shows`);
+    }
+  }
+  before = await openFile(keys);
+  await waitForFrameAfter(before);
+  checkEqual(await attr('state'), 'ready', 'after the damaged archives the page opens keys.DAT');
+  checkEqual(await differingPixels(viewPicture(keys, { level: 0, x: 0, y: 0, zoom: 1, firstLevel: true })), 0,
+    'keys.DAT shows again from its first level');
+
+  checkEqual(requests, 0, 'no request left the page after it was loaded');
+  checkEqual(pageErrors, [], 'no script error on the page');
+
+  // The time to draw one picture: the turn that draws it and its copy to the canvas.
+  const times = await page.evaluate(() => performance.getEntriesByName('kelvarn-picture').map((e) => e.duration));
+  times.sort((a, b) => a - b);
+  console.log(`# one picture: median ${times[Math.floor(times.length / 2)].toFixed(2)} ms over ${times.length}`);
+} finally {
+  await browser.close();
+  server.kill('SIGTERM');
+}
+
+console.log(`${checks - failures} passed, ${failures} failed`);
+process.exit(failures === 0 ? 0 : 1);

@@ -1,0 +1,82 @@
+// The page's keyboard: presses, releases, latched taps, hit counts and flushing.
+#include "platform/web/web_keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace kelvarn {
+namespace {
+
+struct KeyEventStep {
+    Key key;
+    bool down;
+};
+constexpr Key kOutOfRangeHigh = static_cast<Key>(256);
+constexpr Key kOutOfRangeLow = static_cast<Key>(-1);
+
+TEST(WebKeyboard, ReadsPressesAsTheViewerExpects) {
+    const struct {
+        const char* name;
+        std::vector<KeyEventStep> events;
+        bool downFirst, downSecond;  // two KeyDown queries in a row
+        int hits;
+    } cases[] = {
+        {"held", {{Key::Right, true}}, true, true, 1},
+        {"tapped between two turns reads down once",
+         {{Key::Right, true}, {Key::Right, false}},
+         true,
+         false,
+         1},
+        {"a second press while down is not a hit",
+         {{Key::Right, true}, {Key::Right, true}},
+         true,
+         true,
+         1},
+        {"two taps are two hits",
+         {{Key::Right, true}, {Key::Right, false}, {Key::Right, true}, {Key::Right, false}},
+         true,
+         false,
+         2},
+        {"a release alone changes nothing", {{Key::Right, false}}, false, false, 0},
+        {"codes outside 0-255 are ignored",
+         {{kOutOfRangeHigh, true}, {kOutOfRangeLow, true}},
+         false,
+         false,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WebKeyboard keyboard;
+        for (const auto& e : c.events) keyboard.KeyEvent(e.key, e.down);
+        EXPECT_EQ(keyboard.KeyHit(Key::Right), c.hits);
+        EXPECT_EQ(keyboard.KeyHit(Key::Right), 0);  // reading clears the count
+        EXPECT_EQ(keyboard.KeyDown(Key::Right), c.downFirst);
+        EXPECT_EQ(keyboard.KeyDown(Key::Right), c.downSecond);
+        EXPECT_FALSE(keyboard.CloseRequested());
+    }
+}
+
+TEST(WebKeyboard, FlushForgetsHeldKeysUntilPressedAgain) {
+    WebKeyboard keyboard;
+    keyboard.KeyEvent(Key::Down, true);
+    keyboard.Flush();
+    EXPECT_FALSE(keyboard.KeyDown(Key::Down));
+    EXPECT_EQ(keyboard.KeyHit(Key::Down), 0);
+    keyboard.KeyEvent(Key::Down, false);  // the release of the forgotten key
+    keyboard.KeyEvent(Key::Down, true);
+    EXPECT_TRUE(keyboard.KeyDown(Key::Down));
+    EXPECT_EQ(keyboard.KeyHit(Key::Down), 1);
+}
+
+TEST(WebKeyboard, ReleaseAllKeepsTapsNotYetRead) {
+    WebKeyboard keyboard;
+    keyboard.KeyEvent(Key::Left, true);
+    keyboard.ReleaseAll();
+    EXPECT_TRUE(keyboard.KeyDown(Key::Left));   // the press since the last query
+    EXPECT_FALSE(keyboard.KeyDown(Key::Left));  // but no longer held
+    EXPECT_EQ(keyboard.KeyHit(Key::Left), 1);
+}
+
+}  // namespace
+}  // namespace kelvarn

@@ -1,0 +1,78 @@
+// `kelvarn extract --all`: one walk over the archive's headers, each entry written as it
+// is reached.
+#include "tools/kelvarn/extract_all.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "archive/dat_directory.h"
+#include "archive/dat_entry.h"
+#include "archive/text_format.h"
+#include "export/safe_names.h"
+#include "tools/kelvarn/entry_bytes.h"
+#include "tools/kelvarn/tool_common.h"
+
+namespace kelvarn::tool {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Writes size bytes to path as a new file in the way of WriteOutput: a file of that name
+// goes first, so that a link in its place is never followed out of the folder (and no
+// old contents need writing back).
+bool WriteEntryFile(const std::string& path, const uint8_t* data, size_t size) {
+    std::remove(path.c_str());
+    return WriteOutput(path, data, size);
+}
+
+}  // namespace
+
+void ExtractAll(const std::string& archive, std::optional<int> type, const std::string& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!std::filesystem::is_directory(folder)) {
+        Fail("cannot make the folder " + folder);
+        return;
+    }
+    StreamPtr stream = OpenInputStream(ArgText(archive));
+    if (!stream) {
+        Fail("cannot open archive " + archive);
+        return;
+    }
+    SafeNameSet names;
+    names.Reserve("index");
+    Json entries = Json::array();
+    const std::string prefix = folder + "/";
+    struct CloseAtEnd {
+        StreamPtr& stream;
+        ~CloseAtEnd() { stream->Close(); }
+    } closer{stream};
+    DatWalk walk(stream);
+    while (DatFileEntryPtr entry = walk.NextEntry()) {
+        if (type && entry->FType != *type) continue;
+        const std::string name = Utf8FromText(entry->FFileName);
+        const EntryBytes bytes = ReadEntryBytes(stream, archive, walk.DataPos(), *entry, name);
+        if (!bytes.ok) return;
+        const MemoryStreamPtr& data = bytes.data;
+        const std::string file =
+            names.Claim(entry->FFileName + u"." + TextFromBytes(std::to_string(entry->FType))) +
+            ".bin";
+        const bool written = WriteEntryFile(prefix + file, data ? data->Data() : nullptr,
+                                            data ? static_cast<size_t>(data->Size()) : 0);
+        if (data) data->Close();
+        if (!written) return;
+        entries.push_back({{"name", name}, {"type", entry->FType}, {"file", file}});
+    }
+    if (ExitStatus() != 0) return;
+    Json index;
+    index["archive"] = std::filesystem::path(archive).filename().string();
+    index["entries"] = std::move(entries);
+    const std::string text = index.dump(1) + "\n";
+    WriteEntryFile(prefix + "index.json", reinterpret_cast<const uint8_t*>(text.data()),
+                   text.size());
+}
+
+}  // namespace kelvarn::tool

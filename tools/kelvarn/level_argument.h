@@ -1,0 +1,40 @@
+// The one rule by which every kelvarn command that names a level (view, level, render,
+// export, inspect) reads its level argument: a level name first, else a 0-based index.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "archive/dat_directory.h"
+#include "archive/text.h"
+
+namespace kelvarn::tool {
+
+// The help text of a level argument.
+inline constexpr char kLevelHelp[] =
+    "the level: the name of its map info entry (letter case and blanks around it do not "
+    "matter), or its index among the archive's levels from 0";
+
+// A level of an archive: its position among the archive's map info entries (type 0, in
+// directory order) and the name of its map info entry.
+struct LevelChoice {
+    int index = 0;
+    Text name;
+};
+
+// The level that text names among levels (the archive's map info entries in directory
+// order): the first whose name equals text when both are compared as entry names are
+// looked up (blanks around them and letter case ignored), else the entry at the index
+// that text gives in decimal or 0x hexadecimal, from 0. Nullopt when neither matches;
+// nothing is printed.
+std::optional<LevelChoice> FindLevel(const std::vector<DatFileEntryPtr>& levels,
+                                     const std::string& text);
+
+// The level that text names in the archive at path. When the archive cannot be opened or
+// names no such level, fails (status 1) with a message that lists the archive's levels
+// and the range of their indexes, and gives nullopt. A stream error of the directory walk
+// escapes.
+std::optional<LevelChoice> LevelArgument(const std::string& archive, const std::string& text);
+
+}  // namespace kelvarn::tool

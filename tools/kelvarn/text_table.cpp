@@ -1,0 +1,39 @@
+// Aligned columns: widths in characters of UTF-8 text, two spaces between columns.
+#include "tools/kelvarn/text_table.h"
+
+#include <algorithm>
+
+namespace kelvarn::tool {
+
+namespace {
+
+// Characters of UTF-8 text: every byte that does not continue a sequence.
+size_t Characters(const std::string& text) {
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+}  // namespace
+
+std::string TextTable::Format() const {
+    std::vector<size_t> widths(right_.size(), 0);
+    for (const auto& row : rows_)
+        for (size_t c = 0; c < row.size() && c < widths.size(); ++c)
+            widths[c] = std::max(widths[c], Characters(row[c]));
+    std::string text;
+    for (const auto& row : rows_) {
+        std::string line;
+        for (size_t c = 0; c < widths.size(); ++c) {
+            const std::string cell = c < row.size() ? row[c] : std::string();
+            const std::string pad(widths[c] - Characters(cell), ' ');
+            if (c > 0) line += "  ";
+            line += right_[c] ? pad + cell : cell + pad;
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        text += line + '\n';
+    }
+    return text;
+}
+
+}  // namespace kelvarn::tool
