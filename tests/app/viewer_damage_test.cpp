@@ -6,92 +6,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <random>
-
 #include "tests/app/viewer_fixture.h"
-#include "tools/testkit/lzw_encoder.h"
 
 namespace kelvarn::viewertest {
 namespace {
-
-using testkit::Bytes;
-using testkit::EntryHeader;
-
-// Packed codes whose last string runs more than 256 bytes past a declared size of 45194.
-Bytes OverLongCodes() {
-    std::vector<int> codes{65};
-    for (int c = 257; c <= 556; ++c) codes.push_back(c);
-    codes.push_back(256);
-    return testkit::PackLzwCodes(codes);
-}
-
-// The damaged archives, built with the fixture's levels and graphics.
-struct Damaged : ViewerTest {
-    // The standard levels, ALPHA or BETA with its map info entry replaced by raw bytes.
-    static Bytes LevelsWithRawMapInfo(const std::string& level, const Bytes& header,
-                                      const Bytes& data) {
-        ArchiveWriter writer;
-        for (const char* name : {"ALPHA", "BETA"}) {
-            LevelBuilder built = GridLevel(name, 10, 8, "BONUS");
-            if (level == name) {
-                writer.AddRaw(header).AddRaw(data);
-                built.Without(0);
-            }
-            built.AddTo(writer);
-        }
-        AddGraphics(writer);
-        return writer.Build();
-    }
-
-    static Bytes CutInsideTheFirstLevel() {
-        ArchiveWriter writer;
-        GridLevel("ALPHA", 10, 8, "BONUS").AddTo(writer);
-        Bytes bytes = writer.Build();
-        bytes.resize(194 + 37 + 37 + 20);  // map info whole, 20 bytes of the background plane
-        return bytes;
-    }
-
-    static Bytes CutInsideALaterLevel() {
-        ArchiveWriter writer;
-        GridLevel("ALPHA", 10, 8, "BONUS").AddTo(writer);
-        AddGraphics(writer);
-        const size_t whole = writer.Build().size();
-        GridLevel("BETA", 10, 8, "BONUS").AddTo(writer);
-        Bytes bytes = writer.Build();
-        bytes.resize(whole + 100);  // inside BETA's map info
-        return bytes;
-    }
-
-    static Bytes TileSetCutShort() {
-        ArchiveWriter writer;
-        GridLevel("ALPHA", 10, 8, "BONUS").AddTo(writer);
-        AddGraphics(writer, false);
-        writer.Add(3, "BG", testkit::BuildTileSet(kBgTiles, BgColour));
-        Bytes bytes = writer.Build();
-        bytes.resize(bytes.size() - 500);  // the last entry, BG, loses its last 500 bytes
-        return bytes;
-    }
-
-    static Bytes OverLongFirstLevel() {
-        const Bytes packed = OverLongCodes();
-        return LevelsWithRawMapInfo(
-            "ALPHA", EntryHeader(0, uint16_t(packed.size()), "ALPHA", 45194), packed);
-    }
-
-    static Bytes OverLongLaterLevel() {
-        const Bytes packed = OverLongCodes();
-        return LevelsWithRawMapInfo("BETA", EntryHeader(0, uint16_t(packed.size()), "BETA", 45194),
-                                    packed);
-    }
-
-    static Bytes GarbageInACompressedLaterLevel() {
-        std::mt19937 random(7);
-        Bytes garbage(300);
-        for (uint8_t& b : garbage) b = uint8_t(random());
-        return LevelsWithRawMapInfo("BETA", EntryHeader(0, uint16_t(garbage.size()), "BETA", 194),
-                                    garbage);
-    }
-};
 
 struct DamageCase {
     const char* name;
@@ -151,23 +69,23 @@ TEST_P(ViewerDamage, ShowsABoxThenEndsOrStaysAsDocumented) {
 INSTANTIATE_TEST_SUITE_P(
     Archives, ViewerDamage,
     ::testing::Values(
-        DamageCase{"CutInsideTheFirstLevel", Damaged::CutInsideTheFirstLevel, true,
+        DamageCase{"CutInsideTheFirstLevel", damaged::CutInsideTheFirstLevel, true,
                    "ERROR: test.DAT: not a DAT archive, or damaged (an entry reaches past the "
                    "end at offset 231)"},
-        DamageCase{"CutInsideALaterLevel", Damaged::CutInsideALaterLevel, true,
+        DamageCase{"CutInsideALaterLevel", damaged::CutInsideALaterLevel, true,
                    "ERROR: test.DAT: not a DAT archive, or damaged (an entry reaches past the "
                    "end at offset ..."},
-        DamageCase{"TileSetCutShort", Damaged::TileSetCutShort, true,
+        DamageCase{"TileSetCutShort", damaged::TileSetCutShort, true,
                    "ERROR: test.DAT: not a DAT archive, or damaged (an entry reaches past the "
                    "end at offset ..."},
-        DamageCase{"OverLongFirstLevel", Damaged::OverLongFirstLevel, true,
+        DamageCase{"OverLongFirstLevel", damaged::OverLongFirstLevel, true,
                    "ERROR: the archive test.DAT is damaged: entry ALPHA expands beyond its "
                    "declared size"},
-        DamageCase{"OverLongLaterLevel", Damaged::OverLongLaterLevel, false,
+        DamageCase{"OverLongLaterLevel", damaged::OverLongLaterLevel, false,
                    "ERROR: Couldn't load level BETA!"},
         // Garbage that expands to 194 bytes is a map info like any other: its tile sets are
         // missing, which the viewer draws as nothing, without a box.
-        DamageCase{"GarbageInACompressedLaterLevel", Damaged::GarbageInACompressedLaterLevel, false,
+        DamageCase{"GarbageInACompressedLaterLevel", damaged::GarbageInACompressedLaterLevel, false,
                    ""}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
 

@@ -2,10 +2,10 @@
 # The real viewer program in a real window on the X display: started on the demo archive
 # by a relative path (resolved against its own folder), driven with XTEST key presses,
 # its picture compared with `kelvarn view` of the same state, the information box closed,
-# Esc, then its exit status and log. Also: a damaged archive ends it with status 255 and
-# the log's closing line. KELVARN_RENDERER picks the window's presentation (CTest runs
-# the script with opengl and with software); the software canvas on the window surface
-# must show exactly the picture of `kelvarn view`.
+# Esc, then its exit status and log (damaged archives: viewer_damage.sh).
+# KELVARN_RENDERER picks the window's presentation (CTest runs the script with opengl and
+# with software); the software canvas on the window surface must show exactly the
+# picture of `kelvarn view`.
 #   tests/window/viewer_window.sh BUILD_DIR      (DISPLAY must name a running X server)
 set -euo pipefail
 
@@ -14,65 +14,10 @@ viewer="$build/kelvarn-viewer"
 tool="$build/kelvarn"
 title='Kelvarn Level Viewer v1.0 - demo.DAT'
 export NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory GTK_USE_PORTAL=0
+# shellcheck source=tests/window/window_common.bash
+source "$(dirname "${BASH_SOURCE[0]}")/window_common.bash"
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-[ -n "${DISPLAY:-}" ] || fail "no X display (DISPLAY is not set)"
 for f in "$viewer" "$tool" "$build/demo.DAT"; do [ -e "$f" ] || fail "missing $f"; done
-
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Runs the command until it succeeds, at most LIMIT seconds.
-wait_until() {
-    local limit=$1
-    shift
-    local end=$((SECONDS + limit))
-    until "$@"; do
-        ((SECONDS < end)) || return 1
-        sleep 0.05
-    done
-}
-# Number of pixels that differ between two pictures (by more than FUZZ, if given).
-diff_pixels() {
-    compare -metric AE ${3:+-fuzz "$3"} "$1" "$2" null: 2>&1 | awk '{ printf "%d\n", $1 }'
-}
-shot() { import -window "$wid" "png:$1"; }
-changed_from() {
-    shot "$work/now.png"
-    [ "$(diff_pixels "$1" "$work/now.png")" -gt 0 ]
-}
-# Two screenshots in a row that agree: the picture has settled.
-settled() {
-    shot "$work/settled-a.png"
-    shot "$work/settled-b.png"
-    [ "$(diff_pixels "$work/settled-a.png" "$work/settled-b.png")" -eq 0 ]
-}
-# Presses a key in the viewer window and waits until its picture changes.
-step() {
-    wait_until 10 settled || fail "the picture does not settle before $1"
-    cp "$work/settled-b.png" "$work/before.png"
-    xdotool windowfocus --sync "$wid"
-    xdotool keydown "$1"
-    xdotool keyup "$1"
-    wait_until 10 changed_from "$work/before.png" || fail "the picture did not change after $1"
-}
-viewer_exited() { ! kill -0 "$pid" 2>/dev/null; }
-# The ids of visible windows whose name starts with the viewer's name.
-viewer_windows() { xdotool search --onlyvisible --name '^Kelvarn Level Viewer' 2>/dev/null || true; }
-box_open() {
-    box="$(viewer_windows | grep -vx "$wid" | head -n 1)"
-    [ -n "$box" ]
-}
-box_closed() { ! viewer_windows | grep -vqx "$wid"; }
-
 rm -f "$build/log.txt"
 # From another folder: the relative path only works because the viewer takes its own
 # folder as the working directory.
@@ -145,27 +90,5 @@ sed -n '5,$p' "$work/log" | head -n 15 | diff -u - <(printf '%s\n' \
 [ "$(tail -n 2 "$work/log" | head -n 1)" = "" ] || fail "no empty line before the closing line"
 tail -n 1 "$work/log" | grep -qx 'Closed: [0-9][0-9] [A-Z][a-z][a-z] [0-9]\{4\} - [0-9][0-9]:[0-9][0-9]:[0-9][0-9]' ||
     fail "last log line: $(tail -n 1 "$work/log")"
-
-# A stream error: an entry whose data would run past the end of the file. The viewer
-# tells it in a message box under its title, and once Return closes the box prints the
-# error, ends with status 255 (-1) and still closes its log.
-{
-    printf '\x00\x00\xff\xffBROKEN'
-    head -c 25 /dev/zero
-    printf '\x00\x00abc'
-} >"$work/broken.DAT"
-"$viewer" "$work/broken.DAT" >"$work/broken.out" 2>&1 &
-pid=$!
-wid=""
-wait_until 20 box_open || fail "damaged archive: no message box"
-xdotool windowfocus --sync "$box"
-xdotool key Return
-wait_until 20 viewer_exited || fail "damaged archive: the viewer did not end after its box"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 255 ] || fail "damaged archive: exit status $status"
-grep -qx 'Error reading from stream' "$work/broken.out" || fail "damaged archive: $(cat "$work/broken.out")"
-tr -d '\r' <"$log" | tail -n 1 | grep -q '^Closed: ' || fail "damaged archive: no closing log line"
 
 echo "viewer window test passed"
