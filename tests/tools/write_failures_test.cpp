@@ -29,8 +29,8 @@ using tooltest::ScratchDir;
 using tooltest::ToolRun;
 using tooltest::WriteFileBytes;
 
-// A command with "OUT" where its output path goes; byteOutput when standard output is
-// its output without -o.
+// A command with "OUT" where its output path goes ("OUT.bmp" where the name must end in
+// .bmp); byteOutput when standard output is its output without -o.
 struct WriteCommand {
     std::string label;
     std::vector<std::string> args;
@@ -39,11 +39,14 @@ struct WriteCommand {
 
 const WriteCommand kCommands[] = {
     {"list", {"list", "IN/game.DAT"}, true},
+    {"list_long", {"list", "IN/game.DAT", "--long"}, true},
+    {"info", {"info", "IN/game.DAT"}, true},
     {"level", {"level", "IN/game.DAT", "L1"}, true},
     {"extract", {"extract", "IN/game.DAT", "BLOB", "9", "-o", "OUT"}, true},
     {"tileset", {"tileset", "IN/game.DAT", "BG", "3", "-o", "OUT"}, false},
     {"sprite", {"sprite", "IN/game.DAT", "HERO", "-o", "OUT"}, false},
     {"render", {"render", "IN/game.DAT", "L1", "-o", "OUT"}, false},
+    {"render_bmp", {"render", "IN/game.DAT", "L1", "-o", "OUT.bmp"}, false},
     {"view", {"view", "IN/game.DAT", "-o", "OUT"}, false},
     {"rle_decode", {"rle", "decode", "IN/data.rle", "-o", "OUT"}, true},
     {"rle_encode", {"rle", "encode", "IN/data.bin", "-o", "OUT"}, true},
@@ -80,7 +83,7 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 std::vector<Case> AllCases() {
     std::vector<Case> cases;
     for (const WriteCommand& c : kCommands) {
-        const bool hasOption = std::find(c.args.begin(), c.args.end(), "OUT") != c.args.end();
+        const bool hasOption = std::find(c.args.begin(), c.args.end(), "-o") != c.args.end();
         for (Target t : {Target::DevFullOption, Target::DevFullStdout, Target::MissingFolder,
                          Target::ReadOnlyFolder}) {
             if (t == Target::DevFullStdout ? c.byteOutput : hasOption) cases.push_back({c, t});
@@ -90,7 +93,7 @@ std::vector<Case> AllCases() {
 }
 
 // The inputs of every command, readable by everyone, in a folder readable by everyone.
-class WriteFailures : public ::testing::TestWithParam<Case> {
+class WriteFailureInputs : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(dir.Path().empty());
@@ -125,20 +128,6 @@ protected:
         ASSERT_TRUE(WritePng(*CreatePixelImage(8, 2), TextFromBytes(in + "/pic.png")));
     }
 
-    std::vector<std::string> Arguments(const std::string& out, bool dropOutput) const {
-        std::vector<std::string> args;
-        const std::vector<std::string>& from = GetParam().command.args;
-        for (size_t i = 0; i < from.size(); ++i) {
-            if (dropOutput && from[i] == "-o") {
-                ++i;
-                continue;
-            }
-            const std::string& a = from[i];
-            args.push_back(a == "OUT" ? out : a.rfind("IN/", 0) == 0 ? in + a.substr(2) : a);
-        }
-        return args;
-    }
-
     // Runs the tool, as nobody when asNobody and the test runs as root.
     ToolRun Run(const std::vector<std::string>& args, bool asNobody,
                 const std::string& stdoutPath = {}) const {
@@ -151,6 +140,24 @@ protected:
 
     ScratchDir dir;
     std::string in;
+};
+
+class WriteFailures : public WriteFailureInputs, public ::testing::WithParamInterface<Case> {
+protected:
+    std::vector<std::string> Arguments(const std::string& out, bool dropOutput) const {
+        std::vector<std::string> args;
+        const std::vector<std::string>& from = GetParam().command.args;
+        for (size_t i = 0; i < from.size(); ++i) {
+            if (dropOutput && from[i] == "-o") {
+                ++i;
+                continue;
+            }
+            const std::string& a = from[i];
+            const bool output = a == "OUT" || a == "OUT.bmp";
+            args.push_back(output ? out : a.rfind("IN/", 0) == 0 ? in + a.substr(2) : a);
+        }
+        return args;
+    }
 };
 
 TEST_P(WriteFailures, FailWithTheReasonAndLeaveNoFile) {
@@ -173,6 +180,17 @@ TEST_P(WriteFailures, FailWithTheReasonAndLeaveNoFile) {
         out = shownName = folder + "/out.bin";
         reason = "Permission denied";
     }
+    const std::vector<std::string>& args = GetParam().command.args;
+    if (std::find(args.begin(), args.end(), "OUT.bmp") != args.end()) {
+        // A BMP is written for names that end in .bmp: /dev/full under such a name.
+        if (target == Target::DevFullOption) {
+            out = dir.File("full.bmp");
+            std::filesystem::create_symlink("/dev/full", out);
+        } else {
+            out += ".bmp";
+        }
+        shownName = out;
+    }
     const ToolRun run = Run(Arguments(out, target == Target::DevFullStdout),
                             target == Target::ReadOnlyFolder, stdoutPath);
     EXPECT_NE(run.status, 0);
@@ -186,6 +204,18 @@ TEST_P(WriteFailures, FailWithTheReasonAndLeaveNoFile) {
 
 INSTANTIATE_TEST_SUITE_P(EveryWritingCommand, WriteFailures, ::testing::ValuesIn(AllCases()),
                          CaseName);
+
+// extract --all into a folder the user may not write: the first entry's file fails with
+// the reason, and nothing is left in the folder (no index.json either).
+TEST_F(WriteFailureInputs, ExtractAllIntoAReadOnlyFolder) {
+    const std::string folder = dir.File("readonly");
+    std::filesystem::create_directory(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms(geteuid() == 0 ? 0755 : 0555));
+    const ToolRun run = Run({"extract", in + "/game.DAT", "--all", "-o", folder}, true);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "kelvarn: cannot write " + folder + "/L1.0.bin: Permission denied\n");
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
 
 // A write that fails half-way (the file size limit) keeps the file that was there.
 TEST(WriteFailure, HalfWayKeepsTheOldFileWhole) {
