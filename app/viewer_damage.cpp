@@ -10,7 +10,13 @@ namespace kelvarn {
 void Viewer::ShowDamage(const TStreamException& error) {
     const Text archive = FilePart(archivePath_);
     Text text;
-    if (const auto* chain = dynamic_cast<const TDatDamageException*>(&error)) {
+    const auto* chain = dynamic_cast<const TDatDamageException*>(&error);
+    if (chain && chain->GetKind() == TDatDamageException::Kind::PastEnd &&
+        !chain->EntryName().empty()) {
+        text = u"ERROR: the archive " + archive + u" is damaged: entry " + chain->EntryName() +
+               u" reaches past its end";
+    } else if (chain) {
+        // A broken chain without a name to tell: most likely no archive at all.
         text = u"ERROR: " + archivePath_ + u": not a DAT archive, or damaged (" +
                TextFromBytes(chain->Describe()) + u")";
     } else if (const auto* expansion = dynamic_cast<const TEntryExpansionException*>(&error)) {

@@ -99,7 +99,8 @@ const DatHeader* DatWalk::Next() {
     // A file stream stands beyond its end (not at Eof) after the data of an entry that
     // reaches past the end; a memory stream is at Eof there and the walk ends.
     if (next_ > stream_->Size() && headerPos_ >= 0)
-        throw TDatDamageException(TDatDamageException::Kind::PastEnd, headerPos_);
+        throw TDatDamageException(TDatDamageException::Kind::PastEnd, headerPos_,
+                                  Text(header_.name, header_.name + header_.nameLength));
     if (next_ + kDatHeaderSize > kMaxDatPosition)
         throw TDatDamageException(TDatDamageException::Kind::PastLimit, next_);
     ReadDatHeader(*stream_, header_);

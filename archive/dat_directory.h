@@ -85,9 +85,12 @@ constexpr int64_t kMaxDatPosition = INT32_MAX;
 class TDatDamageException : public TStreamReadException {
 public:
     enum class Kind { PastEnd, PastLimit };
-    TDatDamageException(Kind kind, int64_t offset) : kind_(kind), offset_(offset) {}
+    TDatDamageException(Kind kind, int64_t offset, Text entryName = {})
+        : kind_(kind), offset_(offset), entryName_(std::move(entryName)) {}
     Kind GetKind() const { return kind_; }
     int64_t Offset() const { return offset_; }
+    // For PastEnd, the name in the broken entry's header (empty when it has none).
+    const Text& EntryName() const { return entryName_; }
     // "an entry reaches past the end at offset N", or "an entry reaches beyond 2 GiB at
     // offset N".
     std::string Describe() const;
@@ -95,6 +98,7 @@ public:
 private:
     Kind kind_;
     int64_t offset_;
+    Text entryName_;
 };
 
 // The walk over the chain of headers that every reader of the archive makes, one entry

@@ -15,8 +15,12 @@ struct DamageCase {
     const char* name;
     std::function<Bytes()> archive;
     bool endsTheViewer;  // the stream error passes on after the box
-    std::string box;     // the last error box, its start when it ends in "...", "" for none
+    std::string box;     // the last error box, "" for none
 };
+
+void PrintTo(const DamageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ViewerDamage : public ViewerTest, public ::testing::WithParamInterface<DamageCase> {};
 
@@ -44,11 +48,7 @@ TEST_P(ViewerDamage, ShowsABoxThenEndsOrStaysAsDocumented) {
         EXPECT_TRUE(messages.empty());
     } else {
         ASSERT_FALSE(messages.empty());
-        const std::string shown = BytesFromText(messages.back().first);
-        if (c.box.size() > 3 && c.box.substr(c.box.size() - 3) == "...")
-            EXPECT_EQ(shown.substr(0, c.box.size() - 3), c.box.substr(0, c.box.size() - 3));
-        else
-            EXPECT_EQ(shown, c.box);
+        EXPECT_EQ(BytesFromText(messages.back().first), c.box);
         EXPECT_TRUE(messages.back().second);
     }
     if (!c.endsTheViewer) {
@@ -70,14 +70,11 @@ INSTANTIATE_TEST_SUITE_P(
     Archives, ViewerDamage,
     ::testing::Values(
         DamageCase{"CutInsideTheFirstLevel", damaged::CutInsideTheFirstLevel, true,
-                   "ERROR: test.DAT: not a DAT archive, or damaged (an entry reaches past the "
-                   "end at offset 231)"},
+                   "ERROR: the archive test.DAT is damaged: entry ALPHA reaches past its end"},
         DamageCase{"CutInsideALaterLevel", damaged::CutInsideALaterLevel, true,
-                   "ERROR: test.DAT: not a DAT archive, or damaged (an entry reaches past the "
-                   "end at offset ..."},
+                   "ERROR: the archive test.DAT is damaged: entry BETA reaches past its end"},
         DamageCase{"TileSetCutShort", damaged::TileSetCutShort, true,
-                   "ERROR: test.DAT: not a DAT archive, or damaged (an entry reaches past the "
-                   "end at offset ..."},
+                   "ERROR: the archive test.DAT is damaged: entry BG reaches past its end"},
         DamageCase{"OverLongFirstLevel", damaged::OverLongFirstLevel, true,
                    "ERROR: the archive test.DAT is damaged: entry ALPHA expands beyond its "
                    "declared size"},

@@ -231,6 +231,7 @@ TEST(DirectoryWalk, StoredBytesPastTheEndNameTheirEntry) {
     } catch (const TDatDamageException& e) {
         EXPECT_EQ(e.GetKind(), TDatDamageException::Kind::PastEnd);
         EXPECT_EQ(e.Offset(), 38);
+        EXPECT_EQ(e.EntryName(), u"B");
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"A", "B"}));
 }

@@ -74,6 +74,10 @@ struct Case {
     Target target;
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.command.label << " to target " << int(c.target);
+}
+
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
     static const char* kTargets[] = {"DevFullOption", "DevFullStdout", "MissingFolder",
                                      "ReadOnlyFolder"};
