@@ -52,6 +52,34 @@ TEST_F(TerminalOutput, ListShowsControlBytesOnATerminalAndKeepsThemInAPipe) {
     EXPECT_EQ(OnTerminal("list " + archive), "64\t1\t0\t" + kShownName + "\n");
 }
 
+// The tables of list --long and info, and info's JSON, show the name escaped on a
+// terminal; into a pipe they carry its bytes (JSON escapes ESC and DEL itself).
+TEST_F(TerminalOutput, TablesShowControlBytesOnATerminalAndKeepThemInAPipe) {
+    // The name as a level too (a map info entry that cannot be loaded), for info's table.
+    ASSERT_TRUE(ArchiveWriter().Add(64, kName, {'x'}).Add(0, kName, {'y'}).WriteFile(archive));
+    const std::string rawName = kRawLine.substr(7, kRawLine.size() - 8);
+    const struct {
+        std::string option;
+        std::string piped, shown;  // the name as each output holds it
+    } cases[] = {
+        {"list --long", rawName, kShownName},
+        {"info", rawName, kShownName},
+        {"info --json",
+         "A\\u001b[31mB\x7f\xc2\x9b"
+         "C",
+         "A\\u001b[31mB\\x7F\\x9BC"},
+    };
+    for (const auto& c : cases) {
+        const size_t space = c.option.find(' ');
+        std::vector<std::string> args{c.option.substr(0, space), archive};
+        if (space != std::string::npos) args.push_back(c.option.substr(space + 1));
+        EXPECT_NE(RunTool(args).out.find(c.piped), std::string::npos) << c.option;
+        const std::string shown = OnTerminal(c.option + " " + archive);
+        EXPECT_NE(shown.find(c.shown), std::string::npos) << c.option << ": " << shown;
+        EXPECT_EQ(shown.find('\x1b'), std::string::npos) << c.option;
+    }
+}
+
 TEST_F(TerminalOutput, MessagesOnATerminalShowControlBytes) {
     // The name typed back as the pipe printed it (valid UTF-8) finds the entry, and a
     // missing one is named in the message with its control bytes escaped.
