@@ -70,6 +70,21 @@ inline bool WindowVisible(const std::string& caption) {
                 .output.empty();
 }
 
+// Whether the window with that caption is gone from the screen within the time. The
+// caller is the GTK thread: between the looks it hands GTK its pending work and flushes
+// the display, since an unmap may still wait in GTK's queue when a modal call returns.
+inline bool WindowGoneWithin(const std::string& caption, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        if (GdkDisplay* display = gdk_display_get_default()) gdk_display_flush(display);
+        if (!WindowVisible(caption)) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
 // Waits for the window with that caption, focuses it and runs each xdotool command
 // against it in turn (e.g. "key Return"; "type" takes the rest of its command as text,
 // so it stands alone), on a helper thread, so that the caller can sit in a modal call

@@ -113,7 +113,7 @@ TEST_P(GtkMessageBox, ReturnsWhenClosedAndDisappears) {
     GtkDialogs().Message(T(caption), T("Map size:\t\t64 x 32\n\nbg - fg - bonus"), error);
     EXPECT_TRUE(driver.get());
     EXPECT_FALSE(watchdog.Fired()) << "the box was not closed by Return";
-    EXPECT_FALSE(WindowVisible(caption));
+    EXPECT_TRUE(WindowGoneWithin(caption, std::chrono::seconds(10)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Icons, GtkMessageBox, ::testing::Values(false, true));
@@ -137,7 +137,7 @@ protected:
         Text chosen = GtkDialogs().OpenFile(T(caption), T("DAT Files (*.DAT):DAT"), initialPath);
         EXPECT_TRUE(driver.get());
         EXPECT_FALSE(watchdog.Fired()) << "the requester did not close";
-        EXPECT_FALSE(WindowVisible(caption));
+        EXPECT_TRUE(WindowGoneWithin(caption, std::chrono::seconds(10)));
         return chosen;
     }
     fs::path dir;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 #include "platform/desktop/presentation_choice.h"
 #include "platform/desktop/sdl_window_system.h"
@@ -21,6 +22,14 @@ struct ChoiceCase {
     Presentation presentation;
     bool fallBack;
 };
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+    *os << "setting "
+        << (!c.setting   ? "(none)"
+            : *c.setting ? c.setting
+                         : "(empty)")
+        << ", render node " << (c.renderNode ? "yes" : "no");
+}
 
 class PresentationChoices : public ::testing::TestWithParam<ChoiceCase> {};
 
