@@ -333,6 +333,7 @@ TEST_F(ArchiveCommands, StreamErrorsEndWithStatus255) {
         {{"info", cutPath}, damaged, ""},
         {{"extract", overPath, "OVER", "64"}, over, ""},
         {{"extract", overPath, "--all", "-o", dir.File("over-all")}, over, ""},
+        {{"sprite", overPath, "OVER", "-o", dir.File("over.png")}, over, ""},
     };
     for (const Case& c : cases) {
         auto run = RunTool(c.args);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "archive/dat_directory.h"
+#include "archive/dat_entry.h"
 #include "archive/stream.h"
 #include "platform/terminal.h"
 #include "tools/kelvarn/command_line.h"
@@ -29,13 +30,17 @@ int FinishStandardOutput(int status) {
 }
 
 // The text of a stream error that escaped the command: for an archive whose chain of
-// headers is broken, what is wrong with the archive and where; else the error's own.
+// headers is broken, what is wrong with the archive and where; for an entry that expands
+// beyond its declared size, which; else the error's own.
 std::string StreamErrorText(const CLI::App& app, const kelvarn::TStreamException& e) {
     const CLI::App* command = &app;
     while (!command->get_subcommands().empty()) command = command->get_subcommands().front();
     const CLI::Option* archive = command->get_option_no_throw("ARCHIVE");
     if (!archive || archive->count() == 0) return e.what();
     const std::string path = archive->as<std::string>();
+    if (const auto* over = dynamic_cast<const kelvarn::TEntryExpansionException*>(&e))
+        return "kelvarn: " + path + ": entry " + kelvarn::Utf8FromText(over->EntryName()) +
+               " expands beyond its declared size";
     std::string damage;
     if (const auto* broken = dynamic_cast<const kelvarn::TDatDamageException*>(&e))
         damage = broken->Describe();
