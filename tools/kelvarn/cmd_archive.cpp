@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "archive/dat_directory.h"
 #include "archive/dat_entry.h"
@@ -83,6 +84,10 @@ void RunList(const ListOptions& options) {
         return;
     }
     const int wanted = static_cast<int>(*type);
+    std::vector<char> buffer(64 * 1024 + kMaxListLine);
+    char* const begin = buffer.data();
+    char* const flushAt = begin + 64 * 1024;
+    char* end = begin;
     const bool walked = OnArchive(options.archive, [&] {
         if (options.longForm) {
             const std::string table =
@@ -90,24 +95,30 @@ void RunList(const ListOptions& options) {
             out->Write(table.data(), table.size());
             return;
         }
-        // One header at a time into fixed storage, each line written as the walk meets its
-        // entry: nothing is kept, however many entries the archive holds. A failed write
-        // ends the walk. On a terminal the name's control characters show as \xNN.
+        // One header at a time into fixed storage, the lines gathered in a buffer that is
+        // written out whenever it is nearly full: nothing is kept, however many entries the
+        // archive holds. A failed write ends the walk. On a terminal the name's control
+        // characters show as \xNN.
         const bool terminal = IsTerminal(StandardStream::Output);
-        char line[kMaxListLine];
         WalkDatDirectory(ArgText(options.archive), wanted, [&](const DatHeader& header) {
-            char* const numbersEnd = ListNumbers(line, header);
+            char* const numbersEnd = ListNumbers(end, header);
             char* const nameEnd = ListName(numbersEnd, header);
-            if (!terminal) {
-                *nameEnd = '\n';
-                return out->Write(line, static_cast<size_t>(nameEnd + 1 - line));
+            if (terminal) {
+                const std::string name =
+                    EscapeControls(std::string_view(numbersEnd, size_t(nameEnd - numbersEnd)));
+                const std::string shown = std::string(end, numbersEnd) + name + '\n';
+                return out->Write(shown.data(), shown.size());
             }
-            const std::string shown =
-                std::string(line, numbersEnd) +
-                EscapeControls(std::string_view(numbersEnd, size_t(nameEnd - numbersEnd))) + '\n';
-            return out->Write(shown.data(), shown.size());
+            *nameEnd = '\n';
+            end = nameEnd + 1;
+            if (end < flushAt) return true;
+            const bool written = out->Write(begin, static_cast<size_t>(end - begin));
+            end = begin;
+            return written;
         });
     });
+    // The lines before a damaged header are written too.
+    out->Write(begin, static_cast<size_t>(end - begin));
     if (!out->Commit() && walked) FailWrite("-", out->Error());
 }
 
