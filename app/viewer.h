@@ -168,8 +168,8 @@ private:
     // The message box for a stream error that ends the viewer: what is damaged, in
     // which archive and entry ("ERROR: the archive FILE is damaged: entry NAME expands
     // beyond its declared size", "... entry NAME reaches past its end"; for a broken
-    // chain of headers without a name "ERROR: FILE: not a DAT archive, or damaged (an
-    // entry reaches past the end at offset N)").
+    // chain of headers whose entry has no name, or one with control characters, "ERROR:
+    // FILE: not a DAT archive, or damaged (an entry reaches past the end at offset N)").
     void ShowDamage(const TStreamException& error);
     // Carries out the commands of the keys read this step; true when one of them acted.
     bool ReadKeyTable();
