@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/cell_inspection.h"
 #include "app/level_loading.h"
 #include "app/screen.h"
 #include "app/viewer_log.h"
@@ -18,6 +19,7 @@
 #include "platform/dialogs.h"
 #include "platform/image.h"
 #include "platform/message_box.h"
+#include "platform/picture_fit.h"
 #include "platform/window_system.h"
 
 namespace kelvarn {
@@ -48,6 +50,8 @@ struct ViewerContext {
     // The PNG file of the flag digits; relative paths are taken from the working
     // directory. Empty: the overlay draws nothing.
     Text flagDigitsPath = u"hexdigits.png";
+    // Where F12 saves its pictures. Empty: PicturesFolder().
+    Text picturesFolder;
 };
 
 // The view of the level, set by SetZoom, the keys and LimitScroll.
@@ -60,6 +64,28 @@ struct ViewState {
     int32_t ScrollX = 0;                               // map column at the left edge
     int32_t ScrollY = 0;                               // map row at the top edge
     bool ShowFlags = false;                            // flag overlay on
+};
+
+// What the window shows: the map (with the cursor information when on), the level list
+// over it, or the tile browser instead of it.
+enum class InspectionPage { Map, LevelList, TileBrowser };
+
+// A map cell by column and row.
+struct CellPosition {
+    int32_t x = 0, y = 0;
+    bool operator==(const CellPosition&) const = default;
+};
+
+// The inspection tools' state: cursor information (key I), the cell under the pointer or
+// held by a click, the level list (L) and the tile browser (T).
+struct InspectionState {
+    bool showInfo = false;              // status line and cell outline on
+    std::optional<CellPosition> hover;  // the map cell under the pointer
+    std::optional<CellPosition> held;   // kept by a click until the next one
+    InspectionPage page = InspectionPage::Map;
+    int32_t listSelection = 0;         // index into LevelList
+    int32_t tileSet = 0;               // 0 background, 1 foreground, 2 bonus
+    std::optional<int32_t> hoverTile;  // frame under the pointer in the tile browser
 };
 
 // What one step did.
@@ -124,6 +150,34 @@ public:
     void SwitchToPreviousLevel();
     void SwitchToNextLevel();
 
+    // Key I: the cursor information on or off; off forgets a held cell.
+    void SetShowInfo(bool on);
+    // The cell whose information stays shown, as a click holds it; nullopt lets it follow
+    // the pointer again.
+    void HoldCell(std::optional<CellPosition> cell) { inspection_.held = cell; }
+    // Key L: the level list over the map, the current level selected; each level's map
+    // size is read when it opens (its warnings are not shown). CloseLevelList returns to
+    // the map with the keys flushed.
+    void OpenLevelList();
+    void CloseLevelList();
+    // Opens level index of the list exactly as a level switch by Page Up / Page Down
+    // does (log lines, zoom, message for a level that cannot be loaded).
+    void SwitchToLevel(int32_t index);
+    // Key T: the tile browser on tile set 0 (background), 1 (foreground) or 2 (bonus);
+    // CloseTileBrowser returns to the map with the keys flushed.
+    void OpenTileBrowser(int32_t set);
+    void CloseTileBrowser();
+    // The status line's text for a cell: position, background frame, flag, foreground
+    // set and frame, the actors' types and sprite names.
+    static Text CellInfoText(const CellInspection& cell);
+    // F12: the picture the window shows, drawn again at ScreenWidth x ScreenHeight by the
+    // software canvas, saved as ARCHIVE-LEVEL-YYYYMMDD-HHMMSS.png in the pictures folder;
+    // the log and a note in the window for two seconds say where, or that it failed.
+    // The saved path, or empty on failure.
+    Text SaveScreenshot();
+    // The note in the window; empty when none is shown.
+    const Text& Note() const { return note_; }
+
     void LogWrite(const Text& text) { log_->Write(text); }
     void LogWriteLine(const Text& text) { log_->WriteLine(text); }
 
@@ -148,6 +202,7 @@ public:
     uint32_t ImageFlags() const { return imageFlags_; }
     const ViewState& View() const { return view_; }
     ViewState& View() { return view_; }
+    const InspectionState& Inspection() const { return inspection_; }
     Screen& GetScreen() { return screen_; }
     ViewerLog& Log() { return *log_; }
     const ClockPtr& GetClock() const { return clock_; }
@@ -173,6 +228,29 @@ private:
     void ShowDamage(const TStreamException& error);
     // Carries out the commands of the keys read this step; true when one of them acted.
     bool ReadKeyTable();
+    // The picture without presenting it: cleared, the level or the tile browser, the
+    // overlays and the note.
+    void ComposePicture();
+    // The overlays in picture pixels: the cursor information, the level list, the note.
+    void DrawOverlays();
+    void DrawCursorInfo();
+    void DrawLevelListPage();
+    void DrawTileBrowserPage();
+    void DrawNote();
+    // The new keys and the pointer (viewer_input.cpp); true when the picture changed.
+    bool ReadInspectionInput();
+    bool ActOnPress(Key key);
+    bool ActOnPointer(const PointerState& pointer);
+    bool DragMap(const PointerState& pointer, int px, int py);
+    // The picture's place in the window now, and whether a window pixel lies on it.
+    PictureFit Fit() const;
+    bool PictureAt(int wx, int wy) const;
+    // The map cell or tile-browser frame at a picture pixel.
+    std::optional<CellPosition> CellAtPicture(int px, int py) const;
+    std::optional<int32_t> TileAtPicture(int px, int py) const;
+    // The level-list line at a picture pixel (index into LevelList).
+    std::optional<int32_t> ListEntryAtPicture(int px, int py) const;
+    void ShowNote(const Text& text);
 
     ViewerContext context_;
     ClockPtr clock_;
@@ -191,6 +269,23 @@ private:
     ViewState view_;
     Screen screen_;
     bool redraw_ = true;  // the picture is out of date
+
+    InspectionState inspection_;
+    // A left-button drag of the map: where it started (picture pixels), the scroll then,
+    // whether it scrolled.
+    struct Drag {
+        bool active = false;
+        int x = 0, y = 0;
+        int32_t scrollX = 0, scrollY = 0;
+        bool moved = false;
+    } drag_;
+    // The level list's lines, one per entry of LevelList ("NAME  W x H").
+    std::vector<Text> listLines_;
+    Text note_;
+    uint64_t noteUntilMs_ = 0;                // on the viewer's clock
+    int windowWidth_ = 0, windowHeight_ = 0;  // the window size of the last picture
+    // The screen's virtual scale at the zoom, kept while the overlays draw at scale 1.
+    double zoomScaleX_ = 1.0, zoomScaleY_ = 1.0;
 };
 
 // The desktop host: runs viewer's Start, then Step until it says stop; after a step that

@@ -139,28 +139,46 @@ void Viewer::LimitScroll() {
     if (v.ScrollY > v.MaxScrollY) v.ScrollY = v.MaxScrollY;
 }
 
+void Viewer::ComposePicture() {
+    const CanvasPtr& canvas = screen_.GetCanvas();
+    canvas->Clear();
+    if (inspection_.page != InspectionPage::TileBrowser) {
+        LevelView view;
+        view.flagDigits = flagDigits_;
+        view.scrollX = view_.ScrollX;
+        view.scrollY = view_.ScrollY;
+        view.visibleColumns = view_.VisibleColumns;
+        view.visibleRows = view_.VisibleRows;
+        view.showFlags = view_.ShowFlags;
+        DrawLevelContents(screen_, level_, view);
+        if (!level_.map) DrawUnloadableNotice();
+    }
+    DrawOverlays();
+}
+
 void Viewer::DrawLevel() {
     const CanvasPtr& canvas = screen_.GetCanvas();
     if (!canvas) return;
-    canvas->Clear();
-    LevelView view;
-    view.flagDigits = flagDigits_;
-    view.scrollX = view_.ScrollX;
-    view.scrollY = view_.ScrollY;
-    view.visibleColumns = view_.VisibleColumns;
-    view.visibleRows = view_.VisibleRows;
-    view.showFlags = view_.ShowFlags;
-    DrawLevelContents(screen_, level_, view);
-    if (!level_.map) DrawUnloadableNotice();
+    ComposePicture();
+    windowWidth_ = canvas->WindowWidth();
+    windowHeight_ = canvas->WindowHeight();
     canvas->Present();
 }
 
 StepResult Viewer::Step() {
     StepResult result;
     const KeyboardPtr keyboard = screen_.GetKeyboard();
-    if (!screen_.GetCanvas() || !keyboard) {
+    const CanvasPtr& canvas = screen_.GetCanvas();
+    if (!canvas || !keyboard) {
         result.goOn = false;
         return result;
+    }
+    // A resized window is drawn again; a note is taken down after its time.
+    if (canvas->WindowWidth() != windowWidth_ || canvas->WindowHeight() != windowHeight_)
+        redraw_ = true;
+    if (!note_.empty() && clock_->NowMs() >= noteUntilMs_) {
+        note_.clear();
+        redraw_ = true;
     }
     if (redraw_) {
         DrawLevel();
@@ -168,10 +186,14 @@ StepResult Viewer::Step() {
         result.drew = true;
     }
     keyboard->Poll();
-    if (ReadKeyTable()) redraw_ = true;
+    // The level list and the tile browser take the keys while they are open.
+    const bool onMap = inspection_.page == InspectionPage::Map;
+    if (onMap && ReadKeyTable()) redraw_ = true;
+    if (ReadInspectionInput()) redraw_ = true;
     result.idle = !redraw_;
     LimitScroll();
-    if (keyboard->CloseRequested() || keyboard->KeyHit(Key::Escape) > 0) result.goOn = false;
+    if (keyboard->CloseRequested() || (onMap && keyboard->KeyHit(Key::Escape) > 0))
+        result.goOn = false;
     return result;
 }
 

@@ -24,16 +24,17 @@
 #include <memory>
 #include <utility>
 
+#include "archive/lzw_format.h"
 #include "archive/memory_stream.h"
 
 namespace kelvarn {
 
 namespace {
 
-constexpr int kEndCode = 256;
-constexpr int kFirstEntry = 257;
-constexpr int kLastEntry = 4095;
-constexpr int kEscape = 0x90;
+using lzw::kEndCode;
+using lzw::kEscape;
+using lzw::kFirstEntry;
+using lzw::kLastEntry;
 // No string is longer than the number of entries plus its first byte.
 constexpr int kMaxStringLength = kLastEntry - kFirstEntry + 2;
 
@@ -284,8 +285,8 @@ void Expand(In& input, const int expected, Tables& tables, SinkArgs&&... sinkArg
     int count = 0;  // bytes written
     bool escapePending = false;
     uint8_t lastByte = 0;  // the byte that a run-length count repeats
-    int width = 9;
-    int growAt = 512;  // the entry whose definition widens the codes (4096: full)
+    int width = lzw::kFirstWidth;
+    int growAt = lzw::kFirstWidening;  // the entry whose definition widens the codes (4096: full)
     uint8_t* const base = sink.Base();
 
     auto readCode = [&]() __attribute__((always_inline)) {
@@ -383,7 +384,7 @@ void Expand(In& input, const int expected, Tables& tables, SinkArgs&&... sinkArg
             defined = next;
             pending = code;
             if (++next == growAt) {
-                if (growAt < 4096) {
+                if (growAt <= kLastEntry) {
                     ++width;
                     growAt *= 2;
                 } else {

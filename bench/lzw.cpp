@@ -22,7 +22,7 @@
 #include "archive/memory_stream.h"
 #include "bench/tile_samples.h"
 #include "tools/testkit/archive_writer.h"
-#include "tools/testkit/lzw_encoder.h"
+#include "archive/lzw_encoder.h"
 
 namespace kelvarn {
 namespace {
@@ -69,8 +69,8 @@ void ExpandEntries(benchmark::State& state, const std::vector<Bytes>& entries,
 
 void BM_LzwExpand(benchmark::State& state, const std::string& kind) {
     Bytes data = SampleData(kind, 1);
-    ExpandEntries(state, {testkit::LzwCompress(data)}, {kEntrySize});
-    state.counters["ratio"] = double(testkit::LzwCompress(data).size()) / double(kEntrySize);
+    ExpandEntries(state, {LzwCompress(data)}, {kEntrySize});
+    state.counters["ratio"] = double(LzwCompress(data).size()) / double(kEntrySize);
 }
 BENCHMARK_CAPTURE(BM_LzwExpand, tiles, std::string("tiles"));
 BENCHMARK_CAPTURE(BM_LzwExpand, random, std::string("random"));
@@ -109,7 +109,7 @@ void BM_LzwExpandFile(benchmark::State& state, const std::string& path) {
             all.begin() + static_cast<std::ptrdiff_t>(at),
             all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), at + kEntrySize)));
         sizes.push_back(static_cast<int>(chunk.size()));
-        entries.push_back(testkit::LzwCompress(chunk));
+        entries.push_back(LzwCompress(chunk));
         // The comparison counts only if the bytes come back.
         MemoryStreamPtr out = CreateMemoryStream(kEntrySize + 256);
         LzwExpand(testkit::StreamOf(entries.back()), out, sizes.back());

@@ -1,6 +1,11 @@
-// Whole files through OutputFile, with the export's failure reports and its cancel flag.
+// Whole files through OutputFile, with the export's failure reports and its cancel flag;
+// files that their writer makes under a temporary name, renamed into place.
 #include "export/atomic_file.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -8,8 +13,36 @@
 
 namespace kelvarn {
 
+namespace {
+
+// A temporary name beside path, distinct among processes; within one process a path is
+// written by one thread at a time.
+std::string TemporaryPath(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return folder + "." + name + "." + std::to_string(::getpid()) + ".tmp";
+}
+
+}  // namespace
+
 std::string CannotWrite(const std::string& path, int error) {
     return "cannot write " + path + ": " + std::strerror(error);
+}
+
+std::optional<WriteFailure> WriteFileAtomically(const std::string& path,
+                                                const TemporaryWriter& write,
+                                                const std::atomic<bool>* cancel) {
+    const std::string temporary = TemporaryPath(path);
+    int error = write(temporary);
+    if (error == 0 && cancel && cancel->load()) {
+        std::remove(temporary.c_str());
+        return WriteFailure{"interrupted before writing " + path, true};
+    }
+    if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+    if (error == 0) return std::nullopt;
+    std::remove(temporary.c_str());
+    return WriteFailure{CannotWrite(path, error), false};
 }
 
 std::optional<WriteFailure> WriteBytesAtomically(const std::string& path, std::string_view bytes,

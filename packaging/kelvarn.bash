@@ -7,7 +7,7 @@
 # its options.
 _kelvarn_words() {
     case "$1" in
-        "") echo "list extract info tileset sprite level render view export rle rleb rlew planar pic pics rle-picture help --help --version" ;;
+        "") echo "list extract info tileset sprite level render view inspect export import-level import-tileset import-sprite diff rle rleb rlew planar pic pics rle-picture help --help --version" ;;
         list) echo "--long --help" ;;
         extract) echo "--output --all --type --help" ;;
         info) echo "--json --help" ;;
@@ -15,8 +15,13 @@ _kelvarn_words() {
         sprite) echo "--index --output --help" ;;
         level) echo "--level --help" ;;
         render) echo "--level --output --flags --help" ;;
-        view) echo "--level --scroll --zoom --flags --filtered --output --help" ;;
+        view) echo "--level --scroll --zoom --flags --filtered --inspect --levels --tiles --output --help" ;;
+        inspect) echo "--level --help" ;;
         export) echo "--output --level --jobs --quiet --help" ;;
+        import-level) echo "--output --level --help" ;;
+        import-tileset) echo "--output --help" ;;
+        import-sprite) echo "--index --output --help" ;;
+        diff) echo "--help" ;;
         rle) echo "decode encode --help" ;;
         "rle decode" | "rle encode") echo "--output --help" ;;
         rleb) echo "decode --help" ;;
@@ -38,7 +43,7 @@ _kelvarn_takes_value() {
     case "$1" in
         -o | --output | --index | --level | --scroll | --zoom | --layout | --width-bytes | \
             --height | --options | --start | --plane-size | --palette | --image | --base | --flag | \
-            --jobs | --type)
+            --jobs | --type | --inspect | --tiles)
             return 0 ;;
     esac
     return 1
@@ -71,6 +76,7 @@ _kelvarn() {
 
     case "$prev" in
         --zoom) mapfile -t COMPREPLY < <(compgen -W "1 2 3 4" -- "$cur"); return ;;
+        --tiles) mapfile -t COMPREPLY < <(compgen -W "0 1 2" -- "$cur"); return ;;
         --palette) mapfile -t COMPREPLY < <(compgen -W "default game" -- "$cur"); return ;;
         --layout)
             if [ "$path" = "planar encode" ]; then
@@ -90,7 +96,7 @@ _kelvarn() {
     fi
     case "$path" in
         help) mapfile -t COMPREPLY < <(compgen -W "$(_kelvarn_words "" | tr ' ' '\n' | grep -v '^-')" -- "$cur"); return ;;
-        level | render)
+        level | render | inspect)
             # LEVEL follows ARCHIVE.
             if [ "$positionals" -eq 1 ]; then _kelvarn_levels "$archive"; return; fi ;;
     esac

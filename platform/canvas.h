@@ -18,6 +18,17 @@ public:
     // The drawing surface in pixels (the window's client area).
     virtual int Width() const = 0;
     virtual int Height() const = 0;
+    // The window the picture is shown in, in pixels; where it is larger, the picture is
+    // shown at the whole multiple that FitPicture (platform/picture_fit.h) gives. The
+    // canvas's own size where nothing scales it.
+    virtual int WindowWidth() const { return Width(); }
+    virtual int WindowHeight() const { return Height(); }
+    // Full screen on or off; false where the window cannot change (nothing changes then).
+    virtual bool SetFullscreen(bool on) {
+        (void)on;
+        return false;
+    }
+    virtual bool Fullscreen() const { return false; }
 
     // Scale applied to images, text glyphs and rectangle sizes (not to positions).
     void SetScale(float sx, float sy) {

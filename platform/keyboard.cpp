@@ -1,6 +1,8 @@
 // The scripted keyboard.
 #include "platform/keyboard.h"
 
+#include <utility>
+
 namespace kelvarn {
 
 void ScriptedKeyboard::Poll() {
@@ -9,6 +11,14 @@ void ScriptedKeyboard::Poll() {
     } else {
         current_ = KeyTurn{};
         ended_ = true;
+    }
+    presses_.assign(current_.hits.begin(), current_.hits.end());
+    if (static_cast<size_t>(polled_) < pointerTurns_.size() && !ended_) {
+        pointer_ = pointerTurns_[static_cast<size_t>(polled_)];
+    } else {
+        pointer_.leftPresses = 0;
+        pointer_.leftReleases = 0;
+        pointer_.wheel = 0;
     }
     ++polled_;
 }
@@ -24,6 +34,20 @@ int ScriptedKeyboard::KeyHit(Key key) {
 void ScriptedKeyboard::Flush() {
     current_.down.clear();
     current_.hits.clear();
+    presses_.clear();
+}
+
+std::vector<Key> ScriptedKeyboard::TakePresses() {
+    return std::exchange(presses_, {});
+}
+
+// The turn's presses, releases and wheel steps are read once.
+PointerState ScriptedKeyboard::ReadPointer() {
+    const PointerState state = pointer_;
+    pointer_.leftPresses = 0;
+    pointer_.leftReleases = 0;
+    pointer_.wheel = 0;
+    return state;
 }
 
 bool ScriptedKeyboard::CloseRequested() {

@@ -1,5 +1,5 @@
-// Keyboard and window events by the program's key codes (platform/key_codes.h), and a
-// scripted keyboard for tests.
+// Keyboard and window events by the program's key codes (platform/key_codes.h), the
+// pointer (mouse) over the window, and a scripted keyboard for tests.
 #pragma once
 
 #include <memory>
@@ -9,6 +9,18 @@
 #include "platform/key_codes.h"
 
 namespace kelvarn {
+
+// The pointer over the window as one read sees it.
+struct PointerState {
+    bool inside = false;  // over the window's drawing area
+    int x = 0, y = 0;     // window pixels from the top left of the drawing area
+    bool leftDown = false;
+    int leftPresses = 0;             // presses of the left button since the previous read
+    int pressX = 0, pressY = 0;      // where the latest of them happened (when leftPresses > 0)
+    int leftReleases = 0;            // releases of the left button since the previous read
+    int releaseX = 0, releaseY = 0;  // where the latest of them happened (leftReleases > 0)
+    int wheel = 0;  // wheel steps since the previous read; positive away from the user
+};
 
 class Keyboard {
 public:
@@ -26,13 +38,20 @@ public:
     virtual void Flush() = 0;
     // Whether the window's close was requested (stays set once seen).
     virtual bool CloseRequested() = 0;
+    // The keys pressed since the previous call, in order (auto-repeat does not count),
+    // at most 64; kept apart from the hit counts, which it neither reads nor clears.
+    // Flush empties it. A keyboard without the queue returns nothing.
+    virtual std::vector<Key> TakePresses() { return {}; }
+    // The pointer now; reading clears the presses and wheel steps. A keyboard without a
+    // pointer reports one outside the window.
+    virtual PointerState ReadPointer() { return {}; }
 };
 using KeyboardPtr = std::shared_ptr<Keyboard>;
 
 // One turn of a scripted keyboard: the keys held, the keys hit once, a close request.
 struct KeyTurn {
     std::set<Key> down;
-    std::set<Key> hits;
+    std::set<Key> hits;  // also the turn's presses (TakePresses), in ascending order
     bool close = false;
 };
 
@@ -41,18 +60,27 @@ struct KeyTurn {
 // current turn's keys.
 class ScriptedKeyboard : public Keyboard {
 public:
-    explicit ScriptedKeyboard(std::vector<KeyTurn> turns) : turns_(std::move(turns)) {}
+    // pointer: the pointer during each turn, turn by turn; beyond its end (and after the
+    // last turn) it stays as the last one left it, without presses or wheel steps; without
+    // any it is outside the window.
+    explicit ScriptedKeyboard(std::vector<KeyTurn> turns, std::vector<PointerState> pointer = {})
+        : turns_(std::move(turns)), pointerTurns_(std::move(pointer)) {}
     void Poll() override;
     bool KeyDown(Key key) override;
     int KeyHit(Key key) override;
     void Flush() override;
     bool CloseRequested() override;
+    std::vector<Key> TakePresses() override;
+    PointerState ReadPointer() override;
     // Number of Poll calls so far.
     int TurnsPolled() const { return polled_; }
 
 private:
     std::vector<KeyTurn> turns_;
+    std::vector<PointerState> pointerTurns_;
     KeyTurn current_;
+    PointerState pointer_;
+    std::vector<Key> presses_;  // the current turn's hits not yet taken
     int polled_ = 0;
     bool ended_ = false;
 };

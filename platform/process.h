@@ -37,5 +37,9 @@ Text WorkingDirectory();
 bool IsRegularFile(const Text& path);
 // The text after the last slash or backslash.
 Text FilePart(const Text& path);
+// The user's pictures folder as path bytes: XDG_PICTURES_DIR of the user's
+// user-dirs.dirs (under XDG_CONFIG_HOME, else ~/.config) when that names an existing
+// directory, else the home folder ($HOME); empty when neither is known.
+Text PicturesFolder();
 
 }  // namespace kelvarn

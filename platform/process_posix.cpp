@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "platform/process.h"
@@ -56,6 +58,45 @@ bool IsRegularFile(const Text& path) {
         if (c == '\\') c = '/';
     struct stat info;
     return stat(bytes.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+namespace {
+
+bool IsDirectory(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The value of XDG_PICTURES_DIR in a user-dirs.dirs file ("$HOME/..." or an absolute
+// path in double quotes); empty when the file or the line is missing.
+std::string PicturesDirOf(const std::string& file, const std::string& home) {
+    std::ifstream in(file);
+    std::string line;
+    const std::string key = "XDG_PICTURES_DIR=";
+    while (std::getline(in, line)) {
+        if (line.compare(0, key.size(), key) != 0) continue;
+        std::string value = line.substr(key.size());
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        if (value.compare(0, 5, "$HOME") == 0) value = home + value.substr(5);
+        return value;
+    }
+    return std::string();
+}
+
+}  // namespace
+
+Text PicturesFolder() {
+    const char* homeVar = std::getenv("HOME");
+    const std::string home = homeVar ? homeVar : "";
+    const char* configVar = std::getenv("XDG_CONFIG_HOME");
+    const std::string config =
+        configVar && *configVar ? std::string(configVar) : (home.empty() ? "" : home + "/.config");
+    if (!config.empty()) {
+        const std::string pictures = PicturesDirOf(config + "/user-dirs.dirs", home);
+        if (IsDirectory(pictures)) return TextFromBytes(pictures);
+    }
+    return TextFromBytes(home);
 }
 
 }  // namespace kelvarn

@@ -7,7 +7,7 @@ set -euo pipefail
 PACKAGES=(
     cmake ninja-build g++ clang pkg-config
     libsdl2-dev libgtk-3-dev libpng-dev zlib1g-dev libgl-dev
-    nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
+    nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libtinyxml2-dev
 )
 if [ "${1:-}" = "--test" ]; then
     PACKAGES+=(xvfb xdotool x11-apps x11-utils imagemagick libgl1-mesa-dri xauth ncompress gzip locales tiled

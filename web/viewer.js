@@ -1,4 +1,5 @@
-// The page's script around the viewer's module: hands it files and keys, runs one turn
+// The page's script around the viewer's module: hands it files, keys and the mouse over
+// the canvas (in picture pixels), runs one turn
 // per animation frame, copies its 640 x 480 picture onto the canvas and shows its boxes
 // and log. Files are read in the page and never sent anywhere.
 'use strict';
@@ -20,6 +21,11 @@
     F6: 117,
     F7: 118,
     F8: 119,
+    Enter: 13,
+    KeyI: 73,
+    KeyL: 76,
+    KeyT: 84,
+    Escape: 27,
   };
   const STATES = ['loading', 'ready', 'message', 'error'];
   const WIDTH = 640;
@@ -72,6 +78,9 @@
       frame: module.cwrap('page_frame', 'number', ['number', 'number']),
       key: module.cwrap('page_key', null, ['number', 'number', 'number']),
       releaseKeys: module.cwrap('page_release_keys', null, ['number']),
+      pointerMove: module.cwrap('page_pointer_move', null, ['number', 'number', 'number', 'number']),
+      pointerButton: module.cwrap('page_pointer_button', null, ['number', 'number', 'number', 'number']),
+      wheel: module.cwrap('page_wheel', null, ['number', 'number']),
       state: module.cwrap('page_state', 'number', ['number']),
       boxCaption: module.cwrap('page_box_caption', 'string', ['number']),
       boxText: module.cwrap('page_box_text', 'string', ['number']),
@@ -173,11 +182,9 @@
     }
     canvas.addEventListener('keydown', (event) => {
       const vk = KEY_CODES[event.code];
-      if (vk === undefined) {
-        // Escape ends nothing here: a box closes by itself, and otherwise it does nothing.
-        if (event.code === 'Escape') event.preventDefault();
-        return;
-      }
+      // Escape ends nothing here: a box closes by itself, and the module lets it through
+      // only to close the level list or the tile browser.
+      if (vk === undefined) return;
       event.preventDefault();
       if (!event.repeat) api.key(page, vk, 1);
     });
@@ -188,7 +195,32 @@
       api.key(page, vk, 0);
     });
     canvas.addEventListener('blur', () => api.releaseKeys(page));
-    canvas.addEventListener('pointerdown', () => canvas.focus());
+
+    // The mouse in picture pixels: the canvas is shown at a whole multiple of its size.
+    function picturePoint(event) {
+      const box = canvas.getBoundingClientRect();
+      return [Math.floor(((event.clientX - box.left) * WIDTH) / box.width),
+        Math.floor(((event.clientY - box.top) * HEIGHT) / box.height)];
+    }
+    // The left button drags the map; the canvas keeps the pointer until it is released,
+    // also outside it.
+    canvas.addEventListener('pointerdown', (event) => {
+      canvas.focus();
+      if (event.button !== 0) return;
+      canvas.setPointerCapture(event.pointerId);
+      api.pointerButton(page, ...picturePoint(event), 1);
+    });
+    canvas.addEventListener('pointerup', (event) => {
+      if (event.button !== 0) return;
+      api.pointerButton(page, ...picturePoint(event), 0);
+    });
+    canvas.addEventListener('pointermove', (event) => api.pointerMove(page, ...picturePoint(event), 1));
+    canvas.addEventListener('pointerleave', (event) => api.pointerMove(page, ...picturePoint(event), 0));
+    // Wheel away from the user: one step in; the page does not scroll under the canvas.
+    canvas.addEventListener('wheel', (event) => {
+      event.preventDefault();
+      if (event.deltaY !== 0) api.wheel(page, event.deltaY < 0 ? 1 : -1);
+    }, { passive: false });
 
     document.getElementById('archive').addEventListener('change', (event) => {
       openFile(event.target.files[0]);

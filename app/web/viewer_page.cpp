@@ -126,11 +126,28 @@ bool ViewerPage::Frame(double nowMs) {
 }
 
 void ViewerPage::Key(int vk, bool down) {
-    if (!dialogs_->HasBox()) window_->Keys()->KeyEvent(static_cast<kelvarn::Key>(vk), down);
+    if (dialogs_->HasBox()) return;
+    // Esc on the map would end the run, and a page is closed by its tab: its press reaches
+    // the viewer only to close the level list or the tile browser.
+    const bool mapShown = !viewer_ || viewer_->Inspection().page == InspectionPage::Map;
+    if (down && vk == KeyCode(kelvarn::Key::Escape) && mapShown) return;
+    window_->Keys()->KeyEvent(static_cast<kelvarn::Key>(vk), down);
 }
 
 void ViewerPage::ReleaseKeys() {
     window_->Keys()->ReleaseAll();
+}
+
+void ViewerPage::PointerMove(int x, int y, bool inside) {
+    if (!dialogs_->HasBox()) window_->Keys()->PointerMove(x, y, inside);
+}
+
+void ViewerPage::PointerButton(int x, int y, bool down) {
+    if (!dialogs_->HasBox()) window_->Keys()->PointerButton(x, y, down);
+}
+
+void ViewerPage::Wheel(int steps) {
+    if (!dialogs_->HasBox()) window_->Keys()->PointerWheel(steps);
 }
 
 ViewerPage::State ViewerPage::GetState() const {

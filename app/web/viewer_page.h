@@ -1,5 +1,5 @@
-// ViewerPage: the viewer as the web page runs it. The page hands over files and key
-// events, calls Frame once per animation frame and shows the picture, the message boxes
+// ViewerPage: the viewer as the web page runs it. The page hands over files, key and
+// mouse events, calls Frame once per animation frame and shows the picture, the message boxes
 // and the log that it reads back from here.
 #pragma once
 
@@ -50,10 +50,17 @@ public:
     // drawn.
     bool Frame(double nowMs);
     // A key pressed or released (virtual-key code); ignored while a box is open, which
-    // has the keys to itself.
+    // has the keys to itself. A press of Esc is ignored unless the level list or the tile
+    // browser is open (which it closes): it never ends the run.
     void Key(int vk, bool down);
     // Every key reads as up (the page lost the focus).
     void ReleaseKeys();
+    // The mouse over the canvas, in picture pixels (the page maps its own scaling of the
+    // canvas back): moved (over the canvas or off it), the left button down or up, wheel
+    // steps (positive away from the user). Ignored while a box is open.
+    void PointerMove(int x, int y, bool inside);
+    void PointerButton(int x, int y, bool down);
+    void Wheel(int steps);
 
     State GetState() const;
     // The box on show; only in State::Message.

@@ -22,6 +22,7 @@ constexpr float kDepthStep = 1.0f / (1 << 15);
 GlCanvas::GlCanvas(std::unique_ptr<SdlWindow> window, int hertz, bool depthOrder)
     : window_(std::move(window)), pacer_(hertz) {
     window_->MakeCurrent();
+    window_->DrawableSize(pictureWidth_, pictureHeight_);
     GLint side = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
     maxTextureSide_ = std::max<GLint>(side, 64);
@@ -64,20 +65,10 @@ GlCanvas::~GlCanvas() {
         if (entry.texture.id) glDeleteTextures(1, &entry.texture.id);
 }
 
-int GlCanvas::Width() const {
-    int w = 0, h = 0;
-    window_->DrawableSize(w, h);
-    return w;
-}
-
-int GlCanvas::Height() const {
-    int w = 0, h = 0;
-    window_->DrawableSize(w, h);
-    return h;
-}
-
-// Every operation starts here: the context current, and a projection in pixels with
-// (0, 0) at the top left, so that pixel (px, py) has its centre at (px + 0.5, py + 0.5).
+// Every operation starts here: the context current, and a projection in picture pixels
+// with (0, 0) at the top left, so that pixel (px, py) has its centre at (px + 0.5,
+// py + 0.5), over a viewport of the picture's place in the drawable; drawing is clipped
+// to it.
 void GlCanvas::Begin() {
     window_->MakeCurrent();
     int w = 0, h = 0;
@@ -86,10 +77,15 @@ void GlCanvas::Begin() {
     Flush();
     viewWidth_ = w;
     viewHeight_ = h;
-    glViewport(0, 0, w, h);
+    fit_ = FitPicture(w, h, pictureWidth_, pictureHeight_);
+    // OpenGL counts rows from the bottom.
+    const int bottom = h - fit_.y - pictureHeight_ * fit_.scale;
+    glViewport(fit_.x, bottom, pictureWidth_ * fit_.scale, pictureHeight_ * fit_.scale);
+    glScissor(fit_.x, bottom, pictureWidth_ * fit_.scale, pictureHeight_ * fit_.scale);
+    glEnable(GL_SCISSOR_TEST);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0, w, h, 0, -1, 1);
+    glOrtho(0, pictureWidth_, pictureHeight_, 0, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }
@@ -219,6 +215,13 @@ void GlCanvas::Clear() {
     Begin();
     // Whatever was pending would be covered anyway.
     Discard();
+    if (viewWidth_ != pictureWidth_ * fit_.scale || viewHeight_ != pictureHeight_ * fit_.scale) {
+        // The margins black, outside the picture's scissor.
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+    }
     glClearColor(clear_[0] / 255.0f, clear_[1] / 255.0f, clear_[2] / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | (depthOrdered_ ? GL_DEPTH_BUFFER_BIT : 0));
 }
@@ -344,17 +347,22 @@ void GlCanvas::Finish() {
 PixelImagePtr GlCanvas::ReadPixels() {
     Begin();
     Flush();
-    PixelImagePtr picture = CreatePixelImage(viewWidth_, viewHeight_);
+    PixelImagePtr picture = CreatePixelImage(pictureWidth_, pictureHeight_);
     if (!picture) return nullptr;
-    std::vector<uint8_t> rows(static_cast<size_t>(viewWidth_) * viewHeight_ * 4);
+    const int k = fit_.scale;
+    const int w = pictureWidth_ * k, h = pictureHeight_ * k;
+    std::vector<uint8_t> rows(static_cast<size_t>(w) * h * 4);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, viewWidth_, viewHeight_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    const size_t stride = static_cast<size_t>(viewWidth_) * 4;
-    for (int y = 0; y < viewHeight_; ++y) {
-        // OpenGL's rows run from the bottom.
-        uint8_t* to = picture->Data() + y * stride;
-        std::memcpy(to, rows.data() + (viewHeight_ - 1 - y) * stride, stride);
-        for (int x = 0; x < viewWidth_; ++x) to[x * 4 + 3] = 255;
+    glReadPixels(fit_.x, viewHeight_ - fit_.y - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    const size_t stride = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < pictureHeight_; ++y) {
+        // OpenGL's rows run from the bottom; the centre-most pixel of each k x k block.
+        const uint8_t* from = rows.data() + static_cast<size_t>(h - 1 - (y * k + k / 2)) * stride;
+        uint8_t* to = picture->Data() + static_cast<size_t>(y) * pictureWidth_ * 4;
+        for (int x = 0; x < pictureWidth_; ++x) {
+            std::memcpy(to + x * 4, from + static_cast<size_t>(x * k + k / 2) * 4, 3);
+            to[x * 4 + 3] = 255;
+        }
     }
     return picture;
 }

@@ -11,6 +11,7 @@
 #include "platform/canvas.h"
 #include "platform/desktop/sdl_window.h"
 #include "platform/desktop/texture_atlas.h"
+#include "platform/picture_fit.h"
 #include "platform/present_pacer.h"
 
 namespace kelvarn {
@@ -30,9 +31,17 @@ public:
     // Deletes the textures, then the context and the window.
     ~GlCanvas() override;
 
-    // The drawable size in pixels.
-    int Width() const override;
-    int Height() const override;
+    // The picture's size in pixels: the drawable size when the canvas was made. The
+    // picture is shown at the largest whole multiple of it that fits the drawable, centred
+    // on black margins (FitPicture), whatever size the window takes later.
+    int Width() const override { return pictureWidth_; }
+    int Height() const override { return pictureHeight_; }
+    // The drawable size in pixels now.
+    int WindowWidth() const override { return window_->DrawableWidth(); }
+    int WindowHeight() const override { return window_->DrawableHeight(); }
+    // SdlWindow::SetFullscreen and Fullscreen.
+    bool SetFullscreen(bool on) override { return window_->SetFullscreen(on); }
+    bool Fullscreen() const override { return window_->Fullscreen(); }
 
     void Clear() override;
     // As the software canvas: scales of 0 or less draw no image or text, and a rectangle
@@ -52,7 +61,7 @@ public:
     // Pacing on (the default when a rate was given) or off, e.g. for measurements.
     void SetPacing(bool on);
     // The picture drawn since the last Present, pending quads included: Width() x
-    // Height(), top row first, every pixel opaque.
+    // Height() (one pixel of each scaled block), top row first, every pixel opaque.
     PixelImagePtr ReadPixels();
     // Draws the pending quads and waits until OpenGL has finished them.
     void Finish();
@@ -107,7 +116,9 @@ private:
 
     std::unique_ptr<SdlWindow> window_;
     int maxTextureSide_ = 0;
-    int viewWidth_ = -1, viewHeight_ = -1;
+    int pictureWidth_ = 0, pictureHeight_ = 0;
+    int viewWidth_ = -1, viewHeight_ = -1;  // the drawable size the viewport was set for
+    PictureFit fit_;
     bool depthOrdered_ = false;
 
     std::vector<Batch> batches_;

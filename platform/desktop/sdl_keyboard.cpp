@@ -2,6 +2,8 @@
 // key and window events.
 #include "platform/desktop/sdl_keyboard.h"
 
+#include <utility>
+
 namespace kelvarn {
 
 namespace {
@@ -90,6 +92,33 @@ void SdlKeyboard::Handle(const SDL_Event& event) {
             return;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+            if (event.window.event == SDL_WINDOWEVENT_LEAVE) pointer_.inside = false;
+            if (event.window.event == SDL_WINDOWEVENT_ENTER) pointer_.inside = true;
+            return;
+        case SDL_MOUSEMOTION:
+            pointer_.inside = true;
+            pointer_.x = event.motion.x;
+            pointer_.y = event.motion.y;
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button != SDL_BUTTON_LEFT) return;
+            pointer_.x = event.button.x;
+            pointer_.y = event.button.y;
+            pointer_.leftDown = event.type == SDL_MOUSEBUTTONDOWN;
+            if (pointer_.leftDown) {
+                ++pointer_.leftPresses;
+                pointer_.pressX = event.button.x;
+                pointer_.pressY = event.button.y;
+            } else {
+                ++pointer_.leftReleases;
+                pointer_.releaseX = event.button.x;
+                pointer_.releaseY = event.button.y;
+            }
+            return;
+        case SDL_MOUSEWHEEL:
+            pointer_.wheel +=
+                event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
             return;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -109,6 +138,7 @@ void SdlKeyboard::Handle(const SDL_Event& event) {
         if (key == Key::None) continue;
         const int vk = KeyCode(key);
         if (press) {
+            if (presses_.size() < 64 && key == keys.own) presses_.push_back(key);
             ++held_[vk];
             ++hits_[vk];
             latched_[vk] = true;
@@ -147,6 +177,21 @@ void SdlKeyboard::Flush() {
     held_.fill(0);
     hits_.fill(0);
     latched_.fill(false);
+    presses_.clear();
+}
+
+std::vector<Key> SdlKeyboard::TakePresses() {
+    Poll();
+    return std::exchange(presses_, {});
+}
+
+PointerState SdlKeyboard::ReadPointer() {
+    Poll();
+    const PointerState state = pointer_;
+    pointer_.leftPresses = 0;
+    pointer_.leftReleases = 0;
+    pointer_.wheel = 0;
+    return state;
 }
 
 bool SdlKeyboard::CloseRequested() {

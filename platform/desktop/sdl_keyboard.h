@@ -1,10 +1,12 @@
-// The keyboard of the SDL window: key-down states, latched taps and hit counts by key
-// code, and the window's close request.
+// The keyboard of the SDL window: key-down states, latched taps, hit counts and the
+// queue of presses by key code, the mouse over the window, and the window's close
+// request.
 #pragma once
 
 #include <SDL.h>
 
 #include <array>
+#include <vector>
 
 #include "platform/desktop/sdl_window.h"
 #include "platform/keyboard.h"
@@ -40,6 +42,10 @@ public:
     void Flush() override;
     // Set by SDL_QUIT and by a close of the window (SDL_WINDOWEVENT_CLOSE).
     bool CloseRequested() override;
+    std::vector<Key> TakePresses() override;
+    // Positions in SDL's window coordinates, which are the drawable's pixels where the
+    // display does not scale windows (X11, Windows without DPI scaling).
+    PointerState ReadPointer() override;
 
 private:
     void Handle(const SDL_Event& event);
@@ -51,6 +57,8 @@ private:
     std::array<int, 256> hits_{};
     std::array<bool, 256> latched_{};
     bool closeRequested_ = false;
+    std::vector<Key> presses_;
+    PointerState pointer_;
 };
 
 }  // namespace kelvarn

@@ -44,7 +44,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowRequest& request,
         return Fail("Cannot open the window");
     }
 
-    uint32_t flags = SDL_WINDOW_SHOWN;
+    uint32_t flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
     if (request.depth != 0) flags |= SDL_WINDOW_FULLSCREEN;
     std::string caption = DisplayUtf8(request.title);
     if (presentation == Presentation::Software) {
@@ -55,6 +55,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowRequest& request,
             SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              request.width, request.height, flags);
         if (!window) return Fail("Cannot open the window");
+        // Never smaller than the picture, which is shown at whole multiples of its size.
+        SDL_SetWindowMinimumSize(window, request.width, request.height);
         return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(video), window, nullptr));
     }
     flags |= SDL_WINDOW_OPENGL;
@@ -75,6 +77,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowRequest& request,
         if (window || depth == 0) break;
     }
     if (!window) return Fail("Cannot open the window");
+    SDL_SetWindowMinimumSize(window, request.width, request.height);
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
         auto result = Fail("Cannot create the OpenGL context");
@@ -101,6 +104,26 @@ void SdlWindow::DrawableSize(int& width, int& height) const {
         SDL_GL_GetDrawableSize(window_, &width, &height);
     else
         SDL_GetWindowSize(window_, &width, &height);
+}
+
+int SdlWindow::DrawableWidth() const {
+    int w = 0, h = 0;
+    DrawableSize(w, h);
+    return w;
+}
+
+int SdlWindow::DrawableHeight() const {
+    int w = 0, h = 0;
+    DrawableSize(w, h);
+    return h;
+}
+
+bool SdlWindow::SetFullscreen(bool on) {
+    return SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+bool SdlWindow::Fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 void SdlWindow::SetSwapInterval(int interval) {

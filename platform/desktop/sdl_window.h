@@ -37,11 +37,11 @@ enum class Presentation {
 
 class SdlWindow {
 public:
-    // With Presentation::Software: the window alone, no OpenGL library loaded.
-    // Otherwise opens a request.width x request.height window, centred, windowed when
-    // request.depth is 0 and full screen at that size otherwise, with a double-buffered
-    // RGB context and a 24-bit depth buffer (which orders the canvas's quads; when the
-    // display has none, the window opens without one). The caption is the title's
+    // Opens a request.width x request.height window (resizable, never smaller), centred,
+    // windowed when request.depth is 0 and full screen at that size otherwise. With
+    // Presentation::Software: the window alone, no OpenGL library loaded. Otherwise with
+    // a double-buffered RGB context and a 24-bit depth buffer (which orders the canvas's
+    // quads; when the display has none, the window opens without one). The caption is the title's
     // DisplayUtf8. Null, with SDL's reason on standard error, when video is unavailable
     // (also when SDL finds only its offscreen or dummy driver and SDL_VIDEODRIVER does
     // not ask for it) or the window or context cannot be made.
@@ -58,6 +58,11 @@ public:
     void MakeCurrent();
     // Drawable size in pixels.
     void DrawableSize(int& width, int& height) const;
+    int DrawableWidth() const;
+    int DrawableHeight() const;
+    // SDL's full screen at the desktop's size, or the window again; false when SDL refuses.
+    bool SetFullscreen(bool on);
+    bool Fullscreen() const;
     // Asks for swaps synchronised to the display (1) or not (0); ignored where the
     // driver cannot.
     void SetSwapInterval(int interval);

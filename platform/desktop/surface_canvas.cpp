@@ -1,26 +1,12 @@
 // Presenting the software canvas's picture on an SDL window surface.
 #include "platform/desktop/surface_canvas.h"
 
+#include "platform/picture_fit.h"
+
 namespace kelvarn {
 
-namespace {
-
-int WindowWidth(const SdlWindow& window) {
-    int w = 0, h = 0;
-    window.DrawableSize(w, h);
-    return w;
-}
-
-int WindowHeight(const SdlWindow& window) {
-    int w = 0, h = 0;
-    window.DrawableSize(w, h);
-    return h;
-}
-
-}  // namespace
-
 SurfaceCanvas::SurfaceCanvas(std::unique_ptr<SdlWindow> window, int hertz)
-    : SoftwareCanvas(WindowWidth(*window), WindowHeight(*window)),
+    : SoftwareCanvas(window->DrawableWidth(), window->DrawableHeight()),
       window_(std::move(window)),
       pacer_(hertz) {}
 
@@ -36,10 +22,16 @@ void SurfaceCanvas::Present() {
         4 * picture.Width(), SDL_PIXELFORMAT_RGBA32);
     if (!source) return;
     SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-    if (target->w == picture.Width() && target->h == picture.Height())
-        SDL_BlitSurface(source, nullptr, target, nullptr);
+    const PictureFit fit = FitPicture(target->w, target->h, picture.Width(), picture.Height());
+    SDL_Rect place{fit.x, fit.y, picture.Width() * fit.scale, picture.Height() * fit.scale};
+    if (place.x > 0 || place.y > 0 || place.x + place.w < target->w ||
+        place.y + place.h < target->h)
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    // Whole multiples: SDL's nearest-pixel stretch repeats every pixel fit.scale times.
+    if (fit.scale == 1)
+        SDL_BlitSurface(source, nullptr, target, &place);
     else
-        SDL_BlitScaled(source, nullptr, target, nullptr);
+        SDL_BlitScaled(source, nullptr, target, &place);
     SDL_FreeSurface(source);
     SDL_UpdateWindowSurface(window_->Handle());
 }

@@ -14,12 +14,21 @@ namespace kelvarn {
 class SurfaceCanvas : public SoftwareCanvas {
 public:
     // Takes over the window (opened with Presentation::Software); draws a picture of the
-    // window's size. WaitForFrame paces to hertz (0 or less: unpaced).
+    // window's size then, whatever size the window takes later. WaitForFrame paces to
+    // hertz (0 or less: unpaced).
     SurfaceCanvas(std::unique_ptr<SdlWindow> window, int hertz);
 
-    // SoftwareCanvas::Present, then copies the picture to the window at once (scaled when
-    // the window's surface has another size, e.g. full screen). A surface that cannot be
-    // had shows nothing; drawing goes on.
+    // The window's size in pixels now.
+    int WindowWidth() const override { return window_->DrawableWidth(); }
+    int WindowHeight() const override { return window_->DrawableHeight(); }
+    // SdlWindow::SetFullscreen and Fullscreen.
+    bool SetFullscreen(bool on) override { return window_->SetFullscreen(on); }
+    bool Fullscreen() const override { return window_->Fullscreen(); }
+
+    // SoftwareCanvas::Present, then copies the picture to the window at once: where the
+    // window's surface has another size (resized, full screen), at the largest whole
+    // multiple that fits, centred on black margins (FitPicture), as GlCanvas shows it. A
+    // surface that cannot be had shows nothing; drawing goes on.
     void Present() override;
     // When paced: sleeps until the next tick of the refresh rate (PresentPacer).
     void WaitForFrame() override { pacer_.Wait(); }

@@ -1,6 +1,8 @@
 // The page's keyboard.
 #include "platform/web/web_keyboard.h"
 
+#include <utility>
+
 namespace kelvarn {
 
 void WebKeyboard::KeyEvent(Key key, bool down) {
@@ -10,6 +12,7 @@ void WebKeyboard::KeyEvent(Key key, bool down) {
     if (down) {
         ++hits_[vk];
         latched_[vk] = true;
+        if (presses_.size() < 64) presses_.push_back(key);
     }
 }
 
@@ -37,6 +40,46 @@ void WebKeyboard::Flush() {
     held_.fill(false);
     hits_.fill(0);
     latched_.fill(false);
+    presses_.clear();
+}
+
+std::vector<Key> WebKeyboard::TakePresses() {
+    return std::exchange(presses_, {});
+}
+
+void WebKeyboard::PointerMove(int x, int y, bool inside) {
+    pointer_.inside = inside;
+    pointer_.x = x;
+    pointer_.y = y;
+}
+
+void WebKeyboard::PointerButton(int x, int y, bool down) {
+    pointer_.inside = true;
+    pointer_.x = x;
+    pointer_.y = y;
+    pointer_.leftDown = down;
+    if (down) {
+        ++pointer_.leftPresses;
+        pointer_.pressX = x;
+        pointer_.pressY = y;
+    } else {
+        ++pointer_.leftReleases;
+        pointer_.releaseX = x;
+        pointer_.releaseY = y;
+    }
+}
+
+void WebKeyboard::PointerWheel(int steps) {
+    pointer_.wheel += steps;
+}
+
+// The presses, releases and wheel steps are read once.
+PointerState WebKeyboard::ReadPointer() {
+    const PointerState state = pointer_;
+    pointer_.leftPresses = 0;
+    pointer_.leftReleases = 0;
+    pointer_.wheel = 0;
+    return state;
 }
 
 }  // namespace kelvarn

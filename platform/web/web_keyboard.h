@@ -1,9 +1,11 @@
-// The keyboard of the page: key presses and releases by virtual-key code, handed over
-// by the page's script (which maps the browser's key positions to the codes and drops
-// the browser's auto-repeat), read by the viewer as from any keyboard.
+// The keyboard of the page: key presses and releases by virtual-key code, and the mouse
+// over the page's canvas, handed over by the page's script (which maps the browser's key
+// positions to the codes, drops the browser's auto-repeat and maps the canvas's scaling
+// back to picture pixels), read by the viewer as from any keyboard.
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "platform/keyboard.h"
 
@@ -19,6 +21,12 @@ public:
     void KeyEvent(Key key, bool down);
     // Every key reads as up (the page lost the focus, or a box took the keys).
     void ReleaseAll();
+    // The mouse moved to (x, y), over the canvas (inside) or off it.
+    void PointerMove(int x, int y, bool inside);
+    // The left button went down or up at (x, y), which is over the canvas.
+    void PointerButton(int x, int y, bool down);
+    // Wheel steps, positive away from the user.
+    void PointerWheel(int steps);
 
     void Poll() override {}
     // Down while held; a press since the previous KeyDown of that key also reads as down
@@ -26,14 +34,19 @@ public:
     bool KeyDown(Key key) override;
     // Presses since the last read. Codes outside 0-255: 0.
     int KeyHit(Key key) override;
+    // Forgets the keys held, hit and pressed; the mouse stays as it is.
     void Flush() override;
     bool CloseRequested() override { return false; }
+    std::vector<Key> TakePresses() override;
+    PointerState ReadPointer() override;
 
 private:
     static bool Valid(int code) { return code >= 0 && code < 256; }
     std::array<bool, 256> held_{};
     std::array<int, 256> hits_{};
     std::array<bool, 256> latched_{};
+    std::vector<Key> presses_;
+    PointerState pointer_;
 };
 
 }  // namespace kelvarn

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "archive/lzw_encoder.h"
 #include "tools/testkit/archive_writer.h"
 #include "tools/testkit/level_builder.h"
-#include "tools/testkit/lzw_encoder.h"
 #include "tools/testkit/sprite_builder.h"
 #include "tools/testkit/tile_set_builder.h"
 
@@ -62,7 +62,7 @@ inline Bytes OverLongCodes() {
     std::vector<int> codes{65};
     for (int c = 257; c <= 556; ++c) codes.push_back(c);
     codes.push_back(256);
-    return testkit::PackLzwCodes(codes);
+    return PackLzwCodes(codes);
 }
 
 // ALPHA and BETA, the map info entry of the level named replaced by raw bytes.

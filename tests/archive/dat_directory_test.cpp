@@ -65,7 +65,7 @@ TEST_P(DirectoryListing, ListsTheMatchingEntriesInFileOrder) {
     EXPECT_EQ(Listing(ReadDatDirectory(testkit::StreamOf(c.archive), c.type)), c.entries) << c.what;
 }
 
-const uint16_t kHeroStored = static_cast<uint16_t>(testkit::LzwCompress(Bytes(300, 'h')).size());
+const uint16_t kHeroStored = static_cast<uint16_t>(LzwCompress(Bytes(300, 'h')).size());
 
 Bytes WithStray(Bytes archive, const Bytes& stray) {
     archive.insert(archive.end(), stray.begin(), stray.end());

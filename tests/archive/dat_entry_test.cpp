@@ -17,7 +17,6 @@ using testkit::ArchiveWriter;
 using testkit::Bytes;
 using testkit::Contents;
 using testkit::EntryHeader;
-using testkit::PackLzwCodes;
 
 struct LookupCase {
     const char* what;

@@ -8,18 +8,16 @@
 #include <random>
 
 #include "archive/file_stream.h"
+#include "archive/lzw_encoder.h"
 #include "archive/memory_stream.h"
 #include "tests/archive/archive_files.h"
 #include "tools/testkit/archive_writer.h"
-#include "tools/testkit/lzw_encoder.h"
 
 namespace kelvarn {
 namespace {
 
 using testkit::Bytes;
 using testkit::Contents;
-using testkit::LzwCompress;
-using testkit::PackLzwCodes;
 using testkit::StreamOf;
 
 // Expands packed into a destination of capacity expected + room and returns its bytes.

@@ -57,6 +57,8 @@ expect "--zoom " kelvarn view demo.DAT --z
 expect "1 2 3 4 " kelvarn view demo.DAT --zoom ""
 expect "LEVEL1 LEVEL2 LEVEL3 " kelvarn view demo.DAT --level ""
 expect "LEVEL1 LEVEL2 LEVEL3 " kelvarn render demo.DAT ""
+expect "LEVEL1 LEVEL2 LEVEL3 " kelvarn inspect demo.DAT ""
+expect "0 1 2 " kelvarn view demo.DAT --tiles ""
 expect "LEVEL2 " kelvarn level demo.DAT --level LEVEL2
 expect "interleaved planes " kelvarn planar encode x.png --layout ""
 expect "default game " kelvarn pic x.pic --palette ""

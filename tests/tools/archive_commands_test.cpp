@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "archive/lzw_encoder.h"
 #include "tests/tools/run_tool.h"
 #include "tools/testkit/archive_writer.h"
-#include "tools/testkit/lzw_encoder.h"
 
 namespace kelvarn {
 namespace {
@@ -49,7 +49,7 @@ protected:
             .AddRaw(EntryHeader(7, 0, "HOLLOW", 40));
         archive = dir.File("game.DAT");
         ASSERT_TRUE(w.WriteFile(archive));
-        tilesStored = std::to_string(testkit::LzwCompress(Tiles()).size());
+        tilesStored = std::to_string(LzwCompress(Tiles()).size());
     }
 
     ScratchDir dir;
@@ -235,7 +235,7 @@ TEST_F(ArchiveCommands, AbsentThingsAndWrongArgumentsFailWithStatus1) {
 // warning that says how many bytes were made up. A plain entry of size 0 is an empty
 // file.
 TEST_F(ArchiveCommands, ExtractWarnsAboutMissingBytes) {
-    const Bytes packed = testkit::LzwCompress(Tiles());
+    const Bytes packed = LzwCompress(Tiles());
     const Bytes binary = Binary();
     const Bytes firstTen(binary.begin(), binary.begin() + 10);
     // The archive ends 10 bytes into the data of a plain entry of 600 bytes.
@@ -252,7 +252,7 @@ TEST_F(ArchiveCommands, ExtractWarnsAboutMissingBytes) {
                     .WriteFile(cutPacked));
     // A packed entry whose codes end (end code) after 6 of its declared 40 bytes.
     const std::string shortCodes = dir.File("short.DAT");
-    const Bytes six = testkit::LzwCompress(Bytes{'A', 'B', 'C', 'D', 'E', 'F'});
+    const Bytes six = LzwCompress(Bytes{'A', 'B', 'C', 'D', 'E', 'F'});
     ASSERT_TRUE(ArchiveWriter()
                     .AddRaw(EntryHeader(3, uint16_t(six.size()), "SHORT", 40))
                     .AddRaw(six)
@@ -305,7 +305,7 @@ TEST_F(ArchiveCommands, StreamErrorsEndWithStatus255) {
     std::vector<int> codes{65};
     for (int c = 257; c <= 556; ++c) codes.push_back(c);
     codes.push_back(256);
-    Bytes packed = testkit::PackLzwCodes(codes);
+    Bytes packed = PackLzwCodes(codes);
     const std::string overPath = dir.File("over.DAT");
     ASSERT_TRUE(ArchiveWriter()
                     .AddRaw(EntryHeader(64, static_cast<uint16_t>(packed.size()), "OVER", 45194))

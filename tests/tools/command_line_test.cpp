@@ -12,7 +12,7 @@
 #include "tests/tools/run_tool.h"
 #include "tools/testkit/archive_writer.h"
 #include "tools/testkit/level_builder.h"
-#include "tools/testkit/lzw_encoder.h"
+#include "archive/lzw_encoder.h"
 #include "tools/testkit/sprite_builder.h"
 #include "tools/testkit/tile_set_builder.h"
 
@@ -96,6 +96,15 @@ TEST_F(CommandLine, MistakesSayWhatIsWrongAndEndWithStatusOne) {
         {{"level", a, "-1"},
          "kelvarn: no level -1 in " + a +
              ": its levels are ALPHA, 1 and BETA, or an index from 0 to 2\n"},
+        {{"view", a, "-o", png, "--tiles", "3"},
+         "kelvarn: --tiles must be a number from 0 to 2: 3\n"},
+        {{"view", a, "-o", png, "--inspect", "3"},
+         "kelvarn: --inspect takes X,Y (two integers), not 3\n"},
+        {{"inspect", a, "GAMMA", "0", "0"},
+         "kelvarn: no level GAMMA in " + a +
+             ": its levels are ALPHA, 1 and BETA, or an index from 0 to 2\n"},
+        {{"inspect", a, "1", "5", "0"},
+         "kelvarn: cell 5,0 lies outside the map of 1 (5 x 1 cells)\n"},
         {{"view", a, "-o", "-"},
          "kelvarn: cannot write a PNG picture to standard output (-o -); give -o a file name\n"},
         {{"tileset", a, "FG", "4", "-o", "-"},
@@ -177,6 +186,9 @@ TEST_F(CommandLine, LevelIsANameFirstThenAnIndex) {
         EXPECT_EQ(picture->Width(), 5 * 16);
     }
     EXPECT_EQ(RunTool({"view", archive, "--level", "beta", "-o", png}).status, 0);
+    // inspect too: cell 6 lies in BETA alone, cell 4 in the level named 1 (5 wide).
+    EXPECT_EQ(json::parse(RunTool({"inspect", archive, "--level", "beta", "6", "0"}).out)["x"], 6);
+    EXPECT_EQ(json::parse(RunTool({"inspect", archive, "1", "4", "0"}).out)["x"], 4);
 }
 
 TEST_F(CommandLine, PictureNameWithoutPngExtensionIsWrittenWithAWarning) {
@@ -211,7 +223,7 @@ TEST_F(CommandLine, InfoCountsTheEntriesByTypeAndListsTheLevels) {
                               {"holds", "sprite"},
                               {"entries", 1},
                               {"compressed", 1},
-                              {"stored", testkit::LzwCompress(sprite).size()},
+                              {"stored", LzwCompress(sprite).size()},
                               {"expanded", sprite.size()}}));
     ASSERT_EQ(info["levels"].size(), 3u);
     EXPECT_EQ(info["levels"][1], json({{"index", 1},

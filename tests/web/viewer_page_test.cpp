@@ -103,6 +103,81 @@ TEST_F(PageTest, ShowsThePicturesOfTheViewerForTheSameKeys) {
     EXPECT_EQ(page_->ArchiveName(), u"test.DAT");
 }
 
+// The mouse and the inspection keys reach the viewer as they do from the desktop window:
+// a drag of two tiles to the left, I, a click that holds the cell under it, the mouse
+// moved on. The viewer gets the same, one read of the pointer per turn.
+TEST_F(PageTest, TheMouseAndTheInspectionKeysActAsInTheViewer) {
+    WriteStandardArchive();
+    constexpr Key kVkI = KeyAfter(Key::A, 'I' - 'A');
+    auto at = [](int x, int y, bool down = false, int presses = 0, int pressX = 0, int pressY = 0) {
+        PointerState p;
+        p.inside = true;
+        p.x = x;
+        p.y = y;
+        p.leftDown = down;
+        p.leftPresses = presses;
+        p.pressX = pressX;
+        p.pressY = pressY;
+        return p;
+    };
+    ViewerRun run;
+    run.keyboard = std::make_shared<ScriptedKeyboard>(
+        std::vector<KeyTurn>{Turn({}), Turn({}), Turn({}, {kVkI}), Turn({}), Turn({}), Turn({})},
+        std::vector<PointerState>{at(320, 240), at(288, 240, false, 1, 320, 240), at(100, 100),
+                                  at(100, 100, false, 1, 100, 100), at(500, 400)});
+    run = RunWith(std::move(run), {"kelvarn-viewer", "test.DAT"});
+    ASSERT_TRUE(run.window->LastPicture());
+    ASSERT_TRUE(viewer->Inspection().held);
+    EXPECT_EQ(*viewer->Inspection().held, (CellPosition{8, 6}));
+    const std::vector<uint8_t> expected = PictureBytes(*run.window->LastPicture());
+
+    OpenFile("test.DAT", "test.DAT");
+    ASSERT_TRUE(DrawNext());
+    const std::vector<uint8_t> first = Picture();
+    page_->PointerMove(320, 240, true);
+    page_->PointerButton(320, 240, true);
+    page_->PointerMove(288, 240, true);
+    page_->PointerButton(288, 240, false);
+    ASSERT_TRUE(DrawNext());  // scrolled
+    page_->PointerMove(100, 100, true);
+    page_->Key(KeyCode(kVkI), true);
+    page_->Key(KeyCode(kVkI), false);
+    ASSERT_TRUE(DrawNext());  // the information on
+    page_->PointerButton(100, 100, true);
+    page_->PointerButton(100, 100, false);
+    ASSERT_TRUE(DrawNext());  // held
+    page_->PointerMove(500, 400, true);
+    for (int i = 0; i < 10; ++i) page_->Frame(now_ += 60);
+    EXPECT_NE(Picture(), first);
+    EXPECT_EQ(Picture(), expected);
+}
+
+// Esc never ends the run on the page: on the map it does nothing, over the level list it
+// closes the list, as in the desktop window.
+TEST_F(PageTest, EscClosesTheLevelListAndEndsNothing) {
+    WriteStandardArchive();
+    constexpr Key kVkL = KeyAfter(Key::A, 'L' - 'A');
+    OpenFile("test.DAT", "test.DAT");
+    ASSERT_TRUE(DrawNext());
+    const std::vector<uint8_t> map = Picture();
+    auto tap = [&](Key key) {
+        page_->Key(KeyCode(key), true);
+        page_->Key(KeyCode(key), false);
+    };
+    tap(Key::Escape);
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(page_->Frame(now_ += 60));
+    EXPECT_EQ(page_->GetState(), ViewerPage::State::Ready);
+    tap(kVkL);
+    ASSERT_TRUE(DrawNext());
+    EXPECT_NE(Picture(), map);
+    tap(Key::Escape);
+    ASSERT_TRUE(DrawNext());
+    EXPECT_EQ(Picture(), map);
+    tap(Key::Escape);
+    for (int i = 0; i < 5; ++i) page_->Frame(now_ += 60);
+    EXPECT_EQ(page_->GetState(), ViewerPage::State::Ready);
+}
+
 TEST_F(PageTest, AFrameAfterATurnWithoutAChangeWaits50Milliseconds) {
     WriteStandardArchive();
     OpenFile("test.DAT", "test.DAT");

@@ -1,4 +1,5 @@
-// The page's keyboard: presses, releases, latched taps, hit counts and flushing.
+// The page's keyboard: presses, releases, latched taps, hit counts, the queue of presses,
+// flushing, and the mouse over the canvas.
 #include "platform/web/web_keyboard.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +77,47 @@ TEST(WebKeyboard, ReleaseAllKeepsTapsNotYetRead) {
     EXPECT_TRUE(keyboard.KeyDown(Key::Left));   // the press since the last query
     EXPECT_FALSE(keyboard.KeyDown(Key::Left));  // but no longer held
     EXPECT_EQ(keyboard.KeyHit(Key::Left), 1);
+}
+
+TEST(WebKeyboard, QueuesPressesInOrderApartFromTheHitCounts) {
+    WebKeyboard keyboard;
+    keyboard.KeyEvent(Key::Tab, true);
+    keyboard.KeyEvent(Key::Tab, true);  // still down: no second press
+    keyboard.KeyEvent(Key::Tab, false);
+    keyboard.KeyEvent(Key::F1, true);
+    keyboard.KeyEvent(Key::Tab, true);
+    EXPECT_EQ(keyboard.TakePresses(), (std::vector<Key>{Key::Tab, Key::F1, Key::Tab}));
+    EXPECT_TRUE(keyboard.TakePresses().empty());
+    EXPECT_EQ(keyboard.KeyHit(Key::Tab), 2);  // the counts are untouched
+    keyboard.KeyEvent(Key::F1, false);
+    keyboard.KeyEvent(Key::F1, true);
+    keyboard.Flush();
+    EXPECT_TRUE(keyboard.TakePresses().empty());
+}
+
+TEST(WebKeyboard, ReadsTheMouseWithItsPressesAndWheelStepsOnce) {
+    WebKeyboard keyboard;
+    EXPECT_FALSE(keyboard.ReadPointer().inside);
+    keyboard.PointerButton(10, 20, true);
+    keyboard.PointerMove(30, 40, true);
+    keyboard.PointerButton(35, 45, false);
+    keyboard.PointerWheel(1);
+    keyboard.PointerWheel(1);
+    PointerState first = keyboard.ReadPointer();
+    EXPECT_TRUE(first.inside);
+    EXPECT_EQ(first.x, 35);
+    EXPECT_EQ(first.y, 45);
+    EXPECT_FALSE(first.leftDown);
+    EXPECT_EQ(first.leftPresses, 1);
+    EXPECT_EQ(first.pressX, 10);  // where the button went down
+    EXPECT_EQ(first.pressY, 20);
+    EXPECT_EQ(first.wheel, 2);
+    keyboard.PointerMove(-5, 3, false);
+    PointerState second = keyboard.ReadPointer();
+    EXPECT_FALSE(second.inside);
+    EXPECT_EQ(second.x, -5);
+    EXPECT_EQ(second.leftPresses, 0);
+    EXPECT_EQ(second.wheel, 0);
 }
 
 }  // namespace

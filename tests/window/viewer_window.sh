@@ -14,10 +14,11 @@ viewer="$build/kelvarn-viewer"
 tool="$build/kelvarn"
 title='Kelvarn Level Viewer v1.0 - demo.DAT'
 export NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory GTK_USE_PORTAL=0
-# shellcheck source=tests/window/window_common.bash
-source "$(dirname "${BASH_SOURCE[0]}")/window_common.bash"
-
+source "$(dirname "${BASH_SOURCE[0]}")/window_helpers.bash"
+[ -n "${DISPLAY:-}" ] || fail "no X display (DISPLAY is not set)"
 for f in "$viewer" "$tool" "$build/demo.DAT"; do [ -e "$f" ] || fail "missing $f"; done
+start_work_folder
+
 rm -f "$build/log.txt"
 # From another folder: the relative path only works because the viewer takes its own
 # folder as the working directory.

@@ -7,12 +7,12 @@
 #include <fstream>
 #include <string>
 
+#include "archive/lzw_encoder.h"
 #include "archive/memory_stream.h"
 #include "archive/rle_streams.h"
 #include "platform/png_io.h"
 #include "tools/testkit/archive_writer.h"
 #include "tools/testkit/level_builder.h"
-#include "tools/testkit/lzw_encoder.h"
 #include "tools/testkit/sprite_builder.h"
 #include "tools/testkit/tile_set_builder.h"
 
@@ -159,8 +159,7 @@ void WriteCorpora(CorpusWriter& out) {
     out.Seed("dat_entry", "archive", Cat({1}, archiveBytes));
     out.Seed("dat_entry", "packed-first",
              Cat({1}, ArchiveWriter().AddCompressed(3, "TILES", tiles).Build()));
-    out.Seed("dat_entry", "lzw",
-             Cat(Cat({0}, Le16(unsigned(tiles.size()))), testkit::LzwCompress(tiles)));
+    out.Seed("dat_entry", "lzw", Cat(Cat({0}, Le16(unsigned(tiles.size()))), LzwCompress(tiles)));
 
     out.Seed("level_map", "plain", LevelBodies(SmallLevel("LEVEL", false)));
 
@@ -190,8 +189,7 @@ void WriteCorpora(CorpusWriter& out) {
     out.Seed("sprite", "plain", Cat({0, 0, 0}, sprite));
     Bytes padded = sprite;
     padded.resize((padded.size() + 63) / 64 * 64, 0);
-    out.Seed("sprite", "packed",
-             Cat({0, 1, uint8_t(padded.size() / 64)}, testkit::LzwCompress(padded)));
+    out.Seed("sprite", "packed", Cat({0, 1, uint8_t(padded.size() / 64)}, LzwCompress(padded)));
 
     const Bytes tileSet = testkit::BuildTileSet(20, TileColour, HalfMask);
     out.Seed("tile_set", "masked-20", Cat({20, 0, 1, 2, 16, 0, 0, 0, 0}, tileSet));

@@ -1,6 +1,6 @@
 // Commands of the view group: `view`, the 640 x 480 picture that the viewer presents for
-// a level, scroll position, zoom and overlay, drawn by the viewer's own code into a
-// software canvas and written as an opaque PNG.
+// a level, scroll position, zoom, overlay and inspection tools, drawn by the viewer's own
+// code into a software canvas and written as an opaque PNG.
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdint>
@@ -27,6 +27,9 @@ struct ViewOptions {
     std::string zoom = "1";
     bool flags = false;
     bool filtered = false;
+    std::string inspect;  // "X,Y": the cursor information held on that cell
+    bool levels = false;
+    std::string tiles;  // 0-2: the tile browser on that set
     std::string output;
 };
 
@@ -35,7 +38,7 @@ int32_t ClampToInt32(int64_t value) {
 }
 
 // "X,Y" as two integers; nullopt when it is not that.
-std::optional<std::pair<int32_t, int32_t>> ParseScroll(const std::string& text) {
+std::optional<std::pair<int32_t, int32_t>> ParsePair(const std::string& text) {
     const size_t comma = text.find(',');
     if (comma == std::string::npos) return std::nullopt;
     const auto x = ParseNumber(std::string_view(text).substr(0, comma));
@@ -46,13 +49,23 @@ std::optional<std::pair<int32_t, int32_t>> ParseScroll(const std::string& text) 
 
 void RunView(const ViewOptions& options) {
     const Text archive = ArgText(options.archive);
-    const auto scroll = ParseScroll(options.scroll);
+    const auto scroll = ParsePair(options.scroll);
     if (!scroll) {
         Fail("--scroll takes X,Y (two integers), not " + options.scroll);
         return;
     }
+    const auto inspect = options.inspect.empty() ? std::nullopt : ParsePair(options.inspect);
+    if (!options.inspect.empty() && !inspect) {
+        Fail("--inspect takes X,Y (two integers), not " + options.inspect);
+        return;
+    }
     const std::optional<int64_t> zoom = NumberArgument(options.zoom, "--zoom", 1, 4);
     if (!zoom || !PictureOutputArgument(options.output)) return;
+    std::optional<int64_t> tiles;
+    if (!options.tiles.empty()) {
+        tiles = NumberArgument(options.tiles, "--tiles", 0, 2);
+        if (!tiles) return;
+    }
     const std::optional<LevelChoice> level = LevelArgument(options.archive, options.level);
     if (!level) return;
     // A viewer without its log file and window; its warnings go to standard error.
@@ -82,6 +95,12 @@ void RunView(const ViewOptions& options) {
     view.ScrollY = scroll->second;
     view.ShowFlags = options.flags;
     viewer.LimitScroll();
+    if (inspect) {
+        viewer.SetShowInfo(true);
+        viewer.HoldCell(CellPosition{inspect->first, inspect->second});
+    }
+    if (options.levels) viewer.OpenLevelList();
+    if (tiles) viewer.OpenTileBrowser(static_cast<int>(*tiles));
     viewer.DrawLevel();
 
     WritePicture(canvas->Picture(), options.output, PngFormat::Opaque);
@@ -94,7 +113,7 @@ void AddViewCommands(CLI::App& app) {
     CLI::App* cmd = app.add_subcommand(
         "view",
         "Write the 640 x 480 picture that the viewer shows for a level, scroll position, "
-        "zoom and flag overlay, as an opaque PNG");
+        "zoom, flag overlay and inspection tools, as an opaque PNG");
     cmd->add_option("ARCHIVE", view->archive, "the DAT archive")->required();
     cmd->add_option("--level", view->level, std::string(kLevelHelp) + " (default 0)");
     cmd->add_option("--scroll", view->scroll,
@@ -107,6 +126,13 @@ void AddViewCommands(CLI::App& app) {
     cmd->add_flag("--filtered", view->filtered,
                   "smoothed level images, as the viewer draws the first level it shows "
                   "(default: hard-edged, as after a level switch)");
+    cmd->add_option("--inspect", view->inspect,
+                    "the cursor information (I in the viewer) held on cell X,Y: its outline "
+                    "and status line");
+    cmd->add_flag("--levels", view->levels, "the level list (L in the viewer) over the map");
+    cmd->add_option("--tiles", view->tiles,
+                    "the tile browser (T in the viewer) on tile set N: 0 background, "
+                    "1 foreground, 2 bonus");
     cmd->add_option("-o,--output", view->output, "the PNG file to write")->required();
     cmd->callback([view] { RunView(*view); });
 }

@@ -13,8 +13,10 @@ void AddInfoCommands(CLI::App& app);      // info
 void AddGraphicsCommands(CLI::App& app);  // tileset, sprite
 void AddLevelCommands(CLI::App& app);     // level
 void AddRenderCommands(CLI::App& app);    // render
+void AddInspectCommands(CLI::App& app);   // inspect
 void AddViewCommands(CLI::App& app);      // view
 void AddExportCommands(CLI::App& app);    // export
 void AddGeneralCommands(CLI::App& app);   // rle, rleb, rlew, planar, pic, pics, rle-picture
+void AddImportCommands(CLI::App& app);    // diff, import-level, import-tileset, import-sprite
 
 }  // namespace kelvarn::tool

@@ -69,8 +69,10 @@ int main(int argc, char** argv) {
     AddGraphicsCommands(app);
     AddLevelCommands(app);
     AddRenderCommands(app);
+    AddInspectCommands(app);
     AddViewCommands(app);
     AddExportCommands(app);
+    AddImportCommands(app);
     AddGeneralCommands(app);
     AddHelpCommand(app);
     app.footer(

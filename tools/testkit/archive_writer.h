@@ -1,15 +1,18 @@
-// The archive writer: builds DAT archives (plain, compressed and deliberately damaged
-// entries) in memory for tests, fuzzers, benchmarks and the demo archive.
+// The test archive writer: the library's DatWriter with file and stream output, for
+// archives of plain, compressed and deliberately damaged entries in tests, fuzzers,
+// benchmarks and the demo archive.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "archive/dat_writer.h"
 #include "archive/memory_stream.h"
-#include "tools/testkit/lzw_encoder.h"
 
 namespace kelvarn::testkit {
+
+using Bytes = kelvarn::Bytes;
 
 class ArchiveWriter {
 public:
@@ -23,7 +26,7 @@ public:
     // Bytes appended as they are: damaged headers, cut entries, stray bytes.
     ArchiveWriter& AddRaw(const Bytes& bytes);
 
-    Bytes Build() const { return bytes_; }
+    Bytes Build() const { return writer_.Data(); }
     // Writes the archive to the file; false when the file cannot be written.
     bool WriteFile(const std::string& path) const;
     // The archive in a new memory stream at position 0 (capacity = archive size; an
@@ -31,13 +34,14 @@ public:
     MemoryStreamPtr ToStream() const;
 
 private:
-    Bytes bytes_;
+    DatWriter writer_;
 };
 
-// The 37 header bytes of one entry: 0 type, 2 stored size, 4 name in 31 bytes (zero
-// padded, cut to 31), 35 expanded size; all little-endian. Throws std::invalid_argument
-// for a name over 31 bytes.
-Bytes EntryHeader(uint16_t type, uint16_t storedSize, std::string_view name, uint16_t expandedSize);
+// DatEntryHeader: for headers that do not match their data.
+inline Bytes EntryHeader(uint16_t type, uint16_t storedSize, std::string_view name,
+                         uint16_t expandedSize) {
+    return DatEntryHeader(type, storedSize, name, expandedSize);
+}
 
 // Bytes as a memory stream at position 0 (capacity = size; empty gives an empty stream).
 MemoryStreamPtr StreamOf(const Bytes& bytes);

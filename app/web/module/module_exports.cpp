@@ -55,6 +55,16 @@ EMSCRIPTEN_KEEPALIVE void page_key(void* page, int vk, int down) {
 EMSCRIPTEN_KEEPALIVE void page_release_keys(void* page) {
     Of(page)->page.ReleaseKeys();
 }
+// The mouse over the canvas, in picture pixels.
+EMSCRIPTEN_KEEPALIVE void page_pointer_move(void* page, int x, int y, int inside) {
+    Of(page)->page.PointerMove(x, y, inside != 0);
+}
+EMSCRIPTEN_KEEPALIVE void page_pointer_button(void* page, int x, int y, int down) {
+    Of(page)->page.PointerButton(x, y, down != 0);
+}
+EMSCRIPTEN_KEEPALIVE void page_wheel(void* page, int steps) {
+    Of(page)->page.Wheel(steps);
+}
 
 // 0 loading, 1 ready, 2 message, 3 error.
 EMSCRIPTEN_KEEPALIVE int page_state(void* page) {

@@ -1,6 +1,7 @@
 // The viewer's page in headless Chromium, served by scripts/serve-web.sh on a free port:
 // the demo, an archive chosen through the file input, keys whose pictures equal
-// `kelvarn view` of the same state, the F1 box and its three ways to close, Escape, a
+// `kelvarn view` of the same state, the mouse (a drag, a wheel step, the cursor
+// information held by a click) and the level list likewise, the F1 box and its three ways to close, Escape, a
 // level that warns, and a table of damaged archives whose boxes equal the desktop
 // viewer's messages, each followed by a page that still opens the next file. Files are
 // opened with the browser offline: once loaded, the page needs no network.
@@ -82,6 +83,8 @@ function viewPicture(archive, state) {
     '--zoom', String(state.zoom), '-o', output];
   if (state.flags) args.push('--flags');
   if (state.level === 0 && state.firstLevel) args.push('--filtered');
+  if (state.inspect) args.push('--inspect', state.inspect);
+  if (state.levels) args.push('--levels');
   const run = spawnSync(tool, args, { encoding: 'utf8' });
   if (run.status !== 0) throw new Error(`kelvarn ${args.join(' ')}: ${run.stderr}`);
   return readFileSync(output).toString('base64');
@@ -166,6 +169,21 @@ try {
     }, pngBase64);
   }
 
+  // The number of differing pixels once the canvas shows the picture, or after 10 s.
+  async function differingWithin(pngBase64) {
+    const end = Date.now() + 10000;
+    for (;;) {
+      const differing = await differingPixels(pngBase64);
+      if (differing === 0 || Date.now() > end) return differing;
+      await page.waitForTimeout(50);
+    }
+  }
+  // The page's point over picture pixel (x, y) of the canvas, whatever its scale.
+  async function pictureToPage(x, y) {
+    const box = await screen.boundingBox();
+    return [box.x + ((x + 0.5) * box.width) / 640, box.y + ((y + 0.5) * box.height) / 480];
+  }
+
   async function waitForState(state) {
     await page.waitForFunction((s) => document.getElementById('screen').dataset.state === s, state,
       { timeout: 30000 });
@@ -247,6 +265,37 @@ try {
       `${key}: the picture of kelvarn view --level ${state.level} --scroll ${state.x},${state.y} --zoom ${state.zoom}${state.flags ? ' --flags' : ''}`);
   }
   checkEqual(await attr('level'), '1', 'data-level follows Page Down');
+
+  // The mouse: a drag of two tiles and a half to the left at zoom 2 scrolls two columns,
+  // the wheel away from the user zooms in, and with I a click holds the information of
+  // the cell under it (picture pixel (100, 100): two cells right and down at zoom 3).
+  await page.mouse.move(...(await pictureToPage(400, 240)));
+  await page.mouse.down();
+  await page.mouse.move(...(await pictureToPage(320, 240)), { steps: 4 });
+  await page.mouse.up();
+  state.x += 2;
+  checkEqual(await differingWithin(viewPicture(keys, state)), 0, 'a drag scrolls as kelvarn view --scroll shows');
+  await page.mouse.wheel(0, -100);
+  state.zoom = 3;
+  checkEqual(await differingWithin(viewPicture(keys, state)), 0, 'the wheel zooms in as kelvarn view --zoom 3 shows');
+  await page.keyboard.press('i');
+  await page.mouse.move(...(await pictureToPage(100, 100)));
+  await page.mouse.down();
+  await page.mouse.up();
+  await page.mouse.move(...(await pictureToPage(500, 400)));
+  state.inspect = `${state.x + 2},${state.y + 2}`;
+  checkEqual(await differingWithin(viewPicture(keys, state)), 0,
+    `I and a click hold the cursor information of kelvarn view --inspect ${state.inspect}`);
+  await page.keyboard.press('i');
+  state.inspect = null;
+  checkEqual(await differingWithin(viewPicture(keys, state)), 0, 'I again takes the information away');
+  // L opens the level list; Escape closes it and ends nothing.
+  await page.keyboard.press('l');
+  checkEqual(await differingWithin(viewPicture(keys, { ...state, levels: true })), 0,
+    'L shows the level list of kelvarn view --levels');
+  await page.keyboard.press('Escape');
+  checkEqual(await differingWithin(viewPicture(keys, state)), 0, 'Escape closes the level list');
+  checkEqual(await attr('state'), 'ready', 'Escape on the level list ends nothing');
   checkEqual(await page.locator('#level-name').textContent(), 'TALL', 'the level name follows Page Down');
 
   // F1, closed with Return, Escape and the button; none of them acts in the viewer.

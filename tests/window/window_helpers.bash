@@ -1,21 +1,22 @@
-# The helpers of the real-window tests, sourced by each tests/window/*.sh: failing, a
-# scratch folder removed at the end (with the viewer, when it still runs), polling with a
-# deadline, screenshots of the viewer window $wid, key presses, and the viewer's boxes
-# (windows under the viewer's title other than $wid).
+# Helpers of the real-window tests, sourced by them: failing, a scratch folder, waiting,
+# comparing pictures and screenshots of the window "$wid" into the folder "$work", key
+# presses, and the viewer's boxes (windows under the viewer's title other than "$wid").
+
 fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
-[ -n "${DISPLAY:-}" ] || fail "no X display (DISPLAY is not set)"
-
-work="$(mktemp -d)"
-pid=""
+# Makes the scratch folder "$work"; it goes at the end, with the viewer "$pid" when it
+# still runs.
+start_work_folder() {
+    work="$(mktemp -d)"
+    pid=""
+    trap cleanup EXIT
+}
 cleanup() {
     if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
     rm -rf "$work"
 }
-trap cleanup EXIT
-
 # Runs the command until it succeeds, at most LIMIT seconds.
 wait_until() {
     local limit=$1
@@ -31,6 +32,12 @@ diff_pixels() {
     compare -metric AE ${3:+-fuzz "$3"} "$1" "$2" null: 2>&1 | awk '{ printf "%d\n", $1 }'
 }
 shot() { import -window "$wid" "png:$1"; }
+# Two screenshots in a row that agree: the picture has settled.
+settled() {
+    shot "$work/settled-a.png"
+    shot "$work/settled-b.png"
+    [ "$(diff_pixels "$work/settled-a.png" "$work/settled-b.png")" -eq 0 ]
+}
 changed_from() {
     shot "$work/now.png"
     [ "$(diff_pixels "$1" "$work/now.png")" -gt 0 ]

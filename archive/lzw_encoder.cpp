@@ -1,25 +1,27 @@
 // The run-length stage and the LZW coder of compressed archive entries.
-#include "tools/testkit/lzw_encoder.h"
+#include "archive/lzw_encoder.h"
 
 #include <cstddef>
 
-namespace kelvarn::testkit {
+#include "archive/lzw_format.h"
+
+namespace kelvarn {
 
 namespace {
 
-constexpr int kEscape = 0x90;
-constexpr int kEndCode = 256;
-constexpr int kFirstEntry = 257;
-constexpr int kLastEntry = 4095;
+using lzw::kEndCode;
+using lzw::kEscape;
+using lzw::kFirstEntry;
+using lzw::kLastEntry;
 
 // The width of the index-th code (0-based), as the decoder reads it: the width grows
 // right after the decoder has defined entries 511, 1023 and 2047, which happens while it
 // reads the 256th, 768th and 1792nd code.
 int CodeWidth(size_t index) {
-    if (index < 256) return 9;
-    if (index < 768) return 10;
-    if (index < 1792) return 11;
-    return 12;
+    if (index < 256) return lzw::kFirstWidth;
+    if (index < 768) return lzw::kFirstWidth + 1;
+    if (index < 1792) return lzw::kFirstWidth + 2;
+    return lzw::kFirstWidth + 3;
 }
 
 class BitPacker {
@@ -111,4 +113,4 @@ Bytes PackLzwCodes(const std::vector<int>& codes) {
     return packer.Finish();
 }
 
-}  // namespace kelvarn::testkit
+}  // namespace kelvarn

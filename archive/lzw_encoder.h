@@ -1,11 +1,11 @@
 // The LZW encoder of the archive's compressed entries (run-length stage, then 9- to
-// 12-bit codes): the counterpart of LzwExpand, used to make test and demo archives.
+// 12-bit codes): the counterpart of LzwExpand, used by the archive writer.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-namespace kelvarn::testkit {
+namespace kelvarn {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -21,7 +21,7 @@ Bytes LzwCompress(const Bytes& data);
 
 // Codes packed least significant bit first with the decoder's widths (the 1st to 256th
 // code 9 bits, up to the 768th 10, up to the 1792nd 11, then 12): for hand-made code
-// sequences, valid or not. Values are cut to their code's width.
+// sequences (tests of the decoder), valid or not. Values are cut to their code's width.
 Bytes PackLzwCodes(const std::vector<int>& codes);
 
-}  // namespace kelvarn::testkit
+}  // namespace kelvarn

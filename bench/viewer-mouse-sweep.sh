@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The running viewer while the mouse sweeps its window for SECONDS (default 5) with the
+# cursor information on (key I; "off" as third argument leaves it off): the moves made,
+# the changes of the cell under the mouse they make, and the viewer's CPU time over the
+# sweep (from /proc/PID/stat, as a share of one core), on the demo archive's second
+# level. The mouse moves 8 pixels at a time, RATE moves a second (default 80: across the
+# window in one second, as a quick hand does; 0: as fast as xdotool goes). KELVARN_RENDERER
+# picks the presentation. Uses the X display in DISPLAY, or a private Xvfb.
+#   bench/viewer-mouse-sweep.sh [BUILD_DIR] [SECONDS] [on|off] [RATE]
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+seconds="${2:-5}"
+info="${3:-on}"
+rate="${4:-80}"
+viewer="$build/kelvarn-viewer"
+[ -x "$viewer" ] && [ -f "$build/demo.DAT" ] || {
+    echo "build the viewer and demo.DAT first ($build)" >&2
+    exit 1
+}
+export NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory GTK_USE_PORTAL=0
+
+xvfb_pid=""
+viewer_pid=""
+cleanup() {
+    [ -n "$viewer_pid" ] && kill "$viewer_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+if [ -z "${DISPLAY:-}" ]; then
+    for n in $(seq 90 140); do
+        if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+    done
+    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 1 100); do
+        [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+        sleep 0.1
+    done
+    export DISPLAY="$display"
+fi
+
+"$viewer" "$build/demo.DAT" >/dev/null 2>&1 &
+viewer_pid=$!
+wid="$(timeout 20 xdotool search --sync --onlyvisible --name '^Kelvarn Level Viewer' | head -n 1)"
+xdotool windowfocus --sync "$wid" key Next
+[ "$info" = on ] && xdotool key i
+sleep 1
+ticks() { awk '{ print $14 + $15 }' "/proc/$viewer_pid/stat"; }
+hz="$(getconf CLK_TCK)"
+start_ticks="$(ticks)"
+start_ns="$(date +%s%N)"
+# Left to right along a slanted line, 8 pixels a move: a new cell every move or two.
+# One xdotool process for a whole pass, with its own pauses between the moves.
+pass=()
+for x in $(seq 0 8 639); do
+    pass+=(mousemove --window "$wid" "$x" $(((x * 3 / 4) % 480)))
+    [ "$rate" -gt 0 ] && pass+=(sleep "$(awk -v r="$rate" 'BEGIN { printf "%.4f", 1 / r }')")
+done
+passes=0
+end=$((SECONDS + seconds))
+while ((SECONDS < end)); do
+    xdotool "${pass[@]}"
+    passes=$((passes + 1))
+done
+end_ticks="$(ticks)"
+end_ns="$(date +%s%N)"
+# The cells of one pass at zoom 1 (16 pixels a cell), counted where they change.
+changes="$(awk 'BEGIN { last = ""; n = 0
+    for (x = 0; x < 640; x += 8) { cell = int(x / 16) "," int((int(x * 3 / 4) % 480) / 16)
+        if (cell != last) n++; last = cell }
+    print n }')"
+awk -v t=$((end_ticks - start_ticks)) -v hz="$hz" -v ns=$((end_ns - start_ns)) \
+    -v m=$((passes * 80)) -v c=$((passes * changes)) -v info="$info" 'BEGIN {
+        secs = ns / 1e9
+        printf "information %s: %d moves, %d cell changes (%.0f a second) over %.1f s, CPU %.2f %% of one core (%d ticks at %d Hz)\n",
+            info, m, c, c / secs, secs, 100 * t / hz / secs, t, hz
+    }'
+xdotool windowfocus --sync "$wid" key Escape
+for _ in $(seq 1 100); do
+    kill -0 "$viewer_pid" 2>/dev/null || break
+    sleep 0.05
+done

@@ -1,0 +1,23 @@
+// Writing NEW.DAT beside ARCHIVE: refused when both name one file, written under a
+// temporary name and renamed when complete, so a failure leaves nothing under NEW.DAT.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "archive/lzw_encoder.h"
+
+namespace kelvarn {
+
+// "OUTPUT is the archive ARCHIVE itself; write the new archive to another file" when
+// output leads to the archive's file (also through links); nullopt otherwise.
+std::optional<std::string> SameFileRefusal(const std::string& archive, const std::string& output);
+
+// Checks SameFileRefusal and refuses an output that exists as anything but a regular
+// file (a device, a folder), then writes bytes to output through a temporary file made
+// afresh in its folder, flushed and renamed; the message of what went wrong
+// ("cannot write OUTPUT: REASON"), or nullopt. Nothing is left under a temporary name.
+std::optional<std::string> WriteNewArchive(const std::string& archive, const std::string& output,
+                                           const Bytes& bytes);
+
+}  // namespace kelvarn

@@ -1,0 +1,318 @@
+// The viewer's inspection tools, headless: dragging the map by whole tiles within the
+// scroll limits, wheel zoom, the cursor information and its redraws, clicks that hold a
+// cell, the level list, the tile browser and F12.
+#include <cstdlib>
+#include <cstring>
+
+#include "tests/app/viewer_fixture.h"
+
+namespace kelvarn::viewertest {
+namespace {
+
+constexpr Key kVkI = KeyAfter(Key::A, 8), kVkL = KeyAfter(Key::A, 11), kVkT = KeyAfter(Key::A, 19),
+              kVkF12 = KeyAfter(Key::F1, 11);
+
+PointerState At(int x, int y, bool down = false, int presses = 0, int wheel = 0) {
+    PointerState p;
+    p.inside = true;
+    p.x = x;
+    p.y = y;
+    p.leftDown = down;
+    p.leftPresses = presses;
+    p.pressX = x;
+    p.pressY = y;
+    p.wheel = wheel;
+    return p;
+}
+
+class ViewerInspection : public ViewerTest {
+protected:
+    ViewerRun RunPointer(std::vector<KeyTurn> turns, std::vector<PointerState> pointer) {
+        ViewerRun run;
+        run.keyboard = std::make_shared<ScriptedKeyboard>(std::move(turns), std::move(pointer));
+        return RunWith(std::move(run), {"kelvarn-viewer", "test.DAT"});
+    }
+};
+
+struct DragCase {
+    const char* name;
+    Key zoomKey;  // F5-F8
+    int dx, dy;   // picture pixels the pointer moves with the button down
+    int32_t scrollX, scrollY;
+};
+
+class ViewerDrag : public ViewerInspection, public ::testing::WithParamInterface<DragCase> {};
+
+// ALPHA is 50 x 35: scroll limits 10, 5 at zoom 1 and 37, 25 at zoom 3.
+TEST_P(ViewerDrag, MovesTheMapByWholeTilesWithinTheLimits) {
+    const DragCase& c = GetParam();
+    WriteStandardArchive();
+    const int x = 320, y = 240;
+    const ViewerRun run = RunPointer(
+        {Turn({}, {c.zoomKey}), Turn({}), Turn({}), Turn({})},
+        {At(x, y), At(x, y, true, 1), At(x + c.dx, y + c.dy, true), At(x + c.dx, y + c.dy, false)});
+    EXPECT_EQ(viewer->View().ScrollX, c.scrollX);
+    EXPECT_EQ(viewer->View().ScrollY, c.scrollY);
+    const int z = viewer->View().ZoomFactor;
+    EXPECT_EQ(ShownScroll(*run.window->LastPicture(), z),
+              std::make_pair(c.scrollX % 16, c.scrollY % 16));
+    EXPECT_FALSE(viewer->Inspection().held);  // a drag is no click
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ViewerDrag,
+    ::testing::Values(DragCase{"OneTileLeftScrollsOneColumnRight", Key::F5, -16, 0, 1, 0},
+                      DragCase{"LessThanATileDoesNothing", Key::F5, -15, 0, 0, 0},
+                      DragCase{"WholeTilesOnly", Key::F5, -47, 0, 2, 0},
+                      DragCase{"RightStopsAtColumnZero", Key::F5, 100, 0, 0, 0},
+                      DragCase{"OutsideTheWindowStopsAtTheLimit", Key::F5, -640, 0, 10, 0},
+                      DragCase{"UpScrollsDown", Key::F5, 0, -32, 0, 2},
+                      DragCase{"DownLimit", Key::F5, -20, -200, 1, 5},
+                      DragCase{"ZoomThreeTakesThreeTimesTheDistance", Key::F7, -48, 0, 1, 0},
+                      DragCase{"ZoomThreeLessThanATile", Key::F7, -47, -47, 0, 0},
+                      DragCase{"ZoomThreeBothWays", Key::F7, -96, -96, 2, 2}),
+    [](const ::testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
+
+struct WheelCase {
+    const char* name;
+    std::vector<int> steps;  // wheel steps per turn
+    int zoom;
+};
+
+class ViewerWheel : public ViewerInspection, public ::testing::WithParamInterface<WheelCase> {};
+
+TEST_P(ViewerWheel, ZoomsWithinOneToFour) {
+    WriteStandardArchive();
+    std::vector<PointerState> pointer;
+    for (int step : GetParam().steps) pointer.push_back(At(100, 100, false, 0, step));
+    RunPointer(Repeat(Turn({}), static_cast<int>(pointer.size())), pointer);
+    const int z = GetParam().zoom;
+    EXPECT_EQ(viewer->View().ZoomFactor, z);
+    EXPECT_EQ(viewer->View().VisibleColumns, 640 / (16 * z));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ViewerWheel,
+    ::testing::Values(WheelCase{"UpZoomsIn", {1}, 2}, WheelCase{"StopsAtFour", {1, 1, 1, 1}, 4},
+                      WheelCase{"DownStopsAtOne", {-1}, 1}, WheelCase{"TwoStepsAtOnce", {2}, 3},
+                      WheelCase{"InThenOut", {3, -1}, 3}),
+    [](const ::testing::TestParamInfo<WheelCase>& info) { return std::string(info.param.name); });
+
+// With the information off, a pointer sweeping the window draws nothing new, and the
+// pictures are those of a run without it.
+TEST_F(ViewerInspection, PointerWithoutInformationChangesNothing) {
+    WriteStandardArchive();
+    const std::vector<KeyTurn> turns = {Turn({Key::Right}), Turn({}), Turn({}), Turn({})};
+    const ViewerRun plain = Run(turns);
+    const std::vector<PixelImagePtr> expected = plain.Pictures();
+    const ViewerRun swept = RunPointer(turns, {At(0, 0), At(100, 50), At(300, 200), At(639, 479)});
+    ASSERT_EQ(swept.Pictures().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(std::memcmp(swept.Pictures()[i]->Data(), expected[i]->Data(), 640 * 480 * 4), 0);
+}
+
+// With the information on, a picture is drawn when the cell under the pointer changes,
+// and not while it stays in one cell.
+TEST_F(ViewerInspection, InformationRedrawsOncePerCellChange) {
+    WriteStandardArchive();
+    const ViewerRun run =
+        RunPointer(Then({Turn({}, {kVkI})}, Repeat(Turn({}), 6)),
+                   {At(1, 1), At(2, 2), At(9, 9), At(15, 15), At(17, 1), At(20, 3), At(40, 3)});
+    // The first picture, the one after I, then cells (1, 0) and (2, 0).
+    EXPECT_EQ(run.window->PresentedCount(), 4);
+    ASSERT_TRUE(viewer->Inspection().hover);
+    EXPECT_EQ(*viewer->Inspection().hover, (CellPosition{2, 0}));
+    // The outline of cell (2, 0) in the last picture, the map inside it.
+    const PixelImage& last = *run.window->LastPicture();
+    EXPECT_EQ(last.ReadPixel(32, 0), 0xFFFFFF00u);
+    EXPECT_EQ(last.ReadPixel(47, 8), 0xFFFFFF00u);
+    EXPECT_EQ(last.ReadPixel(36, 4), Colour(2));
+}
+
+TEST_F(ViewerInspection, StatusLineTellsWhatInspectSays) {
+    WriteStandardArchive();
+    RunPointer({Turn({}, {kVkI})}, {At(2 * 16 + 5, 16 + 5)});
+    ASSERT_TRUE(viewer->Inspection().hover);
+    const auto cell = InspectCell(viewer->Level(), 2, 1);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(Viewer::CellInfoText(*cell), u"Cell 2,1  bg 5  flag 5  fg -");
+    const auto actors = InspectCell(viewer->Level(), 6, 1);
+    ASSERT_TRUE(actors);
+    EXPECT_EQ(Viewer::CellInfoText(*actors), u"Cell 6,1  bg 22  flag 0  fg -  actors: 1 HERO");
+    const auto fg = InspectCell(viewer->Level(), 4, 0);
+    EXPECT_EQ(Viewer::CellInfoText(*fg), u"Cell 4,0  bg 4  flag 0  fg foreground 72");
+}
+
+// A click holds the cell's information while the pointer goes elsewhere; the next click
+// lets it go.
+TEST_F(ViewerInspection, ClickHoldsTheCellUntilTheNextClick) {
+    WriteStandardArchive();
+    const int x = 5 * 16 + 3, y = 3 * 16 + 3;
+    ViewerRun run;
+    auto keyboard = std::make_shared<ScriptedKeyboard>(
+        std::vector<KeyTurn>{Turn({}, {kVkI}), Turn({}), Turn({}), Turn({})},
+        std::vector<PointerState>{At(x, y), At(x, y, false, 1), At(300, 300),
+                                  At(300, 300, false, 1)});
+    run.keyboard = keyboard;
+    RunWith(std::move(run), {"kelvarn-viewer", "test.DAT"});
+    EXPECT_FALSE(viewer->Inspection().held);
+    // The same run cut after the move: held there.
+    ViewerRun cut;
+    cut.keyboard = std::make_shared<ScriptedKeyboard>(
+        std::vector<KeyTurn>{Turn({}, {kVkI}), Turn({}), Turn({})},
+        std::vector<PointerState>{At(x, y), At(x, y, false, 1), At(300, 300)});
+    RunWith(std::move(cut), {"kelvarn-viewer", "test.DAT"});
+    ASSERT_TRUE(viewer->Inspection().held);
+    EXPECT_EQ(*viewer->Inspection().held, (CellPosition{5, 3}));
+}
+
+// Press, release and a move on, all within one read: a click where the button went down
+// and up, not a drag to where the pointer is now. A drag likewise ends at its release.
+TEST_F(ViewerInspection, TheReleaseEndsTheDragWhereTheButtonWentUp) {
+    WriteStandardArchive();
+    const int x = 5 * 16 + 3, y = 3 * 16 + 3;
+    auto clickThenMove = [](int pressX, int pressY, int releaseX, int releaseY) {
+        PointerState p = At(20, 20, false, 1);  // the pointer now: up and left of the press
+        p.pressX = pressX;
+        p.pressY = pressY;
+        p.leftReleases = 1;
+        p.releaseX = releaseX;
+        p.releaseY = releaseY;
+        return p;
+    };
+    RunPointer({Turn({}, {kVkI}), Turn({}), Turn({})}, {At(x, y), clickThenMove(x, y, x, y)});
+    EXPECT_EQ(viewer->View().ScrollX, 0);
+    EXPECT_EQ(viewer->View().ScrollY, 0);
+    ASSERT_TRUE(viewer->Inspection().held);
+    EXPECT_EQ(*viewer->Inspection().held, (CellPosition{5, 3}));
+
+    RunPointer({Turn({}), Turn({}), Turn({})}, {At(x, y), clickThenMove(x, y, x - 33, y)});
+    EXPECT_EQ(viewer->View().ScrollX, 2);
+    EXPECT_EQ(viewer->View().ScrollY, 0);
+}
+
+// Opening a level from the list logs exactly what Page Down logs.
+TEST_F(ViewerInspection, LevelListOpensALevelAsASwitchDoes) {
+    WriteStandardArchive();
+    Run(Taps(Key::PageDown, 1));
+    const std::vector<std::string> switched = LogLines();
+    Run({Turn({}, {kVkL}), Turn({}, {Key::Down}), Turn({}, {Key::Return})});
+    const std::vector<std::string> listed = LogLines();
+    ASSERT_GE(switched.size(), 19u);
+    ASSERT_GE(listed.size(), 19u);
+    EXPECT_EQ(std::vector<std::string>(listed.begin(), listed.begin() + 19),
+              std::vector<std::string>(switched.begin(), switched.begin() + 19));
+    EXPECT_EQ(viewer->CurrentLevel(), 1);
+    EXPECT_EQ(viewer->Inspection().page, InspectionPage::Map);
+}
+
+// Esc closes the list without ending the viewer; the keys then act on the map again.
+TEST_F(ViewerInspection, EscClosesTheListOnly) {
+    WriteStandardArchive();
+    const ViewerRun run =
+        Run({Turn({}, {kVkL}), Turn({Key::Right}, {Key::Escape}), Turn({}), Turn({Key::Right})});
+    EXPECT_EQ(run.keyboard->TurnsPolled(), 5);  // four turns and the script's end
+    EXPECT_EQ(viewer->View().ScrollX, 1);       // Right while the list was open did nothing
+    EXPECT_EQ(viewer->CurrentLevel(), 0);
+    EXPECT_EQ(viewer->Inspection().page, InspectionPage::Map);
+}
+
+TEST_F(ViewerInspection, WheelAndClickInTheList) {
+    WriteStandardArchive();
+    const int lineHeight = BuiltinFont()->Height() + 2;
+    const int firstY = 16 + 4 + 2 * lineHeight;
+    RunPointer({Turn({}, {kVkL}), Turn({}), Turn({})},
+               {At(0, 0), At(0, 0, false, 0, -1), At(200, firstY + 2 * lineHeight + 1, false, 1)});
+    EXPECT_EQ(viewer->CurrentLevel(), 2);
+    EXPECT_EQ(viewer->Inspection().page, InspectionPage::Map);
+    const std::vector<std::string> lines = LinesAfterDirectory();
+    ASSERT_GE(lines.size(), 12u);
+    EXPECT_EQ(lines[6], "loading level file GAMMA... done");
+}
+
+TEST_F(ViewerInspection, TileBrowserShowsTheSetsAndTheFrameUnderThePointer) {
+    WriteStandardArchive();
+    const ViewerRun run =
+        RunPointer({Turn({}, {kVkT}), Turn({}), Turn({}, {Key::PageDown}), Turn({}, {Key::Escape}),
+                    Turn({Key::Right})},
+                   {At(0, 0), At(40 + 20 + 5, 20 + 20 + 5), At(0, 0), At(0, 0), At(0, 0)});
+    // Turn 2's picture: the background set, frame 18 (colours 2 over 1) at column 18.
+    const PixelImage& browser = *run.Pictures()[2];
+    EXPECT_EQ(browser.ReadPixel(40 + 18 * 20 + 4, 20 + 4), Colour(2));
+    EXPECT_EQ(browser.ReadPixel(40 + 18 * 20 + 4, 20 + 12), Colour(1));
+    EXPECT_EQ(run.keyboard->TurnsPolled(), 6);
+    EXPECT_EQ(viewer->Inspection().tileSet, 1);
+    EXPECT_EQ(viewer->Inspection().page, InspectionPage::Map);
+    EXPECT_EQ(viewer->View().ScrollX, 1);
+}
+
+TEST_F(ViewerInspection, TileBrowserTellsTheFrameUnderThePointer) {
+    WriteStandardArchive();
+    RunPointer({Turn({}, {kVkT}), Turn({})}, {At(0, 0), At(40 + 20 + 5, 20 + 20 + 5)});
+    ASSERT_TRUE(viewer->Inspection().hoverTile);
+    EXPECT_EQ(*viewer->Inspection().hoverTile, 31);
+}
+
+// F12 in a folder given by HOME (no user-dirs.dirs there).
+class ViewerScreenshot : public ViewerInspection {
+protected:
+    void SetUp() override {
+        ViewerInspection::SetUp();
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME"})
+            if (const char* value = std::getenv(name)) kept_.emplace_back(name, value);
+        ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+    }
+    void TearDown() override {
+        ::unsetenv("HOME");
+        ::unsetenv("XDG_CONFIG_HOME");
+        for (const auto& [name, value] : kept_) ::setenv(name.c_str(), value.c_str(), 1);
+        ViewerInspection::TearDown();
+    }
+    std::vector<std::pair<std::string, std::string>> kept_;
+};
+
+TEST_F(ViewerScreenshot, SavesTheShownPictureAndSaysWhere) {
+    WriteStandardArchive();
+    ::setenv("HOME", dir_.c_str(), 1);
+    const ViewerRun run = Run({Turn({}, {kVkI, kVkF12}), Turn({})});
+    const std::string path = (dir_ / "test-ALPHA-20240305-140359.png").string();
+    const PixelImagePtr saved = ReadPng(TextFromBytes(path));
+    ASSERT_TRUE(saved);
+    const std::vector<std::string> lines = LinesAfterDirectory();
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_EQ(lines[6], "screenshot saved to " + path);
+    // The picture with the information on, as turn 2 presented it, without the note.
+    ASSERT_GE(run.Pictures().size(), 2u);
+    const ViewerRun withInfo = Run({Turn({}, {kVkI}), Turn({})});
+    ASSERT_GE(withInfo.Pictures().size(), 2u);
+    EXPECT_EQ(std::memcmp(saved->Data(), withInfo.Pictures()[1]->Data(), 640 * 480 * 4), 0);
+    EXPECT_NE(std::memcmp(run.Pictures()[1]->Data(), withInfo.Pictures()[1]->Data(), 640 * 480 * 4),
+              0);  // the note is drawn in the window
+}
+
+TEST_F(ViewerScreenshot, AFailedSaveSaysSoAndChangesNothingElse) {
+    WriteStandardArchive();
+    ::setenv("HOME", (dir_ / "missing").c_str(), 1);
+    const ViewerRun run = Run({Turn({}, {kVkF12}), Turn({Key::Right})});
+    const std::vector<std::string> lines = LinesAfterDirectory();
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_EQ(lines[6], "could not save the screenshot to " + (dir_ / "missing").string() +
+                            "/test-ALPHA-20240305-140359.png");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "missing"));
+    EXPECT_EQ(viewer->View().ScrollX, 1);
+    EXPECT_EQ(run.keyboard->TurnsPolled(), 3);
+}
+
+// The note goes after two seconds on the viewer's clock.
+TEST_F(ViewerScreenshot, TheNoteGoesAfterTwoSeconds) {
+    WriteStandardArchive();
+    ::setenv("HOME", dir_.c_str(), 1);
+    const ViewerRun run = Run(Then({Turn({}, {kVkF12})}, Repeat(Turn({}), 45)));
+    EXPECT_TRUE(viewer->Note().empty());
+    // The first picture, the one with the note, the one after it.
+    EXPECT_EQ(run.window->PresentedCount(), 3);
+    EXPECT_EQ(std::memcmp(run.Pictures()[0]->Data(), run.Pictures()[2]->Data(), 640 * 480 * 4), 0);
+}
+
+}  // namespace
+}  // namespace kelvarn::viewertest
