@@ -196,6 +196,16 @@ void WriteCorpora(CorpusWriter& out) {
     out.Seed("tile_set", "opaque-20",
              Cat({20, 0, 4, 2, 16, 0, 0, 0, 0}, testkit::BuildTileSet(20, TileColour)));
 
+    // dat_writer: pieces of type, form (0 the smaller, 1 plain, 2 compressed), 16-bit
+    // length and data.
+    out.Seed("dat_writer", "three-forms",
+             Cat(Cat(Cat({3, 0, 40, 0}, Pattern(40, 1)), Cat({64, 2, 30, 0}, Pattern(30, 3))),
+                 Bytes{0, 1, 0, 0}));
+
+    // level_import: byte triples that overwrite the exported map's text (here its first
+    // byte with the '<' it already has: the map as exported).
+    out.Seed("level_import", "as-exported", Bytes{0, 0, '<'});
+
     // export_names: names ended by zero bytes, claimed in one folder.
     out.Seed("export_names", "names",
              Text(std::string("LEVEL1\0level1\0../up\0CON\0a.b.\0\0.hidden\0\x1b[31m\0", 44)));
