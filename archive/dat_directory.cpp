@@ -1,6 +1,7 @@
 // The entry header reader and the directory walk over the chain of archive entries.
 #include "archive/dat_directory.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -35,6 +36,24 @@ const char* DatTypeName(int type) {
 // Header: 0 u16 type, 2 u16 stored size, 4 name (31 bytes), 35 u16 expanded size. Read as
 // the three 16-bit numbers and the fixed-length name would be one after the other: what
 // the stream does not hold reads as 0, and a name not held whole as empty.
+namespace {
+
+// The header from the first got bytes of b (the rest 0).
+void ParseDatHeader(const uint8_t (&b)[kDatHeaderSize], int got, DatHeader& header) {
+    header.type = static_cast<uint16_t>(b[0] | b[1] << 8);
+    header.storedSize = static_cast<uint16_t>(b[2] | b[3] << 8);
+    header.expandedSize = static_cast<uint16_t>(b[35] | b[36] << 8);
+    header.nameLength = 0;
+    if (got >= 35) {
+        const void* zero = std::memchr(b + 4, 0, 31);
+        header.nameLength =
+            static_cast<uint8_t>(zero ? static_cast<const uint8_t*>(zero) - (b + 4) : 31);
+        std::memcpy(header.name, b + 4, header.nameLength);
+    }
+}
+
+}  // namespace
+
 void ReadDatHeader(TStream& stream, DatHeader& header) {
     uint8_t b[kDatHeaderSize] = {};
     int got = 0;
@@ -43,14 +62,31 @@ void ReadDatHeader(TStream& stream, DatHeader& header) {
         if (n <= 0) throw TStreamReadException();
         got += n;
     }
-    header.type = static_cast<uint16_t>(b[0] | b[1] << 8);
-    header.storedSize = static_cast<uint16_t>(b[2] | b[3] << 8);
-    header.expandedSize = static_cast<uint16_t>(b[35] | b[36] << 8);
-    header.nameLength = 0;
-    if (got >= 35) {
-        while (header.nameLength < 31 && b[4 + header.nameLength] != 0) ++header.nameLength;
-        std::memcpy(header.name, b + 4, header.nameLength);
+    ParseDatHeader(b, got, header);
+}
+
+DatHeaderWalk::DatHeaderWalk(TStream& stream)
+    : stream_(stream), pos_(stream.Pos()), size_(stream.Size()) {}
+
+void DatHeaderWalk::Next(DatHeader& header) {
+    // ReadDatHeader reads up to the end of the stream; beyond it nothing can be read.
+    if (pos_ > size_) throw TStreamReadException();
+    const int want = static_cast<int>(std::min<int64_t>(kDatHeaderSize, size_ - pos_));
+    if (pos_ < blockStart_ || pos_ + want > blockStart_ + blockLength_) {
+        constexpr int kBlock = 64 * 1024;
+        if (block_.empty()) block_.resize(kBlock);
+        stream_.Seek(static_cast<int>(pos_));
+        blockStart_ = pos_;
+        blockLength_ = std::max(0, stream_.Read(block_.data(), kBlock));
+        if (blockLength_ < want) throw TStreamReadException();
     }
+    uint8_t b[kDatHeaderSize] = {};
+    std::memcpy(b, block_.data() + (pos_ - blockStart_), static_cast<size_t>(want));
+    ParseDatHeader(b, want, header);
+    // SkipDatEntryData, through the stream's own Seek (a memory stream keeps its
+    // position inside its buffer); positions are 32-bit.
+    pos_ =
+        stream_.Seek(static_cast<int>(std::min<int64_t>(pos_ + want + header.storedSize, INT_MAX)));
 }
 
 namespace {
@@ -89,30 +125,31 @@ std::string TDatDamageException::Describe() const {
            " at offset " + std::to_string(offset_);
 }
 
-DatWalk::DatWalk(StreamPtr stream)
-    : stream_(std::move(stream)), next_(stream_ ? stream_->Pos() : 0) {}
+DatWalk::DatWalk(StreamPtr stream) : stream_(std::move(stream)) {
+    if (stream_) walk_ = std::make_unique<DatHeaderWalk>(*stream_);
+}
 
 const DatHeader* DatWalk::Next() {
-    if (!stream_) return nullptr;
-    if (stream_->Pos() != next_) stream_->Seek(static_cast<int>(next_));
-    if (stream_->Eof() != 0) return nullptr;
-    // A file stream stands beyond its end (not at Eof) after the data of an entry that
-    // reaches past the end; a memory stream is at Eof there and the walk ends.
-    if (next_ > stream_->Size() && headerPos_ >= 0)
+    if (!walk_) return nullptr;
+    if (brokenAt_ >= 0) throw TDatDamageException(TDatDamageException::Kind::PastLimit, brokenAt_);
+    if (!walk_->More()) return nullptr;
+    const int64_t at = walk_->Pos(), size = walk_->Size();
+    // A file stream stands beyond its end after the data of an entry that reaches past the
+    // end; a memory stream stops at its end and the walk ends.
+    if (at > size && headerPos_ >= 0)
         throw TDatDamageException(TDatDamageException::Kind::PastEnd, headerPos_,
                                   Text(header_.name, header_.name + header_.nameLength));
-    if (next_ + kDatHeaderSize > kMaxDatPosition)
-        throw TDatDamageException(TDatDamageException::Kind::PastLimit, next_);
-    ReadDatHeader(*stream_, header_);
+    if (at + kDatHeaderSize > kMaxDatPosition)
+        throw TDatDamageException(TDatDamageException::Kind::PastLimit, at);
+    walk_->Next(header_);
     // A header cut short by the end of the data ends where the data ends.
-    const int64_t after = stream_->Pos();
+    const int64_t after = at + std::min<int64_t>(kDatHeaderSize, size - at);
     if (after + header_.storedSize > kMaxDatPosition) {
-        stream_->Seek(static_cast<int>(next_));  // so that the next call raises again
-        throw TDatDamageException(TDatDamageException::Kind::PastLimit, next_);
+        brokenAt_ = at;  // the next call raises again
+        throw TDatDamageException(TDatDamageException::Kind::PastLimit, at);
     }
-    headerPos_ = static_cast<int>(next_);
+    headerPos_ = static_cast<int>(at);
     dataPos_ = static_cast<int>(after);
-    next_ = after + header_.storedSize;
     return &header_;
 }
 

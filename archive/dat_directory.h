@@ -68,6 +68,30 @@ void ReadDatHeader(TStream& stream, DatHeader& header);
 // The same as a new entry record. Null only for a null stream.
 DatFileEntryPtr ReadDatEntryHeader(const StreamPtr& stream);
 
+// The walk of ReadDatHeader and SkipDatEntryData from header to header, with the same
+// headers, positions and errors, reading the stream in blocks of 64 KiB rather than once
+// per header; the stream is left at the position after the last entry's data.
+class DatHeaderWalk {
+public:
+    // From the stream's position; the stream must outlive the walk.
+    explicit DatHeaderWalk(TStream& stream);
+    // Whether the position is not the end of the stream (Eof() == 0).
+    bool More() const { return pos_ != size_; }
+    // The position of the next header, and the stream's size.
+    int64_t Pos() const { return pos_; }
+    int64_t Size() const { return size_; }
+    // ReadDatHeader at the position, then SkipDatEntryData over the entry's data.
+    void Next(DatHeader& header);
+
+private:
+    TStream& stream_;
+    int64_t pos_;
+    int64_t size_;
+    std::vector<uint8_t> block_;  // the stream's bytes from blockStart_ on
+    int64_t blockStart_ = 0;
+    int blockLength_ = 0;
+};
+
 // Moves the stream from the entry's first data byte over its FFileSize data bytes (a
 // Seek, no data read); a file stream may end up beyond its end. Returns the new Pos.
 int SkipDatEntryData(const StreamPtr& stream, const TDatFileEntry& entry);
@@ -102,18 +126,18 @@ private:
 };
 
 // The walk over the chain of headers that every reader of the archive makes, one entry
-// at a time: nothing is kept but the position of the next header and the one header
-// read last, in fixed storage.
+// at a time, through a DatHeaderWalk (headers read in blocks): nothing is kept but the
+// block, the position of the next header and the one header read last.
 class DatWalk {
 public:
     // Walks the stream from its position now.
     explicit DatWalk(StreamPtr stream);
-    // The next header (valid until the next call), the stream then at the entry's first
-    // data byte (DataPos); null at the end of the archive. Raises TDatDamageException
-    // when the previous entry's stored bytes reached past the end of the stream, or when
-    // this entry would reach beyond kMaxDatPosition; a call that raises raises again when
-    // called again. The walk seeks the stream back to its place itself, so the stream may
-    // be used between calls. Reading a header allocates nothing.
+    // The next header (valid until the next call), its entry's first data byte at
+    // DataPos; null at the end of the archive. Raises TDatDamageException when the
+    // previous entry's stored bytes reached past the end of the stream, or when this
+    // entry would reach beyond kMaxDatPosition; a call that raises raises again when
+    // called again. The stream may be used between calls (the walk seeks it where it
+    // needs it); where Next leaves it is not said. Reading a header allocates nothing.
     const DatHeader* Next();
     // The header that Next returns, as a new entry record; null at the end.
     DatFileEntryPtr NextEntry();
@@ -123,9 +147,10 @@ public:
 
 private:
     StreamPtr stream_;
-    int64_t next_;  // position of the next header
+    std::unique_ptr<DatHeaderWalk> walk_;  // null for a null stream
     int headerPos_ = -1;
     int dataPos_ = -1;
+    int64_t brokenAt_ = -1;  // where an entry was found to reach beyond kMaxDatPosition
     DatHeader header_;
 };
 

@@ -1,6 +1,9 @@
 // OpenDatEntry: the walk to the first entry of a name and type, and its extraction.
 #include "archive/dat_entry.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "archive/dat_directory.h"
 #include "archive/lzw.h"
 
@@ -39,6 +42,37 @@ std::optional<DatEntryPlace> FindDatEntry(const StreamPtr& archive, const Text& 
             return DatEntryPlace{*entry, walk.DataPos()};
     }
     return std::nullopt;
+}
+
+TMemoryStream& DatEntryReader::Ready(MemoryStreamPtr& stream, int capacity) {
+    if (!stream || stream->Capacity() < capacity) stream = CreateMemoryStream(capacity);
+    stream->Clear();
+    return *stream;
+}
+
+DatEntryReader::Bytes DatEntryReader::Extract(const StreamPtr& archive, int dataPos,
+                                              const TDatFileEntry& entry) {
+    const int length = entry.FFileSize;
+    if (!archive || length <= 0) return {};
+    // The stored bytes in one read straight into the buffer (large reads bypass the file
+    // stream's buffer); what the archive does not hold reads as 0.
+    TMemoryStream& stored = Ready(stored_, length);
+    const int saved = archive->Pos();
+    archive->Seek(dataPos);
+    const int got = std::max(0, archive->Read(stored.FBuffer.data(), length));
+    std::memset(stored.FBuffer.data() + got, 0, static_cast<size_t>(length - got));
+    archive->Seek(saved);
+    stored.FSize = length;
+    if (entry.FDecompressedSize == 0) return {stored.Data(), static_cast<size_t>(length)};
+    // The expansion writes only the bytes it produces, so what the buffer held before
+    // stays behind Size, unread.
+    TMemoryStream& expanded = Ready(expanded_, entry.FDecompressedSize + 256);
+    try {
+        LzwExpand(stored_, expanded_, entry.FDecompressedSize);
+    } catch (const TStreamWriteException&) {
+        throw TEntryExpansionException(entry.FFileName);
+    }
+    return {expanded.Data(), static_cast<size_t>(expanded.Size())};
 }
 
 MemoryStreamPtr OpenDatEntry(const StreamSource& archive, const Text& name, int type) {

@@ -55,4 +55,24 @@ Text DatEntryKey(const Text& name);
 // An expansion past that room raises TEntryExpansionException.
 MemoryStreamPtr ExtractDatEntry(const StreamPtr& archive, int dataPos, const TDatFileEntry& entry);
 
+// ExtractDatEntry for a walk over many entries: the same bytes, in two buffers kept from
+// entry to entry (they grow to the largest entry), so the walk allocates, and the memory
+// is touched for the first time, only a few times rather than per entry.
+class DatEntryReader {
+public:
+    // The bytes ExtractDatEntry gives for the entry (none where it gives null), valid
+    // until the next call; raises what it raises.
+    struct Bytes {
+        const uint8_t* data = nullptr;
+        size_t size = 0;
+    };
+    Bytes Extract(const StreamPtr& archive, int dataPos, const TDatFileEntry& entry);
+
+private:
+    // A stream of at least capacity bytes, size and position 0 (stream is made or kept).
+    static TMemoryStream& Ready(MemoryStreamPtr& stream, int capacity);
+
+    MemoryStreamPtr stored_, expanded_;
+};
+
 }  // namespace kelvarn

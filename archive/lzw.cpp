@@ -205,32 +205,41 @@ private:
 // --- The decoder ---
 
 // One code's string: where it stands as it is in a direct sink's buffer (index into it,
-// -1 when nowhere), its prefix code (unused for a literal), length, last and first byte,
-// and whether a byte 0x90 occurs in it (it then goes through the run-length stage).
+// -1 when nowhere), its length with bit 15 set when a byte 0x90 occurs in it (it then
+// goes through the run-length stage), and its last and first byte. Eight bytes, so that
+// the dictionary the decoding loop reads fits a first-level cache of 32 KiB; the prefix
+// codes, which only spelling reads, are kept apart.
 struct Entry {
     int32_t at;
-    uint16_t prefix;
     uint16_t length;
     uint8_t last;
     uint8_t first;
-    uint8_t escape;
-    uint8_t unused;
 };
+constexpr uint16_t kEscapeBit = 0x8000;
 
-// The dictionary of one expansion, and the scratch buffer for strings that go through the
-// run-length stage value by value (values up to 256).
+inline int LengthOf(const Entry& e) {
+    return e.length & ~kEscapeBit;
+}
+inline bool HasEscape(const Entry& e) {
+    return (e.length & kEscapeBit) != 0;
+}
+
+// The dictionary of one expansion with each entry's prefix code (unused for a literal),
+// and the scratch buffer for strings that go through the run-length stage value by
+// value (values up to 256).
 struct Tables {
     Entry dict[kLastEntry + 1];
+    uint16_t prefix[kLastEntry + 1];
     uint16_t scratch[kMaxStringLength];
 };
 
 // The length bytes of the string of code into out, from the end backwards along the
 // prefixes (no recursion, whatever the depth).
 template <class T>
-inline void Spell(const Entry* dict, int code, int length, T* out) {
+inline void Spell(const Tables& tables, int code, int length, T* out) {
     for (int i = length - 1; i >= 0; --i) {
-        out[i] = dict[code].last;
-        code = dict[code].prefix;
+        out[i] = tables.dict[code].last;
+        code = tables.prefix[code];
     }
 }
 
@@ -278,9 +287,9 @@ void Expand(In& input, const int expected, Tables& tables, SinkArgs&&... sinkArg
     uint16_t* const scratch = tables.scratch;
     for (int c = 0; c < 256; ++c) {
         const uint8_t b = static_cast<uint8_t>(c);
-        dict[c] = Entry{-1, 0, 1, b, b, c == kEscape, 0};
+        dict[c] = Entry{-1, static_cast<uint16_t>(c == kEscape ? 1 | kEscapeBit : 1), b, b};
     }
-    dict[kEndCode] = Entry{-1, 0, 1, 0, 0, 1, 0};  // a value of the run-length stage
+    dict[kEndCode] = Entry{-1, 1 | kEscapeBit, 0, 0};  // a value of the run-length stage
 
     int count = 0;  // bytes written
     bool escapePending = false;
@@ -297,15 +306,15 @@ void Expand(In& input, const int expected, Tables& tables, SinkArgs&&... sinkArg
     // Writes the string of code s; returns where it went out as it is, or -1.
     auto write = [&](int s) __attribute__((always_inline)) {
         Entry& e = dict[s];
-        const int length = e.length;
-        if (!escapePending && !e.escape) {
+        const int length = LengthOf(e);
+        if (!escapePending && !HasEscape(e)) {
             if (uint8_t* __restrict out = sink.Claim(length)) {
                 const int start = static_cast<int>(out - base);
                 if (length == 1) {
                     out[0] = e.last;
                     e.at = start;  // from now on it stands here
                 } else if (e.at < 0) {
-                    Spell(dict, s, length, out);
+                    Spell(tables, s, length, out);
                     e.at = start;  // from now on it stands here
                 } else if (e.at + length <= start) {
                     CopyBytes(out, base + e.at, length);
@@ -324,7 +333,7 @@ void Expand(In& input, const int expected, Tables& tables, SinkArgs&&... sinkArg
         if (s == kEndCode)
             scratch[0] = kEndCode;
         else
-            Spell(dict, s, length, scratch);
+            Spell(tables, s, length, scratch);
         // The run-length stage: 0x90 0 is one byte 0x90, 0x90 n repeats the byte written
         // last until it occurs n times, stopping at the expected size.
         for (int i = 0; i < length; ++i) {
@@ -375,12 +384,9 @@ void Expand(In& input, const int expected, Tables& tables, SinkArgs&&... sinkArg
             // The code may be the entry itself, whose first byte is its prefix's.
             const uint8_t tail = code == next ? p.first : dict[code].first;
             e = Entry{at,
-                      static_cast<uint16_t>(pending),
-                      static_cast<uint16_t>(p.length + 1),
-                      tail,
-                      p.first,
-                      static_cast<uint8_t>(p.escape || tail == kEscape),
-                      0};
+                      static_cast<uint16_t>((p.length + 1) | (tail == kEscape ? kEscapeBit : 0)),
+                      tail, p.first};
+            tables.prefix[next] = static_cast<uint16_t>(pending);
             defined = next;
             pending = code;
             if (++next == growAt) {
@@ -410,7 +416,7 @@ void Expand(In& input, const int expected, Tables& tables, SinkArgs&&... sinkArg
             const Entry e = dict[code];
             uint8_t* out = nullptr;
             if constexpr (Sink::kDirect && !Source::kRaises) {
-                if (!escapePending && !e.escape && e.at >= 0)
+                if (!escapePending && !HasEscape(e) && e.at >= 0)
                     out = sink.ClaimAhead(e.length, limit);
             }
             if (out) {

@@ -21,3 +21,20 @@ require_tmxrasterizer() {
     fi
     export QT_QPA_PLATFORM=offscreen
 }
+
+# Starts a private Xvfb server on the first free display from :$1 to :$2 and exports
+# DISPLAY; its process id is left in xvfb_pid, for the caller's exit trap to end.
+start_private_xvfb() {
+    local n display=""
+    for n in $(seq "$1" "$2"); do
+        if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then display=":$n"; break; fi
+    done
+    [[ -n $display ]] || { echo "no free X display between :$1 and :$2" >&2; exit 1; }
+    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 1 100); do
+        [[ -e /tmp/.X11-unix/X${display#:} ]] && break
+        sleep 0.1
+    done
+    export DISPLAY=$display
+}

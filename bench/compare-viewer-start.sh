@@ -16,9 +16,8 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=$(cd "${1:-build}" && pwd)
 pairs=${PAIRS:-11}
-for program in kelvarn-viewer kelvarn bench_picture_software; do
-    [[ -x "$build/$program" ]] || { echo "missing $build/$program (build it first)" >&2; exit 1; }
-done
+source "$here/bench_common.bash"
+require_built "$build" kelvarn-viewer kelvarn bench_picture_software
 missing=()
 command -v tmxviewer >/dev/null || missing+=(tiled)
 command -v Xvfb >/dev/null || missing+=(xvfb)
@@ -45,16 +44,7 @@ archive=$work/big.DAT
 level=$("$build/bench_picture_software" --write-level-archive "$archive" 180 180)
 "$here/write-level-tmx.sh" "$build" "$archive" "$level" "$work"
 
-for n in $(seq 150 199); do
-    if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then display=":$n"; break; fi
-done
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-    [[ -e /tmp/.X11-unix/X${display#:} ]] && break
-    sleep 0.1
-done
-export DISPLAY=$display
+start_private_xvfb 150 199
 
 echo "machine: $(nproc) cores; GPU render node: $(ls /dev/dri/renderD* 2>/dev/null || echo none)"
 metrics=map_ms,peak_rss_kib,cpu_ms

@@ -22,18 +22,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-if [ -z "${DISPLAY:-}" ]; then
-    for n in $(seq 90 140); do
-        if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-    done
-    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 1 100); do
-        [ -e "/tmp/.X11-unix/X${display#:}" ] && break
-        sleep 0.1
-    done
-    export DISPLAY="$display"
-fi
+source "$root/bench/bench_common.bash"
+[ -n "${DISPLAY:-}" ] || start_private_xvfb 90 140
 
 "$viewer" "$build/demo.DAT" >/dev/null 2>&1 &
 viewer_pid=$!

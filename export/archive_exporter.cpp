@@ -235,9 +235,10 @@ void Exporter::ExportLevel(size_t i) {
         if (!failure) index.tmx = stem + ".tmx";
 
         if (!failure) {
-            PixelImagePtr picture = DrawWholeLevel(level, nullptr, false);
-            if (picture) failure = folder_.WritePicture(stem + ".png", *picture, PngFormat::Opaque);
-            if (picture && !failure) index.png = stem + ".png";
+            LevelPicture picture = DrawLevelPicture(level, nullptr, false);
+            const bool drawn = !picture.Empty();
+            if (drawn) failure = folder_.WritePicture(stem + ".png", std::move(picture));
+            if (drawn && !failure) index.png = stem + ".png";
         }
     }
     Keep(std::move(failure));

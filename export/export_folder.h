@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "export/atomic_file.h"
+#include "export/level_picture.h"
 #include "platform/png_io.h"
 
 namespace kelvarn {
@@ -27,10 +29,16 @@ public:
     std::optional<WriteFailure> Write(const std::string& relative, std::string_view bytes) const;
     std::optional<WriteFailure> WritePicture(const std::string& relative, const PixelImage& image,
                                              PngFormat format) const;
+    // A whole-level picture as an opaque PNG (its indexed form is taken over).
+    std::optional<WriteFailure> WritePicture(const std::string& relative,
+                                             LevelPicture&& picture) const;
 
     std::string PathOf(const std::string& relative) const { return root_ + "/" + relative; }
 
 private:
+    // The PNG's bytes as a whole file; a failure to encode (no bytes) is one too.
+    std::optional<WriteFailure> WritePng(const std::string& relative,
+                                         const std::vector<uint8_t>& png) const;
     std::string root_;
     const std::atomic<bool>* cancel_;
 };

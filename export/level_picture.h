@@ -2,8 +2,13 @@
 // scale 1, as `kelvarn render` draws it.
 #pragma once
 
+#include <vector>
+
 #include "app/level_loading.h"
+#include "archive/text.h"
 #include "platform/image.h"
+#include "platform/index_picture.h"
+#include "platform/output_file.h"
 #include "platform/pixel_image.h"
 
 namespace kelvarn {
@@ -13,5 +18,29 @@ namespace kelvarn {
 // flag digits (may be absent: none drawn) when showFlags. Null for a level without map
 // or cells. Levels may be drawn on several threads at once.
 PixelImagePtr DrawWholeLevel(const LoadedLevel& level, const ImagePtr& flagDigits, bool showFlags);
+// The same picture as palette indices, a quarter of the memory: null as above, and also
+// when its images, the clear colour and the colour of the names of missing sprites come
+// to more than 255 colours (the game's images have 16).
+IndexPicturePtr DrawWholeLevelIndexed(const LoadedLevel& level, const ImagePtr& flagDigits,
+                                      bool showFlags);
+
+// A whole-level picture in whichever form it could be drawn: indexed when it can be,
+// else RGBA. Both null for a level without map or cells.
+struct LevelPicture {
+    IndexPicturePtr indexed;
+    PixelImagePtr rgba;
+    bool Empty() const { return !indexed && !rgba; }
+};
+LevelPicture DrawLevelPicture(const LoadedLevel& level, const ImagePtr& flagDigits, bool showFlags);
+// It as an opaque PNG's bytes (PngFormat::Opaque), taking the indexed form over; empty when
+// the picture is empty or cannot be encoded.
+std::vector<uint8_t> EncodeLevelPicturePng(LevelPicture&& picture);
+// Writes that PNG as a whole file (OutputFile); false when the file cannot be written or
+// the picture is empty.
+bool WriteLevelPicturePng(LevelPicture&& picture, const Text& path);
+// Writes it as a 24-bit BMP into the output (the caller commits it), or as a whole file;
+// false when a write fails or the picture is empty.
+bool WriteLevelPictureBmp(const LevelPicture& picture, OutputFile& out);
+bool WriteLevelPictureBmp(const LevelPicture& picture, const Text& path);
 
 }  // namespace kelvarn

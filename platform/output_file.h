@@ -17,6 +17,11 @@ public:
     // cannot be opened, with the reason (strerror text) in error.
     static std::unique_ptr<OutputFile> Open(const std::string& path, std::string& error);
 
+    // Opens, writes the bytes and commits: true when all of it succeeded; else false with
+    // the reason in error.
+    static bool WriteWhole(const std::string& path, const void* data, size_t size,
+                           std::string& error);
+
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
     // An output that was not committed leaves nothing behind: its temporary file is

@@ -76,6 +76,14 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, std::strin
     return std::unique_ptr<OutputFile>(new OutputFile(fd, true, temporary, final));
 }
 
+bool OutputFile::WriteWhole(const std::string& path, const void* data, size_t size,
+                            std::string& error) {
+    std::unique_ptr<OutputFile> out = Open(path, error);
+    if (out && out->Write(data, size) && out->Commit()) return true;
+    if (out) error = out->Error();
+    return false;
+}
+
 OutputFile::OutputFile(int fd, bool ownsFd, std::string temporary, std::string final)
     : fd_(fd), ownsFd_(ownsFd), temporary_(std::move(temporary)), final_(std::move(final)) {
     buffer_.reserve(kBufferSize);

@@ -18,7 +18,7 @@ namespace kelvarn {
 // each row starting on a byte.
 struct PngPalettePicture {
     std::vector<std::array<uint8_t, 3>> palette;
-    std::vector<uint8_t> indices;
+    std::vector<uint8_t, UninitialisedAllocator<uint8_t>> indices;
     int bitDepth = 8;
     size_t stride = 0;  // bytes per row of indices
 };
@@ -33,9 +33,10 @@ PixelImagePtr DecodePng(FILE* file, size_t fileSize);
 bool PngCodecWritesPalettes();
 
 // Writes the picture into an open file: PngFormat::Rgba as 8-bit RGBA, PngFormat::Opaque
-// as the palette picture when one is given, else as 8-bit RGB. False on any error; the
-// file stays open.
-bool EncodePng(FILE* file, const PixelImage& image, PngFormat format,
-               const PngPalettePicture* palette);
+// as 8-bit RGB. False on any error; the file stays open.
+bool EncodePng(FILE* file, const PixelImage& image, PngFormat format);
+// Writes a width x height palette picture into an open file as indexed colour. False on
+// any error (and always when PngCodecWritesPalettes is false); the file stays open.
+bool EncodePalettePng(FILE* file, int width, int height, const PngPalettePicture& picture);
 
 }  // namespace kelvarn

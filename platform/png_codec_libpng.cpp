@@ -80,7 +80,8 @@ struct WriteState {
     FILE* file = nullptr;
     png_structp png = nullptr;
     png_infop info = nullptr;
-    const PixelImage* image = nullptr;
+    png_uint_32 width = 0, height = 0;
+    const PixelImage* image = nullptr;  // the RGBA rows, when no palette picture is given
     PngFormat format = PngFormat::Rgba;
     const PngPalettePicture* indexed = nullptr;
     std::vector<png_color> palette;
@@ -93,10 +94,8 @@ bool WritePngFrom(WriteState* state) {
     if (setjmp(png_jmpbuf(png))) return false;
 
     png_init_io(png, state->file);
-    const PixelImage& image = *state->image;
-    const auto width = static_cast<png_uint_32>(image.Width());
-    const auto height = static_cast<png_uint_32>(image.Height());
-    const uint8_t* data = image.Data();
+    const png_uint_32 width = state->width, height = state->height;
+    const uint8_t* data = state->image ? state->image->Data() : nullptr;
     size_t stride = static_cast<size_t>(width) * 4;
     state->rows.resize(height);
 
@@ -151,20 +150,39 @@ bool PngCodecWritesPalettes() {
     return true;
 }
 
-bool EncodePng(FILE* file, const PixelImage& image, PngFormat format,
-               const PngPalettePicture* palette) {
-    if (!file) return false;
-    WriteState state;
-    state.file = file;
-    state.image = &image;
-    state.format = format;
-    state.indexed = format == PngFormat::Opaque ? palette : nullptr;
+namespace {
+
+bool Encode(WriteState& state) {
     bool ok = false;
     state.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
     if (state.png) state.info = png_create_info_struct(state.png);
     if (state.info) ok = WritePngFrom(&state);
     png_destroy_write_struct(&state.png, &state.info);
     return ok;
+}
+
+}  // namespace
+
+bool EncodePng(FILE* file, const PixelImage& image, PngFormat format) {
+    if (!file) return false;
+    WriteState state;
+    state.file = file;
+    state.width = static_cast<png_uint_32>(image.Width());
+    state.height = static_cast<png_uint_32>(image.Height());
+    state.image = &image;
+    state.format = format;
+    return Encode(state);
+}
+
+bool EncodePalettePng(FILE* file, int width, int height, const PngPalettePicture& picture) {
+    if (!file || width <= 0 || height <= 0) return false;
+    WriteState state;
+    state.file = file;
+    state.width = static_cast<png_uint_32>(width);
+    state.height = static_cast<png_uint_32>(height);
+    state.format = PngFormat::Opaque;
+    state.indexed = &picture;
+    return Encode(state);
 }
 
 }  // namespace kelvarn

@@ -60,7 +60,7 @@ void WriteToFile(void* context, void* data, int size) {
 
 }  // namespace
 
-bool EncodePng(FILE* file, const PixelImage& image, PngFormat format, const PngPalettePicture*) {
+bool EncodePng(FILE* file, const PixelImage& image, PngFormat format) {
     if (!file || image.Width() <= 0 || image.Height() <= 0) return false;
     FileSink sink{file};
     const int width = image.Width(), height = image.Height();
@@ -77,6 +77,11 @@ bool EncodePng(FILE* file, const PixelImage& image, PngFormat format, const PngP
             stbi_write_png_to_func(WriteToFile, &sink, width, height, 3, rgb.data(), width * 3);
     }
     return written != 0 && sink.ok;
+}
+
+// Never asked for: PngCodecWritesPalettes is false.
+bool EncodePalettePng(FILE*, int, int, const PngPalettePicture&) {
+    return false;
 }
 
 }  // namespace kelvarn

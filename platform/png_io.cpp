@@ -58,8 +58,11 @@ struct IndexedPicture : PngPalettePicture {
 // Packs rows of one index byte per pixel into bitDepth bits per pixel, leftmost pixel
 // in the high bits, each row starting on a byte. In place: no packed byte lands after
 // the bytes it is made from.
+// Packs rows of one index byte per pixel, each looked up in remap, into kDepth bits per
+// pixel, leftmost pixel in the high bits, each row starting on a byte. In place: no
+// packed byte lands after the bytes it is made from.
 template <int kDepth>
-void PackRows(uint8_t* data, int width, int height, size_t stride) {
+void PackRows(uint8_t* data, int width, int height, size_t stride, const uint8_t* remap) {
     constexpr int kPerByte = 8 / kDepth;
     const int whole = width / kPerByte;  // bytes made of kPerByte pixels
     for (int y = 0; y < height; ++y) {
@@ -67,34 +70,45 @@ void PackRows(uint8_t* data, int width, int height, size_t stride) {
         uint8_t* to = data + static_cast<size_t>(y) * stride;
         for (int b = 0; b < whole; ++b, from += kPerByte) {
             unsigned packed = 0;
-            for (int k = 0; k < kPerByte; ++k) packed = packed << kDepth | from[k];
+            for (int k = 0; k < kPerByte; ++k) packed = packed << kDepth | remap[from[k]];
             to[b] = static_cast<uint8_t>(packed);
         }
         if (whole * kPerByte < width) {
             unsigned packed = 0;
             for (int k = 0; k < kPerByte; ++k)
-                packed = packed << kDepth | (whole * kPerByte + k < width ? from[k] : 0u);
+                packed = packed << kDepth | (whole * kPerByte + k < width ? remap[from[k]] : 0u);
             to[whole] = static_cast<uint8_t>(packed);
         }
     }
 }
 
-void PackIndices(PngPalettePicture& picture, int width, int height) {
+// Packs the picture's index bytes to the fewest bits per pixel that its palette allows
+// (less data for zlib), each index looked up in remap on the way (null: kept as it is).
+void PackIndices(PngPalettePicture& picture, int width, int height, const uint8_t* remap) {
     const size_t count = picture.palette.size();
     picture.bitDepth = count <= 2 ? 1 : count <= 4 ? 2 : count <= 16 ? 4 : 8;
     picture.stride = (static_cast<size_t>(width) * picture.bitDepth + 7) / 8;
     uint8_t* data = picture.indices.data();
+    uint8_t identity[256];
+    if (!remap) {
+        for (int i = 0; i < 256; ++i) identity[i] = static_cast<uint8_t>(i);
+    }
+    const uint8_t* table = remap ? remap : identity;
     switch (picture.bitDepth) {
         case 1:
-            PackRows<1>(data, width, height, picture.stride);
+            PackRows<1>(data, width, height, picture.stride, table);
             break;
         case 2:
-            PackRows<2>(data, width, height, picture.stride);
+            PackRows<2>(data, width, height, picture.stride, table);
             break;
         case 4:
-            PackRows<4>(data, width, height, picture.stride);
+            PackRows<4>(data, width, height, picture.stride, table);
             break;
         default:
+            if (remap) {
+                const size_t n = static_cast<size_t>(width) * height;
+                for (size_t i = 0; i < n; ++i) data[i] = remap[data[i]];
+            }
             break;
     }
 }
@@ -130,8 +144,31 @@ IndexedPicture IndexColours(const PixelImage& image) {
         out[i] = slotIndex[slot];
     }
     result.found = true;
-    PackIndices(result, image.Width(), image.Height());
+    PackIndices(result, image.Width(), image.Height(), nullptr);
     return result;
+}
+
+// The bytes that encode(FILE*) writes, through a stream into memory; empty when encode
+// fails.
+template <class Encode>
+std::vector<uint8_t> PngBytes(Encode&& encode) {
+    std::vector<uint8_t> bytes;
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* out = open_memstream(&buffer, &size);
+    if (!out) return bytes;
+    bool ok = encode(out);
+    if (std::fclose(out) != 0) ok = false;
+    if (ok && buffer) bytes.assign(buffer, buffer + size);
+    std::free(buffer);
+    return bytes;
+}
+
+// The bytes as a whole file (OutputFile); false for no bytes.
+bool WritePngBytes(const std::vector<uint8_t>& bytes, const Text& path) {
+    std::string error;
+    return !bytes.empty() &&
+           OutputFile::WriteWhole(BytesFromText(path), bytes.data(), bytes.size(), error);
 }
 
 }  // namespace
@@ -141,24 +178,52 @@ std::vector<uint8_t> EncodePng(const PixelImage& image, PngFormat format) {
     if (image.Width() <= 0 || image.Height() <= 0) return bytes;
     IndexedPicture indexed;
     if (format == PngFormat::Opaque && PngCodecWritesPalettes()) indexed = IndexColours(image);
-    // The codec writes into a FILE; here that is a stream into memory.
-    char* buffer = nullptr;
-    size_t size = 0;
-    FILE* out = open_memstream(&buffer, &size);
-    if (!out) return bytes;
-    bool ok = EncodePng(out, image, format, indexed.found ? &indexed : nullptr);
-    if (std::fclose(out) != 0) ok = false;
-    if (ok && buffer) bytes.assign(buffer, buffer + size);
-    std::free(buffer);
-    return bytes;
+    return PngBytes([&](FILE* out) {
+        return indexed.found ? EncodePalettePng(out, image.Width(), image.Height(), indexed)
+                             : EncodePng(out, image, format);
+    });
 }
 
 bool WritePng(const PixelImage& image, const Text& path, PngFormat format) {
-    const std::vector<uint8_t> bytes = EncodePng(image, format);
-    if (bytes.empty()) return false;
-    std::string error;
-    std::unique_ptr<OutputFile> out = OutputFile::Open(BytesFromText(path), error);
-    return out && out->Write(bytes.data(), bytes.size()) && out->Commit();
+    return WritePngBytes(EncodePng(image, format), path);
+}
+
+bool WriteIndexPng(IndexPicture&& picture, const Text& path) {
+    return WritePngBytes(EncodeIndexPng(std::move(picture)), path);
+}
+
+std::vector<uint8_t> EncodeIndexPng(IndexPicture&& picture) {
+    const int width = picture.width, height = picture.height;
+    if (width <= 0 || height <= 0 ||
+        picture.indices.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+        return {};
+    if (!PngCodecWritesPalettes()) {
+        const PixelImagePtr rgba = ExpandIndexPicture(picture);
+        return rgba ? EncodePng(*rgba, PngFormat::Opaque) : std::vector<uint8_t>();
+    }
+    // Only the entries that occur, in their order: unused ones would only widen the
+    // pixels. The present set may hold entries drawn over everywhere (the clear colour
+    // under opaque tiles); each is looked for, which for an entry that occurs ends at its
+    // first pixel.
+    const size_t pixels = picture.indices.size();
+    for (size_t i = 0; i < picture.palette.size() && i < 256 && picture.present.count() > 2; ++i)
+        if (picture.present.test(i) &&
+            !std::memchr(picture.indices.data(), static_cast<int>(i), pixels))
+            picture.present.reset(i);
+    PngPalettePicture out;
+    uint8_t remap[256] = {};
+    bool identity = true;
+    for (size_t i = 0; i < picture.palette.size() && i < 256; ++i) {
+        if (!picture.present.test(i)) continue;
+        remap[i] = static_cast<uint8_t>(out.palette.size());
+        identity = identity && remap[i] == i;
+        out.palette.push_back(picture.palette[i]);
+    }
+    if (out.palette.empty()) return {};
+    out.indices = std::move(picture.indices);
+    picture = IndexPicture{};
+    PackIndices(out, width, height, identity ? nullptr : remap);
+    return PngBytes([&](FILE* file) { return EncodePalettePng(file, width, height, out); });
 }
 
 }  // namespace kelvarn

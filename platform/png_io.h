@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/text.h"
+#include "platform/index_picture.h"
 #include "platform/pixel_image.h"
 
 namespace kelvarn {
@@ -31,5 +32,13 @@ std::vector<uint8_t> EncodePng(const PixelImage& image, PngFormat format = PngFo
 // Writes the picture as an OutputFile (complete or not at all); false when the file
 // cannot be written.
 bool WritePng(const PixelImage& image, const Text& path, PngFormat format = PngFormat::Rgba);
+// Writes the index picture as PngFormat::Opaque writes its RGB pixels, straight from its
+// indices: indexed colour of the present palette entries, packed to the fewest bits they
+// allow (RGB where the codec writes no palettes). The picture's indices are packed in
+// place, so it is taken over (left empty). False when the file cannot be written or the
+// picture is empty.
+bool WriteIndexPng(IndexPicture&& picture, const Text& path);
+// The same as PNG bytes; empty when the picture is empty or cannot be encoded.
+std::vector<uint8_t> EncodeIndexPng(IndexPicture&& picture);
 
 }  // namespace kelvarn

@@ -30,16 +30,7 @@ SoftwareCanvas::SoftwareCanvas(int width, int height, uint32_t argb) {
     if (!picture_) picture_ = std::make_shared<PixelImage>(0, 0);
 }
 
-SoftwareCanvas::Span SoftwareCanvas::Covered(double from, double to, int limit) {
-    if (std::isnan(from) || std::isnan(to)) return {};
-    // Pixel p is covered when from <= p + 0.5 < to.
-    double first = std::max(std::ceil(from - 0.5), 0.0);
-    double end = std::min(std::ceil(to - 0.5), static_cast<double>(limit));
-    if (!(first < end)) return {};
-    return {static_cast<int>(first), static_cast<int>(end)};
-}
-
-void SoftwareCanvas::FillSpans(Span xs, Span ys, const uint8_t rgb[3]) {
+void SoftwareCanvas::FillSpans(PixelSpan xs, PixelSpan ys, const uint8_t rgb[3]) {
     if (xs.Empty() || ys.Empty()) return;
     const uint32_t word = PackRgba(rgb);
     const size_t stride = static_cast<size_t>(picture_->Width()) * 4;
@@ -60,70 +51,26 @@ void SoftwareCanvas::DrawRect(float x, float y, float w, float h) {
     const double left = x, top = y;
     const double width = double(w) * scaleX_, height = double(h) * scaleY_;
     if (!(width > 0) || !(height > 0)) return;
-    FillSpans(Covered(left, left + width, Width()), Covered(top, top + height, Height()), color_);
+    FillSpans(CoveredPixels(left, left + width, Width()),
+              CoveredPixels(top, top + height, Height()), color_);
 }
 
 void SoftwareCanvas::DrawText(const Text& text, float x, float y) {
-    const double sx = scaleX_, sy = scaleY_;
-    if (!(sx > 0) || !(sy > 0) || text.empty()) return;
-    const Font& font = *font_;
-    const int rows = font.Height();
-    int pen = 0;  // advance so far, in font pixels
-    for (char16_t c : text) {
-        const int width = font.CharWidth(c);
-        for (int gy = 0; gy < rows; ++gy) {
-            const Span ys = Covered(y + gy * sy, y + (gy + 1) * sy, Height());
-            if (ys.Empty()) continue;
-            // Runs of set pixels share their inner edges, so one span per run covers
-            // exactly the pixels the single glyph pixels would.
-            for (int gx = 0; gx < width;) {
-                if (!font.GlyphPixel(c, gx, gy)) {
-                    ++gx;
-                    continue;
-                }
-                int runEnd = gx + 1;
-                while (runEnd < width && font.GlyphPixel(c, runEnd, gy)) ++runEnd;
-                FillSpans(Covered(x + (pen + gx) * sx, x + (pen + runEnd) * sx, Width()), ys,
-                          color_);
-                gx = runEnd;
-            }
-        }
-        pen += width;
-    }
+    ForEachTextRun(*font_, text, x, y, scaleX_, scaleY_, Width(), Height(),
+                   [&](PixelSpan xs, PixelSpan ys) { FillSpans(xs, ys, color_); });
 }
 
 void SoftwareCanvas::DrawImage(const ImagePtr& image, float x, float y, int frame) {
-    if (!image || !image->HasFrame(frame) || !image->Pixels()) return;
-    const PixelImage& src = *image->Pixels();
-    const int cellW = image->CellWidth(), cellH = image->CellHeight();
-    const Image::Frame cell = image->FrameAt(frame);
-    if (cellW <= 0 || cellH <= 0 || cell.x < 0 || cell.y < 0 ||
-        static_cast<long long>(cell.x) + cellW > src.Width() ||
-        static_cast<long long>(cell.y) + cellH > src.Height())
-        return;
-    const double sx = scaleX_, sy = scaleY_;
-    if (!(sx > 0) || !(sy > 0)) return;
-    const double x0 = double(x) - image->HandleX() * sx;
-    const double y0 = double(y) - image->HandleY() * sy;
-    const Span xs = Covered(x0, x0 + cellW * sx, Width());
-    const Span ys = Covered(y0, y0 + cellH * sy, Height());
-    if (xs.Empty() || ys.Empty()) return;
-    // At scale 1 on whole pixels bilinear sampling hits texel centres exactly, which is
-    // nearest sampling.
-    const bool exact = sx == 1.0 && sy == 1.0 && x0 == std::floor(x0) && y0 == std::floor(y0);
-    if ((image->Flags() & IMAGE_FILTERED) && !exact)
-        DrawBilinear(src, cell.x, cell.y, cellW, cellH, x0, y0, sx, sy, xs, ys);
+    const std::optional<FramePlacement> place =
+        PlaceFrame(image.get(), frame, x, y, scaleX_, scaleY_, Width(), Height());
+    if (!place) return;
+    if ((image->Flags() & IMAGE_FILTERED) && !place->exact)
+        DrawBilinear(*image->Pixels(), *place);
     else
-        DrawNearest(src, cell.x, cell.y, cellW, cellH, x0, y0, sx, sy, xs, ys);
+        DrawNearest(*image->Pixels(), *place);
 }
 
 namespace {
-
-// Texel floor((p + 0.5 - start) / scale) of a cell of size texels, kept inside it.
-int NearestTexel(int p, double start, double scale, int size) {
-    const double t = std::floor((p + 0.5 - start) / scale);
-    return t < 0 ? 0 : (t >= size ? size - 1 : static_cast<int>(t));
-}
 
 // The two texels (inside the cell) and the weight of the second for a bilinear sample
 // at window pixel p, as GL_LINEAR with the coordinate clamped to the cell.
@@ -163,8 +110,8 @@ void AlphaTestedRow(const uint8_t* texels, uint8_t* d, int count) {
     for (; i < count; ++i) AlphaTested(texels + i * 4, d + i * 4);
 }
 
-void SoftwareCanvas::DrawNearest(const PixelImage& src, int cellX, int cellY, int cellW, int cellH,
-                                 double x0, double y0, double sx, double sy, Span xs, Span ys) {
+void SoftwareCanvas::DrawNearest(const PixelImage& src, const FramePlacement& place) {
+    const auto [cellX, cellY, cellW, cellH, x0, y0, sx, sy, xs, ys, exact] = place;
     const int columns = xs.end - xs.first;
     colA_.resize(static_cast<size_t>(columns));
     for (int i = 0; i < columns; ++i)
@@ -193,8 +140,8 @@ void SoftwareCanvas::DrawNearest(const PixelImage& src, int cellX, int cellY, in
     }
 }
 
-void SoftwareCanvas::DrawBilinear(const PixelImage& src, int cellX, int cellY, int cellW, int cellH,
-                                  double x0, double y0, double sx, double sy, Span xs, Span ys) {
+void SoftwareCanvas::DrawBilinear(const PixelImage& src, const FramePlacement& place) {
+    const auto [cellX, cellY, cellW, cellH, x0, y0, sx, sy, xs, ys, exact] = place;
     const int columns = xs.end - xs.first;
     colA_.resize(static_cast<size_t>(columns));
     colB_.resize(static_cast<size_t>(columns));

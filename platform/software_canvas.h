@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/canvas.h"
+#include "platform/canvas_geometry.h"
 #include "platform/pixel_image.h"
 
 namespace kelvarn {
@@ -57,17 +58,9 @@ public:
     }
 
 private:
-    struct Span {
-        int first = 0, end = 0;  // window pixels [first, end)
-        bool Empty() const { return first >= end; }
-    };
-    // The pixels whose centres lie in [from, to), clipped to [0, limit).
-    static Span Covered(double from, double to, int limit);
-    void FillSpans(Span xs, Span ys, const uint8_t rgb[3]);
-    void DrawNearest(const PixelImage& src, int cellX, int cellY, int cellW, int cellH, double x0,
-                     double y0, double sx, double sy, Span xs, Span ys);
-    void DrawBilinear(const PixelImage& src, int cellX, int cellY, int cellW, int cellH, double x0,
-                      double y0, double sx, double sy, Span xs, Span ys);
+    void FillSpans(PixelSpan xs, PixelSpan ys, const uint8_t rgb[3]);
+    void DrawNearest(const PixelImage& src, const FramePlacement& place);
+    void DrawBilinear(const PixelImage& src, const FramePlacement& place);
 
     PixelImagePtr picture_;
     int presented_ = 0;

@@ -140,21 +140,27 @@ TEST(EntryHeader, LeavesTheStreamAtTheFirstDataByte) {
     EXPECT_FALSE(ReadDatEntryHeader(nullptr));
 }
 
+// Random bytes (even rounds) or a damaged copy of a real archive (odd rounds).
+Bytes DamagedArchive(std::mt19937& rng, const Bytes& sample, int round) {
+    Bytes bytes;
+    if (round % 2 == 0) {
+        bytes.resize(rng() % 400);
+        for (auto& b : bytes) b = static_cast<uint8_t>(rng() % 4 == 0 ? rng() : rng() % 3);
+    } else {
+        bytes = sample;
+        bytes.resize(rng() % (sample.size() + 1));
+        for (int k = 0; k < 3 && !bytes.empty(); ++k) bytes[rng() % bytes.size()] = rng();
+    }
+    return bytes;
+}
+
 // Random bytes and damaged copies of a real archive: the walk ends (or raises the read
 // error on a file) and never reads outside its buffers.
 TEST(Directory, DamagedArchivesEndOrRaiseTheReadError) {
     std::mt19937 rng(7);
     const Bytes sample = Sample().Build();
     for (int round = 0; round < 200; ++round) {
-        Bytes bytes;
-        if (round % 2 == 0) {
-            bytes.resize(rng() % 400);
-            for (auto& b : bytes) b = static_cast<uint8_t>(rng() % 4 == 0 ? rng() : rng() % 3);
-        } else {
-            bytes = sample;
-            bytes.resize(rng() % (sample.size() + 1));
-            for (int k = 0; k < 3 && !bytes.empty(); ++k) bytes[rng() % bytes.size()] = rng();
-        }
+        const Bytes bytes = DamagedArchive(rng, sample, round);
         std::vector<DatFileEntryPtr> fromMemory = ReadDatDirectory(testkit::StreamOf(bytes), 255);
         EXPECT_LE(fromMemory.size(), bytes.size() / 2 + 1);
         TempArchive file(bytes);
@@ -163,6 +169,65 @@ TEST(Directory, DamagedArchivesEndOrRaiseTheReadError) {
             // Where the file walk ends quietly, it saw what the memory walk saw.
             EXPECT_EQ(Listing(fromFile), Listing(fromMemory));
         } catch (const TStreamReadException&) {
+        }
+    }
+}
+
+// The headers of a walk and whether it ended in the read error.
+struct Walked {
+    std::vector<Listed> headers;
+    bool readError = false;
+    int endPos = 0;
+    bool operator==(const Walked&) const = default;
+};
+
+template <class Step>
+Walked WalkWith(const StreamPtr& stream, Step&& step) {
+    Walked walked;
+    try {
+        DatHeader h;
+        while (step(h))
+            walked.headers.push_back(
+                {h.type, h.storedSize, h.expandedSize, Text(h.name, h.name + h.nameLength)});
+    } catch (const TStreamReadException&) {
+        walked.readError = true;
+    }
+    walked.endPos = stream->Pos();
+    return walked;
+}
+
+// The block walk against one ReadDatHeader and SkipDatEntryData per header, on memory
+// streams and files, whole, cut and damaged: the same headers, the same read errors and
+// the same final position (a memory stream keeps its position inside its buffer).
+TEST(Directory, BlockWalkReadsWhatHeaderByHeaderReads) {
+    std::mt19937 rng(11);
+    const Bytes sample = Sample().Build();
+    for (int round = 0; round < 300; ++round) {
+        const Bytes bytes = round == 0 ? sample : DamagedArchive(rng, sample, round);
+        TempArchive file(bytes);
+        for (bool onFile : {false, true}) {
+            auto open = [&] {
+                return onFile ? OpenInputStream(file.PathText()) : testkit::StreamOf(bytes);
+            };
+            const StreamPtr one = open();
+            const Walked expected = WalkWith(one, [&](DatHeader& h) {
+                if (one->Eof() != 0) return false;
+                ReadDatHeader(*one, h);
+                SkipDatEntryData(*one, h.storedSize);
+                return true;
+            });
+            const StreamPtr blocks = open();
+            DatHeaderWalk walk(*blocks);
+            const Walked got = WalkWith(blocks, [&](DatHeader& h) {
+                if (!walk.More()) return false;
+                walk.Next(h);
+                return true;
+            });
+            EXPECT_EQ(got.headers, expected.headers) << "round " << round << " file " << onFile;
+            EXPECT_EQ(got.readError, expected.readError) << "round " << round << " file " << onFile;
+            if (!expected.readError) {
+                EXPECT_EQ(got.endPos, expected.endPos) << "round " << round;
+            }
         }
     }
 }

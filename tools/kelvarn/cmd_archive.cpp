@@ -175,16 +175,12 @@ void RunExtract(const ExtractOptions& options) {
                  options.archive);
             return;
         }
-        const EntryBytes entry =
-            ReadEntryBytes(archive, options.archive, place->dataPos, place->header, options.name);
+        DatEntryReader reader;
+        const EntryBytes entry = ReadEntryBytes(reader, archive, options.archive, place->dataPos,
+                                                place->header, options.name);
         archive->Close();
-        if (!entry.ok) return;
         // A plain entry of stored size 0 is an empty file, not a missing entry.
-        if (entry.data)
-            WriteOutput(options.output, entry.data->Data(),
-                        static_cast<size_t>(entry.data->Size()));
-        else
-            WriteOutput(options.output, "", 0);
+        if (entry.ok) WriteOutput(options.output, entry.bytes.data, entry.bytes.size);
     });
 }
 

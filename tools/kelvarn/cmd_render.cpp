@@ -5,12 +5,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/level_loading.h"
 #include "export/level_picture.h"
-#include "platform/bmp_io.h"
 #include "platform/message_box.h"
-#include "platform/png_io.h"
 #include "platform/process.h"
 #include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/level_argument.h"
@@ -53,13 +53,19 @@ void RunRender(const RenderOptions& options) {
         return;
     }
 
-    const PixelImagePtr picture =
-        DrawWholeLevel(level, options.flags ? LoadToolFlagDigits() : nullptr, options.flags);
+    LevelPicture picture =
+        DrawLevelPicture(level, options.flags ? LoadToolFlagDigits() : nullptr, options.flags);
     if (IsBmpName(options.output)) {
-        WriteBmpPicture(*picture, options.output);
+        WriteOutputWith(options.output,
+                        [&](OutputFile& out) { return WriteLevelPictureBmp(picture, out); });
         return;
     }
-    WritePicture(*picture, options.output, PngFormat::Opaque);
+    const std::vector<uint8_t> png = EncodeLevelPicturePng(std::move(picture));
+    if (png.empty()) {
+        Fail("cannot encode the picture as PNG for " + OutputName(options.output));
+        return;
+    }
+    WriteOutput(options.output, png.data(), png.size());
 }
 
 }  // namespace

@@ -9,14 +9,14 @@
 
 namespace kelvarn::tool {
 
-EntryBytes ReadEntryBytes(const StreamPtr& archive, const std::string& path, int dataPos,
-                          const TDatFileEntry& header, const std::string& name) {
+EntryBytes ReadEntryBytes(DatEntryReader& reader, const StreamPtr& archive, const std::string& path,
+                          int dataPos, const TDatFileEntry& header, const std::string& name) {
     const std::string label = name + " of type " + std::to_string(header.FType);
     const int64_t missing =
         std::max<int64_t>(0, int64_t(dataPos) + header.FFileSize - archive->Size());
     EntryBytes result;
     try {
-        result.data = ExtractDatEntry(archive, dataPos, header);
+        result.bytes = reader.Extract(archive, dataPos, header);
     } catch (const TStreamWriteException&) {
         FailDamaged(path, "entry " + name + " expands beyond its declared size");
         return result;
@@ -26,9 +26,9 @@ EntryBytes ReadEntryBytes(const StreamPtr& archive, const std::string& path, int
         Warn("entry " + label + ": " + std::to_string(missing) + " of its " +
              std::to_string(header.FFileSize) +
              " stored bytes lie past the end of the archive; they read as zeros");
-    if (header.FDecompressedSize != 0 && result.data->Size() < header.FDecompressedSize)
+    if (header.FDecompressedSize != 0 && result.bytes.size < header.FDecompressedSize)
         Warn("entry " + label + ": its packed data ends after " +
-             std::to_string(result.data->Size()) + " of its " +
+             std::to_string(result.bytes.size) + " of its " +
              std::to_string(header.FDecompressedSize) + " bytes; only those are written");
     return result;
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "archive/dat_directory.h"
-#include "archive/memory_stream.h"
+#include "archive/dat_entry.h"
 
 namespace kelvarn::tool {
 
@@ -15,12 +15,13 @@ namespace kelvarn::tool {
 // zeros) and about packed data that ends before the expanded size. The result is null
 // for a plain entry of stored size 0, an empty file. An expansion that finds no room
 // (more than 256 bytes past the declared size) fails with "ARCHIVE: entry NAME expands
-// beyond its declared size" and status 255; ok is then false.
+// beyond its declared size" and status 255; ok is then false. The bytes live in the
+// reader's buffers until its next use.
 struct EntryBytes {
     bool ok = false;
-    MemoryStreamPtr data;
+    DatEntryReader::Bytes bytes;
 };
-EntryBytes ReadEntryBytes(const StreamPtr& archive, const std::string& path, int dataPos,
-                          const TDatFileEntry& header, const std::string& name);
+EntryBytes ReadEntryBytes(DatEntryReader& reader, const StreamPtr& archive, const std::string& path,
+                          int dataPos, const TDatFileEntry& header, const std::string& name);
 
 }  // namespace kelvarn::tool

@@ -51,19 +51,17 @@ void ExtractAll(const std::string& archive, std::optional<int> type, const std::
         ~CloseAtEnd() { stream->Close(); }
     } closer{stream};
     DatWalk walk(stream);
+    DatEntryReader reader;
     while (DatFileEntryPtr entry = walk.NextEntry()) {
         if (type && entry->FType != *type) continue;
         const std::string name = Utf8FromText(entry->FFileName);
-        const EntryBytes bytes = ReadEntryBytes(stream, archive, walk.DataPos(), *entry, name);
-        if (!bytes.ok) return;
-        const MemoryStreamPtr& data = bytes.data;
+        const EntryBytes data =
+            ReadEntryBytes(reader, stream, archive, walk.DataPos(), *entry, name);
+        if (!data.ok) return;
         const std::string file =
             names.Claim(entry->FFileName + u"." + TextFromBytes(std::to_string(entry->FType))) +
             ".bin";
-        const bool written = WriteEntryFile(prefix + file, data ? data->Data() : nullptr,
-                                            data ? static_cast<size_t>(data->Size()) : 0);
-        if (data) data->Close();
-        if (!written) return;
+        if (!WriteEntryFile(prefix + file, data.bytes.data, data.bytes.size)) return;
         entries.push_back({{"name", name}, {"type", entry->FType}, {"file", file}});
     }
     if (ExitStatus() != 0) return;

@@ -10,7 +10,6 @@
 #include "app/viewer.h"
 #include "archive/dat_directory.h"
 #include "archive/stream.h"
-#include "platform/bmp_io.h"
 #include "platform/data_files.h"
 #include "platform/output_file.h"
 #include "platform/png_io.h"
@@ -144,10 +143,6 @@ void FailWrite(const std::string& path, const std::string& reason) {
     Fail("cannot write " + OutputName(path) + ": " + reason);
 }
 
-namespace {
-
-// Opens the output, lets write fill it and commits it; fails with "cannot write NAME:
-// REASON" when any step fails.
 bool WriteOutputWith(const std::string& path, const std::function<bool(OutputFile&)>& write) {
     std::string error;
     std::unique_ptr<OutputFile> out = OutputFile::Open(path, error);
@@ -155,8 +150,6 @@ bool WriteOutputWith(const std::string& path, const std::function<bool(OutputFil
     FailWrite(path, out ? out->Error() : error);
     return false;
 }
-
-}  // namespace
 
 bool WriteOutput(const std::string& path, const void* data, size_t size) {
     return WriteOutputWith(path, [&](OutputFile& out) { return out.Write(data, size); });
@@ -181,10 +174,6 @@ bool WritePicture(const PixelImage& image, const std::string& path, PngFormat fo
         return false;
     }
     return WriteOutput(path, bytes.data(), bytes.size());
-}
-
-bool WriteBmpPicture(const PixelImage& image, const std::string& path) {
-    return WriteOutputWith(path, [&](OutputFile& out) { return WriteBmp(image, out); });
 }
 
 ImagePtr LoadToolFlagDigits() {

@@ -10,6 +10,7 @@
 
 #include "archive/text.h"
 #include "platform/image.h"
+#include "platform/output_file.h"
 #include "platform/pixel_image.h"
 #include "platform/png_io.h"
 
@@ -76,6 +77,8 @@ void FailWrite(const std::string& path, const std::string& reason);
 // False, with "cannot write NAME: REASON", when any write, flush, close or the rename
 // fails; no half-written file is then left under the name.
 bool WriteOutput(const std::string& path, const void* data, size_t size);
+// The same for an output that write fills (it returns false when a write failed).
+bool WriteOutputWith(const std::string& path, const std::function<bool(OutputFile&)>& write);
 
 // Checks the -o of a command that writes a PNG picture before any work is done: fails
 // (false) for "-", since a picture is written to a file only; warns on standard error
@@ -86,8 +89,6 @@ bool PictureOutputArgument(const std::string& path);
 // the way of WriteOutput.
 bool WritePicture(const PixelImage& image, const std::string& path,
                   PngFormat format = PngFormat::Rgba);
-// Writes the picture as a 24-bit BMP in the way of WriteOutput.
-bool WriteBmpPicture(const PixelImage& image, const std::string& path);
 
 // The digit cells of the flag overlay from hexdigits.png in the programs' data folders
 // (beside the tool, then the installed share/kelvarn), hard-edged.
