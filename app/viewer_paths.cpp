@@ -14,11 +14,13 @@ namespace {
 
 // Makes the folder and the missing folders above it, each readable only by its owner;
 // true when the folder exists.
-bool MakeFolders(const std::string& path) {
+bool MakeFolders(const Text& path) {
     namespace fs = std::filesystem;
     std::error_code error;
-    fs::path made;
-    for (const fs::path& part : fs::path(path)) {
+    const fs::path whole = FileSystemPath(path);
+    // From the root ("/", "C:\\") on: a drive name alone ("C:") is no folder to look at.
+    fs::path made = whole.root_path();
+    for (const fs::path& part : whole.relative_path()) {
         made /= part;
         if (fs::exists(made, error)) continue;
         if (!fs::create_directory(made, error)) return false;
@@ -32,7 +34,7 @@ bool MakeFolders(const std::string& path) {
 LogPlace ChooseLogPlace(const Text& programDir, const Text& stateDir) {
     if (IsWritableDirectory(programDir) || stateDir.empty()) return {u"log.txt", false};
     const Text folder = stateDir + u"/kelvarn";
-    MakeFolders(BytesFromText(folder));
+    MakeFolders(folder);
     return {folder + u"/log.txt", true};
 }
 

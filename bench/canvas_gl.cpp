@@ -13,8 +13,8 @@
 #include "app/level_drawing.h"
 #include "app/screen.h"
 #include "bench/viewer_pictures.h"
-#include "platform/desktop/gl_canvas.h"
 #include "platform/desktop/sdl_window_system.h"
+#include "platform/gl/gl_canvas.h"
 
 namespace kelvarn {
 namespace {

@@ -15,9 +15,9 @@
 #include <memory>
 
 #include "app/viewer.h"
-#include "platform/desktop/gl_canvas.h"
 #include "platform/desktop/sdl_window_system.h"
 #include "platform/desktop/surface_canvas.h"
+#include "platform/gl/gl_canvas.h"
 #include "platform/process.h"
 
 namespace kelvarn {

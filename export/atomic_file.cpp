@@ -2,13 +2,11 @@
 // files that their writer makes under a temporary name, renamed into place.
 #include "export/atomic_file.h"
 
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "export/file_system.h"
 #include "platform/output_file.h"
 
 namespace kelvarn {
@@ -21,7 +19,7 @@ std::string TemporaryPath(const std::string& path) {
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return folder + "." + name + "." + std::to_string(::getpid()) + ".tmp";
+    return folder + "." + name + "." + std::to_string(CurrentProcessId()) + ".tmp";
 }
 
 }  // namespace
@@ -36,12 +34,13 @@ std::optional<WriteFailure> WriteFileAtomically(const std::string& path,
     const std::string temporary = TemporaryPath(path);
     int error = write(temporary);
     if (error == 0 && cancel && cancel->load()) {
-        std::remove(temporary.c_str());
+        RemoveFile(temporary);
         return WriteFailure{"interrupted before writing " + path, true};
     }
-    if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+    if (error == 0) error = RenameOver(temporary, path);
     if (error == 0) return std::nullopt;
-    std::remove(temporary.c_str());
+    // A file that was there before under the temporary name is not this write's.
+    if (error != EEXIST) RemoveFile(temporary);
     return WriteFailure{CannotWrite(path, error), false};
 }
 

@@ -1,12 +1,12 @@
 // Folders made with their parents, and checked, atomic writes of bytes and pictures.
 #include "export/export_folder.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
 #include <string_view>
 #include <vector>
+
+#include "export/file_system.h"
 
 namespace kelvarn {
 
@@ -14,14 +14,13 @@ namespace {
 
 // mkdir for path and every folder above it; 0 or the errno value of the failure.
 int MakeFolders(const std::string& path) {
-    struct stat info;
-    if (::stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+    const int state = FolderState(path);
+    if (state != ENOENT) return state;
     const size_t slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0) {
         if (int error = MakeFolders(path.substr(0, slash))) return error;
     }
-    if (::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST) return 0;
-    return errno;
+    return MakeFolder(path);
 }
 
 }  // namespace
@@ -38,8 +37,7 @@ std::optional<WriteFailure> ExportFolder::Create(
     for (const char* sub : subFolders) {
         const std::string path = PathOf(sub);
         // A sub-folder that is a symbolic link could lead outside the output folder.
-        struct stat info;
-        if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+        if (IsSymbolicLink(path))
             return WriteFailure{"cannot create " + path + ": it is a symbolic link", false};
         if (int error = MakeFolders(path))
             return WriteFailure{"cannot create " + path + ": " + std::strerror(error), false};

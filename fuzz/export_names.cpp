@@ -18,7 +18,7 @@
 
 #include "export/export_folder.h"
 #include "export/safe_names.h"
-#include "tools/testkit/scratch_folder.h"
+#include "tools/testkit/temp_folder.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 // Made on first use, removed when the process ends.
 const fs::path& Scratch() {
-    static const kelvarn::testkit::ScratchFolder folder;
+    static const kelvarn::testkit::TempFolder folder("kelvarn-scratch");
     return folder.Path();
 }
 

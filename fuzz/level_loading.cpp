@@ -18,7 +18,7 @@
 #include "archive/dat_directory.h"
 #include "platform/message_box.h"
 #include "platform/software_canvas.h"
-#include "tools/testkit/scratch_folder.h"
+#include "tools/testkit/temp_folder.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ void LoadAndDraw(const Text& archive, const Text& name, Screen& screen) {
 // The file the inputs are written to, in a folder made for this process on first use
 // and removed when the process ends; its path never changes.
 const std::string& ArchivePath() {
-    static const testkit::ScratchFolder folder;
+    static const testkit::TempFolder folder("kelvarn-scratch");
     static const std::string path = (folder.Path() / "level.DAT").string();
     return path;
 }

@@ -20,7 +20,7 @@
 #include "archive/dat_entry.h"
 #include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/tool_common.h"
-#include "tools/testkit/scratch_folder.h"
+#include "tools/testkit/temp_folder.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 // The fuzzer's own folder, made on first use and removed when the process ends: the
 // archive, and out/ for the outputs.
 const fs::path& Folder() {
-    static const testkit::ScratchFolder folder;
+    static const testkit::TempFolder folder("kelvarn-scratch");
     return folder.Path();
 }
 

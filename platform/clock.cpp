@@ -8,13 +8,6 @@
 
 namespace kelvarn {
 
-std::tm SystemClock::LocalTime() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
-}
-
 void SystemClock::SleepMs(int milliseconds) {
     if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
@@ -25,16 +18,34 @@ uint64_t SystemClock::NowMs() {
         std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
 
-// The calendar fields are kept as a UTC time stamp, so that advancing them is plain
-// arithmetic, free of the machine's time zone and daylight saving changes.
+// The calendar fields are kept as seconds since 1970 on the proleptic Gregorian calendar
+// without time zone, so that advancing them is plain arithmetic, free of the machine's
+// time zone and daylight saving changes. Out-of-range fields carry over as in timegm.
 FakeClock::FakeClock(std::tm start) {
-    start_ = timegm(&start);
+    using namespace std::chrono;
+    const year_month_day firstOfMonth =
+        year(start.tm_year + 1900) / January / 1 + months(start.tm_mon);
+    const sys_seconds when = sys_days(firstOfMonth) + days(start.tm_mday - 1) +
+                             hours(start.tm_hour) + minutes(start.tm_min) + seconds(start.tm_sec);
+    start_ = static_cast<std::time_t>(when.time_since_epoch().count());
 }
 
 std::tm FakeClock::LocalTime() {
-    const std::time_t now = start_ + static_cast<std::time_t>(nowMs_ / 1000);
+    using namespace std::chrono;
+    const sys_seconds now(
+        seconds(static_cast<int64_t>(start_) + static_cast<int64_t>(nowMs_ / 1000)));
+    const sys_days today = floor<days>(now);
+    const year_month_day date(today);
+    const hh_mm_ss clock(now - today);
     std::tm when{};
-    gmtime_r(&now, &when);
+    when.tm_year = static_cast<int>(date.year()) - 1900;
+    when.tm_mon = static_cast<int>(static_cast<unsigned>(date.month())) - 1;
+    when.tm_mday = static_cast<int>(static_cast<unsigned>(date.day()));
+    when.tm_hour = static_cast<int>(clock.hours().count());
+    when.tm_min = static_cast<int>(clock.minutes().count());
+    when.tm_sec = static_cast<int>(clock.seconds().count());
+    when.tm_wday = static_cast<int>(weekday(today).c_encoding());
+    when.tm_yday = static_cast<int>((today - sys_days(date.year() / January / 1)).count());
     return when;
 }
 

@@ -2,7 +2,6 @@
 // folder as seen from the installed bin folder (e.g. "../share/kelvarn"), set by the build.
 #include "platform/data_files.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -18,18 +17,10 @@ std::vector<Text> DataDirectories() {
     const Text bin = ExecutableDirectory();
     if (bin.empty()) return {};
     const std::filesystem::path installed =
-        (std::filesystem::path(BytesFromText(bin)) / KELVARN_DATA_FROM_BIN).lexically_normal();
-    std::string data = installed.string();
-    if (data.size() > 1 && data.back() == '/') data.pop_back();
-    return {bin, TextFromBytes(data)};
-}
-
-Text UserStateDirectory() {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state && state[0] == '/') return TextFromBytes(state);
-    const char* home = std::getenv("HOME");
-    if (home && home[0] != '\0') return TextFromBytes(std::string(home) + "/.local/state");
-    return Text();
+        (FileSystemPath(bin) / KELVARN_DATA_FROM_BIN).lexically_normal();
+    Text data = TextFromFileSystemPath(installed);
+    if (data.size() > 1 && (data.back() == u'/' || data.back() == u'\\')) data.pop_back();
+    return {bin, data};
 }
 
 Text FindDataFile(const Text& name) {

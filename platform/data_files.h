@@ -17,8 +17,9 @@ std::vector<Text> DataDirectories();
 // regular file; empty when none does.
 Text FindDataFile(const Text& name);
 
-// The user's folder for state such as logs: $XDG_STATE_HOME when it is an absolute path,
-// else $HOME/.local/state; empty when HOME is not set either. The folder may not exist.
+// The user's folder for state such as logs: on POSIX systems $XDG_STATE_HOME when it is an
+// absolute path, else $HOME/.local/state (empty when HOME is not set either); on Windows
+// %LOCALAPPDATA% (empty when it is not set). The folder may not exist.
 Text UserStateDirectory();
 
 }  // namespace kelvarn

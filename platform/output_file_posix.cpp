@@ -15,8 +15,6 @@ namespace kelvarn {
 
 namespace {
 
-constexpr size_t kBufferSize = 64 * 1024;
-
 // The permission bits a new file gets from open(..., 0666): umask applied.
 mode_t NewFileMode() {
     const mode_t mask = umask(0);
@@ -76,27 +74,6 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, std::strin
     return std::unique_ptr<OutputFile>(new OutputFile(fd, true, temporary, final));
 }
 
-bool OutputFile::WriteWhole(const std::string& path, const void* data, size_t size,
-                            std::string& error) {
-    std::unique_ptr<OutputFile> out = Open(path, error);
-    if (out && out->Write(data, size) && out->Commit()) return true;
-    if (out) error = out->Error();
-    return false;
-}
-
-OutputFile::OutputFile(int fd, bool ownsFd, std::string temporary, std::string final)
-    : fd_(fd), ownsFd_(ownsFd), temporary_(std::move(temporary)), final_(std::move(final)) {
-    buffer_.reserve(kBufferSize);
-}
-
-OutputFile::~OutputFile() {
-    if (!done_) Discard();
-}
-
-void OutputFile::Fail(int errorNumber) {
-    if (error_.empty()) error_ = std::strerror(errorNumber);
-}
-
 bool OutputFile::WriteOut(const uint8_t* data, size_t size) {
     while (size > 0 && error_.empty()) {
         const ssize_t n = write(fd_, data, size);
@@ -109,18 +86,6 @@ bool OutputFile::WriteOut(const uint8_t* data, size_t size) {
         size -= size_t(n);
     }
     return error_.empty();
-}
-
-bool OutputFile::Write(const void* data, size_t size) {
-    if (!error_.empty() || done_) return false;
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    if (buffer_.size() + size > kBufferSize) {
-        if (!WriteOut(buffer_.data(), buffer_.size())) return false;
-        buffer_.clear();
-        if (size >= kBufferSize) return WriteOut(bytes, size);
-    }
-    buffer_.insert(buffer_.end(), bytes, bytes + size);
-    return true;
 }
 
 bool OutputFile::Commit() {

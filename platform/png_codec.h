@@ -1,5 +1,6 @@
 // The PNG codec behind png_io.h: one implementation per build, picked by CMake
-// (png_codec_libpng.cpp over libpng, png_codec_stb.cpp over the stb headers for the web).
+// (png_codec_libpng.cpp over libpng on Linux, png_codec_wic.cpp over Windows Imaging
+// Component on Windows, png_codec_stb.cpp over the stb headers for the web).
 #pragma once
 
 #include <array>
@@ -28,6 +29,8 @@ struct PngPalettePicture {
 // stored). The size is checked with FitsPixelImage before anything is allocated. Null when the file
 // is damaged in any way; the file stays open.
 PixelImagePtr DecodePng(FILE* file, size_t fileSize);
+// The same from PNG bytes in memory (size > 0).
+PixelImagePtr DecodePngMemory(const void* data, size_t size);
 
 // Whether EncodePng writes palette pictures; when it does not, callers pass none.
 bool PngCodecWritesPalettes();

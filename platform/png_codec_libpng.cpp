@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <csetjmp>
+#include <cstdio>
 #include <vector>
 
 #include "platform/png_codec.h"
@@ -144,6 +145,13 @@ PixelImagePtr DecodePng(FILE* file, size_t fileSize) {
     if (state.info) ok = ReadPngInto(&state);
     png_destroy_read_struct(&state.png, &state.info, nullptr);
     return ok ? state.image : nullptr;
+}
+
+PixelImagePtr DecodePngMemory(const void* data, size_t size) {
+    FILE* file = fmemopen(const_cast<void*>(data), size, "rb");
+    PixelImagePtr image = DecodePng(file, size);
+    if (file) std::fclose(file);
+    return image;
 }
 
 bool PngCodecWritesPalettes() {

@@ -2,6 +2,7 @@
 // libpng is not at hand. Reading expands every colour type to RGBA as libpng does, but
 // takes the high byte of 16-bit samples instead of rounding them, and does not check
 // chunk CRCs; writing gives 8-bit RGBA or RGB (no palette pictures).
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -37,6 +38,13 @@ PixelImagePtr DecodePng(FILE* file, size_t fileSize) {
     PixelImagePtr image = CreatePixelImage(width, height);
     if (image) std::memcpy(image->Data(), pixels, static_cast<size_t>(width) * height * 4);
     stbi_image_free(pixels);
+    return image;
+}
+
+PixelImagePtr DecodePngMemory(const void* data, size_t size) {
+    FILE* file = fmemopen(const_cast<void*>(data), size, "rb");
+    PixelImagePtr image = DecodePng(file, size);
+    if (file) std::fclose(file);
     return image;
 }
 

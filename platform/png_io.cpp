@@ -2,11 +2,8 @@
 // the codec of the build (png_codec.h) reads and writes the bytes.
 #include "platform/png_io.h"
 
-#include <sys/stat.h>
-
 #include <bit>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -14,6 +11,7 @@
 
 #include "platform/output_file.h"
 #include "platform/png_codec.h"
+#include "platform/process.h"
 
 namespace kelvarn {
 
@@ -30,19 +28,19 @@ PixelImagePtr ReadPngFile(FILE* file, size_t fileSize) {
 }  // namespace
 
 PixelImagePtr ReadPng(const Text& path) {
-    FILE* file = std::fopen(BytesFromText(path).c_str(), "rb");
-    struct stat info;
+    FILE* file = OpenStdioFile(path, "rb");
+    uint64_t size = 0;
     if (!file) return nullptr;
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (!RegularFileSize(file, size) || size > SIZE_MAX) {
         std::fclose(file);
         return nullptr;
     }
-    return ReadPngFile(file, static_cast<size_t>(info.st_size));
+    return ReadPngFile(file, static_cast<size_t>(size));
 }
 
 PixelImagePtr ReadPngMemory(const void* data, size_t size) {
     if (!data || size == 0) return nullptr;
-    return ReadPngFile(fmemopen(const_cast<void*>(data), size, "rb"), size);
+    return DecodePngMemory(data, size);
 }
 
 namespace {
@@ -148,19 +146,11 @@ IndexedPicture IndexColours(const PixelImage& image) {
     return result;
 }
 
-// The bytes that encode(FILE*) writes, through a stream into memory; empty when encode
-// fails.
+// The bytes that encode(FILE*) writes; empty when encode fails.
 template <class Encode>
 std::vector<uint8_t> PngBytes(Encode&& encode) {
     std::vector<uint8_t> bytes;
-    char* buffer = nullptr;
-    size_t size = 0;
-    FILE* out = open_memstream(&buffer, &size);
-    if (!out) return bytes;
-    bool ok = encode(out);
-    if (std::fclose(out) != 0) ok = false;
-    if (ok && buffer) bytes.assign(buffer, buffer + size);
-    std::free(buffer);
+    BytesWrittenTo(encode, bytes);
     return bytes;
 }
 

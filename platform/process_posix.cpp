@@ -1,5 +1,6 @@
 // The process and file-system services that ask a POSIX system: the executable's path
-// from /proc/self/exe, chdir, getcwd, access and stat.
+// from /proc/self/exe, chdir, getcwd, access and stat; the arguments and standard
+// streams as they come.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,10 +8,24 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/process.h"
 
 namespace kelvarn {
+
+bool BytesWrittenTo(const std::function<bool(std::FILE*)>& write, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    char* buffer = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&buffer, &size);
+    if (!out) return false;
+    bool ok = write(out);
+    if (std::fclose(out) != 0) ok = false;
+    if (ok && buffer) bytes.assign(buffer, buffer + size);
+    std::free(buffer);
+    return ok;
+}
 
 Text ExecutableDirectory() {
     std::string path(4096, '\0');
@@ -58,6 +73,37 @@ bool IsRegularFile(const Text& path) {
         if (c == '\\') c = '/';
     struct stat info;
     return stat(bytes.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv, argv + argc);
+}
+
+void UseBinaryStandardStreams() {}
+
+std::FILE* OpenStdioFile(const Text& path, const char* mode) {
+    return std::fopen(BytesFromText(path).c_str(), mode);
+}
+
+bool RegularFileSize(std::FILE* file, uint64_t& size) {
+    struct stat info;
+    if (!file || fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    size = static_cast<uint64_t>(info.st_size);
+    return true;
+}
+
+void RemoveRegularFile(const Text& path) {
+    const std::string bytes = BytesFromText(path);
+    struct stat info;
+    if (stat(bytes.c_str(), &info) == 0 && S_ISREG(info.st_mode)) std::remove(bytes.c_str());
+}
+
+std::filesystem::path FileSystemPath(const Text& path) {
+    return std::filesystem::path(BytesFromText(path));
+}
+
+Text TextFromFileSystemPath(const std::filesystem::path& path) {
+    return TextFromBytes(path.string());
 }
 
 namespace {

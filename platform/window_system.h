@@ -16,9 +16,9 @@ struct WindowRequest {
     int width = 640;
     int height = 480;
     int depth = 0;   // 0: windowed
-    int hertz = 60;  // refresh rate that Present paces itself to
+    int hertz = 60;  // refresh rate that WaitForFrame paces to
     int flags = 0;
-    Text title;      // the caption
+    Text title;  // the caption
 };
 
 class WindowSystem {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need (--test: also
-# those of the tests; --web: those of the web build and its browser test).
+# those of the tests; --windows: those of the Windows build and its tests under Wine;
+# --web: those of the web build and its browser test).
 # Only missing packages are installed; as root directly, otherwise through sudo.
 set -euo pipefail
 
@@ -9,15 +10,26 @@ PACKAGES=(
     libsdl2-dev libgtk-3-dev libpng-dev zlib1g-dev libgl-dev
     nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libtinyxml2-dev
 )
-if [ "${1:-}" = "--test" ]; then
-    PACKAGES+=(xvfb xdotool x11-apps x11-utils imagemagick libgl1-mesa-dri xauth ncompress gzip locales tiled
-               dpkg-dev desktop-file-utils shared-mime-info man-db librsvg2-bin)
-fi
-if [ "${1:-}" = "--web" ]; then
-    # Emscripten without its ports (they download), the stb headers for PNG, GoogleTest's
-    # sources, Chromium for the browser test.
-    PACKAGES=(cmake ninja-build emscripten libstb-dev googletest chromium)
-fi
+# --test: what the tests need; --windows: the cross-compiler, Wine (which also runs the
+# demo-archive builder during the build) and the zip packer; --web: only what the web
+# build and its browser test need. --test and --windows may be given together.
+for option in "$@"; do
+    case "$option" in
+        --test)
+            PACKAGES+=(xvfb xdotool x11-apps x11-utils imagemagick libgl1-mesa-dri xauth ncompress
+                       gzip locales tiled dpkg-dev desktop-file-utils shared-mime-info man-db
+                       librsvg2-bin)
+            ;;
+        --windows)
+            PACKAGES+=(g++-mingw-w64-x86-64 wine64 wine libgl1-mesa-dri googletest zip)
+            ;;
+        --web)
+            # Emscripten without its ports (they download), the stb headers for PNG,
+            # GoogleTest's sources, Chromium for the browser test.
+            PACKAGES=(cmake ninja-build emscripten libstb-dev googletest chromium)
+            ;;
+    esac
+done
 
 missing=()
 for p in "${PACKAGES[@]}"; do

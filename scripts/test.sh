@@ -2,8 +2,8 @@
 # Builds everything and runs the whole test suite: the unit tests, fuzz targets for a
 # bounded time and the sanitizer build (address + undefined), the web build (its unit
 # tests under Node, the page in headless Chromium against the main build's tool and
-# viewer), then the main build's tests, the real-window tests under Xvfb among them.
-# CTest's summary line comes last.
+# viewer), the Windows build with its tests under Wine, then the main build's tests, the
+# real-window tests under Xvfb among them. CTest's summary line comes last.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -26,21 +26,15 @@ echo "== web build (Emscripten), its unit tests under Node and the page in headl
 "$root/scripts/build-web.sh"
 (cd "$root/build-web" && ctest --output-on-failure -j "$jobs")
 
-# A private X server for the OpenGL and real-window tests. -noreset: by default the
-# server resets whenever its last client leaves, and a test that connects during the
-# reset finds no display.
-display=""
-for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp -noreset >/tmp/kelvarn-xvfb.log 2>&1 &
-xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
-for _ in $(seq 1 100); do
-    [ -e "/tmp/.X11-unix/X${display#:}" ] && break
-    sleep 0.1
-done
-export DISPLAY="$display"
+# The Windows build, its unit and tool tests under Wine, and the comparisons with the
+# programs just built (on a private display of its own).
+echo "== Windows build (MinGW-w64) and its tests under Wine"
+"$root/scripts/test-windows.sh" "$root/build"
+
+# A private X server for the OpenGL and real-window tests.
+source "$root/scripts/private_display.bash"
+start_private_display
+trap 'kill $private_display_pid 2>/dev/null || true' EXIT
 export NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory GTK_USE_PORTAL=0
 
 cd "$root/build"

@@ -1,10 +1,13 @@
-// kelvarn-viewer: the level viewer program over the desktop backends (SDL2 + OpenGL
-// window, GTK dialogs). Usage: kelvarn-viewer [ARCHIVE.DAT], kelvarn-viewer --help|--version
+// kelvarn-viewer: the level viewer program over the backends of its platform (SDL2 +
+// OpenGL window and GTK dialogs, or Win32 + WGL and the common dialogs). Usage:
+// kelvarn-viewer [ARCHIVE.DAT], kelvarn-viewer --help|--version
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "app/main/program_options.h"
 #include "app/viewer.h"
@@ -12,8 +15,7 @@
 #include "app/viewer_paths.h"
 #include "platform/clock.h"
 #include "platform/data_files.h"
-#include "platform/desktop/gtk_dialogs.h"
-#include "platform/desktop/sdl_window_system.h"
+#include "platform/host_backends.h"
 #include "platform/process.h"
 
 int main(int argc, char** argv) {
@@ -21,19 +23,22 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = AnswerProgramOption(argc, argv)) return *status;
 
     ViewerContext context;
-    for (int i = 0; i < argc; ++i) context.arguments.push_back(TextFromBytes(argv[i]));
+    for (const std::string& arg : ProgramArguments(argc, argv))
+        context.arguments.push_back(TextFromBytes(arg));
     // A relative archive path names a file from the folder the user is in, before the
     // working directory becomes the program's own folder; a path found only from there
     // is taken from there.
     context.arguments = ResolveArchiveArgument(std::move(context.arguments), WorkingDirectory());
     ChangeToExecutableDirectory();
 
-    context.windowSystem = std::make_shared<SdlWindowSystem>();
-    context.dialogs = std::make_shared<GtkDialogs>();
+    HostBackends backends = MakeHostBackends();
+    context.windowSystem = std::move(backends.windowSystem);
+    context.dialogs = std::move(backends.dialogs);
     context.clock = std::make_shared<SystemClock>();
-    // The log goes beside the program when its folder is writable (a build folder), else
-    // to the user's state folder, and the exit hook writes its closing lines however the
-    // process ends.
+    // The log goes beside the program when its folder is writable (a build folder, a
+    // portable program's folder), else to the user's state folder (on Windows
+    // %LOCALAPPDATA%), and the exit hook writes its closing lines however the process
+    // ends.
     const LogPlace logPlace = ChooseLogPlace(ExecutableDirectory(), UserStateDirectory());
     context.log = OpenLogClosedAtExit(context.clock, logPlace.path);
     if (logPlace.awayFromProgram) context.log->AnnounceWhenCreated(u"kelvarn-viewer");
@@ -46,9 +51,9 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         // A stream error: its text, then the exit hooks write the log's closing lines.
         std::fprintf(stderr, "%s\n", e.what());
-        std::exit(-1);
+        std::exit(255);
     }
-    // The window goes before the process ends, while SDL is still running.
+    // The window goes before the process ends, while its window system is still running.
     viewer.reset();
     context.windowSystem.reset();
     std::exit(status);

@@ -25,7 +25,8 @@ constexpr char kHelp[] =
     "Tab shows the flag values, F1 the level's information, Esc quits.\n"
     "\n"
     "The log is log.txt in the viewer's folder when that folder is writable, else in\n"
-    "$XDG_STATE_HOME/kelvarn/ (~/.local/state/kelvarn/). See kelvarn-viewer(1).\n";
+    "$XDG_STATE_HOME/kelvarn/ (~/.local/state/kelvarn/; on Windows in\n"
+    "%LOCALAPPDATA%\\kelvarn\\). See kelvarn-viewer(1).\n";
 
 }  // namespace
 

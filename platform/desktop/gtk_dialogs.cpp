@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/desktop/dialog_size.h"
-#include "platform/desktop/file_filter.h"
+#include "platform/file_filter.h"
 #include "platform/message_box.h"
 
 namespace kelvarn {

@@ -92,33 +92,20 @@ void SdlKeyboard::Handle(const SDL_Event& event) {
             return;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
-            if (event.window.event == SDL_WINDOWEVENT_LEAVE) pointer_.inside = false;
-            if (event.window.event == SDL_WINDOWEVENT_ENTER) pointer_.inside = true;
+            if (event.window.event == SDL_WINDOWEVENT_LEAVE) pointer_.Leave();
+            if (event.window.event == SDL_WINDOWEVENT_ENTER) pointer_.Enter();
             return;
         case SDL_MOUSEMOTION:
-            pointer_.inside = true;
-            pointer_.x = event.motion.x;
-            pointer_.y = event.motion.y;
+            pointer_.Move(event.motion.x, event.motion.y);
             return;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (event.button.button != SDL_BUTTON_LEFT) return;
-            pointer_.x = event.button.x;
-            pointer_.y = event.button.y;
-            pointer_.leftDown = event.type == SDL_MOUSEBUTTONDOWN;
-            if (pointer_.leftDown) {
-                ++pointer_.leftPresses;
-                pointer_.pressX = event.button.x;
-                pointer_.pressY = event.button.y;
-            } else {
-                ++pointer_.leftReleases;
-                pointer_.releaseX = event.button.x;
-                pointer_.releaseY = event.button.y;
-            }
+            pointer_.LeftButton(event.type == SDL_MOUSEBUTTONDOWN, event.button.x, event.button.y);
             return;
         case SDL_MOUSEWHEEL:
-            pointer_.wheel +=
-                event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+            pointer_.Wheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y
+                                                                           : event.wheel.y);
             return;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -128,24 +115,14 @@ void SdlKeyboard::Handle(const SDL_Event& event) {
     }
     int sc = event.key.keysym.scancode;
     if (sc <= SDL_SCANCODE_UNKNOWN || sc >= SDL_NUM_SCANCODES) return;
-    bool press = event.type == SDL_KEYDOWN;
-    // Auto-repeat, a second press of a key already down, and the release of a key
-    // forgotten by Flush change nothing.
-    if (event.key.repeat || pressed_[sc] == press) return;
-    pressed_[sc] = press;
+    // Auto-repeat changes nothing; KeyState ignores a second press of a key already down
+    // and the release of a key forgotten by Flush.
+    if (event.key.repeat) return;
     const ScancodeKeys keys = KeysOf(static_cast<SDL_Scancode>(sc));
-    for (Key key : {keys.own, keys.shared}) {
-        if (key == Key::None) continue;
-        const int vk = KeyCode(key);
-        if (press) {
-            if (presses_.size() < 64 && key == keys.own) presses_.push_back(key);
-            ++held_[vk];
-            ++hits_[vk];
-            latched_[vk] = true;
-        } else if (held_[vk] > 0) {
-            --held_[vk];
-        }
-    }
+    if (event.type == SDL_KEYDOWN)
+        keys_.Press(sc, keys.own, keys.shared);
+    else
+        keys_.Release(sc, keys.own, keys.shared);
 }
 
 void SdlKeyboard::Poll() {
@@ -155,43 +132,27 @@ void SdlKeyboard::Poll() {
 
 bool SdlKeyboard::KeyDown(Key key) {
     Poll();
-    if (!Valid(key)) return false;
-    const int vk = KeyCode(key);
-    bool down = held_[vk] > 0 || latched_[vk];
-    latched_[vk] = false;
-    return down;
+    return keys_.KeyDown(key);
 }
 
 int SdlKeyboard::KeyHit(Key key) {
     Poll();
-    if (!Valid(key)) return 0;
-    const int vk = KeyCode(key);
-    int hits = hits_[vk];
-    hits_[vk] = 0;
-    return hits;
+    return keys_.KeyHit(key);
 }
 
 void SdlKeyboard::Flush() {
     Poll();
-    pressed_.fill(false);
-    held_.fill(0);
-    hits_.fill(0);
-    latched_.fill(false);
-    presses_.clear();
+    keys_.Flush();
 }
 
 std::vector<Key> SdlKeyboard::TakePresses() {
     Poll();
-    return std::exchange(presses_, {});
+    return keys_.TakePresses();
 }
 
 PointerState SdlKeyboard::ReadPointer() {
     Poll();
-    const PointerState state = pointer_;
-    pointer_.leftPresses = 0;
-    pointer_.leftReleases = 0;
-    pointer_.wheel = 0;
-    return state;
+    return pointer_.Read();
 }
 
 bool SdlKeyboard::CloseRequested() {

@@ -5,11 +5,12 @@
 
 #include <SDL.h>
 
-#include <array>
 #include <vector>
 
 #include "platform/desktop/sdl_window.h"
+#include "platform/key_state.h"
 #include "platform/keyboard.h"
+#include "platform/pointer_tracker.h"
 
 namespace kelvarn {
 
@@ -49,16 +50,11 @@ public:
 
 private:
     void Handle(const SDL_Event& event);
-    static bool Valid(Key key) { return KeyCode(key) >= 0 && KeyCode(key) < 256; }
 
     SdlSubsystem events_{SDL_INIT_EVENTS};
-    std::array<bool, SDL_NUM_SCANCODES> pressed_{};
-    std::array<int, 256> held_{};  // physical keys holding each code down
-    std::array<int, 256> hits_{};
-    std::array<bool, 256> latched_{};
+    KeyState keys_;  // physical keys by scancode
     bool closeRequested_ = false;
-    std::vector<Key> presses_;
-    PointerState pointer_;
+    PointerTracker pointer_;
 };
 
 }  // namespace kelvarn

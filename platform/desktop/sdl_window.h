@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/gl/gl_surface.h"
+#include "platform/presentation_choice.h"
 #include "platform/window_system.h"
 
 namespace kelvarn {
@@ -29,13 +31,7 @@ private:
 };
 using SdlSubsystemPtr = std::shared_ptr<SdlSubsystem>;
 
-// How a window shows its pictures.
-enum class Presentation {
-    OpenGL,    // an OpenGL 2.1 context, drawn by GlCanvas
-    Software,  // no OpenGL at all: pictures copied to the window surface (SurfaceCanvas)
-};
-
-class SdlWindow {
+class SdlWindow : public GlSurface {
 public:
     // Opens a request.width x request.height window (resizable, never smaller), centred,
     // windowed when request.depth is 0 and full screen at that size otherwise. With
@@ -47,7 +43,7 @@ public:
     // not ask for it) or the window or context cannot be made.
     static std::unique_ptr<SdlWindow> Open(const WindowRequest& request,
                                            Presentation presentation = Presentation::OpenGL);
-    ~SdlWindow();
+    ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
@@ -55,18 +51,18 @@ public:
     // Null for a window presented through its surface.
     SDL_GLContext Context() const { return context_; }
     // Makes the context current on this thread if it is not.
-    void MakeCurrent();
+    void MakeCurrent() override;
     // Drawable size in pixels.
-    void DrawableSize(int& width, int& height) const;
+    void DrawableSize(int& width, int& height) const override;
     int DrawableWidth() const;
     int DrawableHeight() const;
     // SDL's full screen at the desktop's size, or the window again; false when SDL refuses.
-    bool SetFullscreen(bool on);
-    bool Fullscreen() const;
+    bool SetFullscreen(bool on) override;
+    bool Fullscreen() const override;
     // Asks for swaps synchronised to the display (1) or not (0); ignored where the
     // driver cannot.
-    void SetSwapInterval(int interval);
-    void Swap();
+    void SetSwapInterval(int interval) override;
+    void Swap() override;
 
 private:
     SdlWindow(SdlSubsystemPtr video, SDL_Window* window, SDL_GLContext context)

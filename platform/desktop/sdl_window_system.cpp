@@ -3,8 +3,8 @@
 
 #include <GL/gl.h>
 
-#include "platform/desktop/gl_canvas.h"
 #include "platform/desktop/surface_canvas.h"
+#include "platform/gl/gl_canvas.h"
 
 namespace kelvarn {
 

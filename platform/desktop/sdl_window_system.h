@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "platform/desktop/presentation_choice.h"
 #include "platform/desktop/sdl_keyboard.h"
+#include "platform/presentation_choice.h"
 #include "platform/window_system.h"
 
 namespace kelvarn {

@@ -4,7 +4,8 @@
 // map met in a level switch is a level that cannot be loaded, and the viewer stays. The
 // archive's bytes and modification time never change.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "tests/app/viewer_fixture.h"
 
@@ -28,8 +29,7 @@ TEST_P(ViewerDamage, ShowsABoxThenEndsOrStaysAsDocumented) {
     const DamageCase& c = GetParam();
     const Bytes bytes = c.archive();
     ASSERT_TRUE(ArchiveWriter().AddRaw(bytes).WriteFile("test.DAT"));
-    struct stat before {};
-    ASSERT_EQ(stat("test.DAT", &before), 0);
+    const std::filesystem::file_time_type before = std::filesystem::last_write_time("test.DAT");
 
     // Start, Page Down to BETA, Esc.
     const auto turns = Then(Then({Turn({})}, Taps(Key::PageDown, 1)), Taps(Key::Escape, 1));
@@ -59,10 +59,7 @@ TEST_P(ViewerDamage, ShowsABoxThenEndsOrStaysAsDocumented) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "Closed: 05 Mar 2024 - 14:03:59");
 
-    struct stat after {};
-    ASSERT_EQ(stat("test.DAT", &after), 0);
-    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
-    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(std::filesystem::last_write_time("test.DAT"), before);
     EXPECT_EQ(FileBytes("test.DAT"), std::string(bytes.begin(), bytes.end()));
 }
 

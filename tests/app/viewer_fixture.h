@@ -5,7 +5,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +28,7 @@
 #include "tools/testkit/archive_writer.h"
 #include "tools/testkit/level_builder.h"
 #include "tools/testkit/sprite_builder.h"
+#include "tools/testkit/temp_folder.h"
 #include "tools/testkit/tile_set_builder.h"
 
 namespace kelvarn::viewertest {
@@ -143,10 +143,8 @@ protected:
     }
 
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "kelvarn-viewer-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        dir_ = testkit::MakeTempFolder("kelvarn-viewer");
+        ASSERT_FALSE(dir_.empty());
         previousDir_ = std::filesystem::current_path();
         std::filesystem::current_path(dir_);
     }

@@ -55,8 +55,12 @@ TEST(ChooseLogPlace, BesideAWritableProgramElseInTheStateFolder) {
     EXPECT_EQ(away.path, state + u"/kelvarn/log.txt");
     EXPECT_TRUE(away.awayFromProgram);
     EXPECT_TRUE(fs::is_directory(scratch.File("state/deeper/kelvarn")));
-    EXPECT_EQ(fs::status(scratch.File("state/deeper/kelvarn")).permissions() & fs::perms::all,
-              fs::perms::owner_all);
+    // Kept to its owner where folders have mode bits (Windows has none: there the
+    // user's application data folder is the user's own already).
+    if constexpr (fs::path::preferred_separator == '/') {
+        EXPECT_EQ(fs::status(scratch.File("state/deeper/kelvarn")).permissions() & fs::perms::all,
+                  fs::perms::owner_all);
+    }
     // Without a state folder the log stays where it always was.
     EXPECT_EQ(ChooseLogPlace(TextFromBytes(scratch.File("not-a-folder")), Text()).path, u"log.txt");
 }

@@ -1,7 +1,7 @@
 // The OpenGL canvas in a real window under X (Mesa llvmpipe): its picture against the
 // software canvas for the same calls, no bleeding between filtered frames, textures
 // dropped with their images, the presented window contents and the pacing.
-#include "platform/desktop/gl_canvas.h"
+#include "platform/gl/gl_canvas.h"
 
 #include <gtest/gtest.h>
 

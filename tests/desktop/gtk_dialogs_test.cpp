@@ -11,8 +11,8 @@
 #include <ostream>
 
 #include "platform/desktop/dialog_size.h"
-#include "platform/desktop/file_filter.h"
 #include "platform/desktop/sdl_window_system.h"
+#include "platform/file_filter.h"
 #include "tests/desktop/desktop_support.h"
 
 namespace kelvarn {

@@ -1,66 +1,18 @@
-// The window's presentation: the choice between OpenGL and the software canvas on a
-// window surface, the renderer strings taken for software rasterizers, and the surface
-// presentation showing exactly the software canvas's picture in a real window.
+// The software presentation on a window surface: it shows exactly the software canvas's
+// picture in a real window.
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <ostream>
 
-#include "platform/desktop/presentation_choice.h"
 #include "platform/desktop/sdl_window_system.h"
 #include "platform/desktop/surface_canvas.h"
+#include "platform/presentation_choice.h"
 #include "tests/desktop/desktop_support.h"
 
 namespace kelvarn {
 namespace {
 
 using namespace desktop_test;
-
-struct ChoiceCase {
-    const char* setting;
-    bool renderNode;
-    Presentation presentation;
-    bool fallBack;
-};
-
-void PrintTo(const ChoiceCase& c, std::ostream* os) {
-    *os << "setting "
-        << (!c.setting   ? "(none)"
-            : *c.setting ? c.setting
-                         : "(empty)")
-        << ", render node " << (c.renderNode ? "yes" : "no");
-}
-
-class PresentationChoices : public ::testing::TestWithParam<ChoiceCase> {};
-
-TEST_P(PresentationChoices, FollowTheSettingThenTheRenderNode) {
-    const ChoiceCase& c = GetParam();
-    PresentationChoice choice = ChoosePresentation(c.setting, c.renderNode);
-    EXPECT_EQ(choice.presentation, c.presentation);
-    EXPECT_EQ(choice.fallBackFromSoftwareGl, c.fallBack);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PresentationChoices,
-    ::testing::Values(ChoiceCase{nullptr, true, Presentation::OpenGL, true},
-                      ChoiceCase{nullptr, false, Presentation::Software, true},
-                      ChoiceCase{"opengl", false, Presentation::OpenGL, false},
-                      ChoiceCase{"OpenGL", true, Presentation::OpenGL, false},
-                      ChoiceCase{"software", true, Presentation::Software, false},
-                      ChoiceCase{"SOFTWARE", false, Presentation::Software, false},
-                      // Anything else is no decision.
-                      ChoiceCase{"vulkan", true, Presentation::OpenGL, true},
-                      ChoiceCase{"", false, Presentation::Software, true}));
-
-TEST(SoftwareRasterizers, AreKnownByTheirRendererStrings) {
-    EXPECT_TRUE(IsSoftwareRasterizer("llvmpipe (LLVM 15.0.6, 256 bits)"));
-    EXPECT_TRUE(IsSoftwareRasterizer("softpipe"));
-    EXPECT_TRUE(IsSoftwareRasterizer("Mesa X11 swrast"));
-    EXPECT_TRUE(IsSoftwareRasterizer("LLVMPIPE"));
-    EXPECT_FALSE(IsSoftwareRasterizer("AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)"));
-    EXPECT_FALSE(IsSoftwareRasterizer("Mesa Intel(R) UHD Graphics 620 (KBL GT2)"));
-    EXPECT_FALSE(IsSoftwareRasterizer(""));
-}
 
 // What the surface presents is the canvas's picture, pixel for pixel; the window system
 // asked for the software presentation gives a SurfaceCanvas of the requested size.

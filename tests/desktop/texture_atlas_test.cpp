@@ -1,6 +1,6 @@
 // The texture layouts of the OpenGL canvas, on the CPU: frames framed by their own edge
 // texels, the size limit, and the glyph atlas of the built-in font.
-#include "platform/desktop/texture_atlas.h"
+#include "platform/gl/texture_atlas.h"
 
 #include <gtest/gtest.h>
 

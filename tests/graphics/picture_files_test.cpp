@@ -15,6 +15,7 @@
 #include "archive/rle_streams.h"
 #include "graphics/palette.h"
 #include "graphics/planar_decoders.h"
+#include "tests/graphics/open_files.h"
 #include "tests/platform/pixel_checks.h"
 #include "tools/testkit/archive_writer.h"
 
@@ -295,11 +296,6 @@ TEST(GappedPlanesRle, DecodesTheExpandedBytesAsGappedPlanes) {
 
 // ---- Files opened for a path are closed ----
 
-long OpenDescriptors() {
-    std::filesystem::directory_iterator fds("/proc/self/fd");
-    return std::distance(begin(fds), end(fds));
-}
-
 TEST(PictureFiles, ReadersCloseTheFilesTheyOpen) {
     const std::string path = (std::filesystem::temp_directory_path() /
                               ("kelvarn-pictures-" + std::to_string(::getpid()) + ".bin"))
@@ -309,7 +305,7 @@ TEST(PictureFiles, ReadersCloseTheFilesTheyOpen) {
             .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
     };
     const Text p = TextFromBytes(path);
-    const long before = OpenDescriptors();
+    const long before = OpenFileCount();
 
     write(Header(1, 1));
     EXPECT_TRUE(ReadPicsStructure(p));
@@ -322,7 +318,7 @@ TEST(PictureFiles, ReadersCloseTheFilesTheyOpen) {
     write({6, 0, 0, 0, 2, 1, 2, 3, 128, 4});
     EXPECT_TRUE(DecodeGappedPlanesRle(p, 1, 1, DefaultPalette()));
     EXPECT_FALSE(DecodeGappedPlanesRle(p, 0, 1, DefaultPalette()));
-    EXPECT_EQ(OpenDescriptors(), before);
+    EXPECT_EQ(OpenFileCount(), before);
     std::filesystem::remove(path);
 }
 

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "tests/graphics/open_files.h"
 #include "tools/testkit/archive_writer.h"
 
 namespace kelvarn {
@@ -205,12 +206,6 @@ void WriteFile(const std::string& path, const Bytes& bytes) {
     std::fclose(f);
 }
 
-int OpenDescriptors() {
-    int count = 0;
-    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
-    return count;
-}
-
 // Four 1-byte planes with 192 bytes of 0xFF between them: pixel k gets bit k.
 Bytes GappedData() {
     Bytes data;
@@ -242,11 +237,11 @@ TEST_F(DecoderTest, SourcePathsAreOpenedAndClosedAgain) {
     cgaData[0] = 0x1B;
     cgaData[193] = 0x55;
     WriteFile(cga, cgaData);
-    const int before = OpenDescriptors();
+    const long before = OpenFileCount();
 
     PixelImagePtr planes = DecodeGappedPlanes(TextFromBytes(gapped), 1, 1, DefaultPalette());
     PixelImagePtr interlaced = DecodeCgaInterlaced(TextFromBytes(cga), 1, 2);
-    EXPECT_EQ(OpenDescriptors(), before);
+    EXPECT_EQ(OpenFileCount(), before);
     ASSERT_TRUE(planes);
     ASSERT_TRUE(interlaced);
     EXPECT_EQ(Row(*planes, 0), kGappedRow);

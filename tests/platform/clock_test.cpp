@@ -3,15 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <clocale>
 #include <cstdlib>
-#include <filesystem>
 #include <ctime>
+#include <filesystem>
 #include <string>
 
 #include "platform/web_build_skip.h"
+#include "tests/platform/locale_switch.h"
 
 namespace kelvarn {
 namespace {
@@ -48,23 +47,6 @@ TEST(FormatDate, EnglishMonthAbbreviationsForAllMonths) {
     EXPECT_EQ(FormatDate(Calendar(2026, 12, 31)), T("31 Dec 2026"));
 }
 
-// Switches the process to a German locale: an installed one, or else one compiled with
-// localedef into a private folder (LOCPATH), so the check does not depend on which
-// locales the machine has generated. False when neither works; folder receives the
-// private folder made, if any.
-bool SwitchToGermanLocale(std::string& folderMade) {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8"})
-        if (std::setlocale(LC_ALL, name)) return true;
-    char folder[] = "/tmp/kelvarn-locale-XXXXXX";
-    if (!mkdtemp(folder)) return false;
-    folderMade = folder;
-    const std::string command = std::string("localedef -i de_DE -f UTF-8 ") + folder +
-                                "/de_DE.UTF-8 >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) return false;
-    setenv("LOCPATH", folder, 1);
-    return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-}
-
 TEST(FormatDate, DoesNotFollowTheLocale) {
     SKIP_IN_WEB_BUILD("the web build's C library has no locales to switch to");
     // GTK sets the process locale from the environment; the log keeps English months.
@@ -80,7 +62,7 @@ TEST(FormatDate, DoesNotFollowTheLocale) {
     ExpectEnglishDates();
     EXPECT_EQ(FormatTime(Calendar(2026, 3, 5, 7, 8, 9)), T("07:08:09"));
     std::setlocale(LC_ALL, saved.c_str());
-    unsetenv("LOCPATH");
+    ForgetPrivateLocales();
 }
 
 TEST(FormatTime, TwentyFourHourClockWithLeadingZeros) {

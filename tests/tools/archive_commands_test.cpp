@@ -192,7 +192,9 @@ TEST_F(ArchiveCommands, ExtractAllKeepsTwinsApartAndFollowsNoLink) {
     EXPECT_EQ(tooltest::ReadFileBytes(out.File(b)), "b");
 
     std::filesystem::remove(out.File(a));
-    std::filesystem::create_symlink(outside, out.File(a));
+    std::error_code linkError;
+    std::filesystem::create_symlink(outside, out.File(a), linkError);
+    if (linkError) GTEST_SKIP() << "no symbolic links on this system: " << linkError.message();
     auto again = RunTool({"extract", twins, "--all", "-o", out.Path()});
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(tooltest::ReadFileBytes(outside), "keep");

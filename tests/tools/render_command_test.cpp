@@ -188,11 +188,12 @@ TEST_F(RenderCommand, FlagsOverlayTheDigitsFromBesideTheBinary) {
 TEST_F(RenderCommand, FlagsWithoutDigitImageDrawNoDigits) {
     const ToolRun run = Render("L1", {"--flags"});
     ASSERT_EQ(run.status, 0) << run.err;
-    // The warning names the folders looked in: beside the tool, then its share/kelvarn.
-    const std::string share =
-        std::filesystem::path(binDir).parent_path().string() + "/share/kelvarn";
+    // The warning names the folders looked in: beside the tool, then its share/kelvarn,
+    // in the system's own form (backslashes on Windows).
+    const std::filesystem::path bin = std::filesystem::path(binDir).make_preferred();
+    const std::string share = (bin.parent_path() / "share" / "kelvarn").string();
     EXPECT_EQ(run.err, "kelvarn: warning: the flag overlay cannot be drawn: no hexdigits.png in " +
-                           binDir + " or " + share + "\n");
+                           bin.string() + " or " + share + "\n");
     const PixelImagePtr picture = Picture();
     ASSERT_TRUE(picture);
     ExpectPixels(*picture, {{1, 1, TileRgb(5)}, {9, 9, TileRgb(5)}, {25, 9, TileRgb(1)}});

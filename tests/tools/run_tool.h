@@ -3,24 +3,18 @@
 // private scratch directory per test.
 #pragma once
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "tools/testkit/temp_folder.h"
+
 namespace kelvarn::tooltest {
 
 struct ToolRun {
-    int status = -1;  // exit status 0..255; 128 + signal number when killed by a signal
+    int status = -1;  // exit status; 128 + signal number when killed by a signal (POSIX)
     std::string out;  // standard output, byte for byte
     std::string err;  // standard error
 };
@@ -29,10 +23,7 @@ struct ToolRun {
 // in it when the object goes.
 class ScratchDir {
 public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kelvarn-XXXXXX").string();
-        if (char* made = ::mkdtemp(pattern.data())) path_ = made;
-    }
+    ScratchDir() : path_(testkit::MakeTempFolder("kelvarn").string()) {}
     ~ScratchDir() {
         std::error_code ec;
         if (!path_.empty()) std::filesystem::remove_all(path_, ec);
@@ -60,47 +51,24 @@ inline bool WriteFileBytes(const std::string& path, const std::string& bytes) {
     return static_cast<bool>(out);
 }
 
+// The files through which a run's standard streams pass, in a scratch folder of their own.
+struct StreamFiles {
+    ScratchDir scratch;
+    std::string in = scratch.File("stdin"), out = scratch.File("stdout"),
+                err = scratch.File("stderr");
+    // Writes the input; false when the folder or the file cannot be made.
+    bool Prepare(const std::string& input) const {
+        return !scratch.Path().empty() && WriteFileBytes(in, input);
+    }
+};
+
 // Runs program with args (argv[1..]), feeding input to its standard input. Output goes
 // through temporary files, so any amount of it is captured without deadlock; with
-// stdoutPath, standard output goes to that file or device instead (out stays empty).
-inline ToolRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                          const std::string& input = {}, const std::string& stdoutPath = {}) {
-    ToolRun run;
-    ScratchDir scratch;
-    const std::string inPath = scratch.File("stdin"), outPath = scratch.File("stdout"),
-                      errPath = scratch.File("stderr");
-    if (scratch.Path().empty() || !WriteFileBytes(inPath, input)) return run;
-
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-
-    pid_t pid = ::fork();
-    if (pid < 0) return run;
-    if (pid == 0) {
-        int in = ::open(inPath.c_str(), O_RDONLY);
-        int out = stdoutPath.empty() ? ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
-                                     : ::open(stdoutPath.c_str(), O_WRONLY);
-        int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (in < 0 || out < 0 || err < 0) ::_exit(127);
-        ::dup2(in, 0);
-        ::dup2(out, 1);
-        ::dup2(err, 2);
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
-    }
-    int wstatus = 0;
-    while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFEXITED(wstatus))
-        run.status = WEXITSTATUS(wstatus);
-    else if (WIFSIGNALED(wstatus))
-        run.status = 128 + WTERMSIG(wstatus);
-    run.out = ReadFileBytes(outPath);
-    run.err = ReadFileBytes(errPath);
-    return run;
-}
+// stdoutPath, standard output goes to that existing file or device instead (out stays
+// empty). The status is -1 when the program could not be started. (run_program_posix.cpp
+// with fork and exec, run_program_win32.cpp with CreateProcessW.)
+ToolRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                   const std::string& input = {}, const std::string& stdoutPath = {});
 
 #ifdef KELVARN_TOOL
 // Runs the built kelvarn tool.

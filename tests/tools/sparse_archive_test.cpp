@@ -1,4 +1,4 @@
-// A sparse archive of 4.4 GB made with truncate(1): every header reads as zeros, so the
+// A sparse archive of 4.4 GB made by growing an empty file: every header reads as zeros, so the
 // walk steps 37 bytes at a time until an entry would reach beyond 2 GiB, which ends
 // list and extract as a damaged archive with the offset, in bounded memory. Skipped
 // where the file system keeps no sparse files, and in sanitizer builds (58 million
@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
 #include "tests/tools/run_tool.h"
 
 namespace kelvarn {
 namespace {
 
-using tooltest::RunProgram;
 using tooltest::RunTool;
 using tooltest::ScratchDir;
 
@@ -31,10 +35,15 @@ TEST(SparseArchive, WalksEndAtTwoGibibytesAsDamage) {
     if (kSanitized) GTEST_SKIP() << "too slow under the sanitizers";
     ScratchDir dir;
     const std::string archive = dir.File("sparse.DAT");
-    const auto made = RunProgram("/usr/bin/truncate", {"-s", "4400M", archive});
+    std::error_code failed;
+    { std::ofstream(archive, std::ios::binary); }
+    std::filesystem::resize_file(archive, uint64_t{4400} << 20, failed);
+    if (failed) GTEST_SKIP() << "no file of 4.4 GB here";
+#ifndef _WIN32
     struct stat info;
-    if (made.status != 0 || stat(archive.c_str(), &info) != 0 || info.st_blocks * 512 > (1 << 20))
+    if (stat(archive.c_str(), &info) != 0 || info.st_blocks * 512 > (1 << 20))
         GTEST_SKIP() << "no sparse files here";
+#endif
     const std::string damage = "kelvarn: " + archive +
                                ": not a DAT archive, or damaged (an entry reaches beyond 2 GiB "
                                "at offset 2147483626)\n";

@@ -13,7 +13,7 @@ build="$(cd "$1" && pwd)"
 viewer="$build/kelvarn-viewer"
 maker="$build/make_damaged_archives"
 export NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory GTK_USE_PORTAL=0
-source "$(dirname "${BASH_SOURCE[0]}")/window_helpers.bash"
+source "$(dirname "${BASH_SOURCE[0]}")/window_steps.bash"
 [ -n "${DISPLAY:-}" ] || fail "no X display (DISPLAY is not set)"
 for f in "$viewer" "$maker"; do [ -e "$f" ] || fail "missing $f"; done
 start_work_folder

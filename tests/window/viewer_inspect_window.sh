@@ -21,30 +21,6 @@ for f in "$viewer" "$tool" "$build/demo.DAT"; do [ -e "$f" ] || fail "missing $f
 
 start_work_folder
 
-# The settled picture (or its part WIDTHxHEIGHT+X+Y) equals EXPECTED: exactly on the
-# software canvas, a few pixels off on OpenGL, which may round differently.
-shows() {
-    local expected=$1 part=${2:-}
-    wait_until 10 settled || return 1
-    local shown="$work/settled-b.png"
-    if [ -n "$part" ]; then
-        convert "$shown" -crop "$part" +repage "$work/part.png"
-        shown="$work/part.png"
-    fi
-    if [ "${KELVARN_RENDERER:-}" = software ]; then
-        [ "$(diff_pixels "$shown" "$expected")" -eq 0 ]
-    else
-        [ "$(diff_pixels "$shown" "$expected" 10%)" -le 64 ]
-    fi
-}
-# The colour of one pixel of the settled picture, as ImageMagick names it.
-pixel() { convert "$work/settled-b.png" -format "%[pixel:p{$1,$2}]" info:; }
-key() {
-    xdotool windowfocus --sync "$wid"
-    xdotool keydown "$1"
-    xdotool keyup "$1"
-}
-
 # Screenshots go to the home folder (no user-dirs.dirs under this config folder).
 mkdir -p "$work/home"
 (cd "$work" && HOME="$work/home" XDG_CONFIG_HOME="$work/config" exec "$viewer" "$build/demo.DAT") \

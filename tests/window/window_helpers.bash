@@ -1,6 +1,5 @@
 # Helpers of the real-window tests, sourced by them: failing, a scratch folder, waiting,
-# comparing pictures and screenshots of the window "$wid" into the folder "$work", key
-# presses, and the viewer's boxes (windows under the viewer's title other than "$wid").
+# comparing pictures and screenshots of the window "$wid" into the folder "$work".
 
 fail() {
     echo "FAIL: $*" >&2
@@ -38,42 +37,26 @@ settled() {
     shot "$work/settled-b.png"
     [ "$(diff_pixels "$work/settled-a.png" "$work/settled-b.png")" -eq 0 ]
 }
-changed_from() {
-    shot "$work/now.png"
-    [ "$(diff_pixels "$1" "$work/now.png")" -gt 0 ]
+# The settled picture (or its part WIDTHxHEIGHT+X+Y) equals EXPECTED: exactly on the
+# software canvas, a few pixels off on OpenGL, which may round differently.
+shows() {
+    local expected=$1 part=${2:-}
+    wait_until 30 settled || return 1
+    local shown="$work/settled-b.png"
+    if [ -n "$part" ]; then
+        convert "$shown" -crop "$part" +repage "$work/part.png"
+        shown="$work/part.png"
+    fi
+    if [ "${KELVARN_RENDERER:-}" = software ]; then
+        [ "$(diff_pixels "$shown" "$expected")" -eq 0 ]
+    else
+        [ "$(diff_pixels "$shown" "$expected" 10%)" -le 64 ]
+    fi
 }
-# Two screenshots in a row that agree: the picture has settled.
-settled() {
-    shot "$work/settled-a.png"
-    shot "$work/settled-b.png"
-    [ "$(diff_pixels "$work/settled-a.png" "$work/settled-b.png")" -eq 0 ]
-}
-# Presses a key in the viewer window and waits until its picture changes.
-step() {
-    wait_until 10 settled || fail "the picture does not settle before $1"
-    cp "$work/settled-b.png" "$work/before.png"
+# The colour of one pixel of the settled picture, as ImageMagick names it.
+pixel() { convert "$work/settled-b.png" -format "%[pixel:p{$1,$2}]" info:; }
+key() {
     xdotool windowfocus --sync "$wid"
     xdotool keydown "$1"
     xdotool keyup "$1"
-    wait_until 10 changed_from "$work/before.png" || fail "the picture did not change after $1"
-}
-viewer_exited() { ! kill -0 "$pid" 2>/dev/null; }
-# The ids of visible windows whose name starts with the viewer's name.
-viewer_windows() { xdotool search --onlyvisible --name '^Kelvarn Level Viewer' 2>/dev/null || true; }
-box_open() {
-    box="$(viewer_windows | grep -vx "$wid" | head -n 1)"
-    [ -n "$box" ]
-}
-box_closed() { ! viewer_windows | grep -vqx "$wid"; }
-# Presses a key in the window given (the viewer's by default).
-press() {
-    xdotool windowfocus --sync "${2:-$wid}"
-    xdotool keydown "$1"
-    xdotool keyup "$1"
-}
-# Closes the open box $box with Return and waits until it is gone.
-close_box() {
-    xdotool windowfocus --sync "$box"
-    xdotool key Return
-    wait_until 20 box_closed || fail "${1:-the} box did not close"
 }

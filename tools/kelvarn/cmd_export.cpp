@@ -1,10 +1,5 @@
 // Commands of the export group: `export`, every level of an archive as a Tiled map, a
 // whole-level picture and level JSON, with the shared tile sets and sprites.
-#include <pthread.h>
-#include <signal.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <atomic>
 #include <cerrno>
@@ -19,6 +14,7 @@
 #include "export/archive_exporter.h"
 #include "export/progress_bar.h"
 #include "tools/kelvarn/commands.h"
+#include "tools/kelvarn/interrupt_watch.h"
 #include "tools/kelvarn/level_argument.h"
 #include "tools/kelvarn/tool_common.h"
 
@@ -33,11 +29,6 @@ struct ExportOptions {
     std::string jobs;
     bool quiet = false;
 };
-
-int TerminalColumns() {
-    winsize size{};
-    return ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
-}
 
 // The progress bar and the warnings, level by level in archive order.
 class ExportReport : public ExportListener {
@@ -61,43 +52,6 @@ private:
     int withWarnings_ = 0;
 };
 
-// While it lives, Ctrl+C (SIGINT), SIGTERM and SIGHUP are held back from every thread
-// started meanwhile and turned into the cancel flag by a watcher thread, which also
-// keeps the progress bar's clock going (a tick every 0.2 s).
-class InterruptWatch {
-public:
-    InterruptWatch(std::atomic<bool>& cancel, ProgressBar& bar) {
-        sigemptyset(&signals_);
-        sigaddset(&signals_, SIGINT);
-        sigaddset(&signals_, SIGTERM);
-        sigaddset(&signals_, SIGHUP);
-        sigaddset(&signals_, kWake);
-        pthread_sigmask(SIG_BLOCK, &signals_, &previous_);
-        watcher_ = std::thread([this, &cancel, &bar] {
-            const timespec wait{0, 200 * 1000 * 1000};
-            while (!done_.load()) {
-                const int signal = sigtimedwait(&signals_, nullptr, &wait);
-                if (signal > 0 && signal != kWake) cancel = true;
-                bar.Tick();
-            }
-        });
-    }
-    ~InterruptWatch() {
-        done_ = true;
-        pthread_kill(watcher_.native_handle(), kWake);
-        watcher_.join();
-        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-    }
-    InterruptWatch(const InterruptWatch&) = delete;
-    InterruptWatch& operator=(const InterruptWatch&) = delete;
-
-private:
-    static constexpr int kWake = SIGUSR1;  // sent by the destructor to end the wait at once
-    sigset_t signals_{}, previous_{};
-    std::atomic<bool> done_{false};
-    std::thread watcher_;
-};
-
 std::string Plural(int n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -111,7 +65,7 @@ void RunExport(const ExportOptions& options) {
     }
     if (!CanOpenArchive(options.archive)) return;
 
-    ExportReport report(!options.quiet && ::isatty(STDERR_FILENO));
+    ExportReport report(!options.quiet && StandardErrorIsTerminal());
     std::atomic<bool> cancel{false};
     ExportRequest request;
     request.archive = options.archive;

@@ -10,7 +10,9 @@
 #include "archive/dat_directory.h"
 #include "archive/dat_entry.h"
 #include "archive/text_format.h"
+#include "export/file_system.h"
 #include "export/safe_names.h"
+#include "platform/process.h"
 #include "tools/kelvarn/entry_bytes.h"
 #include "tools/kelvarn/tool_common.h"
 
@@ -24,16 +26,17 @@ using Json = nlohmann::ordered_json;
 // goes first, so that a link in its place is never followed out of the folder (and no
 // old contents need writing back).
 bool WriteEntryFile(const std::string& path, const uint8_t* data, size_t size) {
-    std::remove(path.c_str());
+    RemoveFile(path);
     return WriteOutput(path, data, size);
 }
 
 }  // namespace
 
 void ExtractAll(const std::string& archive, std::optional<int> type, const std::string& folder) {
+    const std::filesystem::path where = FileSystemPath(ArgText(folder));
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (!std::filesystem::is_directory(folder)) {
+    std::filesystem::create_directories(where, error);
+    if (!std::filesystem::is_directory(where, error)) {
         Fail("cannot make the folder " + folder);
         return;
     }
@@ -66,7 +69,8 @@ void ExtractAll(const std::string& archive, std::optional<int> type, const std::
     }
     if (ExitStatus() != 0) return;
     Json index;
-    index["archive"] = std::filesystem::path(archive).filename().string();
+    index["archive"] =
+        BytesFromText(TextFromFileSystemPath(FileSystemPath(ArgText(archive)).filename()));
     index["entries"] = std::move(entries);
     const std::string text = index.dump(1) + "\n";
     WriteEntryFile(prefix + "index.json", reinterpret_cast<const uint8_t*>(text.data()),

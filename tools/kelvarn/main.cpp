@@ -9,10 +9,12 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "archive/dat_directory.h"
 #include "archive/dat_entry.h"
 #include "archive/stream.h"
+#include "platform/process.h"
 #include "platform/terminal.h"
 #include "tools/kelvarn/command_line.h"
 #include "tools/kelvarn/commands.h"
@@ -60,10 +62,21 @@ int main(int argc, char** argv) {
     // A file size limit makes a write fail (and be reported) instead of ending the tool.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+    // Names and paths as UTF-8 on every system; output bytes as written (LF line ends on
+    // Windows too).
+    std::vector<std::string> arguments = kelvarn::ProgramArguments(argc, argv);
+    std::vector<char*> utf8Argv;
+    for (std::string& a : arguments) utf8Argv.push_back(a.data());
+    utf8Argv.push_back(nullptr);
+    const int count = static_cast<int>(arguments.size());
+    kelvarn::UseBinaryStandardStreams();
     CLI::App app{"kelvarn: read Kelvarn game DAT archives, their levels and pictures"};
     app.name("kelvarn");
     app.require_subcommand(1);
     SetCommandLineConventions(app, "kelvarn " KELVARN_VERSION);
+    // Options as on every system: on Windows too an argument that starts with a slash is
+    // a path (Z:/... or /tmp/... under Wine), not an option.
+    app.allow_windows_style_options(false);
     AddArchiveCommands(app);
     AddInfoCommands(app);
     AddGraphicsCommands(app);
@@ -72,7 +85,9 @@ int main(int argc, char** argv) {
     AddInspectCommands(app);
     AddViewCommands(app);
     AddExportCommands(app);
-    AddImportCommands(app);
+#ifdef KELVARN_IMPORT
+    AddImportCommands(app);  // not in a build without the import library (Windows)
+#endif
     AddGeneralCommands(app);
     AddHelpCommand(app);
     app.footer(
@@ -80,21 +95,23 @@ int main(int argc, char** argv) {
         "command.\n"
         "Exit status: 0 on success; 1 when the arguments are wrong or what was asked for is "
         "not there; 255 when the archive cannot be read (a stream error).");
-    if (const std::optional<int> status = RejectUnknownCommand(app, argc, argv)) return *status;
+    if (const std::optional<int> status = RejectUnknownCommand(app, count, utf8Argv.data()))
+        return *status;
     try {
-        app.parse(argc, argv);
+        app.parse(count, utf8Argv.data());
     } catch (const CLI::ParseError& e) {
         return FinishStandardOutput(app.exit(e) == 0 ? 0 : 1);
     } catch (const kelvarn::TStreamException& e) {
-        // A stream error ends the tool as it ends the viewer.
+        // A stream error ends the tool as it ends the viewer: status 255, also on
+        // Windows, whose exit codes are not cut to 8 bits.
         const std::string text =
             kelvarn::ForStream(kelvarn::StandardStream::Error, StreamErrorText(app, e));
         std::fprintf(stderr, "%s\n", text.c_str());
-        std::exit(-1);
+        std::exit(255);
     } catch (const std::exception& e) {
         const std::string text = kelvarn::ForStream(kelvarn::StandardStream::Error, e.what());
         std::fprintf(stderr, "%s\n", text.c_str());
-        std::exit(-1);
+        std::exit(255);
     }
     return FinishStandardOutput(ExitStatus());
 }

@@ -1,13 +1,18 @@
 // Which presentation the viewer's window gets: OpenGL where a GPU draws it, the software
 // canvas on a window surface where OpenGL would only be a software rasterizer (which
-// costs start-up time and tens of MiB for the same picture).
+// costs start-up time and tens of MiB for the same picture). Shared by the desktop (SDL)
+// and Windows window systems.
 #pragma once
 
 #include <string_view>
 
-#include "platform/desktop/sdl_window.h"
-
 namespace kelvarn {
+
+// How a window shows its pictures.
+enum class Presentation {
+    OpenGL,    // an OpenGL 2.1 context, drawn by GlCanvas
+    Software,  // no OpenGL at all: pictures copied to the window (the software canvas)
+};
 
 struct PresentationChoice {
     Presentation presentation = Presentation::OpenGL;
@@ -28,7 +33,8 @@ constexpr PresentationChoice kSoftwarePresentation{Presentation::Software, false
 PresentationChoice ChoosePresentation(const char* setting, bool hasRenderNode);
 
 // Whether a GPU render node (/dev/dri/renderD*) exists; looked at before any OpenGL
-// library is loaded.
+// library is loaded. Windows has no such nodes to look at: there it is true, and the
+// renderer string of the context decides.
 bool HasGpuRenderNode();
 
 // The choice for this process: KELVARN_RENDERER and the render nodes.

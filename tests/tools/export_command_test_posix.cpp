@@ -1,7 +1,11 @@
 // `kelvarn export` run as a user runs it: the files and index it writes, the same bytes
 // for any number of jobs, safe file names, levels that cannot be loaded, and the
 // failures (missing archive, unknown level, a folder that cannot be made, a full disk).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 

@@ -1,6 +1,6 @@
-// The OpenGL backend of the drawing layer: draws through the GL 2.1 context of an SDL
-// window, one texture per image, quads batched per texture, and presents paced to a
-// refresh rate by a software timer.
+// The OpenGL backend of the drawing layer: draws through the GL 2.1 context of a window
+// (SDL on the desktop, WGL on Windows), one texture per image, quads batched per texture,
+// and presents paced to a refresh rate by a software timer.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/canvas.h"
-#include "platform/desktop/sdl_window.h"
-#include "platform/desktop/texture_atlas.h"
+#include "platform/gl/gl_surface.h"
+#include "platform/gl/texture_atlas.h"
 #include "platform/picture_fit.h"
 #include "platform/present_pacer.h"
 
@@ -27,7 +27,7 @@ public:
     // Takes over the window and its context. WaitForFrame paces to hertz (0 or less:
     // unpaced). depthOrder false draws the batches in call order even where a depth
     // buffer exists.
-    GlCanvas(std::unique_ptr<SdlWindow> window, int hertz, bool depthOrder = true);
+    GlCanvas(std::unique_ptr<GlSurface> window, int hertz, bool depthOrder = true);
     // Deletes the textures, then the context and the window.
     ~GlCanvas() override;
 
@@ -37,9 +37,9 @@ public:
     int Width() const override { return pictureWidth_; }
     int Height() const override { return pictureHeight_; }
     // The drawable size in pixels now.
-    int WindowWidth() const override { return window_->DrawableWidth(); }
-    int WindowHeight() const override { return window_->DrawableHeight(); }
-    // SdlWindow::SetFullscreen and Fullscreen.
+    int WindowWidth() const override;
+    int WindowHeight() const override;
+    // The surface's SetFullscreen and Fullscreen.
     bool SetFullscreen(bool on) override { return window_->SetFullscreen(on); }
     bool Fullscreen() const override { return window_->Fullscreen(); }
 
@@ -69,7 +69,6 @@ public:
     size_t ImageTextureCount() const { return images_.size(); }
     // Whether quads are ordered by depth (see above) rather than drawn in order.
     bool DepthOrdered() const { return depthOrdered_; }
-    SDL_Window* Window() const { return window_->Handle(); }
 
 private:
     struct Vertex {
@@ -114,7 +113,7 @@ private:
     void Discard();
     void Sweep();
 
-    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<GlSurface> window_;
     int maxTextureSide_ = 0;
     int pictureWidth_ = 0, pictureHeight_ = 0;
     int viewWidth_ = -1, viewHeight_ = -1;  // the drawable size the viewport was set for

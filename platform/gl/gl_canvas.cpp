@@ -1,11 +1,11 @@
 // The OpenGL drawing layer: textures for images and fonts, quad batches, presentation
 // and read-back.
-#include "platform/desktop/gl_canvas.h"
-
-#include <GL/gl.h>
+#include "platform/gl/gl_canvas.h"
 
 #include <algorithm>
 #include <cstring>
+
+#include "platform/gl/gl_api.h"
 
 namespace kelvarn {
 
@@ -19,7 +19,7 @@ constexpr int kDepthBits = 24;
 constexpr uint32_t kQuadsPerDepthClear = (1u << 16) - 1;
 constexpr float kDepthStep = 1.0f / (1 << 15);
 
-GlCanvas::GlCanvas(std::unique_ptr<SdlWindow> window, int hertz, bool depthOrder)
+GlCanvas::GlCanvas(std::unique_ptr<GlSurface> window, int hertz, bool depthOrder)
     : window_(std::move(window)), pacer_(hertz) {
     window_->MakeCurrent();
     window_->DrawableSize(pictureWidth_, pictureHeight_);
@@ -63,6 +63,18 @@ GlCanvas::~GlCanvas() {
         if (entry.texture.id) glDeleteTextures(1, &entry.texture.id);
     for (auto& [font, entry] : fonts_)
         if (entry.texture.id) glDeleteTextures(1, &entry.texture.id);
+}
+
+int GlCanvas::WindowWidth() const {
+    int w = 0, h = 0;
+    window_->DrawableSize(w, h);
+    return w;
+}
+
+int GlCanvas::WindowHeight() const {
+    int w = 0, h = 0;
+    window_->DrawableSize(w, h);
+    return h;
 }
 
 // Every operation starts here: the context current, and a projection in picture pixels

@@ -1,5 +1,5 @@
 // Parsing and matching the requester's file filter.
-#include "platform/desktop/file_filter.h"
+#include "platform/file_filter.h"
 
 namespace kelvarn {
 

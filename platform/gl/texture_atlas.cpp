@@ -1,5 +1,5 @@
 // Building the frame and glyph atlases that the OpenGL backend uploads.
-#include "platform/desktop/texture_atlas.h"
+#include "platform/gl/texture_atlas.h"
 
 #include <algorithm>
 #include <cstring>

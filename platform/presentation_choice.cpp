@@ -1,11 +1,8 @@
-// The presentation choice: the KELVARN_RENDERER setting, the GPU render nodes and the
-// renderer string.
-#include "platform/desktop/presentation_choice.h"
+// The presentation choice: the KELVARN_RENDERER setting and the renderer string.
+#include "platform/presentation_choice.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 namespace kelvarn {
 
@@ -25,15 +22,6 @@ PresentationChoice ChoosePresentation(const char* setting, bool hasRenderNode) {
     if (asked == "opengl") return kOpenGlPresentation;
     if (asked == "software") return kSoftwarePresentation;
     return {hasRenderNode ? Presentation::OpenGL : Presentation::Software, true};
-}
-
-bool HasGpuRenderNode() {
-    std::error_code error;
-    for (std::filesystem::directory_iterator it("/dev/dri", error), end; !error && it != end;
-         it.increment(error)) {
-        if (it->path().filename().string().rfind("renderD", 0) == 0) return true;
-    }
-    return false;
 }
 
 PresentationChoice ProcessPresentation() {

@@ -1,0 +1,27 @@
+// The user's state folder on Windows: the local application data folder, which stays on
+// this machine (%LOCALAPPDATA%, read through the wide API so that every name is kept).
+#include "platform/win32/win32_api.h"
+
+#include <string>
+
+#include "archive/wide_path.h"
+#include "platform/data_files.h"
+
+namespace kelvarn {
+
+Text UserStateDirectory() {
+    std::u16string folder(MAX_PATH, u'\0');
+    for (;;) {
+        const DWORD got =
+            GetEnvironmentVariableW(L"LOCALAPPDATA", reinterpret_cast<wchar_t*>(folder.data()),
+                                    static_cast<DWORD>(folder.size()));
+        if (got == 0) return Text();
+        if (got < folder.size()) {
+            folder.resize(got);
+            return PathFromWide(folder);
+        }
+        folder.resize(got);  // the size asked for, with its terminating NUL
+    }
+}
+
+}  // namespace kelvarn

@@ -1,0 +1,127 @@
+# Steps shared by the real-window tests of the demo archive (sourced): key presses that
+# change the picture of the window in $wid, the viewer's windows by title, the F1 box, Esc,
+# the demo's keys and log. The caller sets $work (a scratch folder), $wid and $pid.
+# fail, wait_until, diff_pixels, shot, settled: tests/window/window_helpers.bash.
+source "$(dirname "${BASH_SOURCE[0]}")/window_helpers.bash"
+
+changed_from() {
+    shot "$work/now.png"
+    [ "$(diff_pixels "$1" "$work/now.png")" -gt 0 ]
+}
+# Presses a key in the viewer window and waits until its picture changes.
+step() {
+    wait_until 30 settled || fail "the picture does not settle before $1"
+    cp "$work/settled-b.png" "$work/before.png"
+    xdotool windowfocus --sync "$wid"
+    xdotool keydown "$1"
+    xdotool keyup "$1"
+    wait_until 30 changed_from "$work/before.png" || fail "the picture did not change after $1"
+}
+viewer_exited() { ! kill -0 "$pid" 2>/dev/null; }
+# The ids of visible windows whose name starts with the viewer's name.
+viewer_windows() { xdotool search --onlyvisible --name '^Kelvarn Level Viewer' 2>/dev/null || true; }
+box_open() {
+    box="$(viewer_windows | grep -vx "$wid" | head -n 1)"
+    [ -n "$box" ]
+}
+box_closed() { ! viewer_windows | grep -vqx "$wid"; }
+# Presses a key in the window given (the viewer's by default).
+press() {
+    xdotool windowfocus --sync "${2:-$wid}"
+    xdotool keydown "$1"
+    xdotool keyup "$1"
+}
+# Closes the open box $box with Return and waits until it is gone.
+close_box() {
+    xdotool windowfocus --sync "$box"
+    xdotool key Return
+    wait_until 30 box_closed || fail "${1:-the} box did not close"
+}
+
+# The information box: a second window under the viewer's title; Return closes it.
+close_info_box() {
+    xdotool windowfocus --sync "$wid"
+    xdotool keydown F1
+    xdotool keyup F1
+    wait_until 30 box_open || fail "no information box after F1"
+    xdotool windowfocus --sync "$box"
+    xdotool key Return
+    wait_until 30 box_closed || fail "the information box did not close"
+    viewer_exited && fail "the viewer ended with the box"
+    return 0
+}
+
+# Esc ends the viewer with exit status 0.
+quit_with_escape() {
+    xdotool windowfocus --sync "$wid"
+    xdotool keydown Escape
+    xdotool keyup Escape
+    wait_until 30 viewer_exited || fail "the viewer did not end after Esc"
+    local status=0
+    wait "$pid" || status=$?
+    pid=""
+    [ "$status" -eq 0 ] || fail "exit status $status; output: $(cat "$work/viewer.out")"
+}
+
+# The log of a run that showed the first two levels of the demo archive: every line
+# ended by CR LF, the header with the title, the loads of both levels, the closing line
+# last.   check_demo_log LOG TITLE ARCHIVE_AS_GIVEN
+check_demo_log() {
+    local log="$1" title="$2" archive="$3"
+    [ -f "$log" ] || fail "no $log"
+    local lines
+    lines="$(wc -l <"$log")"
+    [ "$(grep -c $'\r$' "$log")" -eq "$lines" ] || fail "a log line does not end in CR LF"
+    tr -d '\r' <"$log" >"$work/log"
+    # The underline has one "=" per byte of the first line (UTF-8 names count their bytes).
+    local first="$title - Log File"
+    head -n 2 "$work/log" | diff -u - <(printf '%s\n' "$first" "$(printf '=%.0s' $(seq 1 "$(printf '%s' "$first" | LC_ALL=C wc -c)"))") ||
+        fail "log header"
+    grep -qx 'Created: [0-9][0-9] [A-Z][a-z][a-z] [0-9]\{4\} - [0-9][0-9]:[0-9][0-9]:[0-9][0-9]' "$work/log" ||
+        fail "no Created line"
+    sed -n '5,$p' "$work/log" | head -n 15 | diff -u - <(printf '%s\n' \
+        "reading level file entries from \"$archive\"... done" \
+        'number of level files: 3' '' \
+        'loading level file LEVEL1... done' \
+        'loading background tiles from DEMOBG... done' \
+        'loading foreground tiles from DEMOFG... done' \
+        'loading bonus tiles from DEMOBONUS... done' \
+        'loading actor sprites... done' '' \
+        'loading level file LEVEL2... done' \
+        'loading background tiles from DEMOBG... done' \
+        'loading foreground tiles from DEMOFG... done' \
+        'loading bonus tiles from DEMOBONUS... done' \
+        'loading actor sprites... done' '') || fail "log lines"
+    [ "$(tail -n 2 "$work/log" | head -n 1)" = "" ] || fail "no empty line before the closing line"
+    tail -n 1 "$work/log" | grep -qx 'Closed: [0-9][0-9] [A-Z][a-z][a-z] [0-9]\{4\} - [0-9][0-9]:[0-9][0-9]:[0-9][0-9]' ||
+        fail "last log line: $(tail -n 1 "$work/log")"
+}
+
+# The first picture of the window is 640 x 480; then Right, Page Down, F6 and Tab (scroll
+# right on the first level, the second level, zoom 2, flags), and the picture is that of
+# `kelvarn view` in the same state (TOOL, ARCHIVE: the Linux tool and the demo archive):
+# exactly when the third argument is "exact" (a software presentation), else within what
+# an OpenGL rasterizer's filtering may change (64 pixels off by more than 10 %).
+#   check_demo_keys TOOL ARCHIVE [exact]
+check_demo_keys() {
+    local tool="$1" archive="$2" exact="${3:-}"
+    wait_until 30 settled || fail "no steady first picture"
+    local geometry
+    geometry="$(identify -format '%wx%h' "$work/settled-b.png")"
+    [ "$geometry" = "640x480" ] || fail "window picture is $geometry"
+    local key
+    for key in Right Next F6 Tab; do step "$key"; done
+    wait_until 30 settled || fail "the picture does not settle"
+    cp "$work/settled-b.png" "$work/window.png"
+    "$tool" view "$archive" --level 1 --scroll 1,0 --zoom 2 --flags -o "$work/expected.png"
+    local differing
+    if [ "$exact" = exact ]; then
+        differing="$(diff_pixels "$work/window.png" "$work/expected.png")"
+        echo "pixels that differ from kelvarn view (software presentation): $differing"
+        [ "$differing" -eq 0 ] || fail "$differing pixels differ from kelvarn view"
+    else
+        differing="$(diff_pixels "$work/window.png" "$work/expected.png" 10%)"
+        echo "pixels that differ from kelvarn view: $differing"
+        [ "$differing" -le 64 ] || fail "$differing pixels differ from kelvarn view"
+    fi
+}

@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# kelvarn.exe under Wine against the Linux kelvarn: the same table of commands on the
+# same inputs (the demo archive, small archives made here, a damaged one, an empty one,
+# the 180 x 180 benchmark level) in two folders, compared for standard output and error
+# byte for byte (but for the export's run time), exit status, and every file written (in
+# folders too: extract --all, export): PNG files by size and RGBA pixels, all others byte
+# for byte.
+#   tests/wine/tool_parity_wine.sh WINDOWS_BUILD_DIR LINUX_BUILD_DIR
+set -euo pipefail
+
+win="$(cd "$1" && pwd)"
+linux="$(cd "$2" && pwd)"
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+for f in "$win/kelvarn.exe" "$win/hexdigits.png" "$linux/kelvarn" "$linux/demo.DAT"; do
+    [ -e "$f" ] || fail "missing $f"
+done
+# WINEPREFIX (default: beside the programs) and $wine.
+source "$(dirname "${BASH_SOURCE[0]}")/wine_env.bash"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+inputs="$work/inputs"
+mkdir -p "$inputs"
+
+# A plain entry: type, stored size, name in 31 bytes, expanded size 0, then the data.
+entry() {
+    local type=$1 name=$2 data=$3
+    printf "\\x$(printf %02x $((type & 255)))\\x$(printf %02x $((type >> 8)))"
+    local size=${#data}
+    printf "\\x$(printf %02x $((size & 255)))\\x$(printf %02x $((size >> 8)))"
+    printf '%s' "$name"
+    head -c $((31 - $(printf '%s' "$name" | LC_ALL=C wc -c))) /dev/zero
+    printf '\0\0%s' "$data"
+}
+cp "$linux/demo.DAT" "$inputs/demo.DAT"
+{
+    entry 0 LEVEL1 map
+    entry 64 $'CAF\xc9' 'caf bytes'
+    entry 64 ../escape x
+    entry 6 EMPTY ''
+    printf '\x07\x00\x00\x00HOLLOW'; head -c 25 /dev/zero; printf '\x28\x00'
+} >"$inputs/names.DAT"
+: >"$inputs/empty.DAT"
+{
+    printf '\x00\x00\xff\xffBROKEN'
+    head -c 25 /dev/zero
+    printf '\x00\x00abc'
+} >"$inputs/broken.DAT"
+"$linux/kelvarn" view "$inputs/demo.DAT" --level 1 -o "$inputs/picture.png"
+printf '\x05\0\0\0\xff\x05A' >"$inputs/runs.rleb"
+printf '\x06\0\0\0\xff\xff\x03\0AB' >"$inputs/w.rlew"
+big=""
+if [ -x "$linux/bench_picture_software" ]; then
+    big="$("$linux/bench_picture_software" --write-level-archive "$inputs/big.DAT" 180 180)"
+fi
+
+# One command a line, words as the shell splits them.
+commands="$work/commands"
+cat >"$commands" <<'TABLE'
+--version
+-V
+--help
+help
+help render
+help planar decod
+nosuchcommand
+rendr demo.DAT
+info demo.DAT
+info demo.DAT --json
+info names.DAT
+info broken.DAT
+list demo.DAT
+list demo.DAT --long
+list demo.DAT 0
+list demo.DAT 0x40
+list names.DAT
+list empty.DAT
+list missing.DAT
+list broken.DAT
+list demo.DAT 300
+extract names.DAT CAFÉ 64
+extract names.DAT ../escape 64 -o escape.bin
+extract demo.DAT LEVEL2 1 -o level2.bin
+extract demo.DAT LEVEL2 7
+extract demo.DAT NOPE 1
+extract names.DAT HOLLOW 7
+extract --help
+extract demo.DAT --all -o all
+extract names.DAT --all --type 64 -o all64
+extract demo.DAT --all
+tileset demo.DAT DEMOFG 4 -o fg.png
+tileset demo.DAT DEMOBONUS 5 -o bonus.png
+tileset demo.DAT LEVEL1 4 -o notiles.png
+sprite demo.DAT HERO -o hero.png
+sprite demo.DAT BIRD --index 0 -o bird.png
+sprite demo.DAT GHOST -o ghost.png
+level demo.DAT LEVEL3
+level demo.DAT LEVEL9
+level names.DAT LEVEL1
+level demo.DAT 1
+inspect demo.DAT LEVEL1 3 4
+inspect demo.DAT 1 0 0
+inspect demo.DAT LEVEL1 999 0
+render demo.DAT LEVEL1 -o render1.png
+render demo.DAT LEVEL2 --flags -o render2.png
+render demo.DAT 0 -o render1.bmp
+render demo.DAT LEVEL1 -o render1.jpg
+export demo.DAT -o exported --quiet
+export demo.DAT -o exported1 --level LEVEL2 --jobs 1
+export broken.DAT -o exported2 --quiet
+view demo.DAT -o view0.png
+view demo.DAT --level 1 --scroll 10,20 --zoom 2 --flags -o view1.png
+view demo.DAT --level 2 --zoom 3 --filtered -o view2.png
+view demo.DAT --zoom 9 -o bad.png
+view --help
+planar encode picture.png --layout planes -o picture.planes
+planar decode picture.planes --layout planes --width-bytes 80 --height 480 -o back.png
+rle encode picture.planes -o picture.rle
+rle decode picture.rle -o picture.check
+rleb decode runs.rleb --flag 0xFF
+rlew decode w.rlew --flag 0xFFFF
+rlew expand w.rlew --flag 0xFFFF -o w.bin
+TABLE
+[ -n "$big" ] && echo "render big.DAT $big -o big.png" >>"$commands"
+# An absolute path, which starts with a slash: a path on both systems, never an option.
+echo "list '$inputs/demo.DAT' 0" >>"$commands"
+echo "extract '$inputs/names.DAT' ../escape 64 -o '$work/escape-absolute.bin'" >>"$commands"
+
+# A file's comparable form: the size and RGBA pixels of a PNG (known by its signature,
+# whatever its name), the bytes of anything else.
+form() {
+    if [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ]; then
+        identify -format '%wx%h\n' "png:$1" && convert "png:$1" -depth 8 rgba:- | od -An -tx1
+    else
+        od -An -c "$1"
+    fi
+}
+
+mkdir -p "$work/linux" "$work/windows"
+cp "$inputs"/* "$work/linux/"
+cp "$inputs"/* "$work/windows/"
+count=0
+while IFS= read -r line; do
+    eval "args=($line)"
+    count=$((count + 1))
+    linux_status=0 windows_status=0
+    # Files written by this command are newer than the stamp; the others were compared.
+    touch "$work/stamp"
+    (cd "$work/linux" && "$linux/kelvarn" "${args[@]}") >"$work/linux.out" 2>"$work/linux.err" ||
+        linux_status=$?
+    (cd "$work/windows" && "$wine" "$win/kelvarn.exe" "${args[@]}") >"$work/windows.out" \
+        2>"$work/windows.err" || windows_status=$?
+    [ "$linux_status" -eq "$windows_status" ] ||
+        fail "kelvarn $line: exit status $linux_status on Linux, $windows_status on Windows"
+    # The Windows build has no import library (no tinyxml2 for MinGW): its list of
+    # commands lacks those four lines.
+    case "$line" in
+        --help | help) sed -i -E '/^  (diff|import-level|import-tileset|import-sprite) /d' "$work/linux.out" ;;
+    esac
+    cmp -s "$work/linux.out" "$work/windows.out" ||
+        fail "kelvarn $line: standard output differs: $(diff <(od -c "$work/linux.out") <(od -c "$work/windows.out") | head -5)"
+    # The export's summary gives its own run time, which differs from run to run.
+    sed -i 's/ in [0-9.]* s$/ in (time) s/' "$work/linux.err" "$work/windows.err"
+    cmp -s "$work/linux.err" "$work/windows.err" ||
+        fail "kelvarn $line: standard error differs: $(diff "$work/linux.err" "$work/windows.err" | head -5)"
+    diff <(cd "$work/linux" && find . | sort) <(cd "$work/windows" && find . | sort) >"$work/names.diff" ||
+        fail "kelvarn $line: the two folders hold different files: $(head -5 "$work/names.diff")"
+    while IFS= read -r file; do
+        [ "$(form "$work/linux/$file" | md5sum)" = "$(form "$work/windows/$file" | md5sum)" ] ||
+            fail "kelvarn $line: $file differs"
+    done < <(cd "$work/linux" && find . -type f -newer "$work/stamp" | sort)
+done <"$commands"
+echo "tool parity under Wine: $count commands give the same results"
