@@ -1,9 +1,9 @@
 // The parts of OutputFile that every system shares: the buffer, the first failure, the
 // removal of an output that is not committed.
+#include "platform/output_file.h"
+
 #include <cstring>
 #include <utility>
-
-#include "platform/output_file.h"
 
 namespace kelvarn {
 

@@ -1,8 +1,8 @@
-// A sparse archive of 4.4 GB made by growing an empty file: every header reads as zeros, so the
-// walk steps 37 bytes at a time until an entry would reach beyond 2 GiB, which ends
-// list and extract as a damaged archive with the offset, in bounded memory. Skipped
-// where the file system keeps no sparse files, and in sanitizer builds (58 million
-// headers take minutes there).
+// A sparse archive of 4.4 GB made by growing an empty file: every header reads as
+// zeros, so the walk steps 37 bytes at a time until an entry would reach beyond 2 GiB,
+// which ends list and extract as a damaged archive with the offset, in bounded memory,
+// on every system. Skipped where a POSIX file system keeps no sparse files, and in
+// sanitizer builds (58 million headers take minutes there).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
