@@ -416,8 +416,9 @@ void Expand(In& input, const int expected, Tables& tables, SinkArgs&&... sinkArg
             const Entry e = dict[code];
             uint8_t* out = nullptr;
             if constexpr (Sink::kDirect && !Source::kRaises) {
-                if (!escapePending && !HasEscape(e) && e.at >= 0)
-                    out = sink.ClaimAhead(e.length, limit);
+                // One test for both: the escape bit is the sign of the length as int16_t.
+                const int32_t standsAsIs = e.at | int32_t(static_cast<int16_t>(e.length));
+                if (!escapePending && standsAsIs >= 0) out = sink.ClaimAhead(e.length, limit);
             }
             if (out) {
                 // Each piece is loaded whole before it is stored: a short string close

@@ -1,6 +1,6 @@
-# Shared checks of the comparison scripts: the programs they run from the build folder,
-# and Tiled's tmxrasterizer (Debian package tiled), installed when it is missing.
-# Sourced by bench/compare-*.sh.
+# Shared parts of the benchmark scripts: the programs they run from the build folder,
+# Tiled's tmxrasterizer (Debian package tiled, installed when it is missing), a private
+# Xvfb server, and the viewer running on the demo archive. Sourced by bench/*.sh.
 
 # Ends the script with a message unless every program named is built in the folder.
 require_built() {
@@ -37,4 +37,36 @@ start_private_xvfb() {
         sleep 0.1
     done
     export DISPLAY=$display
+}
+
+# Starts the viewer of build folder $1 on its demo archive, on the X display in DISPLAY or
+# a private Xvfb, and waits for its window: the viewer's process id is left in viewer_pid,
+# its window in wid. An exit trap ends the viewer and the private server.
+start_demo_viewer() {
+    local build=$1
+    viewer="$build/kelvarn-viewer"
+    [[ -x $viewer && -f $build/demo.DAT ]] || {
+        echo "build the viewer and demo.DAT first ($build)" >&2
+        exit 1
+    }
+    export NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory GTK_USE_PORTAL=0
+    xvfb_pid=""
+    viewer_pid=""
+    trap '[[ -n $viewer_pid ]] && kill "$viewer_pid" 2>/dev/null; [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null; true' EXIT
+    [[ -n ${DISPLAY:-} ]] || start_private_xvfb 90 140
+    "$viewer" "$build/demo.DAT" >/dev/null 2>&1 &
+    viewer_pid=$!
+    wid="$(timeout 20 xdotool search --sync --onlyvisible --name '^Kelvarn Level Viewer' | head -n 1)"
+}
+
+# CPU ticks (user + system) of the viewer so far.
+viewer_ticks() { awk '{ print $14 + $15 }' "/proc/$viewer_pid/stat"; }
+
+# Esc, so that the viewer ends as a user ends it and closes its log; waits up to 5 s.
+end_demo_viewer() {
+    xdotool windowfocus --sync "$wid" key Escape
+    for _ in $(seq 1 100); do
+        kill -0 "$viewer_pid" 2>/dev/null || break
+        sleep 0.05
+    done
 }

@@ -3,8 +3,10 @@
 # ncompress's `compress -dc` (the real uncompress; Debian's `uncompress` is a gzip script)
 # and `gzip -dc` over one `.Z` file per entry, made with `compress -b12` of exactly the
 # entries' expanded bytes. Both sides read files and write their output to files in the
-# same folder (a tmpfs when /dev/shm exists): ours one file per entry plus index.json,
-# the peer one stream. Interleaved pairs, medians of the paired ratios (bench/paired_runs.py).
+# same folder (a tmpfs when /dev/shm exists). Two rows per peer: ours writing one file per
+# entry plus index.json (`-o DIR`) against the peer's one stream, and ours writing the same
+# one stream (`-o -`, every entry's bytes in archive order) to a file, checked equal to the
+# peer's with cmp. Interleaved pairs, medians of the paired ratios (bench/paired_runs.py).
 #
 # Usage: bench/compare-lzw.sh [BUILD_DIR]     (default: build; PAIRS=11, ENTRIES=64)
 # Needs bench_lzw and kelvarn in BUILD_DIR, python3, gzip and compress (Debian package
@@ -48,6 +50,8 @@ for kind in tiles random; do
         name=$(basename "$bin" .bin)
         cmp -s "$bin" "$out_root/ours/$name.3.bin" || { echo "kelvarn: $name differs" >&2; exit 1; }
     done
+    "$build/kelvarn" extract "$work/$kind.DAT" --all -o - | cmp -s - "$work/$kind.all" ||
+        { echo "kelvarn extract --all -o - differs" >&2; exit 1; }
     compress -dc "${zfiles[@]}" | cmp -s - "$work/$kind.all" || { echo "compress -dc differs" >&2; exit 1; }
     gzip -dc "${zfiles[@]}" | cmp -s - "$work/$kind.all" || { echo "gzip -dc differs" >&2; exit 1; }
 
@@ -55,10 +59,17 @@ for kind in tiles random; do
     echo
     echo "$kind: $entries entries, $bytes bytes expanded, $(stat -c %s "$work/$kind.DAT") bytes in the archive"
     for peer in "compress -dc" "gzip -dc"; do
+        echo "one file per entry (ours: 64 files + index.json in a folder; the peer: one stream)"
         # shellcheck disable=SC2086
         python3 "$here/paired_runs.py" --pairs "$pairs" \
-            "kelvarn extract --all" -- "$build/kelvarn" extract "$work/$kind.DAT" --all -o "$out_root/ours" \
+            "kelvarn extract --all -o DIR" -- "$build/kelvarn" extract "$work/$kind.DAT" --all -o "$out_root/ours" \
             --- "$peer" --stdout "$out_root/peer.out" -- $peer "${zfiles[@]}"
+        echo "one stream on both sides (every entry's bytes in archive order into one file)"
+        # shellcheck disable=SC2086
+        python3 "$here/paired_runs.py" --pairs "$pairs" \
+            "kelvarn extract --all -o -" --stdout "$out_root/ours.out" -- "$build/kelvarn" extract "$work/$kind.DAT" --all -o - \
+            --- "$peer" --stdout "$out_root/peer.out" -- $peer "${zfiles[@]}"
+        cmp -s "$out_root/ours.out" "$out_root/peer.out" || { echo "the two streams differ" >&2; exit 1; }
     done
 done
 echo

@@ -13,33 +13,13 @@ build="$(cd "${1:-$root/build}" && pwd)"
 seconds="${2:-5}"
 info="${3:-on}"
 rate="${4:-80}"
-viewer="$build/kelvarn-viewer"
-[ -x "$viewer" ] && [ -f "$build/demo.DAT" ] || {
-    echo "build the viewer and demo.DAT first ($build)" >&2
-    exit 1
-}
-export NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory GTK_USE_PORTAL=0
-
-xvfb_pid=""
-viewer_pid=""
-cleanup() {
-    [ -n "$viewer_pid" ] && kill "$viewer_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-}
-trap cleanup EXIT
-
 source "$root/bench/bench_common.bash"
-[ -n "${DISPLAY:-}" ] || start_private_xvfb 90 140
-
-"$viewer" "$build/demo.DAT" >/dev/null 2>&1 &
-viewer_pid=$!
-wid="$(timeout 20 xdotool search --sync --onlyvisible --name '^Kelvarn Level Viewer' | head -n 1)"
+start_demo_viewer "$build"
 xdotool windowfocus --sync "$wid" key Next
 [ "$info" = on ] && xdotool key i
 sleep 1
-ticks() { awk '{ print $14 + $15 }' "/proc/$viewer_pid/stat"; }
 hz="$(getconf CLK_TCK)"
-start_ticks="$(ticks)"
+start_ticks="$(viewer_ticks)"
 start_ns="$(date +%s%N)"
 # Left to right along a slanted line, 8 pixels a move: a new cell every move or two.
 # One xdotool process for a whole pass, with its own pauses between the moves.
@@ -54,7 +34,7 @@ while ((SECONDS < end)); do
     xdotool "${pass[@]}"
     passes=$((passes + 1))
 done
-end_ticks="$(ticks)"
+end_ticks="$(viewer_ticks)"
 end_ns="$(date +%s%N)"
 # The cells of one pass at zoom 1 (16 pixels a cell), counted where they change.
 changes="$(awk 'BEGIN { last = ""; n = 0
@@ -67,8 +47,4 @@ awk -v t=$((end_ticks - start_ticks)) -v hz="$hz" -v ns=$((end_ns - start_ns)) \
         printf "information %s: %d moves, %d cell changes (%.0f a second) over %.1f s, CPU %.2f %% of one core (%d ticks at %d Hz)\n",
             info, m, c, c / secs, secs, 100 * t / hz / secs, t, hz
     }'
-xdotool windowfocus --sync "$wid" key Escape
-for _ in $(seq 1 100); do
-    kill -0 "$viewer_pid" 2>/dev/null || break
-    sleep 0.05
-done
+end_demo_viewer

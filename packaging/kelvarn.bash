@@ -86,7 +86,12 @@ _kelvarn() {
             fi
             return ;;
         --level) _kelvarn_levels "$archive"; return ;;
-        -o | --output) compopt -o filenames 2>/dev/null; mapfile -t COMPREPLY < <(compgen -f -- "$cur"); return ;;
+        -o | --output)
+            compopt -o filenames 2>/dev/null
+            mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+            # extract's -o - (standard output; with --all every entry's bytes as one stream).
+            if [ "$path" = extract ] && [[ -z $cur || $cur == - ]]; then COMPREPLY+=(-); fi
+            return ;;
     esac
     _kelvarn_takes_value "$prev" && return
 

@@ -41,6 +41,11 @@ int KeyState::KeyHit(Key key) {
     return hits;
 }
 
+void KeyState::ReleaseAll() {
+    pressed_.fill(false);
+    held_.fill(0);
+}
+
 std::vector<Key> KeyState::TakePresses() {
     return std::exchange(presses_, {});
 }

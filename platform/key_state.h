@@ -28,6 +28,9 @@ public:
     bool KeyDown(Key key);
     // Presses since the last read. Codes outside 0-255: 0.
     int KeyHit(Key key);
+    // Every key reads as up from now on (the window lost the focus, or a box took the
+    // keys); the taps not yet read and the queue of presses stay.
+    void ReleaseAll();
     // The keys pressed since the previous call, in order (Keyboard::TakePresses).
     std::vector<Key> TakePresses();
     // Forgets everything, the keys held at this moment and the queue too: they read as up

@@ -4,10 +4,11 @@
 // back to picture pixels), read by the viewer as from any keyboard.
 #pragma once
 
-#include <array>
 #include <vector>
 
+#include "platform/key_state.h"
 #include "platform/keyboard.h"
+#include "platform/pointer_tracker.h"
 
 namespace kelvarn {
 
@@ -20,33 +21,30 @@ public:
     // codes outside 0-255 are ignored.
     void KeyEvent(Key key, bool down);
     // Every key reads as up (the page lost the focus, or a box took the keys).
-    void ReleaseAll();
+    void ReleaseAll() { keys_.ReleaseAll(); }
     // The mouse moved to (x, y), over the canvas (inside) or off it.
     void PointerMove(int x, int y, bool inside);
     // The left button went down or up at (x, y), which is over the canvas.
     void PointerButton(int x, int y, bool down);
     // Wheel steps, positive away from the user.
-    void PointerWheel(int steps);
+    void PointerWheel(int steps) { pointer_.Wheel(steps); }
 
     void Poll() override {}
     // Down while held; a press since the previous KeyDown of that key also reads as down
     // once, even when it was released again. Codes outside 0-255: false.
-    bool KeyDown(Key key) override;
+    bool KeyDown(Key key) override { return keys_.KeyDown(key); }
     // Presses since the last read. Codes outside 0-255: 0.
-    int KeyHit(Key key) override;
+    int KeyHit(Key key) override { return keys_.KeyHit(key); }
     // Forgets the keys held, hit and pressed; the mouse stays as it is.
-    void Flush() override;
+    void Flush() override { keys_.Flush(); }
     bool CloseRequested() override { return false; }
-    std::vector<Key> TakePresses() override;
-    PointerState ReadPointer() override;
+    std::vector<Key> TakePresses() override { return keys_.TakePresses(); }
+    // The presses, releases and wheel steps are read once.
+    PointerState ReadPointer() override { return pointer_.Read(); }
 
 private:
-    static bool Valid(int code) { return code >= 0 && code < 256; }
-    std::array<bool, 256> held_{};
-    std::array<int, 256> hits_{};
-    std::array<bool, 256> latched_{};
-    std::vector<Key> presses_;
-    PointerState pointer_;
+    KeyState keys_;
+    PointerTracker pointer_;
 };
 
 }  // namespace kelvarn

@@ -64,5 +64,6 @@ expect "interleaved planes " kelvarn planar encode x.png --layout ""
 expect "default game " kelvarn pic x.pic --palette ""
 expect "planar " kelvarn help pla
 expect "demo.DAT " kelvarn info demo.D
+expect "- " kelvarn extract demo.DAT --all -o -
 [ "$failed" -eq 0 ] && echo "completion OK"
 exit "$failed"

@@ -168,6 +168,17 @@ TEST_F(ArchiveCommands, ExtractAllWritesEveryEntryAndItsIndex) {
         }
         EXPECT_EQ(FilesIn(folder), files);
         EXPECT_EQ(FilesIn(out.Path()), std::set<std::string>{"made"});
+
+        // -o -: the same bytes, one entry after the other, on stdout, with the same
+        // warnings.
+        std::vector<std::string> streamArgs{"extract", archive, "--all", "-o", "-"};
+        streamArgs.insert(streamArgs.end(), c.extra.begin(), c.extra.end());
+        auto stream = RunTool(streamArgs);
+        ASSERT_EQ(stream.status, 0) << stream.err;
+        EXPECT_EQ(stream.err, run.err);
+        std::string joined;
+        for (const Expected& e : c.entries) joined += e.bytes;
+        EXPECT_EQ(stream.out, joined);
     }
 }
 

@@ -140,8 +140,8 @@ void RunExtract(const ExtractOptions& options) {
             Fail("extract --all takes no NAME or TYPE (use --type T)");
             return;
         }
-        if (options.output.empty() || options.output == "-") {
-            Fail("extract --all needs -o DIR");
+        if (options.output.empty()) {
+            Fail("extract --all needs -o DIR, or -o - for every entry's bytes on stdout");
             return;
         }
         std::optional<int> type;
@@ -150,8 +150,13 @@ void RunExtract(const ExtractOptions& options) {
             if (!t) return;
             type = static_cast<int>(*t);
         }
-        if (CanOpenArchive(options.archive))
-            OnArchive(options.archive, [&] { ExtractAll(options.archive, type, options.output); });
+        if (!CanOpenArchive(options.archive)) return;
+        OnArchive(options.archive, [&] {
+            if (options.output == "-")
+                ExtractAllToStdout(options.archive, type);
+            else
+                ExtractAll(options.archive, type, options.output);
+        });
         return;
     }
     if (options.name.empty() || options.type.empty()) {
@@ -202,7 +207,7 @@ void AddArchiveCommands(CLI::App& app) {
     CLI::App* extractCmd = app.add_subcommand(
         "extract",
         "Write the bytes of one entry (expanded when compressed) to a file or stdout; with "
-        "--all every entry into a folder");
+        "--all every entry into a folder, or one after the other to stdout");
     extractCmd->add_option("ARCHIVE", extract->archive, "the DAT archive")->required();
     extractCmd->add_option("NAME", extract->name,
                            "entry name (letter case and blanks around it "
@@ -210,10 +215,12 @@ void AddArchiveCommands(CLI::App& app) {
     extractCmd->add_option("TYPE", extract->type, "entry type, e.g. 0 map info, 64 sprite");
     extractCmd->add_option("-o,--output", extract->output,
                            "file to write (only this file is written; default: stdout); with "
-                           "--all the folder to write into (made when missing)");
+                           "--all the folder to write into (made when missing), or - for "
+                           "stdout");
     extractCmd->add_flag("--all", extract->all,
                          "every entry, in archive order, as files under safe names in the "
-                         "folder of -o, with index.json (name, type, file of each)");
+                         "folder of -o, with index.json (name, type, file of each); with -o - "
+                         "every entry's bytes one after the other on stdout");
     extractCmd->add_option("--type", extract->allType, "with --all: only entries of this type");
     extractCmd->callback([extract] { RunExtract(*extract); });
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -12,6 +13,7 @@
 #include "archive/text_format.h"
 #include "export/file_system.h"
 #include "export/safe_names.h"
+#include "platform/output_file.h"
 #include "platform/process.h"
 #include "tools/kelvarn/entry_bytes.h"
 #include "tools/kelvarn/tool_common.h"
@@ -75,6 +77,34 @@ void ExtractAll(const std::string& archive, std::optional<int> type, const std::
     const std::string text = index.dump(1) + "\n";
     WriteEntryFile(prefix + "index.json", reinterpret_cast<const uint8_t*>(text.data()),
                    text.size());
+}
+
+void ExtractAllToStdout(const std::string& archive, std::optional<int> type) {
+    StreamPtr stream = OpenInputStream(ArgText(archive));
+    if (!stream) {
+        Fail("cannot open archive " + archive);
+        return;
+    }
+    std::string error;
+    std::unique_ptr<OutputFile> out = OutputFile::Open("-", error);
+    if (!out) {
+        FailWrite("-", error);
+        return;
+    }
+    struct CloseAtEnd {
+        StreamPtr& stream;
+        ~CloseAtEnd() { stream->Close(); }
+    } closer{stream};
+    DatWalk walk(stream);
+    DatEntryReader reader;
+    while (DatFileEntryPtr entry = walk.NextEntry()) {
+        if (type && entry->FType != *type) continue;
+        const EntryBytes data = ReadEntryBytes(reader, stream, archive, walk.DataPos(), *entry,
+                                               Utf8FromText(entry->FFileName));
+        if (!data.ok) return;
+        if (!out->Write(data.bytes.data, data.bytes.size)) break;
+    }
+    if (!out->Commit()) FailWrite("-", out->Error());
 }
 
 }  // namespace kelvarn::tool

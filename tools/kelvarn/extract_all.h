@@ -1,5 +1,5 @@
 // `kelvarn extract --all`: every entry of an archive, expanded, as files in one folder
-// with an index.json.
+// with an index.json, or as one stream on standard output.
 #pragma once
 
 #include <optional>
@@ -17,5 +17,12 @@ namespace kelvarn::tool {
 // raises TDatDamageException after the entries before it were written. No index.json
 // is written after a failure.
 void ExtractAll(const std::string& archive, std::optional<int> type, const std::string& folder);
+
+// Walks the archive once and writes each entry's expanded bytes (of type only, when
+// given) to standard output, one after the other in archive order, with nothing between
+// them: an entry that expands to nothing adds nothing. Fails (exit status 1, message)
+// when standard output refuses bytes; a stream error from a damaged archive escapes as
+// it does for `extract`.
+void ExtractAllToStdout(const std::string& archive, std::optional<int> type);
 
 }  // namespace kelvarn::tool
