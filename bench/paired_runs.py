@@ -6,17 +6,23 @@
 # Usage: paired_runs.py [--pairs N] [--warmup N] NAME_A [--stdout FILE] -- ARGV_A... \
 #            --- NAME_B [--stdout FILE] -- ARGV_B...
 # Each command runs directly (no shell in between); its standard output goes to FILE
-# (default /dev/null), its standard error to /dev/null. A command that fails ends the run
+# (default /dev/null), its standard error to /dev/null. Each is started by
+# bench/run_measured.c (compiled with cc at the start), a small process that reports the
+# command's wall time, CPU time and peak memory: Linux carries the peak resident size
+# across fork and exec, so a command started from this interpreter would count at least
+# the interpreter's memory as its own. A command that fails ends the run
 # with status 1. With --json FILE the figures are also written there.
 # With --metrics NAME,NAME... the figures are not the process's own but the numbers that
 # each command prints as the last line of its output (e.g. bench/window_start.c's), one
 # per name; --stdout is then not available.
+import atexit
 import json
 import os
+import shutil
 import statistics
 import subprocess
 import sys
-import time
+import tempfile
 
 
 def parse_side(args):
@@ -42,26 +48,26 @@ def run_metrics(side, count):
     return tuple(float(v) for v in lines[-1].split())
 
 
-def run(side):
-    """One run: (wall seconds, CPU seconds, peak RSS in KiB)."""
-    out = os.open(side["stdout"], os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
-    err = os.open("/dev/null", os.O_WRONLY)
-    start = time.perf_counter()
-    pid = os.fork()
-    if pid == 0:
-        os.dup2(out, 1)
-        os.dup2(err, 2)
-        try:
-            os.execvp(side["argv"][0], side["argv"])
-        finally:
-            os._exit(127)
-    _, status, usage = os.wait4(pid, 0)
-    wall = time.perf_counter() - start
-    os.close(out)
-    os.close(err)
-    if os.waitstatus_to_exitcode(status) != 0:
-        sys.exit(f"paired_runs: {' '.join(side['argv'])} failed ({status})")
-    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss
+def run(side, launcher):
+    """One run: (wall seconds, CPU seconds, peak RSS in KiB), as run_measured reports them."""
+    result = subprocess.run([launcher, side["stdout"], "/dev/null", *side["argv"]],
+                            stdout=subprocess.PIPE, text=True)
+    fields = result.stdout.split()
+    if result.returncode != 0 or len(fields) != 4:
+        sys.exit(f"paired_runs: {' '.join(side['argv'])} failed ({result.returncode})")
+    wall, user, system, peak = float(fields[0]), float(fields[1]), float(fields[2]), int(fields[3])
+    return wall, user + system, peak
+
+
+def build_launcher():
+    """bench/run_measured.c compiled into a temporary folder (removed at exit): the small
+    process that starts each command and reports its figures."""
+    folder = tempfile.mkdtemp(prefix="paired-runs-")
+    atexit.register(shutil.rmtree, folder, True)
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "run_measured.c")
+    launcher = os.path.join(folder, "run_measured")
+    subprocess.run([os.environ.get("CC", "cc"), "-O2", "-o", launcher, source], check=True)
+    return launcher
 
 
 def main():
@@ -87,7 +93,8 @@ def main():
         measure = lambda side: run_metrics(side, len(names))
     else:
         names = ["wall_ms", "cpu_ms", "peak_rss_kib"]
-        measure = lambda side: (lambda r: (r[0] * 1e3, r[1] * 1e3, r[2]))(run(side))
+        launcher = build_launcher()
+        measure = lambda side: (lambda r: (r[0] * 1e3, r[1] * 1e3, r[2]))(run(side, launcher))
 
     for _ in range(warmup):  # page cache and dynamic loader caches warm on both sides
         measure(a)
