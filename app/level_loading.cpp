@@ -37,16 +37,20 @@ const ImagePtr& LoadedLevel::SpriteOf(size_t index) const {
 }
 
 LoadedLevel LoadLevel(const StreamSource& archive, const Text& levelName, LevelLoadLog* log,
-                      uint32_t imageFlags, MessageSink& warnings) {
+                      uint32_t imageFlags, MessageSink& warnings, MapDamage mapDamage) {
     const DatIndex index(archive);
-    return LoadLevel(index, levelName, log, imageFlags, warnings);
+    return LoadLevel(index, levelName, log, imageFlags, warnings, mapDamage);
 }
 
 LoadedLevel LoadLevel(const DatEntrySource& archive, const Text& levelName, LevelLoadLog* log,
-                      uint32_t imageFlags, MessageSink& warnings) {
+                      uint32_t imageFlags, MessageSink& warnings, MapDamage mapDamage) {
     LoadedLevel level;
     Write(log, u"loading level file " + levelName + u"... ");
-    level.map = LoadLevelMap(archive, levelName, warnings);
+    try {
+        level.map = LoadLevelMap(archive, levelName, warnings);
+    } catch (const TStreamException&) {
+        if (mapDamage == MapDamage::Raise) throw;
+    }
     WriteOutcome(log, level.map != nullptr);
     if (!level.map) return level;
 

@@ -51,11 +51,18 @@ public:
 // When the map cannot be loaded only the first line, ended by "error", is written and
 // the result is empty. Format warnings of the loaders go to warnings; stream errors are
 // not caught.
+//
+// With mapDamage Unloadable, a stream error while the map is read (a damaged map entry)
+// makes the level one whose map cannot be loaded ("error" on its line), as a level
+// switch treats it; with Raise it passes on, like every stream error of the later steps.
+enum class MapDamage { Raise, Unloadable };
 LoadedLevel LoadLevel(const DatEntrySource& entries, const Text& levelName, LevelLoadLog* log,
-                      uint32_t imageFlags, MessageSink& warnings);
+                      uint32_t imageFlags, MessageSink& warnings,
+                      MapDamage mapDamage = MapDamage::Raise);
 // The same from an archive (a path or a stream), through one entry index: the archive is
 // opened once and its headers are walked once for the whole level.
 LoadedLevel LoadLevel(const StreamSource& archive, const Text& levelName, LevelLoadLog* log,
-                      uint32_t imageFlags, MessageSink& warnings);
+                      uint32_t imageFlags, MessageSink& warnings,
+                      MapDamage mapDamage = MapDamage::Raise);
 
 }  // namespace kelvarn

@@ -59,7 +59,16 @@ std::optional<int> Viewer::Start() {
     title_ += u" - " + FilePart(archive);
     if (dialogBox_) dialogBox_->SetCaption(title_);
     log_->SetTitle(title_);
+    // A damaged archive is told in a box before its stream error ends the viewer.
+    try {
+        return StartWith(archive);
+    } catch (const TStreamException& error) {
+        ShowDamage(error);
+        throw;
+    }
+}
 
+std::optional<int> Viewer::StartWith(const Text& archive) {
     ReadLevelList(archive);
     // An archive without levels has nothing to show; say so rather than open an empty
     // window.

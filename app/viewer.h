@@ -209,13 +209,23 @@ public:
 
 private:
     void ShowMessage(const Text& text, bool error);
+    // Start from the level list on, with the archive chosen and the title set.
+    std::optional<int> StartWith(const Text& archive);
     // The name of entry CurrentLevel, or empty.
     Text CurrentLevelName() const;
     Text UnloadableText() const;
     void DrawUnloadableNotice();
     Text InfoText() const;
-    // A level switch, then the zoom again for the new map's scroll limits.
+    // A level switch, then the zoom again for the new map's scroll limits. A damaged map
+    // entry makes a level that cannot be loaded; any other stream error is shown as
+    // ShowDamage shows it and passes on (it ends the viewer).
     void SwitchLevel(void (Viewer::*select)());
+    // The message box for a stream error that ends the viewer: what is damaged, in
+    // which archive and entry ("ERROR: the archive FILE is damaged: entry NAME expands
+    // beyond its declared size", "... entry NAME reaches past its end"; for a broken
+    // chain of headers whose entry has no name, or one with control characters, "ERROR:
+    // FILE: not a DAT archive, or damaged (an entry reaches past the end at offset N)").
+    void ShowDamage(const TStreamException& error);
     // Carries out the commands of the keys read this step; true when one of them acted.
     bool ReadKeyTable();
     // The picture without presenting it: cleared, the level or the tile browser, the
@@ -252,6 +262,7 @@ private:
     Text archivePath_;
     std::vector<DatFileEntryPtr> levelList_;
     int32_t currentLevel_ = 0;
+    bool switching_ = false;  // a level switch is loading: a damaged map is unloadable
     LoadedLevel level_;
     ImagePtr flagDigits_;
     uint32_t imageFlags_ = IMAGE_FILTERED;

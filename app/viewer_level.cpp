@@ -10,7 +10,7 @@ void Viewer::LoadCurrentLevel() {
     const DatFileEntryPtr& entry = levelList_[static_cast<size_t>(currentLevel_)];
     if (!entry) return;
     level_ = LoadLevel(StreamSource(archivePath_), entry->FFileName, log_.get(), imageFlags_,
-                       *messages_);
+                       *messages_, switching_ ? MapDamage::Unloadable : MapDamage::Raise);
 }
 
 void Viewer::SelectLevel(int32_t index) {

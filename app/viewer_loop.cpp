@@ -77,7 +77,15 @@ Text Viewer::InfoText() const {
 // showing the notice picture, and the keys that were down when the box opened do not
 // act after it.
 void Viewer::SwitchLevel(void (Viewer::*select)()) {
-    (this->*select)();
+    switching_ = true;
+    try {
+        (this->*select)();
+    } catch (const TStreamException& error) {
+        switching_ = false;
+        ShowDamage(error);
+        throw;
+    }
+    switching_ = false;
     SetZoom(view_.ZoomFactor);
     if (!level_.map) {
         ShowMessage(u"ERROR: Couldn't load level " + CurrentLevelName() + u"!", true);

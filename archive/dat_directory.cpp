@@ -119,31 +119,77 @@ int SkipDatEntryData(const StreamPtr& stream, const TDatFileEntry& entry) {
     return stream ? SkipDatEntryData(*stream, entry.FFileSize) : -1;
 }
 
-std::vector<DatFileEntryPtr> ReadDatDirectory(const StreamSource& archive, int type) {
-    const int wanted = type & 0xFF;
-    std::vector<DatFileEntryPtr> entries;
-    StreamPtr stream = OpenInputStream(archive);
-    if (!stream) return entries;
-    DatHeader header;
-    for (DatHeaderWalk walk(*stream); walk.More();) {
-        walk.Next(header);
-        if (wanted == 255 || header.type == wanted) entries.push_back(EntryOf(header));
+std::string TDatDamageException::Describe() const {
+    return std::string(kind_ == Kind::PastEnd ? "an entry reaches past the end"
+                                              : "an entry reaches beyond 2 GiB") +
+           " at offset " + std::to_string(offset_);
+}
+
+DatWalk::DatWalk(StreamPtr stream) : stream_(std::move(stream)) {
+    if (stream_) walk_ = std::make_unique<DatHeaderWalk>(*stream_);
+}
+
+const DatHeader* DatWalk::Next() {
+    if (!walk_) return nullptr;
+    if (brokenAt_ >= 0) throw TDatDamageException(TDatDamageException::Kind::PastLimit, brokenAt_);
+    if (!walk_->More()) return nullptr;
+    const int64_t at = walk_->Pos(), size = walk_->Size();
+    // A file stream stands beyond its end after the data of an entry that reaches past the
+    // end; a memory stream stops at its end and the walk ends.
+    if (at > size && headerPos_ >= 0)
+        throw TDatDamageException(TDatDamageException::Kind::PastEnd, headerPos_,
+                                  Text(header_.name, header_.name + header_.nameLength));
+    if (at + kDatHeaderSize > kMaxDatPosition)
+        throw TDatDamageException(TDatDamageException::Kind::PastLimit, at);
+    walk_->Next(header_);
+    // A header cut short by the end of the data ends where the data ends.
+    const int64_t after = at + std::min<int64_t>(kDatHeaderSize, size - at);
+    if (after + header_.storedSize > kMaxDatPosition) {
+        brokenAt_ = at;  // the next call raises again
+        throw TDatDamageException(TDatDamageException::Kind::PastLimit, at);
     }
-    stream->Close();
+    headerPos_ = static_cast<int>(at);
+    dataPos_ = static_cast<int>(after);
+    return &header_;
+}
+
+DatFileEntryPtr DatWalk::NextEntry() {
+    const DatHeader* header = Next();
+    return header ? EntryOf(*header) : nullptr;
+}
+
+void WalkDatDirectory(const StreamSource& archive, int type,
+                      const std::function<bool(const DatHeader&)>& visit) {
+    const int wanted = type & 0xFF;
+    StreamPtr stream = OpenInputStream(archive);
+    if (!stream) return;
+    struct CloseAtEnd {
+        StreamPtr& stream;
+        ~CloseAtEnd() { stream->Close(); }
+    } closer{stream};
+    DatWalk walk(stream);
+    while (const DatHeader* header = walk.Next()) {
+        if ((wanted == 255 || header->type == wanted) && !visit(*header)) break;
+    }
+}
+
+std::vector<DatFileEntryPtr> ReadDatDirectory(const StreamSource& archive, int type) {
+    std::vector<DatFileEntryPtr> entries;
+    WalkDatDirectory(archive, type, [&](const DatHeader& header) {
+        entries.push_back(EntryOf(header));
+        return true;
+    });
     return entries;
 }
 
 std::optional<int> FindEntryPastEnd(const StreamSource& archive) {
-    StreamPtr stream = OpenInputStream(archive);
-    if (!stream) return std::nullopt;
-    std::optional<int> offset;
-    while (!offset && stream->Eof() == 0) {
-        const int start = stream->Pos();
-        DatFileEntryPtr entry = ReadDatEntryHeader(stream);
-        if (SkipDatEntryData(stream, *entry) > stream->Size()) offset = start;
+    try {
+        WalkDatDirectory(archive, 255, [](const DatHeader&) { return true; });
+    } catch (const TDatDamageException& e) {
+        if (e.GetKind() == TDatDamageException::Kind::PastEnd) return static_cast<int>(e.Offset());
+    } catch (const TStreamException&) {
     }
-    stream->Close();
-    return offset;
+    return std::nullopt;
 }
 
 }  // namespace kelvarn

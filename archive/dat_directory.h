@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "archive/object.h"
@@ -75,6 +77,9 @@ public:
     explicit DatHeaderWalk(TStream& stream);
     // Whether the position is not the end of the stream (Eof() == 0).
     bool More() const { return pos_ != size_; }
+    // The position of the next header, and the stream's size.
+    int64_t Pos() const { return pos_; }
+    int64_t Size() const { return size_; }
     // ReadDatHeader at the position, then SkipDatEntryData over the entry's data.
     void Next(DatHeader& header);
 
@@ -93,14 +98,75 @@ int SkipDatEntryData(const StreamPtr& stream, const TDatFileEntry& entry);
 // The same for storedSize data bytes.
 int SkipDatEntryData(TStream& stream, int storedSize);
 
-// The entries whose type equals the low 8 bits of type (255: every entry), in file
-// order. Empty when the archive cannot be opened. An entry whose stored size reaches
-// past the end of the file makes the next header read raise TStreamReadException.
+// The highest position an archive entry may reach: positions in the format are signed
+// 32-bit, so an archive ends before 2 GiB.
+constexpr int64_t kMaxDatPosition = INT32_MAX;
+
+// The chain of entry headers is broken at the entry whose header starts at Offset():
+// its stored bytes reach past the end of the file (PastEnd), or the entry reaches
+// beyond kMaxDatPosition (PastLimit). A TStreamReadException, so that every catcher of
+// stream errors sees it as one, with the same text.
+class TDatDamageException : public TStreamReadException {
+public:
+    enum class Kind { PastEnd, PastLimit };
+    TDatDamageException(Kind kind, int64_t offset, Text entryName = {})
+        : kind_(kind), offset_(offset), entryName_(std::move(entryName)) {}
+    Kind GetKind() const { return kind_; }
+    int64_t Offset() const { return offset_; }
+    // For PastEnd, the name in the broken entry's header (empty when it has none).
+    const Text& EntryName() const { return entryName_; }
+    // "an entry reaches past the end at offset N", or "an entry reaches beyond 2 GiB at
+    // offset N".
+    std::string Describe() const;
+
+private:
+    Kind kind_;
+    int64_t offset_;
+    Text entryName_;
+};
+
+// The walk over the chain of headers that every reader of the archive makes, one entry
+// at a time, through a DatHeaderWalk (headers read in blocks): nothing is kept but the
+// block, the position of the next header and the one header read last.
+class DatWalk {
+public:
+    // Walks the stream from its position now.
+    explicit DatWalk(StreamPtr stream);
+    // The next header (valid until the next call), its entry's first data byte at
+    // DataPos; null at the end of the archive. Raises TDatDamageException when the
+    // previous entry's stored bytes reached past the end of the stream, or when this
+    // entry would reach beyond kMaxDatPosition; a call that raises raises again when
+    // called again. The stream may be used between calls (the walk seeks it where it
+    // needs it); where Next leaves it is not said. Reading a header allocates nothing.
+    const DatHeader* Next();
+    // The header that Next returns, as a new entry record; null at the end.
+    DatFileEntryPtr NextEntry();
+    int DataPos() const { return dataPos_; }
+    // Where the header that Next returned starts.
+    int HeaderPos() const { return headerPos_; }
+
+private:
+    StreamPtr stream_;
+    std::unique_ptr<DatHeaderWalk> walk_;  // null for a null stream
+    int headerPos_ = -1;
+    int dataPos_ = -1;
+    int64_t brokenAt_ = -1;  // where an entry was found to reach beyond kMaxDatPosition
+    DatHeader header_;
+};
+
+// Calls visit for every header whose type equals the low 8 bits of type (255: every
+// entry), in file order, while visit returns true; headers are not kept. Nothing happens
+// when the archive cannot be opened. Raises TDatDamageException where the chain of
+// headers is broken (after the entries before the damage were visited).
+void WalkDatDirectory(const StreamSource& archive, int type,
+                      const std::function<bool(const DatHeader&)>& visit);
+
+// The entries of WalkDatDirectory in a list. Empty when the archive cannot be opened.
 std::vector<DatFileEntryPtr> ReadDatDirectory(const StreamSource& archive, int type);
 
 // The offset in bytes of the header of the first entry whose stored bytes reach past the
-// end of the archive: where the walk of ReadDatDirectory leaves the file and its next
-// header read raises. Nullopt when the walk ends within the file or the archive cannot be
+// end of the archive: where DatWalk raises TDatDamageException of kind PastEnd. Nullopt
+// when the walk ends within the file, is broken otherwise, or the archive cannot be
 // opened. Raises nothing.
 std::optional<int> FindEntryPastEnd(const StreamSource& archive);
 

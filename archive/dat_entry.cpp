@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "archive/dat_directory.h"
 #include "archive/lzw.h"
 
 namespace kelvarn {
@@ -23,9 +24,24 @@ MemoryStreamPtr ExtractDatEntry(const StreamPtr& archive, int dataPos, const TDa
     MemoryStreamPtr stored = CopyToMemoryStream(archive, dataPos, entry.FFileSize);
     if (entry.FDecompressedSize == 0) return stored;
     MemoryStreamPtr result = CreateMemoryStream(entry.FDecompressedSize + 256);
-    LzwExpand(stored, result, entry.FDecompressedSize);
+    try {
+        LzwExpand(stored, result, entry.FDecompressedSize);
+    } catch (const TStreamWriteException&) {
+        throw TEntryExpansionException(entry.FFileName);
+    }
     result->Seek(0);
     return result;
+}
+
+std::optional<DatEntryPlace> FindDatEntry(const StreamPtr& archive, const Text& name, int type) {
+    const Text key = DatEntryKey(name);
+    const uint16_t wanted = static_cast<uint16_t>(type & 0xFFFF);
+    DatWalk walk(archive);
+    while (DatFileEntryPtr entry = walk.NextEntry()) {
+        if (entry->FType == wanted && DatEntryKey(entry->FFileName) == key)
+            return DatEntryPlace{*entry, walk.DataPos()};
+    }
+    return std::nullopt;
 }
 
 TMemoryStream& DatEntryReader::Ready(MemoryStreamPtr& stream, int capacity) {
@@ -51,26 +67,22 @@ DatEntryReader::Bytes DatEntryReader::Extract(const StreamPtr& archive, int data
     // The expansion writes only the bytes it produces, so what the buffer held before
     // stays behind Size, unread.
     TMemoryStream& expanded = Ready(expanded_, entry.FDecompressedSize + 256);
-    LzwExpand(stored_, expanded_, entry.FDecompressedSize);
+    try {
+        LzwExpand(stored_, expanded_, entry.FDecompressedSize);
+    } catch (const TStreamWriteException&) {
+        throw TEntryExpansionException(entry.FFileName);
+    }
     return {expanded.Data(), static_cast<size_t>(expanded.Size())};
 }
 
 MemoryStreamPtr OpenDatEntry(const StreamSource& archive, const Text& name, int type) {
     StreamPtr stream = OpenInputStream(archive);
     if (!stream) return nullptr;
-    const Text key = DatEntryKey(name);
-    const uint16_t wanted = static_cast<uint16_t>(type & 0xFFFF);
-    while (stream->Eof() == 0) {
-        DatFileEntryPtr entry = ReadDatEntryHeader(stream);
-        if (entry->FType == wanted && DatEntryKey(entry->FFileName) == key) {
-            MemoryStreamPtr result = ExtractDatEntry(stream, stream->Pos(), *entry);
-            stream->Close();
-            return result;
-        }
-        SkipDatEntryData(stream, *entry);
-    }
+    const std::optional<DatEntryPlace> place = FindDatEntry(stream, name, type);
+    MemoryStreamPtr result =
+        place ? ExtractDatEntry(stream, place->dataPos, place->header) : nullptr;
     stream->Close();
-    return nullptr;
+    return result;
 }
 
 }  // namespace kelvarn

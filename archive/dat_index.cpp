@@ -13,9 +13,8 @@ Text IndexKey(uint16_t type, const Text& name) {
 
 }  // namespace
 
-DatIndex::DatIndex(const StreamSource& archive) : stream_(OpenInputStream(archive)) {
-    if (stream_) walkPos_ = stream_->Pos();
-}
+DatIndex::DatIndex(const StreamSource& archive)
+    : stream_(OpenInputStream(archive)), walk_(stream_) {}
 
 MemoryStreamPtr DatIndex::Open(const Text& name, int type) const {
     if (!stream_) return nullptr;
@@ -24,23 +23,18 @@ MemoryStreamPtr DatIndex::Open(const Text& name, int type) const {
 }
 
 const DatIndex::IndexedEntry* DatIndex::Find(const Text& key) const {
-    if (auto found = first_.find(key); found != first_.end()) return &entries_[found->second];
-    // The steps of OpenDatEntry's walk; walkPos_ moves only once a header is read and its
-    // data skipped, so that a header read that raises raises again on the next lookup.
+    if (auto found = first_.find(key); found != first_.end()) return &found->second;
+    // The steps of OpenDatEntry's walk; a step that raises raises again on the next
+    // lookup. Only the first entry of each key is kept: later ones are never found.
     while (!walked_) {
-        if (stream_->Pos() != walkPos_) stream_->Seek(walkPos_);
-        if (stream_->Eof() != 0) {
+        DatFileEntryPtr header = walk_.NextEntry();
+        if (!header) {
             walked_ = true;
             break;
         }
-        DatFileEntryPtr header = ReadDatEntryHeader(stream_);
-        const int dataPos = stream_->Pos();
-        SkipDatEntryData(stream_, *header);
-        walkPos_ = stream_->Pos();
-        entries_.push_back(IndexedEntry{*header, dataPos});
         const Text entryKey = IndexKey(header->FType, header->FFileName);
-        if (first_.try_emplace(entryKey, entries_.size() - 1).second && entryKey == key)
-            return &entries_.back();
+        auto [at, added] = first_.try_emplace(entryKey, IndexedEntry{*header, walk_.DataPos()});
+        if (added && entryKey == key) return &at->second;
     }
     return nullptr;
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <unordered_map>
-#include <vector>
 
 #include "archive/dat_directory.h"
 #include "archive/dat_entry_source.h"
@@ -41,11 +40,11 @@ private:
     const IndexedEntry* Find(const Text& key) const;
 
     StreamPtr stream_;
-    // The walk so far, kept across lookups (a cache: lookups stay const).
-    mutable std::vector<IndexedEntry> entries_;
-    mutable std::unordered_map<Text, size_t> first_;  // key -> index in entries_
-    mutable int walkPos_ = 0;                         // position of the next header
-    mutable bool walked_ = false;                     // the walk reached the end
+    // The walk so far, kept across lookups (a cache: lookups stay const): the first entry
+    // of every key met, and the place of the walk.
+    mutable std::unordered_map<Text, IndexedEntry> first_;  // key -> its first entry
+    mutable DatWalk walk_;
+    mutable bool walked_ = false;  // the walk reached the end
 };
 
 }  // namespace kelvarn

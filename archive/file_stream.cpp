@@ -11,7 +11,7 @@ TFileStream::TFileStream(std::unique_ptr<FileHandle> file, bool writing)
     : FFile(std::move(file)), FWriting(writing) {
     if (FFile && !FWriting) {
         const int64_t length = FFile->Length();
-        FSize = length > INT_MAX ? INT_MAX : static_cast<int>(std::max<int64_t>(length, 0));
+        FSize = std::clamp<int64_t>(length, 0, kMaxPosition);
     }
 }
 
@@ -23,10 +23,10 @@ TFileStream::~TFileStream() {
 
 int TFileStream::Seek(int position) {
     if (!FFile) return -1;
-    if (position < 0) return FPos;
+    if (position < 0) return Pos();
     if (FWriting && bufferLength_ > 0 && position != bufferStart_ + bufferLength_) Flush();
     FPos = position;
-    return FPos;
+    return Pos();
 }
 
 bool TFileStream::WritePending() {
@@ -61,6 +61,7 @@ void TFileStream::Close() {
 
 int TFileStream::Read(void* buffer, int count) {
     if (!FFile || FWriting || count <= 0) return 0;
+    if (count > kMaxPosition - FPos) count = static_cast<int>(kMaxPosition - FPos);
     auto* out = static_cast<uint8_t*>(buffer);
     int done = 0;
     while (done < count) {
@@ -92,7 +93,7 @@ int TFileStream::Read(void* buffer, int count) {
 
 int TFileStream::Write(const void* buffer, int count) {
     if (!FFile || !FWriting || count <= 0) return 0;
-    if (count > INT_MAX - FPos) count = INT_MAX - FPos;
+    if (count > kMaxPosition - FPos) count = static_cast<int>(kMaxPosition - FPos);
     const auto* in = static_cast<const uint8_t*>(buffer);
     if (buffer_.empty()) buffer_.resize(kBufferSize);
     if (bufferLength_ == 0) bufferStart_ = FPos;
@@ -110,52 +111,90 @@ int TFileStream::Write(const void* buffer, int count) {
 }
 
 // The view: every call goes to the viewed stream while the view is open.
-int TStreamView::Eof() { return FTarget ? FTarget->Eof() : 1; }
-int TStreamView::Pos() { return FTarget ? FTarget->Pos() : -1; }
-int TStreamView::Size() { return FTarget ? FTarget->Size() : 0; }
-int TStreamView::Seek(int position) { return FTarget ? FTarget->Seek(position) : -1; }
+int TStreamView::Eof() {
+    return FTarget ? FTarget->Eof() : 1;
+}
+int TStreamView::Pos() {
+    return FTarget ? FTarget->Pos() : -1;
+}
+int TStreamView::Size() {
+    return FTarget ? FTarget->Size() : 0;
+}
+int TStreamView::Seek(int position) {
+    return FTarget ? FTarget->Seek(position) : -1;
+}
 void TStreamView::Flush() {
     if (FTarget) FTarget->Flush();
 }
-void TStreamView::Close() { FTarget.reset(); }
-int TStreamView::Read(void* b, int n) { return FTarget ? FTarget->Read(b, n) : 0; }
-int TStreamView::Write(const void* b, int n) { return FTarget ? FTarget->Write(b, n) : 0; }
-int TStreamView::ReadBytes(void* b, int n) { return FTarget ? FTarget->ReadBytes(b, n) : 0; }
+void TStreamView::Close() {
+    FTarget.reset();
+}
+int TStreamView::Read(void* b, int n) {
+    return FTarget ? FTarget->Read(b, n) : 0;
+}
+int TStreamView::Write(const void* b, int n) {
+    return FTarget ? FTarget->Write(b, n) : 0;
+}
+int TStreamView::ReadBytes(void* b, int n) {
+    return FTarget ? FTarget->ReadBytes(b, n) : 0;
+}
 int TStreamView::WriteBytes(const void* b, int n) {
     return FTarget ? FTarget->WriteBytes(b, n) : 0;
 }
-int TStreamView::SkipBytes(int n) { return FTarget ? FTarget->SkipBytes(n) : 0; }
-int TStreamView::ReadByte() { return FTarget ? FTarget->ReadByte() : 0; }
+int TStreamView::SkipBytes(int n) {
+    return FTarget ? FTarget->SkipBytes(n) : 0;
+}
+int TStreamView::ReadByte() {
+    return FTarget ? FTarget->ReadByte() : 0;
+}
 void TStreamView::WriteByte(int v) {
     if (FTarget) FTarget->WriteByte(v);
 }
-int TStreamView::ReadShort() { return FTarget ? FTarget->ReadShort() : 0; }
+int TStreamView::ReadShort() {
+    return FTarget ? FTarget->ReadShort() : 0;
+}
 void TStreamView::WriteShort(int v) {
     if (FTarget) FTarget->WriteShort(v);
 }
-int TStreamView::ReadInt() { return FTarget ? FTarget->ReadInt() : 0; }
+int TStreamView::ReadInt() {
+    return FTarget ? FTarget->ReadInt() : 0;
+}
 void TStreamView::WriteInt(int v) {
     if (FTarget) FTarget->WriteInt(v);
 }
-int64_t TStreamView::ReadLong() { return FTarget ? FTarget->ReadLong() : 0; }
+int64_t TStreamView::ReadLong() {
+    return FTarget ? FTarget->ReadLong() : 0;
+}
 void TStreamView::WriteLong(int64_t v) {
     if (FTarget) FTarget->WriteLong(v);
 }
-float TStreamView::ReadFloat() { return FTarget ? FTarget->ReadFloat() : 0.0f; }
+float TStreamView::ReadFloat() {
+    return FTarget ? FTarget->ReadFloat() : 0.0f;
+}
 void TStreamView::WriteFloat(float v) {
     if (FTarget) FTarget->WriteFloat(v);
 }
-double TStreamView::ReadDouble() { return FTarget ? FTarget->ReadDouble() : 0.0; }
+double TStreamView::ReadDouble() {
+    return FTarget ? FTarget->ReadDouble() : 0.0;
+}
 void TStreamView::WriteDouble(double v) {
     if (FTarget) FTarget->WriteDouble(v);
 }
-Text TStreamView::ReadLine() { return FTarget ? FTarget->ReadLine() : Text(); }
-int TStreamView::WriteLine(const Text& t) { return FTarget ? FTarget->WriteLine(t) : 0; }
-Text TStreamView::ReadString(int n) { return FTarget ? FTarget->ReadString(n) : Text(); }
+Text TStreamView::ReadLine() {
+    return FTarget ? FTarget->ReadLine() : Text();
+}
+int TStreamView::WriteLine(const Text& t) {
+    return FTarget ? FTarget->WriteLine(t) : 0;
+}
+Text TStreamView::ReadString(int n) {
+    return FTarget ? FTarget->ReadString(n) : Text();
+}
 void TStreamView::WriteString(const Text& t) {
     if (FTarget) FTarget->WriteString(t);
 }
-ObjectPtr TStreamView::ReadObject() { return FTarget ? FTarget->ReadObject() : nullptr; }
+ObjectPtr TStreamView::ReadObject() {
+    return FTarget ? FTarget->ReadObject() : nullptr;
+}
 void TStreamView::WriteObject(const ObjectPtr& o) {
     if (FTarget) FTarget->WriteObject(o);
 }

@@ -28,8 +28,10 @@ public:
     // lost without an error (an owner that needs to know calls Close).
     ~TFileStream() override;
 
-    int Pos() override { return FPos; }
-    int Size() override { return FSize; }
+    // Positions are 64-bit inside; the format's positions are signed 32-bit, so a file
+    // of 2 GiB or more shows a Size of 2^31 - 1, and no read or write passes that.
+    int Pos() override { return static_cast<int>(FPos); }
+    int Size() override { return static_cast<int>(FSize); }
     // Moves to the offset (beyond the end too) and returns it; a negative offset, which
     // the file system refuses, leaves the position as it was. In write mode, moving away
     // from the end of the buffered output writes it first, which may raise as Flush.
@@ -41,8 +43,8 @@ public:
     // 0. Raises TStreamWriteException when buffered output could not be written or the
     // system reports a failure on closing a written file. A second Close does nothing.
     void Close() override;
-    // Up to count bytes; 0 at the end, in write mode, after Close or on a read failure
-    // (so ReadBytes raises TStreamReadException).
+    // Up to count bytes (cut where Pos would pass 2^31 - 1); 0 at the end, in write mode,
+    // after Close or on a read failure (so ReadBytes raises TStreamReadException).
     int Read(void* buffer, int count) override;
     // Buffers count bytes (cut where Pos would pass 2^31 - 1); a full buffer is flushed
     // first, which may raise TStreamWriteException. 0 in read mode or after Close.
@@ -50,8 +52,9 @@ public:
 
 protected:
     std::unique_ptr<FileHandle> FFile;  // null after Close
-    int FPos = 0;
-    int FSize = 0;
+    int64_t FPos = 0;                   // 0 to kMaxPosition
+    int64_t FSize = 0;                  // 0 to kMaxPosition
+    static constexpr int64_t kMaxPosition = INT32_MAX;
     bool FWriting = false;
 
 private:

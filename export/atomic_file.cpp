@@ -1,10 +1,13 @@
-// Temporary files in the target folder, checked writes, and the rename into place.
+// Whole files through OutputFile, with the export's failure reports and its cancel flag;
+// files that their writer makes under a temporary name, renamed into place.
 #include "export/atomic_file.h"
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "export/file_system.h"
+#include "platform/output_file.h"
 
 namespace kelvarn {
 
@@ -36,15 +39,22 @@ std::optional<WriteFailure> WriteFileAtomically(const std::string& path,
     }
     if (error == 0) error = RenameOver(temporary, path);
     if (error == 0) return std::nullopt;
-    RemoveFile(temporary);
+    // A file that was there before under the temporary name is not this write's.
+    if (error != EEXIST) RemoveFile(temporary);
     return WriteFailure{CannotWrite(path, error), false};
 }
 
 std::optional<WriteFailure> WriteBytesAtomically(const std::string& path, std::string_view bytes,
                                                  const std::atomic<bool>* cancel) {
-    return WriteFileAtomically(
-        path, [bytes](const std::string& temporary) { return WriteNewFile(temporary, bytes); },
-        cancel);
+    std::string error;
+    std::unique_ptr<OutputFile> file = OutputFile::Open(path, error);
+    if (!file) return WriteFailure{"cannot write " + path + ": " + error, false};
+    if (!file->Write(bytes.data(), bytes.size()))
+        return WriteFailure{"cannot write " + path + ": " + file->Error(), false};
+    // Dropping the file uncommitted removes its temporary file.
+    if (cancel && cancel->load()) return WriteFailure{"interrupted before writing " + path, true};
+    if (!file->Commit()) return WriteFailure{"cannot write " + path + ": " + file->Error(), false};
+    return std::nullopt;
 }
 
 }  // namespace kelvarn

@@ -22,13 +22,19 @@ struct WriteFailure {
 using TemporaryWriter = std::function<int(const std::string& temporaryPath)>;
 
 // Has write make the file under a temporary name in path's folder (".NAME.PID.tmp"),
-// then renames it to path. When write fails, the rename fails, or cancel (may be null) is
-// set before the rename, the temporary file is removed and path is left as it was.
+// then renames it to path (a link of that name is replaced, never followed). When write
+// fails, the rename fails, or cancel (may be null) is set before the rename, the
+// temporary file is removed and path is left as it was. For writers that make the file
+// themselves (a new archive, created afresh); bytes in memory go through
+// WriteBytesAtomically.
 std::optional<WriteFailure> WriteFileAtomically(const std::string& path,
                                                 const TemporaryWriter& write,
                                                 const std::atomic<bool>* cancel);
 
-// The same for bytes in memory; every write and the close are checked.
+// Writes the bytes as an OutputFile (platform/output_file.h): under a temporary name in
+// path's folder, renamed to path when complete; every write, the sync, the close and the
+// rename are checked. When one fails, or cancel (may be null) is set before the rename,
+// the temporary file is removed and path is left as it was.
 std::optional<WriteFailure> WriteBytesAtomically(const std::string& path, std::string_view bytes,
                                                  const std::atomic<bool>* cancel);
 

@@ -3,6 +3,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "export/file_system.h"
 
@@ -48,31 +50,24 @@ std::optional<WriteFailure> ExportFolder::Write(const std::string& relative,
     return WriteBytesAtomically(PathOf(relative), bytes, cancel_);
 }
 
-namespace {
-
-// The writer of a temporary file: 0, or the errno of the failure (EIO when none is set).
-template <class Write>
-TemporaryWriter ErrnoWriter(Write&& write) {
-    return [&write](const std::string& temporary) {
-        errno = 0;
-        if (write(TextFromBytes(temporary))) return 0;
-        return errno != 0 ? errno : EIO;
-    };
-}
-
-}  // namespace
-
 std::optional<WriteFailure> ExportFolder::WritePicture(const std::string& relative,
                                                        const PixelImage& image,
                                                        PngFormat format) const {
-    auto write = [&](const Text& path) { return WritePng(image, path, format); };
-    return WriteFileAtomically(PathOf(relative), ErrnoWriter(write), cancel_);
+    const std::vector<uint8_t> png = EncodePng(image, format);
+    return WritePng(relative, png);
 }
 
 std::optional<WriteFailure> ExportFolder::WritePicture(const std::string& relative,
                                                        LevelPicture&& picture) const {
-    auto write = [&](const Text& path) { return WriteLevelPicturePng(std::move(picture), path); };
-    return WriteFileAtomically(PathOf(relative), ErrnoWriter(write), cancel_);
+    return WritePng(relative, EncodeLevelPicturePng(std::move(picture)));
+}
+
+std::optional<WriteFailure> ExportFolder::WritePng(const std::string& relative,
+                                                   const std::vector<uint8_t>& png) const {
+    if (png.empty()) return WriteFailure{"cannot encode " + PathOf(relative) + " as PNG", false};
+    return WriteBytesAtomically(
+        PathOf(relative), std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
+        cancel_);
 }
 
 }  // namespace kelvarn

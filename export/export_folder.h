@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "export/atomic_file.h"
 #include "export/level_picture.h"
@@ -35,6 +36,9 @@ public:
     std::string PathOf(const std::string& relative) const { return root_ + "/" + relative; }
 
 private:
+    // The PNG's bytes as a whole file; a failure to encode (no bytes) is one too.
+    std::optional<WriteFailure> WritePng(const std::string& relative,
+                                         const std::vector<uint8_t>& png) const;
     std::string root_;
     const std::atomic<bool>* cancel_;
 };

@@ -11,7 +11,8 @@ namespace kelvarn {
 
 // A number that differs between processes running at once.
 int CurrentProcessId();
-// Creates or truncates the file (never through a symbolic link) and writes the bytes.
+// Creates the file new (EEXIST when anything of that name exists, a symbolic link among
+// them), writes the bytes and flushes them to the disk; every step is checked.
 int WriteNewFile(const std::string& path, std::string_view bytes);
 // Renames from to to, replacing a file of that name.
 int RenameOver(const std::string& from, const std::string& to);

@@ -15,8 +15,7 @@ int CurrentProcessId() {
 }
 
 int WriteNewFile(const std::string& path, std::string_view bytes) {
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return errno;
     int error = 0;
     while (!bytes.empty()) {
@@ -32,6 +31,7 @@ int WriteNewFile(const std::string& path, std::string_view bytes) {
         }
         bytes.remove_prefix(static_cast<size_t>(n));
     }
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     return error;
 }

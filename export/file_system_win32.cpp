@@ -45,7 +45,7 @@ int CurrentProcessId() {
 }
 
 int WriteNewFile(const std::string& path, std::string_view bytes) {
-    HANDLE file = CreateFileW(W(Wide(path)), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    HANDLE file = CreateFileW(W(Wide(path)), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return ErrnoOf(GetLastError());
     int error = 0;
@@ -60,6 +60,7 @@ int WriteNewFile(const std::string& path, std::string_view bytes) {
         else
             bytes.remove_prefix(put);
     }
+    if (error == 0 && !FlushFileBuffers(file)) error = ErrnoOf(GetLastError());
     if (!CloseHandle(file) && error == 0) error = ErrnoOf(GetLastError());
     return error;
 }

@@ -2,12 +2,14 @@
 // the palette-index one where the picture allows it.
 #include "export/level_picture.h"
 
+#include <string>
 #include <utility>
 
 #include "app/level_drawing.h"
 #include "app/screen.h"
 #include "platform/bmp_io.h"
 #include "platform/index_canvas.h"
+#include "platform/output_file.h"
 #include "platform/png_io.h"
 #include "platform/software_canvas.h"
 
@@ -69,12 +71,24 @@ LevelPicture DrawLevelPicture(const LoadedLevel& level, const ImagePtr& flagDigi
     return picture;
 }
 
-bool WriteLevelPicturePng(LevelPicture&& picture, const Text& path) {
+std::vector<uint8_t> EncodeLevelPicturePng(LevelPicture&& picture) {
     if (picture.indexed) {
         IndexPicturePtr indexed = std::move(picture.indexed);
-        return WriteIndexPng(std::move(*indexed), path);
+        return EncodeIndexPng(std::move(*indexed));
     }
-    return picture.rgba && WritePng(*picture.rgba, path, PngFormat::Opaque);
+    return picture.rgba ? EncodePng(*picture.rgba, PngFormat::Opaque) : std::vector<uint8_t>();
+}
+
+bool WriteLevelPicturePng(LevelPicture&& picture, const Text& path) {
+    const std::vector<uint8_t> png = EncodeLevelPicturePng(std::move(picture));
+    std::string error;
+    return !png.empty() &&
+           OutputFile::WriteWhole(BytesFromText(path), png.data(), png.size(), error);
+}
+
+bool WriteLevelPictureBmp(const LevelPicture& picture, OutputFile& out) {
+    if (picture.indexed) return WriteBmp(*picture.indexed, out);
+    return picture.rgba && WriteBmp(*picture.rgba, out);
 }
 
 bool WriteLevelPictureBmp(const LevelPicture& picture, const Text& path) {

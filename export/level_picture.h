@@ -2,10 +2,13 @@
 // scale 1, as `kelvarn render` draws it.
 #pragma once
 
+#include <vector>
+
 #include "app/level_loading.h"
 #include "archive/text.h"
 #include "platform/image.h"
 #include "platform/index_picture.h"
+#include "platform/output_file.h"
 #include "platform/pixel_image.h"
 
 namespace kelvarn {
@@ -29,10 +32,15 @@ struct LevelPicture {
     bool Empty() const { return !indexed && !rgba; }
 };
 LevelPicture DrawLevelPicture(const LoadedLevel& level, const ImagePtr& flagDigits, bool showFlags);
-// Writes it as an opaque PNG (PngFormat::Opaque), taking the indexed form over; false when
-// the file cannot be written or the picture is empty.
+// It as an opaque PNG's bytes (PngFormat::Opaque), taking the indexed form over; empty when
+// the picture is empty or cannot be encoded.
+std::vector<uint8_t> EncodeLevelPicturePng(LevelPicture&& picture);
+// Writes that PNG as a whole file (OutputFile); false when the file cannot be written or
+// the picture is empty.
 bool WriteLevelPicturePng(LevelPicture&& picture, const Text& path);
-// Writes it as a 24-bit BMP; false when the file cannot be written or the picture is empty.
+// Writes it as a 24-bit BMP into the output (the caller commits it), or as a whole file;
+// false when a write fails or the picture is empty.
+bool WriteLevelPictureBmp(const LevelPicture& picture, OutputFile& out);
 bool WriteLevelPictureBmp(const LevelPicture& picture, const Text& path);
 
 }  // namespace kelvarn

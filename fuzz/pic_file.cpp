@@ -10,8 +10,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace kelvarn;
     const testkit::Bytes bytes(data, data + size);
-    const int width = size >= 6 ? data[4] | data[5] << 8 : 0;
-    const int height = size >= 8 ? data[6] | data[7] << 8 : 0;
+    // The header as ReadShort reads it: a byte missing at the end of the file reads as 0,
+    // so a 7-byte file has a height of its byte 6.
+    auto byteAt = [&](size_t i) { return i < size ? int(data[i]) : 0; };
+    const int width = byteAt(4) | byteAt(5) << 8;
+    const int height = byteAt(6) | byteAt(7) << 8;
     if (int64_t(width) * height <= (1 << 20)) {
         PixelImagePtr image = LoadPicFile(testkit::StreamOf(bytes), DefaultPalette());
         if (image && (image->Width() != width * 8 || image->Height() != height)) __builtin_trap();

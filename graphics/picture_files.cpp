@@ -21,14 +21,6 @@ struct CloseWhenDone {
     }
 };
 
-// Whether the decoders make a picture of widthBytes x height bytes at pixelsPerByte
-// pixels a byte; then widthBytes * height * 4 fits in 32 bits.
-bool FitsPixelImage(int widthBytes, int height, int pixelsPerByte) {
-    return widthBytes > 0 && height > 0 &&
-           int64_t(widthBytes) * pixelsPerByte <= kMaxPixelImageSide &&
-           height <= kMaxPixelImageSide;
-}
-
 // Copies count bytes from position of the stream into out (which stays zero where the
 // stream holds nothing). The position is held to what Seek takes.
 void ReadAt(TStream& stream, int64_t position, uint8_t* out, int count) {
@@ -97,7 +89,7 @@ PicsStructurePtr ReadPicsStructure(const StreamSource& source) {
 
 PixelImagePtr DecodeImageEntry(const StreamPtr& stream, const ImageEntryPtr& entry, int32_t base,
                                int32_t planeSize, const Palette& palette) {
-    if (!stream || !entry || !FitsPixelImage(entry->Width, entry->Height, 8)) return nullptr;
+    if (!stream || !entry || !FitsPlanes(entry->Width, entry->Height, 8)) return nullptr;
     // The four planes gathered one after another, then decoded as packed planes.
     const int n = entry->Width * entry->Height;
     MemoryStreamPtr planes = ZeroStream(size_t(n) * 4);
@@ -109,7 +101,7 @@ PixelImagePtr DecodeImageEntry(const StreamPtr& stream, const ImageEntryPtr& ent
 
 PixelImagePtr DecodeCgaImageEntry(const StreamPtr& stream, const ImageEntryPtr& entry,
                                   int32_t base) {
-    if (!stream || !entry || !FitsPixelImage(entry->Width, entry->Height, 4)) return nullptr;
+    if (!stream || !entry || !FitsPlanes(entry->Width, entry->Height, 4)) return nullptr;
     const int n = entry->Width * entry->Height;
     MemoryStreamPtr pixels = ZeroStream(size_t(n));
     ReadAt(*stream, int64_t(base) + entry->Offset, pixels->FBuffer.data(), n);

@@ -20,14 +20,6 @@ constexpr uint32_t kOpaqueBlack = 0xFF000000;
 // Bytes between the planes of DecodeGappedPlanes and the banks of DecodeCgaInterlaced.
 constexpr int kGapBytes = 192;
 
-// True when a picture of widthBytes x height bytes, pixelsPerByte pixels to a byte, can
-// be made; every later size computation then fits in 32 bits.
-bool FitsPixelImage(int widthBytes, int height, int pixelsPerByte) {
-    return widthBytes > 0 && height > 0 &&
-           int64_t(widthBytes) * pixelsPerByte <= kMaxPixelImageSide &&
-           height <= kMaxPixelImageSide;
-}
-
 // A position computed in 64 bits, held to what Seek can take.
 void SeekTo(TStream& stream, int64_t position) {
     stream.Seek(int(std::clamp<int64_t>(position, INT_MIN, INT_MAX)));
@@ -149,7 +141,7 @@ struct CloseWhenDone {
 
 PixelImagePtr DecodePlanesStrided(const StreamPtr& stream, uint8_t options, int widthBytes,
                                   int height, int start, int planeSize, const Palette& palette) {
-    if (!stream || !FitsPixelImage(widthBytes, height, 8)) return nullptr;
+    if (!stream || !FitsPlanes(widthBytes, height, 8)) return nullptr;
     const int n = widthBytes * height;
     const bool masked = HasOption(options, PlanarOption::Masked);
     if (start == -1) start = stream->Pos();
@@ -177,14 +169,14 @@ PixelImagePtr DecodePlanesStrided(const StreamPtr& stream, uint8_t options, int 
 
 PixelImagePtr DecodePlanes(const StreamPtr& stream, uint8_t options, int widthBytes, int height,
                            int start, const Palette& palette) {
-    if (!FitsPixelImage(widthBytes, height, 8)) return nullptr;
+    if (!FitsPlanes(widthBytes, height, 8)) return nullptr;
     return DecodePlanesStrided(stream, options, widthBytes, height, start, widthBytes * height,
                                palette);
 }
 
 PixelImagePtr DecodeInterleavedPlanes(const StreamPtr& stream, uint8_t options, int widthBytes,
                                       int height, int start, const Palette& palette) {
-    if (!stream || !FitsPixelImage(widthBytes, height, 8)) return nullptr;
+    if (!stream || !FitsPlanes(widthBytes, height, 8)) return nullptr;
     const bool masked = HasOption(options, PlanarOption::Masked);
     const size_t group = masked ? 5 : 4;
     const size_t n = size_t(widthBytes) * size_t(height);
@@ -202,7 +194,7 @@ PixelImagePtr DecodeInterleavedPlanes(const StreamPtr& stream, uint8_t options, 
 
 PixelImagePtr DecodeGappedPlanes(const StreamSource& source, int widthBytes, int height,
                                  const Palette& palette) {
-    if (!FitsPixelImage(widthBytes, height, 8)) return nullptr;
+    if (!FitsPlanes(widthBytes, height, 8)) return nullptr;
     CloseWhenDone input{OpenInputStream(source)};
     if (!input.stream) return nullptr;
     const int n = widthBytes * height;
@@ -219,7 +211,7 @@ PixelImagePtr DecodeGappedPlanes(const StreamSource& source, int widthBytes, int
 
 PixelImagePtr DecodeCgaMasked(const StreamPtr& stream, uint8_t options, int widthBytes, int height,
                               int start) {
-    if (!stream || !FitsPixelImage(widthBytes, height, 4)) return nullptr;
+    if (!stream || !FitsPlanes(widthBytes, height, 4)) return nullptr;
     const bool masked = HasOption(options, PlanarOption::Masked);
     const int n = widthBytes * height;
     if (start != -1) stream->Seek(start);
@@ -240,7 +232,7 @@ PixelImagePtr DecodeCgaMasked(const StreamPtr& stream, uint8_t options, int widt
 }
 
 PixelImagePtr DecodeCgaInterlaced(const StreamSource& source, int widthBytes, int height) {
-    if (!FitsPixelImage(widthBytes, height, 4)) return nullptr;
+    if (!FitsPlanes(widthBytes, height, 4)) return nullptr;
     CloseWhenDone input{OpenInputStream(source)};
     if (!input.stream) return nullptr;
     const int bankBytes = widthBytes * height / 2;

@@ -31,8 +31,14 @@ constexpr bool HasOption(uint8_t options, PlanarOption option) {
 // The fixed 4-colour table of the 2-bit decoders.
 const Palette& CgaPalette();
 
-// Every decoder returns a new pixel image, or null for a null stream, a width or height
-// of 0 or less, or a picture wider or higher than kMaxPixelImageSide. None closes a
+// Whether planar data of widthBytes x height bytes, pixelsPerByte pixels a byte, makes a
+// picture that FitsPixelImage; every byte count of such data then fits in 32 bits.
+constexpr bool FitsPlanes(int64_t widthBytes, int64_t height, int pixelsPerByte) {
+    return FitsPixelImage(widthBytes * pixelsPerByte, height);
+}
+
+// Every decoder returns a new pixel image, or null for a null stream or a size that
+// FitsPlanes refuses (checked before anything is allocated). None closes a
 // stream passed to it; each leaves it after the last byte read. The 4-plane decoders
 // look colour numbers up in the palette they are given (DefaultPalette or GamePalette); a
 // number that a shorter palette lacks reads as opaque black (0xFF000000). Reads past the data are

@@ -3,11 +3,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
-#include "platform/process.h"
+#include "platform/output_file.h"
 
 namespace kelvarn {
 
@@ -27,7 +28,7 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
 // byte beyond the row's pixels. Rows go out in blocks of about 1 MiB, a few writes for a
 // large picture.
 template <class FillRow>
-bool WriteBmpRows(int w, int h, const Text& path, FillRow&& fillRow) {
+bool WriteBmpRows(int w, int h, OutputFile& out, FillRow&& fillRow) {
     const size_t rowBytes = (static_cast<size_t>(w) * 3 + 3) & ~size_t(3);
     const uint32_t dataBytes = static_cast<uint32_t>(rowBytes * static_cast<size_t>(h));
     std::vector<uint8_t> head;
@@ -48,28 +49,23 @@ bool WriteBmpRows(int w, int h, const Text& path, FillRow&& fillRow) {
     Put32(head, 0);
     Put32(head, 0);
 
-    std::FILE* f = OpenStdioFile(path, "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(head.data(), 1, head.size(), f) == head.size();
+    bool ok = out.Write(head.data(), head.size());
     const int blockRows = static_cast<int>(std::max<size_t>(1, (size_t{1} << 20) / rowBytes));
     std::vector<uint8_t> block(rowBytes * static_cast<size_t>(std::min(blockRows, h)) + 1, 0);
-    std::setvbuf(f, nullptr, _IONBF, 0);
     for (int y = h - 1; ok && y >= 0;) {
         size_t filled = 0;
         for (int r = 0; r < blockRows && y >= 0; ++r, --y, filled += rowBytes)
             fillRow(y, block.data() + filled);
-        ok = std::fwrite(block.data(), 1, filled, f) == filled;
+        ok = out.Write(block.data(), filled);
     }
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) RemoveRegularFile(path);
     return ok;
 }
 
 }  // namespace
 
-bool WriteBmp(const PixelImage& image, const Text& path) {
+bool WriteBmp(const PixelImage& image, OutputFile& out) {
     const int w = image.Width();
-    return WriteBmpRows(w, image.Height(), path, [&](int y, uint8_t* row) {
+    return WriteBmpRows(w, image.Height(), out, [&](int y, uint8_t* row) {
         const uint8_t* src = image.Data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
         for (int x = 0; x < w; ++x) {  // RGBA to BGR
             row[3 * x] = src[4 * x + 2];
@@ -79,7 +75,7 @@ bool WriteBmp(const PixelImage& image, const Text& path) {
     });
 }
 
-bool WriteBmp(const IndexPicture& picture, const Text& path) {
+bool WriteBmp(const IndexPicture& picture, OutputFile& out) {
     const int w = picture.width;
     if (picture.indices.size() != static_cast<size_t>(w) * static_cast<size_t>(picture.height))
         return false;
@@ -88,7 +84,7 @@ bool WriteBmp(const IndexPicture& picture, const Text& path) {
     uint8_t bgr[256][4] = {};
     for (size_t i = 0; i < picture.palette.size() && i < 256; ++i)
         for (int k = 0; k < 3; ++k) bgr[i][k] = picture.palette[i][2 - k];
-    return WriteBmpRows(w, picture.height, path, [&](int y, uint8_t* row) {
+    return WriteBmpRows(w, picture.height, out, [&](int y, uint8_t* row) {
         const uint8_t* src = picture.indices.data() + static_cast<size_t>(y) * w;
         for (int x = 0; x < w; ++x) std::memcpy(row + 3 * x, bgr[src[x]], 4);
         // The padding bytes of the row are 0 (the last store wrote into the first).
@@ -96,6 +92,25 @@ bool WriteBmp(const IndexPicture& picture, const Text& path) {
              b < ((static_cast<size_t>(w) * 3 + 3) & ~size_t(3)); ++b)
             row[b] = 0;
     });
+}
+
+namespace {
+
+template <class Picture>
+bool WriteBmpFile(const Picture& picture, const Text& path) {
+    std::string error;
+    std::unique_ptr<OutputFile> out = OutputFile::Open(BytesFromText(path), error);
+    return out && WriteBmp(picture, *out) && out->Commit();
+}
+
+}  // namespace
+
+bool WriteBmp(const PixelImage& image, const Text& path) {
+    return WriteBmpFile(image, path);
+}
+
+bool WriteBmp(const IndexPicture& picture, const Text& path) {
+    return WriteBmpFile(picture, path);
 }
 
 }  // namespace kelvarn

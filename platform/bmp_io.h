@@ -4,13 +4,21 @@
 
 #include "archive/text.h"
 #include "platform/index_picture.h"
+#include "platform/output_file.h"
 #include "platform/pixel_image.h"
 
 namespace kelvarn {
 
-// Writes the picture as a 24-bit BMP (rows bottom-up, each padded to 4 bytes; alpha is
-// dropped). False when the file cannot be written in full; a partly written file is then
-// removed.
+// Writes the picture into the output as a 24-bit BMP (rows bottom-up, each padded to 4
+// bytes; alpha is dropped), in blocks of about 1 MiB. False when a write fails (the
+// reason in out.Error()); the caller commits the output.
+bool WriteBmp(const PixelImage& image, OutputFile& out);
+// The same from an index picture, each pixel's colour from its palette; false also when
+// its indices do not match its size.
+bool WriteBmp(const IndexPicture& picture, OutputFile& out);
+
+// The same into the file as an OutputFile: complete under its name, or not at all. False
+// when the file cannot be written in full.
 bool WriteBmp(const PixelImage& image, const Text& path);
 // The same from an index picture, each pixel's colour from its palette.
 bool WriteBmp(const IndexPicture& picture, const Text& path);

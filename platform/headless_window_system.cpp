@@ -14,9 +14,7 @@ HeadlessWindowSystem::HeadlessWindowSystem(KeyboardPtr keyboard, bool keepAllPic
 
 CanvasPtr HeadlessWindowSystem::OpenWindow(const WindowRequest& request) {
     requests_.push_back(request);
-    if (request.width <= 0 || request.height <= 0 || request.width > kMaxPixelImageSide ||
-        request.height > kMaxPixelImageSide)
-        return nullptr;
+    if (!FitsPixelImage(request.width, request.height)) return nullptr;
     canvas_ = std::make_shared<SoftwareCanvas>(request.width, request.height);
     std::weak_ptr<Kept> kept = kept_;
     canvas_->SetPresentHook([kept](const PixelImage& picture) {

@@ -55,21 +55,13 @@ void PixelImage::Fill(uint32_t argb) {
         std::memcpy(&rgba_[static_cast<size_t>(y) * rowBytes], rgba_.data(), rowBytes);
 }
 
-namespace {
-
-bool AcceptedSize(int width, int height) {
-    return width > 0 && height > 0 && width <= kMaxPixelImageSide && height <= kMaxPixelImageSide;
-}
-
-}  // namespace
-
 PixelImagePtr CreatePixelImage(int width, int height) {
-    return AcceptedSize(width, height) ? std::make_shared<PixelImage>(width, height) : nullptr;
+    return FitsPixelImage(width, height) ? std::make_shared<PixelImage>(width, height) : nullptr;
 }
 
 PixelImagePtr CreatePixelImage(int width, int height, uint32_t argb) {
-    return AcceptedSize(width, height) ? std::make_shared<PixelImage>(width, height, argb)
-                                       : nullptr;
+    return FitsPixelImage(width, height) ? std::make_shared<PixelImage>(width, height, argb)
+                                         : nullptr;
 }
 
 }  // namespace kelvarn

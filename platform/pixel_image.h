@@ -58,11 +58,19 @@ private:
 };
 using PixelImagePtr = std::shared_ptr<PixelImage>;
 
-// The largest side accepted; sizes come from data and are checked before allocating.
+// The largest side and the most pixels a picture may have (64 M pixels: 256 MiB of
+// RGBA); sizes come from data and are checked against both before anything is allocated.
 constexpr int kMaxPixelImageSide = 16384;
+constexpr int64_t kMaxPixelImagePixels = int64_t(64) << 20;
 
-// A new picture of that size with every byte 0, or null when a side is 0 or less or
-// above kMaxPixelImageSide.
+// Whether a picture of width x height pixels can be made: both sides 1 to
+// kMaxPixelImageSide and at most kMaxPixelImagePixels pixels.
+constexpr bool FitsPixelImage(int64_t width, int64_t height) {
+    return width > 0 && height > 0 && width <= kMaxPixelImageSide && height <= kMaxPixelImageSide &&
+           width * height <= kMaxPixelImagePixels;
+}
+
+// A new picture of that size with every byte 0, or null when FitsPixelImage says no.
 PixelImagePtr CreatePixelImage(int width, int height);
 // The same with every pixel argb (0xAARRGGBB).
 PixelImagePtr CreatePixelImage(int width, int height, uint32_t argb);

@@ -26,8 +26,8 @@ struct PngPalettePicture {
 
 // The picture of the PNG in an open file of fileSize bytes, as 8-bit RGBA (palettes and
 // grey expanded, tRNS as alpha, 16-bit samples rounded to 8 bits, colour values as
-// stored). The sides are checked against kMaxPixelImageSide before anything is
-// allocated. Null when the file is damaged in any way; the file stays open.
+// stored). The size is checked with FitsPixelImage before anything is allocated. Null when the file
+// is damaged in any way; the file stays open.
 PixelImagePtr DecodePng(FILE* file, size_t fileSize);
 // The same from PNG bytes in memory (size > 0).
 PixelImagePtr DecodePngMemory(const void* data, size_t size);

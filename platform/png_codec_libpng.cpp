@@ -47,8 +47,8 @@ bool ReadPngInto(ReadState* state) {
     png_uint_32 width = 0, height = 0;
     int bitDepth = 0, colorType = 0;
     png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
-    if (width == 0 || height == 0 || width > kMaxPixelImageSide || height > kMaxPixelImageSide)
-        return false;
+    // The picture allocated below has 4 bytes a pixel, whatever the file's bit depth.
+    if (!FitsPixelImage(width, height)) return false;
     // Deflate packs at most 1032 bytes into one (a 258-byte match in two bits), so a
     // file too short to hold its rows is refused before the picture is allocated; a
     // few hundred damaged bytes cannot claim gigabytes.

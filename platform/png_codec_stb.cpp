@@ -27,8 +27,8 @@ PixelImagePtr DecodePng(FILE* file, size_t fileSize) {
     if (!file) return nullptr;
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_file(file, &width, &height, &channels)) return nullptr;
-    if (width <= 0 || height <= 0 || width > kMaxPixelImageSide || height > kMaxPixelImageSide)
-        return nullptr;
+    // stb allocates 4 bytes a pixel here, whatever the file's bit depth.
+    if (!FitsPixelImage(width, height)) return nullptr;
     // Deflate packs at most 1032 bytes into one; even rows of 1-bit pixels need this
     // many, so a file too short for them is refused before anything is allocated.
     const double leastRawBytes = double(height) * (double((width + 7) / 8) + 1);

@@ -5,8 +5,11 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/output_file.h"
 #include "platform/png_codec.h"
 #include "platform/process.h"
 
@@ -143,38 +146,50 @@ IndexedPicture IndexColours(const PixelImage& image) {
     return result;
 }
 
-// Writes a new file through encode(FILE*); a half-written file is worse than none, so it
-// is removed on failure (devices and the like are left alone).
+// The bytes that encode(FILE*) writes; empty when encode fails.
 template <class Encode>
-bool WritePngFile(const Text& path, Encode&& encode) {
-    FILE* out = OpenStdioFile(path, "wb");
-    if (!out) return false;
-    bool ok = encode(out);
-    if (std::fclose(out) != 0) ok = false;
-    if (!ok) RemoveRegularFile(path);
-    return ok;
+std::vector<uint8_t> PngBytes(Encode&& encode) {
+    std::vector<uint8_t> bytes;
+    BytesWrittenTo(encode, bytes);
+    return bytes;
+}
+
+// The bytes as a whole file (OutputFile); false for no bytes.
+bool WritePngBytes(const std::vector<uint8_t>& bytes, const Text& path) {
+    std::string error;
+    return !bytes.empty() &&
+           OutputFile::WriteWhole(BytesFromText(path), bytes.data(), bytes.size(), error);
 }
 
 }  // namespace
 
-bool WritePng(const PixelImage& image, const Text& path, PngFormat format) {
-    if (image.Width() <= 0 || image.Height() <= 0) return false;
+std::vector<uint8_t> EncodePng(const PixelImage& image, PngFormat format) {
+    std::vector<uint8_t> bytes;
+    if (image.Width() <= 0 || image.Height() <= 0) return bytes;
     IndexedPicture indexed;
     if (format == PngFormat::Opaque && PngCodecWritesPalettes()) indexed = IndexColours(image);
-    return WritePngFile(path, [&](FILE* out) {
+    return PngBytes([&](FILE* out) {
         return indexed.found ? EncodePalettePng(out, image.Width(), image.Height(), indexed)
                              : EncodePng(out, image, format);
     });
 }
 
+bool WritePng(const PixelImage& image, const Text& path, PngFormat format) {
+    return WritePngBytes(EncodePng(image, format), path);
+}
+
 bool WriteIndexPng(IndexPicture&& picture, const Text& path) {
+    return WritePngBytes(EncodeIndexPng(std::move(picture)), path);
+}
+
+std::vector<uint8_t> EncodeIndexPng(IndexPicture&& picture) {
     const int width = picture.width, height = picture.height;
     if (width <= 0 || height <= 0 ||
         picture.indices.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
-        return false;
+        return {};
     if (!PngCodecWritesPalettes()) {
         const PixelImagePtr rgba = ExpandIndexPicture(picture);
-        return rgba && WritePng(*rgba, path, PngFormat::Opaque);
+        return rgba ? EncodePng(*rgba, PngFormat::Opaque) : std::vector<uint8_t>();
     }
     // Only the entries that occur, in their order: unused ones would only widen the
     // pixels. The present set may hold entries drawn over everywhere (the clear colour
@@ -194,12 +209,11 @@ bool WriteIndexPng(IndexPicture&& picture, const Text& path) {
         identity = identity && remap[i] == i;
         out.palette.push_back(picture.palette[i]);
     }
-    if (out.palette.empty()) return false;
+    if (out.palette.empty()) return {};
     out.indices = std::move(picture.indices);
     picture = IndexPicture{};
     PackIndices(out, width, height, identity ? nullptr : remap);
-    return WritePngFile(path,
-                        [&](FILE* file) { return EncodePalettePng(file, width, height, out); });
+    return PngBytes([&](FILE* file) { return EncodePalettePng(file, width, height, out); });
 }
 
 }  // namespace kelvarn

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "archive/text.h"
 #include "platform/index_picture.h"
@@ -26,7 +27,10 @@ enum class PngFormat {
              // alpha is dropped
 };
 
-// Writes the picture; false when the file cannot be written.
+// The picture as PNG bytes; empty for a picture without pixels.
+std::vector<uint8_t> EncodePng(const PixelImage& image, PngFormat format = PngFormat::Rgba);
+// Writes the picture as an OutputFile (complete or not at all); false when the file
+// cannot be written.
 bool WritePng(const PixelImage& image, const Text& path, PngFormat format = PngFormat::Rgba);
 // Writes the index picture as PngFormat::Opaque writes its RGB pixels, straight from its
 // indices: indexed colour of the present palette entries, packed to the fewest bits they
@@ -34,5 +38,7 @@ bool WritePng(const PixelImage& image, const Text& path, PngFormat format = PngF
 // place, so it is taken over (left empty). False when the file cannot be written or the
 // picture is empty.
 bool WriteIndexPng(IndexPicture&& picture, const Text& path);
+// The same as PNG bytes; empty when the picture is empty or cannot be encoded.
+std::vector<uint8_t> EncodeIndexPng(IndexPicture&& picture);
 
 }  // namespace kelvarn

@@ -42,6 +42,10 @@ void UseBinaryStandardStreams();
 // std::fopen of a path (bytes as characters, UTF-8 beyond ASCII); on Windows through the
 // wide API. An "x" in the mode fails when the file exists. Null when it fails.
 std::FILE* OpenStdioFile(const Text& path, const char* mode);
+// The bytes that write puts into the stream it is given: a stream in memory
+// (open_memstream; on Windows a temporary file that goes when it is closed). False, with
+// bytes empty, when the stream cannot be made, write fails or the stream reports an error.
+bool BytesWrittenTo(const std::function<bool(std::FILE*)>& write, std::vector<uint8_t>& bytes);
 // The size of an open file that is a regular file; false for anything else (a folder,
 // a pipe, a device).
 bool RegularFileSize(std::FILE* file, uint64_t& size);

@@ -8,10 +8,24 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/process.h"
 
 namespace kelvarn {
+
+bool BytesWrittenTo(const std::function<bool(std::FILE*)>& write, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    char* buffer = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&buffer, &size);
+    if (!out) return false;
+    bool ok = write(out);
+    if (std::fclose(out) != 0) ok = false;
+    if (ok && buffer) bytes.assign(buffer, buffer + size);
+    std::free(buffer);
+    return ok;
+}
 
 Text ExecutableDirectory() {
     std::string path(4096, '\0');

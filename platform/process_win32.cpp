@@ -8,11 +8,37 @@
 #include <shlobj.h>
 
 #include <string>
+#include <vector>
 
 #include "archive/wide_path.h"
 #include "platform/process.h"
 
 namespace kelvarn {
+
+bool BytesWrittenTo(const std::function<bool(std::FILE*)>& write, std::vector<uint8_t>& bytes) {
+    bytes.clear();
+    wchar_t folder[MAX_PATH + 1];
+    wchar_t name[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    if (length == 0 || length > MAX_PATH || GetTempFileNameW(folder, L"kvn", 0, name) == 0)
+        return false;
+    // "D": the file goes when the stream is closed.
+    std::FILE* file = _wfopen(name, L"w+bD");
+    if (!file) {
+        DeleteFileW(name);
+        return false;
+    }
+    bool ok = write(file) && std::fflush(file) == 0 && std::fseek(file, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(file) : -1;
+    ok = ok && size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    if (ok) {
+        bytes.resize(static_cast<size_t>(size));
+        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    }
+    if (std::fclose(file) != 0) ok = false;
+    if (!ok) bytes.clear();
+    return ok;
+}
 
 Text ExecutableDirectory() {
     std::u16string path(MAX_PATH, u'\0');

@@ -24,6 +24,7 @@
 #include "platform/key_codes.h"
 #include "platform/png_io.h"
 #include "platform/process.h"
+#include "tests/app/viewer_archives.h"
 #include "tools/testkit/archive_writer.h"
 #include "tools/testkit/level_builder.h"
 #include "tools/testkit/sprite_builder.h"
@@ -38,17 +39,6 @@ using testkit::LevelBuilder;
 constexpr uint32_t kClearColour = 0xFF800080;  // red 128, green 0, blue 128
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 
-// Background tile t shows colour t % 16 in its top half and t / 16 % 16 in its bottom
-// half; cells get tile column % 16 + 16 * (row % 16), so a picture tells the column and
-// row at its top left. Foreground and bonus tiles are colour 14 in their right half and
-// transparent in their left half.
-constexpr int kBgTiles = 256;
-inline int BgColour(int tile, int, int y) {
-    return y < 8 ? tile % 16 : tile / 16 % 16;
-}
-inline uint16_t CellTile(int column, int row) {
-    return uint16_t(column % 16 + 16 * (row % 16));
-}
 inline uint32_t Colour(int number) {
     return GamePalette()[size_t(number)] | 0xFF000000u;
 }
@@ -183,26 +173,6 @@ protected:
         alpha.AddTo(writer);
         GridLevel("BETA", 10, 8, "BONUS").AddTo(writer);
         GridLevel("GAMMA", 45, 32, "NOBONUS").AddTo(writer);
-    }
-
-    // A level whose cells are CellTile(column, row), with the tile sets BG, FG and bonus.
-    static LevelBuilder GridLevel(const std::string& name, uint8_t width, uint8_t height,
-                                  const std::string& bonus) {
-        LevelBuilder level(name);
-        level.Size(width, height).Tiles("BG", "FG", bonus);
-        for (int row = 0; row < height; ++row)
-            for (int col = 0; col < width; ++col) level.Background(col, row, CellTile(col, row));
-        return level;
-    }
-
-    // The tile sets and the HERO sprite (8 x 2, colour 12, hot spot (3, 1)).
-    static void AddGraphics(ArchiveWriter& writer, bool withBackground = true) {
-        if (withBackground) writer.Add(3, "BG", testkit::BuildTileSet(kBgTiles, BgColour));
-        auto fgColour = [](int, int, int) { return 14; };
-        auto leftClear = [](int, int x, int) { return x < 8; };
-        writer.Add(4, "FG", testkit::BuildTileSet(140, fgColour, leftClear));
-        writer.Add(5, "BONUS", testkit::BuildTileSet(140, fgColour, leftClear));
-        writer.Add(64, "HERO", testkit::SolidSpriteEntry(8, 2, -3, -1, 12));
     }
 
     static void WriteArchive(const ArchiveWriter& writer, const std::string& name = "test.DAT") {

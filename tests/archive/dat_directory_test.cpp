@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 
 #include "tests/archive/archive_files.h"
@@ -228,6 +230,75 @@ TEST(Directory, BlockWalkReadsWhatHeaderByHeaderReads) {
             }
         }
     }
+}
+
+}  // namespace
+}  // namespace kelvarn
+
+namespace kelvarn {
+namespace {
+
+// Zero bytes up to a given size: a huge archive without the disk space, where every
+// header reads as type 0, stored size 0, no name.
+class ZeroStream : public TStream {
+public:
+    explicit ZeroStream(int size) : size_(size) {}
+    int Pos() override { return pos_; }
+    int Size() override { return size_; }
+    int Seek(int position) override { return pos_ = position; }
+    int Read(void* buffer, int count) override {
+        const int n = std::max(0, std::min(count, size_ - pos_));
+        std::memset(buffer, 0, size_t(n));
+        pos_ += n;
+        return n;
+    }
+
+private:
+    int size_;
+    int pos_ = 0;
+};
+
+TEST(DirectoryWalk, EntriesReachingBeyondTwoGibibytesEndTheWalkAsDamage) {
+    // The last whole header below 2^31 - 1 is read; the next would end beyond it.
+    auto stream = std::make_shared<ZeroStream>(INT32_MAX);
+    const int start = INT32_MAX - 40;
+    stream->Seek(start);
+    DatWalk walk(stream);
+    ASSERT_NE(walk.Next(), nullptr);
+    EXPECT_EQ(walk.HeaderPos(), start);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            walk.Next();
+            ADD_FAILURE() << "no damage raised";
+        } catch (const TDatDamageException& e) {
+            EXPECT_EQ(e.GetKind(), TDatDamageException::Kind::PastLimit);
+            EXPECT_EQ(e.Offset(), start + kDatHeaderSize);
+            EXPECT_EQ(e.Describe(),
+                      "an entry reaches beyond 2 GiB at offset " + std::to_string(start + 37));
+        }
+    }
+}
+
+TEST(DirectoryWalk, StoredBytesPastTheEndNameTheirEntry) {
+    // Entry A (1 byte) at 0, entry B at 38 whose 100 bytes pass the end of the file.
+    TempArchive file(testkit::ArchiveWriter()
+                         .Add(0, "A", {1})
+                         .AddRaw(testkit::EntryHeader(0, 100, "B", 0))
+                         .AddRaw(testkit::Bytes(40, 0))
+                         .Build());
+    std::vector<std::string> seen;
+    try {
+        WalkDatDirectory(file.PathText(), 255, [&](const DatHeader& h) {
+            seen.emplace_back(h.name, h.name + h.nameLength);
+            return true;
+        });
+        ADD_FAILURE() << "no damage raised";
+    } catch (const TDatDamageException& e) {
+        EXPECT_EQ(e.GetKind(), TDatDamageException::Kind::PastEnd);
+        EXPECT_EQ(e.Offset(), 38);
+        EXPECT_EQ(e.EntryName(), u"B");
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"A", "B"}));
 }
 
 }  // namespace

@@ -33,6 +33,10 @@ TEST(PixelImage, SizesOutsideTheLimitsGiveNull) {
     EXPECT_EQ(CreatePixelImage(5, -1), nullptr);
     EXPECT_EQ(CreatePixelImage(kMaxPixelImageSide + 1, 1), nullptr);
     EXPECT_NE(CreatePixelImage(kMaxPixelImageSide, 1), nullptr);
+    // Both sides within the limit, but more pixels than kMaxPixelImagePixels.
+    EXPECT_EQ(CreatePixelImage(kMaxPixelImageSide, kMaxPixelImageSide), nullptr);
+    EXPECT_TRUE(FitsPixelImage(kMaxPixelImageSide, kMaxPixelImagePixels / kMaxPixelImageSide));
+    EXPECT_FALSE(FitsPixelImage(kMaxPixelImageSide, kMaxPixelImagePixels / kMaxPixelImageSide + 1));
 }
 
 TEST(PixelImage, FillAndClippedPaste) {

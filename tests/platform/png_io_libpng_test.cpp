@@ -269,6 +269,32 @@ TEST_F(PngFiles, PicturesWiderOrHigherThanTheLimitAreRefused) {
     EXPECT_EQ(ReadPng(TextFromBytes(high)), nullptr);
 }
 
+TEST_F(PngFiles, PicturesOfMoreThanThePixelLimitAreRefused) {
+    // 1-bit rows hold 8 pixels a byte, so a file of some kilobytes describes a picture
+    // of 4 bytes a pixel in memory; the limit counts those pixels. 8192 x 8192 is exactly
+    // kMaxPixelImagePixels.
+    static_assert(int64_t(8192) * 8192 == kMaxPixelImagePixels);
+    for (int height : {8192, 8193}) {
+        RawPng raw{8192,
+                   height,
+                   PNG_COLOR_TYPE_GRAY,
+                   1,
+                   false,
+                   std::vector<std::vector<uint8_t>>(size_t(height), std::vector<uint8_t>(1024, 0)),
+                   {},
+                   {}};
+        const std::string path = Path("onebit.png");
+        ASSERT_TRUE(WriteRawPng(path, raw, 9));
+        PixelImagePtr image = ReadPng(TextFromBytes(path));
+        if (height == 8192) {
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(image->ReadPixel(8191, 8191), 0xFF000000u);
+        } else {
+            EXPECT_EQ(image, nullptr) << "8192 x 8193 pixels";
+        }
+    }
+}
+
 TEST_F(PngFiles, HighlyCompressedPicturesStillRead) {
     // A file is refused before allocation when it is too short for its rows even at
     // deflate's best ratio; real files compressed as far as zlib goes must pass.

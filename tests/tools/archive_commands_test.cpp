@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "archive/lzw_encoder.h"
 #include "tests/tools/run_tool.h"
 #include "tools/testkit/archive_writer.h"
-#include "archive/lzw_encoder.h"
 
 namespace kelvarn {
 namespace {
@@ -169,12 +169,13 @@ TEST_F(ArchiveCommands, ExtractAllWritesEveryEntryAndItsIndex) {
         EXPECT_EQ(FilesIn(folder), files);
         EXPECT_EQ(FilesIn(out.Path()), std::set<std::string>{"made"});
 
-        // -o -: the same bytes, one entry after the other, on stdout.
+        // -o -: the same bytes, one entry after the other, on stdout, with the same
+        // warnings.
         std::vector<std::string> streamArgs{"extract", archive, "--all", "-o", "-"};
         streamArgs.insert(streamArgs.end(), c.extra.begin(), c.extra.end());
         auto stream = RunTool(streamArgs);
         ASSERT_EQ(stream.status, 0) << stream.err;
-        EXPECT_EQ(stream.err, "");
+        EXPECT_EQ(stream.err, run.err);
         std::string joined;
         for (const Expected& e : c.entries) joined += e.bytes;
         EXPECT_EQ(stream.out, joined);
@@ -220,7 +221,6 @@ TEST_F(ArchiveCommands, AbsentThingsAndWrongArgumentsFailWithStatus1) {
         {"list", archive, "many"},
         {"extract", archive, "LEVEL2", "0"},
         {"extract", archive, "LEVEL1", "1"},
-        {"extract", archive, "EMPTY", "6"},  // stored plain with no bytes: null
         {"extract", dir.File("missing.DAT"), "LEVEL1", "0"},
         {"extract", archive, "LEVEL1", "zero"},
         {"extract", archive, "LEVEL1"},
@@ -243,6 +243,62 @@ TEST_F(ArchiveCommands, AbsentThingsAndWrongArgumentsFailWithStatus1) {
     }
 }
 
+// What extract writes when the archive lacks bytes: what the format defines (zeros for
+// stored bytes past the end of the file; the bytes a packed stream gives), with a
+// warning that says how many bytes were made up. A plain entry of size 0 is an empty
+// file.
+TEST_F(ArchiveCommands, ExtractWarnsAboutMissingBytes) {
+    const Bytes packed = LzwCompress(Tiles());
+    const Bytes binary = Binary();
+    const Bytes firstTen(binary.begin(), binary.begin() + 10);
+    // The archive ends 10 bytes into the data of a plain entry of 600 bytes.
+    const std::string cutPlain = dir.File("cut-plain.DAT");
+    ASSERT_TRUE(ArchiveWriter()
+                    .AddRaw(EntryHeader(64, 600, "CUT", 0))
+                    .AddRaw(firstTen)
+                    .WriteFile(cutPlain));
+    // A packed entry whose stored bytes stop 20 bytes short.
+    const std::string cutPacked = dir.File("cut-packed.DAT");
+    ASSERT_TRUE(ArchiveWriter()
+                    .AddRaw(EntryHeader(3, uint16_t(packed.size()), "TILES", 2000))
+                    .AddRaw(Bytes(packed.begin(), packed.end() - 20))
+                    .WriteFile(cutPacked));
+    // A packed entry whose codes end (end code) after 6 of its declared 40 bytes.
+    const std::string shortCodes = dir.File("short.DAT");
+    const Bytes six = LzwCompress(Bytes{'A', 'B', 'C', 'D', 'E', 'F'});
+    ASSERT_TRUE(ArchiveWriter()
+                    .AddRaw(EntryHeader(3, uint16_t(six.size()), "SHORT", 40))
+                    .AddRaw(six)
+                    .WriteFile(shortCodes));
+    struct Case {
+        std::string archive, name, type;
+        size_t outSize;
+        std::string warning;
+    } cases[] = {
+        {cutPlain, "CUT", "64", 600,
+         "kelvarn: warning: entry CUT of type 64: 590 of its 600 stored bytes lie past the end "
+         "of the archive; they read as zeros\n"},
+        {cutPacked, "TILES", "3", 2000,
+         "kelvarn: warning: entry TILES of type 3: 20 of its " + std::to_string(packed.size()) +
+             " stored bytes lie past the end of the archive; they read as zeros\n"},
+        {shortCodes, "SHORT", "3", 6,
+         "kelvarn: warning: entry SHORT of type 3: its packed data ends after 6 of its 40 "
+         "bytes; only those are written\n"},
+        {archive, "EMPTY", "6", 0, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string out = dir.File("out-" + c.name);
+        auto run = RunTool({"extract", c.archive, c.name, c.type, "-o", out});
+        EXPECT_EQ(run.status, 0) << c.name << run.err;
+        EXPECT_EQ(run.err, c.warning);
+        EXPECT_EQ(tooltest::ReadFileBytes(out).size(), c.outSize) << c.name;
+    }
+    // The bytes present are kept, the missing ones are zeros.
+    const std::string plain = tooltest::ReadFileBytes(dir.File("out-CUT"));
+    EXPECT_EQ(plain.substr(0, 10), Str(firstTen));
+    EXPECT_EQ(plain.substr(10), std::string(590, '\0'));
+}
+
 TEST_F(ArchiveCommands, EmptyArchiveListsNothing) {
     const std::string empty = dir.File("empty.DAT");
     ASSERT_TRUE(ArchiveWriter().WriteFile(empty));
@@ -252,7 +308,7 @@ TEST_F(ArchiveCommands, EmptyArchiveListsNothing) {
     EXPECT_EQ(run.err, "");
 }
 
-// Stream errors end the tool with their text and status 255.
+// A damaged archive ends the tool with a message that says where, and status 255.
 TEST_F(ArchiveCommands, StreamErrorsEndWithStatus255) {
     // A stored size past the end of the file: the next header read fails.
     Bytes cut = ArchiveWriter().Add(0, "A", {1}).AddRaw(EntryHeader(0, 100, "B", 0)).Build();
@@ -272,21 +328,31 @@ TEST_F(ArchiveCommands, StreamErrorsEndWithStatus255) {
     const std::string damaged =
         "kelvarn: " + cutPath +
         ": not a DAT archive, or damaged (an entry reaches past the end at offset 38)\n";
+    const std::string over =
+        "kelvarn: " + overPath + ": entry OVER expands beyond its declared size\n";
     struct Case {
         std::vector<std::string> args;
         std::string err;
+        std::string out;  // list streams the entries before the damage
     } cases[] = {
-        {{"list", cutPath}, damaged},
-        {{"list", cutPath, "--long"}, damaged},
-        {{"extract", cutPath, "C", "0"}, damaged},
-        {{"info", cutPath}, damaged},
-        {{"extract", overPath, "OVER", "64"}, "Error writing to stream\n"},
+        {{"list", cutPath}, damaged, "0\t1\t0\tA\n0\t100\t0\tB\n"},
+        {{"list", cutPath, "--long"}, damaged, ""},
+        {{"extract", cutPath, "C", "0"}, damaged, ""},
+        {{"extract", cutPath, "--all", "-o", dir.File("cut-all")},
+         "kelvarn: warning: entry B of type 0: 60 of its 100 stored bytes lie past the end of "
+         "the archive; they read as zeros\n" +
+             damaged,
+         ""},
+        {{"info", cutPath}, damaged, ""},
+        {{"extract", overPath, "OVER", "64"}, over, ""},
+        {{"extract", overPath, "--all", "-o", dir.File("over-all")}, over, ""},
+        {{"sprite", overPath, "OVER", "-o", dir.File("over.png")}, over, ""},
     };
     for (const Case& c : cases) {
         auto run = RunTool(c.args);
         EXPECT_EQ(run.status, 255) << c.args[0];
         EXPECT_EQ(run.err, c.err);
-        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.out, c.out);
     }
 }
 

@@ -244,10 +244,10 @@ TEST_F(GeneralCommands, PlanarEncodeRefusesWidthsThatAreNoMultipleOfEight) {
 TEST_F(GeneralCommands, PlanarEncodeUnwritableOutputShowsTheMessage) {
     const std::string png = dir.File("in.png");
     ASSERT_TRUE(WritePng(*CreatePixelImage(8, 1), TextFromBytes(png)));
-    ToolRun run = RunTool(
-        {"planar", "encode", png, "--layout", "interleaved", "-o", dir.File("no/such/dir/out")});
+    const std::string out = dir.File("no/such/dir/out");
+    ToolRun run = RunTool({"planar", "encode", png, "--layout", "interleaved", "-o", out});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("ERROR: writing output\n"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err, "kelvarn: cannot write " + out + ": No such file or directory\n");
 }
 
 // Each layout with its options decodes what the library decodes from the same bytes.
@@ -326,6 +326,64 @@ TEST_F(GeneralCommands, PicFileToPng) {
     run = RunTool({"pic", File("b.pic", pic), "-o", dir.File("b.png")});
     EXPECT_EQ(run.status, 1);
     EXPECT_FALSE(std::filesystem::exists(dir.File("b.png")));
+}
+
+// Header sizes are judged before anything is allocated: a file of a few bytes that
+// describes a picture of more than 64 M pixels ends with a message and writes nothing;
+// a picture of exactly the limit decodes (bytes past the end of the file read as 0).
+TEST_F(GeneralCommands, PicturesOverThePixelLimitAreRefusedByTheirHeaders) {
+    const std::string limitText =
+        "a picture of 8192 x 8193 pixels is larger than the limit of 16384 pixels a side and "
+        "67108864 pixels\n";
+    auto pic = [](int height) {
+        Bytes b = BytesOf(std::string("PIC\0", 4));
+        Put16(b, 1024), Put16(b, uint16_t(height));
+        return b;
+    };
+    auto pics = [](int height) {
+        Bytes b(48, 0);
+        b[44] = 1;  // one image
+        Put16(b, 1024), Put16(b, uint16_t(height)), Put32(b, 0);
+        b.insert(b.end(), 8, 'I');
+        return b;
+    };
+    struct Case {
+        std::string label;
+        std::function<std::vector<std::string>(int height, const std::string& out)> args;
+        std::string context;
+    } cases[] = {
+        {"pic",
+         [&](int h, const std::string& out) {
+             return std::vector<std::string>{"pic", File("x.pic", pic(h)), "-o", out};
+         },
+         dir.File("x.pic")},
+        {"pics",
+         [&](int h, const std::string& out) {
+             return std::vector<std::string>{"pics", File("x.pics", pics(h)), "--image", "0", "-o",
+                                             out};
+         },
+         dir.File("x.pics") + ": image 0"},
+        {"planar",
+         [&](int h, const std::string& out) {
+             return std::vector<std::string>{"planar",   "decode",   File("x.bin", Bytes(8, 0)),
+                                             "--layout", "planes",   "--width-bytes",
+                                             "1024",     "--height", std::to_string(h),
+                                             "-o",       out};
+         },
+         dir.File("x.bin")},
+    };
+    for (const Case& c : cases) {
+        const std::string over = dir.File(c.label + "-over.png");
+        ToolRun run = RunTool(c.args(8193, over));
+        EXPECT_EQ(run.status, 1) << c.label;
+        EXPECT_EQ(run.err, "kelvarn: " + c.context + ": " + limitText) << c.label;
+        EXPECT_FALSE(std::filesystem::exists(over)) << c.label;
+    }
+    // One case at the limit itself: 256 MiB of pixels, written as a small PNG.
+    const std::string at = dir.File("at.png");
+    ToolRun run = RunTool(cases[0].args(8192, at));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(at));
 }
 
 // A picture archive: planes of 0x100 bytes from 0x100 (blue), 0x200 (green), 0x300 (red),

@@ -11,7 +11,7 @@
 namespace kelvarn::tooltest {
 
 ToolRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                   const std::string& input) {
+                   const std::string& input, const std::string& stdoutPath) {
     ToolRun run;
     const StreamFiles files;
     if (!files.Prepare(input)) return run;
@@ -26,7 +26,8 @@ ToolRun RunProgram(const std::string& program, const std::vector<std::string>& a
     if (pid < 0) return run;
     if (pid == 0) {
         int in = ::open(inPath.c_str(), O_RDONLY);
-        int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int out = stdoutPath.empty() ? ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
+                                     : ::open(stdoutPath.c_str(), O_WRONLY);
         int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (in < 0 || out < 0 || err < 0) ::_exit(127);
         ::dup2(in, 0);

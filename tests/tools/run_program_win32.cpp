@@ -48,7 +48,7 @@ HANDLE OpenInherited(const std::string& path, bool writing) {
 }  // namespace
 
 ToolRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                   const std::string& input) {
+                   const std::string& input, const std::string& stdoutPath) {
     ToolRun run;
     const StreamFiles files;
     if (!files.Prepare(input)) return run;
@@ -60,7 +60,7 @@ ToolRun RunProgram(const std::string& program, const std::vector<std::string>& a
         line += u' ';
         AppendQuoted(line, Wide(a));
     }
-    HANDLE in = OpenInherited(inPath, false), out = OpenInherited(outPath, true),
+    HANDLE in = OpenInherited(inPath, false), out = OpenInherited(stdoutPath.empty() ? outPath : stdoutPath, true),
            err = OpenInherited(errPath, true);
     bool started = false;
     PROCESS_INFORMATION process{};

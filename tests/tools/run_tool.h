@@ -63,11 +63,12 @@ struct StreamFiles {
 };
 
 // Runs program with args (argv[1..]), feeding input to its standard input. Output goes
-// through temporary files, so any amount of it is captured without deadlock. The status
-// is -1 when the program could not be started. (run_program_posix.cpp with fork and
-// exec, run_program_win32.cpp with CreateProcessW.)
+// through temporary files, so any amount of it is captured without deadlock; with
+// stdoutPath, standard output goes to that existing file or device instead (out stays
+// empty). The status is -1 when the program could not be started. (run_program_posix.cpp
+// with fork and exec, run_program_win32.cpp with CreateProcessW.)
 ToolRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                   const std::string& input = {});
+                   const std::string& input = {}, const std::string& stdoutPath = {});
 
 #ifdef KELVARN_TOOL
 // Runs the built kelvarn tool.

@@ -247,17 +247,29 @@ TEST_F(PageTest, AFileThatCannotBeShownLeavesThePageReadyForTheNext) {
     std::ofstream("junk.txt") << "not an archive at all";
     std::ofstream("empty.DAT").close();
 
+    // A damaged archive is told in the viewer's box first, then the stream error ends the
+    // run with the page's box.
     const struct {
         const char* file;
+        std::u16string damage;
         std::u16string message;
     } cases[] = {
-        {"junk.txt", u"Error reading from stream"},
-        {"empty.DAT", u"ERROR: No levels found in empty.DAT"},
-        {"notiles.DAT", u"ERROR: Couldn't load tile graphics!"},
+        {"junk.txt",
+         u"ERROR: junk.txt: not a DAT archive, or damaged (an entry reaches past the end at "
+         u"offset 0)",
+         u"Error reading from stream"},
+        {"empty.DAT", u"", u"ERROR: No levels found in empty.DAT"},
+        {"notiles.DAT", u"", u"ERROR: Couldn't load tile graphics!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         OpenFile(c.file, c.file);
+        if (!c.damage.empty()) {
+            ASSERT_EQ(page_->GetState(), ViewerPage::State::Message);
+            EXPECT_EQ(page_->Box().text, c.damage);
+            EXPECT_TRUE(page_->Box().error);
+            page_->CloseBox();
+        }
         ASSERT_EQ(page_->GetState(), ViewerPage::State::Message);
         EXPECT_EQ(page_->Box().text, c.message);
         EXPECT_TRUE(page_->Box().error);

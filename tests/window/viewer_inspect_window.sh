@@ -19,13 +19,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/window_helpers.bash"
 [ -n "${DISPLAY:-}" ] || fail "no X display (DISPLAY is not set)"
 for f in "$viewer" "$tool" "$build/demo.DAT"; do [ -e "$f" ] || fail "missing $f"; done
 
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+start_work_folder
 
 # Screenshots go to the home folder (no user-dirs.dirs under this config folder).
 mkdir -p "$work/home"

@@ -2,10 +2,10 @@
 # The real viewer program in a real window on the X display: started on the demo archive
 # by a relative path (resolved against its own folder), driven with XTEST key presses,
 # its picture compared with `kelvarn view` of the same state, the information box closed,
-# Esc, then its exit status and log. Also: a damaged archive ends it with status 255 and
-# the log's closing line. KELVARN_RENDERER picks the window's presentation (CTest runs
-# the script with opengl and with software); the software canvas on the window surface
-# must show exactly the picture of `kelvarn view`.
+# Esc, then its exit status and log (damaged archives: viewer_damage.sh).
+# KELVARN_RENDERER picks the window's presentation (CTest runs the script with opengl and
+# with software); the software canvas on the window surface must show exactly the
+# picture of `kelvarn view`.
 #   tests/window/viewer_window.sh BUILD_DIR      (DISPLAY must name a running X server)
 set -euo pipefail
 
@@ -14,19 +14,10 @@ viewer="$build/kelvarn-viewer"
 tool="$build/kelvarn"
 title='Kelvarn Level Viewer v1.0 - demo.DAT'
 export NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory GTK_USE_PORTAL=0
-
 source "$(dirname "${BASH_SOURCE[0]}")/window_helpers.bash"
 [ -n "${DISPLAY:-}" ] || fail "no X display (DISPLAY is not set)"
 for f in "$viewer" "$tool" "$build/demo.DAT"; do [ -e "$f" ] || fail "missing $f"; done
-
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
+start_work_folder
 # step, viewer_windows, box_open, check_demo_keys... (tests/window/window_steps.bash)
 source "$(dirname "${BASH_SOURCE[0]}")/window_steps.bash"
 
@@ -48,18 +39,5 @@ close_info_box
 quit_with_escape
 log="$build/log.txt"
 check_demo_log "$log" "$title" demo.DAT
-
-# A stream error: an entry whose data would run past the end of the file. The viewer
-# prints the error, ends with status 255 (-1) and still closes its log.
-{
-    printf '\x00\x00\xff\xffBROKEN'
-    head -c 25 /dev/zero
-    printf '\x00\x00abc'
-} >"$work/broken.DAT"
-status=0
-"$viewer" "$work/broken.DAT" >"$work/broken.out" 2>&1 || status=$?
-[ "$status" -eq 255 ] || fail "damaged archive: exit status $status"
-grep -qx 'Error reading from stream' "$work/broken.out" || fail "damaged archive: $(cat "$work/broken.out")"
-tr -d '\r' <"$log" | tail -n 1 | grep -q '^Closed: ' || fail "damaged archive: no closing log line"
 
 echo "viewer window test passed"

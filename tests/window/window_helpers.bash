@@ -1,9 +1,20 @@
-# Helpers of the real-window tests, sourced by them: failing, waiting, comparing
-# pictures and screenshots of the window "$wid" into the folder "$work".
+# Helpers of the real-window tests, sourced by them: failing, a scratch folder, waiting,
+# comparing pictures and screenshots of the window "$wid" into the folder "$work".
 
 fail() {
     echo "FAIL: $*" >&2
     exit 1
+}
+# Makes the scratch folder "$work"; it goes at the end, with the viewer "$pid" when it
+# still runs.
+start_work_folder() {
+    work="$(mktemp -d)"
+    pid=""
+    trap cleanup EXIT
+}
+cleanup() {
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
+    rm -rf "$work"
 }
 # Runs the command until it succeeds, at most LIMIT seconds.
 wait_until() {

@@ -25,6 +25,18 @@ box_open() {
     [ -n "$box" ]
 }
 box_closed() { ! viewer_windows | grep -vqx "$wid"; }
+# Presses a key in the window given (the viewer's by default).
+press() {
+    xdotool windowfocus --sync "${2:-$wid}"
+    xdotool keydown "$1"
+    xdotool keyup "$1"
+}
+# Closes the open box $box with Return and waits until it is gone.
+close_box() {
+    xdotool windowfocus --sync "$box"
+    xdotool key Return
+    wait_until 30 box_closed || fail "${1:-the} box did not close"
+}
 
 # The information box: a second window under the viewer's title; Return closes it.
 close_info_box() {

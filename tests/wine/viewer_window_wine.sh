@@ -184,8 +184,18 @@ echo "== a damaged archive"
     head -c 25 /dev/zero
     printf '\x00\x00abc'
 } >"$app/broken.DAT"
+# Its message box (under the viewer's title) tells the damage; Return closes it, and the
+# viewer ends with status 255.
+(cd "$work" && exec "$wine" "$app/kelvarn-viewer.exe" broken.DAT) >"$work/broken.out" 2>&1 &
+pid=$!
+wid="$(timeout 90 xdotool search --sync --onlyvisible --name '^Kelvarn Level Viewer v1.0 - broken.DAT$' | head -n 1)" ||
+    fail "damaged archive: no message box within 90 s"
+wait_until 30 settled || fail "damaged archive: the message box does not settle"
+press Return
+wait_until 30 viewer_exited || fail "damaged archive: the viewer did not end after its box"
 status=0
-"$wine" "$app/kelvarn-viewer.exe" broken.DAT >"$work/broken.out" 2>&1 || status=$?
+wait "$pid" || status=$?
+pid=""
 [ "$status" -eq 255 ] || fail "damaged archive: exit status $status"
 tr -d '\r' <"$app/log.txt" | tail -n 1 | grep -q '^Closed: ' || fail "damaged archive: no closing log line"
 

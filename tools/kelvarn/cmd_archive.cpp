@@ -1,16 +1,21 @@
 // Commands of the archive group: `list` (the directory of an archive) and `extract` (the
 // bytes of one entry, or of every entry, expanded when stored compressed).
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "archive/dat_directory.h"
 #include "archive/dat_entry.h"
+#include "platform/output_file.h"
+#include "platform/terminal.h"
 #include "tools/kelvarn/commands.h"
+#include "tools/kelvarn/entry_bytes.h"
 #include "tools/kelvarn/extract_all.h"
 #include "tools/kelvarn/text_table.h"
 #include "tools/kelvarn/tool_common.h"
@@ -29,14 +34,17 @@ struct ListOptions {
 // to 2 UTF-8 bytes each, the line break.
 constexpr size_t kMaxListLine = 3 * 6 + 31 * 2 + 1;
 
-// Writes TYPE<TAB>STORED<TAB>EXPANDED<TAB>NAME and a line break at out (room for
-// kMaxListLine bytes), the name's bytes as the UTF-8 of the same code points; returns the
-// end of the line.
-char* ListLine(char* out, const DatHeader& header) {
+// Writes TYPE<TAB>STORED<TAB>EXPANDED<TAB> at out; returns the end.
+char* ListNumbers(char* out, const DatHeader& header) {
     for (uint16_t number : {header.type, header.storedSize, header.expandedSize}) {
         out = std::to_chars(out, out + 5, number).ptr;
         *out++ = '\t';
     }
+    return out;
+}
+
+// Writes the name's bytes at out as the UTF-8 of the same code points; returns the end.
+char* ListName(char* out, const DatHeader& header) {
     for (int i = 0; i < header.nameLength; ++i) {
         const uint8_t b = header.name[i];
         if (b < 0x80) {
@@ -46,7 +54,6 @@ char* ListLine(char* out, const DatHeader& header) {
             *out++ = static_cast<char>(0x80 | (b & 0x3F));
         }
     }
-    *out++ = '\n';
     return out;
 }
 
@@ -58,7 +65,7 @@ std::string LongListing(const std::vector<DatFileEntryPtr>& entries) {
     for (const DatFileEntryPtr& e : entries) {
         table.Add({std::to_string(e->FType), DatTypeName(e->FType), std::to_string(e->FFileSize),
                    e->FDecompressedSize ? std::to_string(e->FDecompressedSize) : "stored",
-                   Utf8FromText(e->FFileName)});
+                   ForOutput("-", Utf8FromText(e->FFileName))});
     }
     return table.Format();
 }
@@ -70,34 +77,49 @@ void RunList(const ListOptions& options) {
         return;
     }
     if (!CanOpenArchive(options.archive)) return;
-    if (options.longForm) {
-        const std::string table =
-            LongListing(ReadDatDirectory(ArgText(options.archive), static_cast<int>(*type)));
-        WriteOutput("-", table.data(), table.size());
+    std::string error;
+    std::unique_ptr<OutputFile> out = OutputFile::Open("-", error);
+    if (!out) {
+        FailWrite("-", error);
         return;
     }
-    StreamPtr stream = OpenInputStream(ArgText(options.archive));
-    if (!stream) return;
-    // The headers read in blocks, one at a time into fixed storage, the lines gathered in
-    // a buffer that is written out whenever it is nearly full.
     const int wanted = static_cast<int>(*type);
     std::vector<char> buffer(64 * 1024 + kMaxListLine);
     char* const begin = buffer.data();
     char* const flushAt = begin + 64 * 1024;
     char* end = begin;
-    DatHeader header;
-    for (DatHeaderWalk walk(*stream); walk.More();) {
-        walk.Next(header);
-        if (wanted == 255 || header.type == wanted) {
-            end = ListLine(end, header);
-            if (end >= flushAt) {
-                if (!WriteOutput("-", begin, static_cast<size_t>(end - begin))) return;
-                end = begin;
-            }
+    const bool walked = OnArchive(options.archive, [&] {
+        if (options.longForm) {
+            const std::string table =
+                LongListing(ReadDatDirectory(ArgText(options.archive), wanted));
+            out->Write(table.data(), table.size());
+            return;
         }
-    }
-    stream->Close();
-    WriteOutput("-", begin, static_cast<size_t>(end - begin));
+        // One header at a time into fixed storage, the lines gathered in a buffer that is
+        // written out whenever it is nearly full: nothing is kept, however many entries the
+        // archive holds. A failed write ends the walk. On a terminal the name's control
+        // characters show as \xNN.
+        const bool terminal = IsTerminal(StandardStream::Output);
+        WalkDatDirectory(ArgText(options.archive), wanted, [&](const DatHeader& header) {
+            char* const numbersEnd = ListNumbers(end, header);
+            char* const nameEnd = ListName(numbersEnd, header);
+            if (terminal) {
+                const std::string name =
+                    EscapeControls(std::string_view(numbersEnd, size_t(nameEnd - numbersEnd)));
+                const std::string shown = std::string(end, numbersEnd) + name + '\n';
+                return out->Write(shown.data(), shown.size());
+            }
+            *nameEnd = '\n';
+            end = nameEnd + 1;
+            if (end < flushAt) return true;
+            const bool written = out->Write(begin, static_cast<size_t>(end - begin));
+            end = begin;
+            return written;
+        });
+    });
+    // The lines before a damaged header are written too.
+    out->Write(begin, static_cast<size_t>(end - begin));
+    if (!out->Commit() && walked) FailWrite("-", out->Error());
 }
 
 struct ExtractOptions {
@@ -109,6 +131,9 @@ struct ExtractOptions {
     std::string allType;  // --type with --all: only entries of this type
 };
 
+// The entry's bytes as the format defines them, with a warning for every byte it had to
+// make up: stored bytes past the end of the file (zeros) and a packed stream that ends
+// before its expanded size.
 void RunExtract(const ExtractOptions& options) {
     if (options.all) {
         if (!options.name.empty() || !options.type.empty()) {
@@ -126,10 +151,12 @@ void RunExtract(const ExtractOptions& options) {
             type = static_cast<int>(*t);
         }
         if (!CanOpenArchive(options.archive)) return;
-        if (options.output == "-")
-            ExtractAllToStdout(options.archive, type);
-        else
-            ExtractAll(options.archive, type, options.output);
+        OnArchive(options.archive, [&] {
+            if (options.output == "-")
+                ExtractAllToStdout(options.archive, type);
+            else
+                ExtractAll(options.archive, type, options.output);
+        });
         return;
     }
     if (options.name.empty() || options.type.empty()) {
@@ -142,14 +169,24 @@ void RunExtract(const ExtractOptions& options) {
     }
     std::optional<int> type = IntArgument(options.type, "TYPE");
     if (!type || !CanOpenArchive(options.archive)) return;
-    MemoryStreamPtr entry =
-        OpenDatEntry(ArgText(options.archive), EntryNameArgument(options.name), *type);
-    if (!entry) {
-        Fail("no entry " + options.name + " of type " + options.type + " in " + options.archive);
-        return;
-    }
-    WriteOutput(options.output, entry->Data(), static_cast<size_t>(entry->Size()));
-    entry->Close();
+    OnArchive(options.archive, [&] {
+        StreamPtr archive = OpenInputStream(ArgText(options.archive));
+        if (!archive) return;
+        const std::optional<DatEntryPlace> place =
+            FindDatEntry(archive, EntryNameArgument(options.name), *type);
+        if (!place) {
+            archive->Close();
+            Fail("no entry " + options.name + " of type " + options.type + " in " +
+                 options.archive);
+            return;
+        }
+        DatEntryReader reader;
+        const EntryBytes entry = ReadEntryBytes(reader, archive, options.archive, place->dataPos,
+                                                place->header, options.name);
+        archive->Close();
+        // A plain entry of stored size 0 is an empty file, not a missing entry.
+        if (entry.ok) WriteOutput(options.output, entry.bytes.data, entry.bytes.size);
+    });
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include "tools/kelvarn/cmd_general.h"
 
 #include <CLI/CLI.hpp>
-#include <cstdio>
+#include <memory>
+#include <string>
 
 #include "graphics/palette.h"
+#include "platform/output_file.h"
 #include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/tool_common.h"
 
@@ -13,25 +15,30 @@ namespace kelvarn::tool {
 
 namespace {
 
-// Standard output as a stream that can only be written. Flush and Close raise
-// TStreamWriteException when standard output has refused bytes (a full disk, a closed
-// pipe), so that the command ends with status 255 instead of success.
-class StdoutStream : public TStream {
+// An OutputFile as a stream that can only be written. A failed write is remembered and
+// the rest dropped, so that the command runs to its end; Close commits the file and
+// fails with "cannot write NAME: REASON" when anything failed. A stream dropped without
+// Close leaves no file.
+class OutputFileStream : public TStream {
 public:
+    OutputFileStream(std::unique_ptr<OutputFile> file, std::string path)
+        : file_(std::move(file)), path_(std::move(path)) {}
     int Pos() override { return pos_; }
     int Size() override { return pos_; }
-    void Flush() override {
-        if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) throw TStreamWriteException();
+    void Close() override {
+        if (file_ && !file_->Commit()) FailWrite(path_, file_->Error());
+        file_.reset();
     }
-    void Close() override { Flush(); }
     int Write(const void* buffer, int count) override {
-        if (count <= 0) return 0;
-        const size_t n = std::fwrite(buffer, 1, size_t(count), stdout);
-        pos_ += int(n);
-        return int(n);
+        if (count <= 0 || !file_) return 0;
+        file_->Write(buffer, size_t(count));
+        pos_ += count;
+        return count;
     }
 
 private:
+    std::unique_ptr<OutputFile> file_;
+    std::string path_;
     int pos_ = 0;
 };
 
@@ -57,10 +64,13 @@ MemoryStreamPtr LoadInputFile(const std::string& path) {
 }
 
 StreamPtr OpenByteOutput(const std::string& path) {
-    if (path.empty() || path == "-") return std::make_shared<StdoutStream>();
-    StreamPtr stream = OpenOutputStream(ArgText(path));
-    if (!stream) Fail("cannot write " + path);
-    return stream;
+    std::string error;
+    std::unique_ptr<OutputFile> file = OutputFile::Open(path, error);
+    if (!file) {
+        FailWrite(path, error);
+        return nullptr;
+    }
+    return std::make_shared<OutputFileStream>(std::move(file), path);
 }
 
 void AddPaletteOption(CLI::App& command, std::string& palette) {

@@ -4,10 +4,9 @@
 
 #include <string>
 
-#include "graphics/palette.h"
-
 #include "archive/memory_stream.h"
 #include "archive/stream.h"
+#include "graphics/palette.h"
 
 namespace CLI {
 class App;
@@ -24,8 +23,9 @@ void AddPictureCommands(CLI::App& app);    // pic, pics, rle-picture
 // opened.
 MemoryStreamPtr LoadInputFile(const std::string& path);
 
-// A stream to write bytes to: the file (created or truncated), or standard output for
-// "" and "-". Null, with a message, when the file cannot be created.
+// A stream to write bytes to as an OutputFile (standard output for "" and "-"). Its
+// Close completes the file, or fails with "cannot write NAME: REASON"; dropped without
+// Close it leaves nothing. Null, with that message, when the output cannot be opened.
 StreamPtr OpenByteOutput(const std::string& path);
 
 // The --palette option of the 16-colour commands: "default" or "game".

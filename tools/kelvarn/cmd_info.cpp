@@ -90,11 +90,13 @@ std::string Table(const std::string& path, const ArchiveSummary& summary) {
     levels.Add({"INDEX", "LEVEL", "SIZE", "BACKGROUND", "FOREGROUND", "BONUS"});
     for (const LevelSummary& level : summary.levels) {
         const TQuarlMap* map = level.map.get();
-        levels.Add({std::to_string(level.index), Utf8FromText(level.name),
+        // On a terminal the names' control characters show as \xNN.
+        const auto shown = [](const Text& name) { return ForOutput("-", Utf8FromText(name)); };
+        levels.Add({std::to_string(level.index), shown(level.name),
                     map ? std::to_string(map->Width) + " x " + std::to_string(map->Height)
                         : "cannot be loaded",
-                    map ? Utf8FromText(map->bgtile) : "", map ? Utf8FromText(map->fgtile) : "",
-                    map ? Utf8FromText(map->bonustile) : ""});
+                    map ? shown(map->bgtile) : "", map ? shown(map->fgtile) : "",
+                    map ? shown(map->bonustile) : ""});
     }
     return text + "\n" + levels.Format();
 }
@@ -141,11 +143,14 @@ void RunInfo(const InfoOptions& options) {
     if (!CanOpenArchive(options.archive)) return;
     const ArchiveSummary summary = Summarize(ArgText(options.archive));
     // The path as typed; invalid UTF-8 bytes in it must not stop the JSON output.
+    // On a terminal the JSON's control characters (U+0080 to U+009F, which JSON keeps as
+    // they are) show as \xNN.
     const std::string text =
-        options.json ? JsonOf(options.archive, summary)
-                               .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
-                           "\n"
-                     : Table(options.archive, summary);
+        options.json
+            ? ForOutput("-", JsonOf(options.archive, summary)
+                                 .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) +
+                  "\n"
+            : Table(options.archive, summary);
     WriteOutput("-", text.data(), text.size());
 }
 

@@ -29,7 +29,9 @@ void RunLevel(const LevelOptions& options) {
         Fail("level " + Utf8FromText(level->name) + " cannot be loaded from " + options.archive);
         return;
     }
-    const std::string text = LevelJsonLine(*map);
+    // One JSON line; on a terminal its control characters show as \xNN.
+    const std::string line = LevelJsonLine(*map);
+    const std::string text = ForOutput("-", line.substr(0, line.size() - 1)) + "\n";
     WriteOutput("-", text.data(), text.size());
 }
 

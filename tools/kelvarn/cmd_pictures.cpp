@@ -27,6 +27,12 @@ void RunPic(const PicOptions& o) {
     if (!PictureOutputArgument(o.output)) return;
     MemoryStreamPtr in = LoadInputFile(o.input);
     if (!in) return;
+    // The size in the header is refused before the decoder allocates anything.
+    if (in->Size() >= 8 && in->ReadString(4) == Text(u"PIC\0", 4)) {
+        const int widthBytes = in->ReadShort(), height = in->ReadShort();
+        if (!PictureFits(int64_t(widthBytes) * 8, height, o.input)) return;
+    }
+    in->Seek(0);
     PixelImagePtr image;
     image = LoadPicFile(in, NamedPalette(o.palette));
     if (!image) {
@@ -107,6 +113,9 @@ void WritePicsImage(const PicsOptions& o, const TPicsStructure& pics, const Stre
         return;
     }
     const ImageEntryPtr& entry = pics.Images[size_t(*index)];
+    if (!PictureFits(int64_t(entry->Width) * (o.cga ? 4 : 8), entry->Height,
+                     o.input + ": image " + o.image))
+        return;
     PixelImagePtr image;
     if (o.cga) {
         image = DecodeCgaImageEntry(file, entry, int32_t(*base));
@@ -145,7 +154,7 @@ void RunPics(const PicsOptions& o) {
         WritePicsImage(o, *pics, file);
         return;
     }
-    const std::string text = PicsJson(*pics).dump() + "\n";
+    const std::string text = ForOutput(o.output, PicsJson(*pics).dump()) + "\n";
     WriteOutput(o.output, text.data(), text.size());
 }
 
@@ -159,7 +168,8 @@ void RunRlePicture(const RlePictureOptions& o) {
     const auto widthBytes =
         NumberArgument(o.widthBytes, "--width-bytes", 1, kMaxPixelImageSide / 8);
     const auto height = NumberArgument(o.height, "--height", 1, kMaxPixelImageSide);
-    if (!widthBytes || !height || !PictureOutputArgument(o.output) || !CanOpenInput(o.input))
+    if (!widthBytes || !height || !PictureOutputArgument(o.output) ||
+        !PictureFits(*widthBytes * 8, *height, o.input) || !CanOpenInput(o.input))
         return;
     PixelImagePtr image;
     image = DecodeGappedPlanesRle(ArgText(o.input), int(*widthBytes), int(*height),

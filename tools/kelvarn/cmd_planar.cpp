@@ -64,7 +64,8 @@ void RunDecode(const DecodeOptions& o) {
     const auto start = NumberArgument(o.start, "--start", -1, INT_MAX);
     const auto planeSize = NumberArgument(o.planeSize, "--plane-size", INT_MIN, INT_MAX);
     if (!widthBytes || !height || !options || !start || !planeSize ||
-        !PictureOutputArgument(o.output))
+        !PictureOutputArgument(o.output) ||
+        !PictureFits(*widthBytes * layout.pixelsPerByte, *height, o.input))
         return;
 
     MemoryStreamPtr in = LoadInputFile(o.input);
@@ -120,23 +121,22 @@ void RunEncode(const EncodeOptions& o) {
     if (!options) return;
     PixelImagePtr image = ReadPng(ArgText(o.input));
     if (!image) {
-        Fail("cannot read a PNG picture from " + o.input);
+        Fail("cannot read a PNG picture from " + o.input + " (damaged, or larger than " +
+             std::to_string(kMaxPixelImageSide) + " pixels a side or " +
+             std::to_string(kMaxPixelImagePixels) + " pixels)");
         return;
     }
-    StreamPtr stdoutStream;
-    StreamSource target = ArgText(o.output);
-    if (o.output.empty() || o.output == "-") {
-        stdoutStream = OpenByteOutput(o.output);
-        target = stdoutStream;
-    }
+    StreamPtr out = OpenByteOutput(o.output);
+    if (!out) return;
     // The encoders report on standard error.
     ErrorCounter counter;
     const Palette& palette = NamedPalette(o.palette);
     if (interleaved)
-        EncodeInterleavedPlanes(image, uint8_t(*options), target, palette, counter);
+        EncodeInterleavedPlanes(image, uint8_t(*options), out, palette, counter);
     else
-        EncodePlanes(image, target, palette, counter);
-    if (stdoutStream) stdoutStream->Close();
+        EncodePlanes(image, out, palette, counter);
+    // A picture that cannot be encoded leaves no file: the output is dropped unclosed.
+    if (image->Width() % 8 == 0) out->Close();
     if (image->Width() % 8 != 0)
         Fail("the picture is " + std::to_string(image->Width()) +
              " pixels wide, not a multiple of 8; nothing written");

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/level_loading.h"
 #include "export/level_picture.h"
@@ -54,10 +55,17 @@ void RunRender(const RenderOptions& options) {
 
     LevelPicture picture =
         DrawLevelPicture(level, options.flags ? LoadToolFlagDigits() : nullptr, options.flags);
-    const bool written = IsBmpName(options.output)
-                             ? WriteLevelPictureBmp(picture, ArgText(options.output))
-                             : WriteLevelPicturePng(std::move(picture), ArgText(options.output));
-    if (!written) Fail("cannot write " + options.output);
+    if (IsBmpName(options.output)) {
+        WriteOutputWith(options.output,
+                        [&](OutputFile& out) { return WriteLevelPictureBmp(picture, out); });
+        return;
+    }
+    const std::vector<uint8_t> png = EncodeLevelPicturePng(std::move(picture));
+    if (png.empty()) {
+        Fail("cannot encode the picture as PNG for " + OutputName(options.output));
+        return;
+    }
+    WriteOutput(options.output, png.data(), png.size());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -12,7 +13,9 @@
 #include "archive/text_format.h"
 #include "export/file_system.h"
 #include "export/safe_names.h"
+#include "platform/output_file.h"
 #include "platform/process.h"
+#include "tools/kelvarn/entry_bytes.h"
 #include "tools/kelvarn/tool_common.h"
 
 namespace kelvarn::tool {
@@ -21,25 +24,12 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Writes size bytes to path as a new file: a file of that name goes first, so that a link
-// in its place is never followed out of the folder (and no old contents need writing
-// back). On failure removes what was written and fails with a message.
+// Writes size bytes to path as a new file in the way of WriteOutput: a file of that name
+// goes first, so that a link in its place is never followed out of the folder (and no
+// old contents need writing back).
 bool WriteEntryFile(const std::string& path, const uint8_t* data, size_t size) {
     RemoveFile(path);
-    std::FILE* f = OpenStdioFile(ArgText(path), "wbx");
-    if (!f) {
-        Fail("cannot write " + path);
-        return false;
-    }
-    // Written in one piece: no stdio buffer in between.
-    std::setvbuf(f, nullptr, _IONBF, 0);
-    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
-        RemoveFile(path);
-        Fail("cannot write " + path);
-    }
-    return ok;
+    return WriteOutput(path, data, size);
 }
 
 }  // namespace
@@ -61,21 +51,24 @@ void ExtractAll(const std::string& archive, std::optional<int> type, const std::
     names.Reserve("index");
     Json entries = Json::array();
     const std::string prefix = folder + "/";
+    struct CloseAtEnd {
+        StreamPtr& stream;
+        ~CloseAtEnd() { stream->Close(); }
+    } closer{stream};
+    DatWalk walk(stream);
     DatEntryReader reader;
-    while (stream->Eof() == 0) {
-        DatFileEntryPtr entry = ReadDatEntryHeader(stream);
-        if (!type || entry->FType == *type) {
-            const DatEntryReader::Bytes data = reader.Extract(stream, stream->Pos(), *entry);
-            const std::string file =
-                names.Claim(entry->FFileName + u"." + TextFromBytes(std::to_string(entry->FType))) +
-                ".bin";
-            if (!WriteEntryFile(prefix + file, data.data, data.size)) break;
-            entries.push_back(
-                {{"name", Utf8FromText(entry->FFileName)}, {"type", entry->FType}, {"file", file}});
-        }
-        SkipDatEntryData(stream, *entry);
+    while (DatFileEntryPtr entry = walk.NextEntry()) {
+        if (type && entry->FType != *type) continue;
+        const std::string name = Utf8FromText(entry->FFileName);
+        const EntryBytes data =
+            ReadEntryBytes(reader, stream, archive, walk.DataPos(), *entry, name);
+        if (!data.ok) return;
+        const std::string file =
+            names.Claim(entry->FFileName + u"." + TextFromBytes(std::to_string(entry->FType))) +
+            ".bin";
+        if (!WriteEntryFile(prefix + file, data.bytes.data, data.bytes.size)) return;
+        entries.push_back({{"name", name}, {"type", entry->FType}, {"file", file}});
     }
-    stream->Close();
     if (ExitStatus() != 0) return;
     Json index;
     index["archive"] =
@@ -92,20 +85,26 @@ void ExtractAllToStdout(const std::string& archive, std::optional<int> type) {
         Fail("cannot open archive " + archive);
         return;
     }
-    // Each entry goes out in one write: no stdio buffer in between.
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
-    DatEntryReader reader;
-    bool ok = true;
-    while (ok && stream->Eof() == 0) {
-        DatFileEntryPtr entry = ReadDatEntryHeader(stream);
-        if (!type || entry->FType == *type) {
-            const DatEntryReader::Bytes data = reader.Extract(stream, stream->Pos(), *entry);
-            ok = data.size == 0 || std::fwrite(data.data, 1, data.size, stdout) == data.size;
-        }
-        SkipDatEntryData(stream, *entry);
+    std::string error;
+    std::unique_ptr<OutputFile> out = OutputFile::Open("-", error);
+    if (!out) {
+        FailWrite("-", error);
+        return;
     }
-    stream->Close();
-    if (!ok || std::fflush(stdout) != 0) Fail("cannot write standard output");
+    struct CloseAtEnd {
+        StreamPtr& stream;
+        ~CloseAtEnd() { stream->Close(); }
+    } closer{stream};
+    DatWalk walk(stream);
+    DatEntryReader reader;
+    while (DatFileEntryPtr entry = walk.NextEntry()) {
+        if (type && entry->FType != *type) continue;
+        const EntryBytes data = ReadEntryBytes(reader, stream, archive, walk.DataPos(), *entry,
+                                               Utf8FromText(entry->FFileName));
+        if (!data.ok) return;
+        if (!out->Write(data.bytes.data, data.bytes.size)) break;
+    }
+    if (!out->Commit()) FailWrite("-", out->Error());
 }
 
 }  // namespace kelvarn::tool

@@ -1,5 +1,6 @@
 // The one rule by which every kelvarn command that names a level (view, level, render,
-// export, inspect, import-level) reads its level argument: a level name first, else a 0-based index.
+// export, inspect, import-level) reads its level argument: a level name first, else a 0-based
+// index.
 #pragma once
 
 #include <optional>

@@ -2,40 +2,66 @@
 // window. Exit status 0 on success, 1 for a null result or wrong arguments, 255 when a
 // stream error escapes.
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "archive/dat_directory.h"
+#include "archive/dat_entry.h"
 #include "archive/stream.h"
 #include "platform/process.h"
+#include "platform/terminal.h"
 #include "tools/kelvarn/command_line.h"
 #include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/tool_common.h"
 
 namespace {
 
-// The text of a stream error that escaped the command: for an archive whose directory
-// walk leaves the file, what is wrong with the archive and where; else the error's own.
-std::string StreamErrorText(const CLI::App& app, const std::exception& e) {
+// Text printed through stdio (help, JSON, "handle X Y") reaches standard output here or
+// the command fails: a full disk or a closed pipe is never a success.
+int FinishStandardOutput(int status) {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+    kelvarn::tool::FailWrite("-", std::strerror(errno != 0 ? errno : EIO));
+    return status == 0 ? 1 : status;
+}
+
+// The text of a stream error that escaped the command: for an archive whose chain of
+// headers is broken, what is wrong with the archive and where; for an entry that expands
+// beyond its declared size, which; else the error's own.
+std::string StreamErrorText(const CLI::App& app, const kelvarn::TStreamException& e) {
     const CLI::App* command = &app;
     while (!command->get_subcommands().empty()) command = command->get_subcommands().front();
     const CLI::Option* archive = command->get_option_no_throw("ARCHIVE");
     if (!archive || archive->count() == 0) return e.what();
     const std::string path = archive->as<std::string>();
-    const std::optional<int> offset = kelvarn::FindEntryPastEnd(kelvarn::tool::ArgText(path));
-    if (!offset) return e.what();
-    return "kelvarn: " + path +
-           ": not a DAT archive, or damaged (an entry reaches past the end at offset " +
-           std::to_string(*offset) + ")";
+    if (const auto* over = dynamic_cast<const kelvarn::TEntryExpansionException*>(&e))
+        return "kelvarn: " + path + ": entry " + kelvarn::Utf8FromText(over->EntryName()) +
+               " expands beyond its declared size";
+    std::string damage;
+    if (const auto* broken = dynamic_cast<const kelvarn::TDatDamageException*>(&e))
+        damage = broken->Describe();
+    else if (const std::optional<int> offset =
+                 kelvarn::FindEntryPastEnd(kelvarn::tool::ArgText(path)))
+        damage = "an entry reaches past the end at offset " + std::to_string(*offset);
+    else
+        return e.what();
+    return "kelvarn: " + path + ": not a DAT archive, or damaged (" + damage + ")";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace kelvarn::tool;
+#ifdef SIGXFSZ
+    // A file size limit makes a write fail (and be reported) instead of ending the tool.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     // Names and paths as UTF-8 on every system; output bytes as written (LF line ends on
     // Windows too).
     std::vector<std::string> arguments = kelvarn::ProgramArguments(argc, argv);
@@ -74,15 +100,18 @@ int main(int argc, char** argv) {
     try {
         app.parse(count, utf8Argv.data());
     } catch (const CLI::ParseError& e) {
-        return app.exit(e) == 0 ? 0 : 1;
+        return FinishStandardOutput(app.exit(e) == 0 ? 0 : 1);
     } catch (const kelvarn::TStreamException& e) {
         // A stream error ends the tool as it ends the viewer: status 255, also on
         // Windows, whose exit codes are not cut to 8 bits.
-        std::fprintf(stderr, "%s\n", StreamErrorText(app, e).c_str());
+        const std::string text =
+            kelvarn::ForStream(kelvarn::StandardStream::Error, StreamErrorText(app, e));
+        std::fprintf(stderr, "%s\n", text.c_str());
         std::exit(255);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
+        const std::string text = kelvarn::ForStream(kelvarn::StandardStream::Error, e.what());
+        std::fprintf(stderr, "%s\n", text.c_str());
         std::exit(255);
     }
-    return ExitStatus();
+    return FinishStandardOutput(ExitStatus());
 }

@@ -4,12 +4,17 @@
 #include <cctype>
 #include <climits>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "app/viewer.h"
+#include "archive/dat_directory.h"
 #include "archive/stream.h"
 #include "platform/data_files.h"
+#include "platform/output_file.h"
 #include "platform/png_io.h"
 #include "platform/process.h"
+#include "platform/terminal.h"
 
 namespace kelvarn::tool {
 
@@ -33,13 +38,31 @@ int& ExitStatus() {
     return status;
 }
 
-void Warn(const std::string& message) {
-    std::fprintf(stderr, "kelvarn: warning: %s\n", message.c_str());
+void Fail(const std::string& message) {
+    const std::string line = ForStream(StandardStream::Error, message);
+    std::fprintf(stderr, "kelvarn: %s\n", line.c_str());
+    ExitStatus() = 1;
 }
 
-void Fail(const std::string& message) {
-    std::fprintf(stderr, "kelvarn: %s\n", message.c_str());
-    ExitStatus() = 1;
+void Warn(const std::string& message) {
+    const std::string line = ForStream(StandardStream::Error, message);
+    std::fprintf(stderr, "kelvarn: warning: %s\n", line.c_str());
+}
+
+void FailDamaged(const std::string& archive, const std::string& problem) {
+    const std::string line = ForStream(StandardStream::Error, archive + ": " + problem);
+    std::fprintf(stderr, "kelvarn: %s\n", line.c_str());
+    ExitStatus() = 255;
+}
+
+bool OnArchive(const std::string& archive, const std::function<void()>& body) {
+    try {
+        body();
+        return true;
+    } catch (const TDatDamageException& e) {
+        FailDamaged(archive, "not a DAT archive, or damaged (" + e.Describe() + ")");
+        return false;
+    }
 }
 
 std::optional<int64_t> ParseNumber(std::string_view text) {
@@ -99,17 +122,37 @@ bool CanOpenInput(const std::string& path) {
     return InputOpens(path, "cannot open " + path);
 }
 
+bool PictureFits(int64_t width, int64_t height, const std::string& context) {
+    if (FitsPixelImage(width, height)) return true;
+    Fail(context + ": a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+         " pixels is larger than the limit of " + std::to_string(kMaxPixelImageSide) +
+         " pixels a side and " + std::to_string(kMaxPixelImagePixels) + " pixels");
+    return false;
+}
+
+std::string ForOutput(const std::string& path, std::string_view text) {
+    const bool toStdout = path.empty() || path == "-";
+    return toStdout ? ForStream(StandardStream::Output, text) : std::string(text);
+}
+
+std::string OutputName(const std::string& path) {
+    return path.empty() || path == "-" ? "standard output" : path;
+}
+
+void FailWrite(const std::string& path, const std::string& reason) {
+    Fail("cannot write " + OutputName(path) + ": " + reason);
+}
+
+bool WriteOutputWith(const std::string& path, const std::function<bool(OutputFile&)>& write) {
+    std::string error;
+    std::unique_ptr<OutputFile> out = OutputFile::Open(path, error);
+    if (out && write(*out) && out->Commit()) return true;
+    FailWrite(path, out ? out->Error() : error);
+    return false;
+}
+
 bool WriteOutput(const std::string& path, const void* data, size_t size) {
-    bool toStdout = path.empty() || path == "-";
-    std::FILE* f = toStdout ? stdout : OpenStdioFile(ArgText(path), "wb");
-    if (!f) {
-        Fail("cannot write " + path);
-        return false;
-    }
-    bool ok = std::fwrite(data, 1, size, f) == size;
-    ok = (toStdout ? std::fflush(f) : std::fclose(f)) == 0 && ok;
-    if (!ok) Fail("cannot write " + (toStdout ? std::string("standard output") : path));
-    return ok;
+    return WriteOutputWith(path, [&](OutputFile& out) { return out.Write(data, size); });
 }
 
 bool PictureOutputArgument(const std::string& path) {
@@ -125,9 +168,12 @@ bool PictureOutputArgument(const std::string& path) {
 }
 
 bool WritePicture(const PixelImage& image, const std::string& path, PngFormat format) {
-    if (WritePng(image, ArgText(path), format)) return true;
-    Fail("cannot write " + path);
-    return false;
+    const std::vector<uint8_t> bytes = EncodePng(image, format);
+    if (bytes.empty()) {
+        Fail("cannot encode the picture as PNG for " + OutputName(path));
+        return false;
+    }
+    return WriteOutput(path, bytes.data(), bytes.size());
 }
 
 ImagePtr LoadToolFlagDigits() {

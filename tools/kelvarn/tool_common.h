@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "archive/text.h"
 #include "platform/image.h"
+#include "platform/output_file.h"
 #include "platform/pixel_image.h"
 #include "platform/png_io.h"
 
@@ -41,27 +43,52 @@ std::optional<int64_t> NumberArgument(const std::string& text, const std::string
 // The number in text when it fits an int; otherwise fails with "OPTION must be a number".
 std::optional<int> IntArgument(const std::string& text, const std::string& option);
 
+// Prints "kelvarn: warning: MESSAGE" on standard error; the status stays as it is.
+void Warn(const std::string& message);
+// Prints "kelvarn: ARCHIVE: PROBLEM" on standard error and sets the exit status to 255,
+// the status of an archive that cannot be read.
+void FailDamaged(const std::string& archive, const std::string& problem);
+// Runs body; a broken chain of entry headers (TDatDamageException) ends it with
+// "kelvarn: ARCHIVE: not a DAT archive, or damaged (an entry reaches past the end at
+// offset N)" and status 255. False when it did.
+bool OnArchive(const std::string& archive, const std::function<void()>& body);
+
 // Whether the file opens for reading; fails with "cannot open archive PATH" (for an
 // archive) or "cannot open PATH" (for any other input) when it does not.
 bool CanOpenArchive(const std::string& path);
 bool CanOpenInput(const std::string& path);
 
-// Writes bytes to the file, or to standard output when path is empty or "-".
-// False (with a message) when the file cannot be written.
+// Whether a picture of width x height pixels can be made; otherwise fails with "a
+// picture of W x H pixels is larger than the limit of 16384 pixels a side and 67108864
+// pixels", after the context given (a file name or an image).
+bool PictureFits(int64_t width, int64_t height, const std::string& context);
+
+// The text as it goes to the output: when that is standard output and a terminal,
+// control characters show as \xNN (EscapeControls); files and pipes get it unchanged.
+std::string ForOutput(const std::string& path, std::string_view text);
+
+// "standard output" for the paths "" and "-", else the path.
+std::string OutputName(const std::string& path);
+// Fails with "cannot write NAME: REASON" (REASON the strerror text).
+void FailWrite(const std::string& path, const std::string& reason);
+
+// Writes bytes as an OutputFile: to standard output when path is "" or "-", to a device
+// or pipe directly, to a regular file under a temporary name renamed when complete.
+// False, with "cannot write NAME: REASON", when any write, flush, close or the rename
+// fails; no half-written file is then left under the name.
 bool WriteOutput(const std::string& path, const void* data, size_t size);
+// The same for an output that write fills (it returns false when a write failed).
+bool WriteOutputWith(const std::string& path, const std::function<bool(OutputFile&)>& write);
 
 // Checks the -o of a command that writes a PNG picture before any work is done: fails
 // (false) for "-", since a picture is written to a file only; warns on standard error
 // when the name does not end in .png (in any letter case) and gives true.
 bool PictureOutputArgument(const std::string& path);
 
-// Writes the picture as a PNG (RGBA with alpha kept exactly, or opaque); fails with a
-// message when it cannot.
+// Writes the picture as PNG (RGBA, alpha kept exactly, unless format says otherwise) in
+// the way of WriteOutput.
 bool WritePicture(const PixelImage& image, const std::string& path,
                   PngFormat format = PngFormat::Rgba);
-
-// Prints "kelvarn: warning: MESSAGE" on standard error; the exit status stays.
-void Warn(const std::string& message);
 
 // The digit cells of the flag overlay from hexdigits.png in the programs' data folders
 // (beside the tool, then the installed share/kelvarn), hard-edged.

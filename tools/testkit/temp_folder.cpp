@@ -2,7 +2,9 @@
 // exists, so two tests never share one.
 #include "tools/testkit/temp_folder.h"
 
+#include <cstdlib>
 #include <random>
+#include <system_error>
 
 namespace kelvarn::testkit {
 
@@ -20,6 +22,15 @@ std::filesystem::path MakeTempFolder(const std::string& prefix) {
         if (std::filesystem::create_directory(folder, ec)) return folder;
     }
     return {};
+}
+
+TempFolder::TempFolder(const std::string& prefix) : path_(MakeTempFolder(prefix)) {
+    if (path_.empty()) std::abort();
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
 }
 
 }  // namespace kelvarn::testkit

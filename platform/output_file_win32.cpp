@@ -1,0 +1,145 @@
+// OutputFile over the C runtime's descriptors on Windows: the temporary file made new
+// with _wsopen_s beside the final name, _commit to the disk, MoveFileExW over the final
+// name; paths through the wide API, so that every name is kept.
+#include "platform/win32/win32_api.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "archive/wide_path.h"
+#include "platform/output_file.h"
+
+namespace kelvarn {
+
+namespace {
+
+std::u16string Wide(const std::string& path) {
+    return WidePath(TextFromBytes(path));
+}
+
+const wchar_t* W(const std::u16string& path) {
+    return reinterpret_cast<const wchar_t*>(path.c_str());
+}
+
+// The errno value nearest to the Windows error of a failed rename.
+int RenameErrno(DWORD error) {
+    switch (error) {
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+            return EACCES;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return ENOSPC;
+        case ERROR_PATH_NOT_FOUND:
+            return ENOENT;
+        default:
+            return EIO;
+    }
+}
+
+// A descriptor for an existing output that is no disk file (NUL, CON, a pipe), which is
+// written as it is; -1 for anything else.
+int OpenDevice(const std::u16string& wide) {
+    HANDLE handle = CreateFileW(W(wide), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return -1;
+    if (GetFileType(handle) == FILE_TYPE_DISK) {
+        CloseHandle(handle);
+        return -1;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    if (fd < 0) CloseHandle(handle);
+    return fd;
+}
+
+}  // namespace
+
+std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, std::string& error) {
+    error.clear();
+    if (path.empty() || path == "-") {
+        std::fflush(stdout);  // text printed through stdio comes first
+        return std::unique_ptr<OutputFile>(new OutputFile(1, false, "", ""));
+    }
+    const std::u16string wide = Wide(path);
+    if (wide.empty()) {
+        error = std::strerror(EINVAL);
+        return nullptr;
+    }
+    const DWORD attributes = GetFileAttributesW(W(wide));
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        error = std::strerror(EISDIR);
+        return nullptr;
+    }
+    if (const int device = OpenDevice(wide); device >= 0)
+        return std::unique_ptr<OutputFile>(new OutputFile(device, true, "", path));
+    const size_t slash = path.find_last_of("/\\");
+    const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string stem = dir + "." + base + "." + std::to_string(GetCurrentProcessId()) + ".";
+    // Made new (never an existing file of that name); the next number when one exists.
+    for (unsigned attempt = 0; attempt < 1000; ++attempt) {
+        const std::string temporary =
+            stem + std::to_string(GetTickCount64() % 100000 + attempt) + ".tmp";
+        int fd = -1;
+        const errno_t status =
+            _wsopen_s(&fd, W(Wide(temporary)), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
+                      _SH_DENYNO, _S_IREAD | _S_IWRITE);
+        if (status == 0)
+            return std::unique_ptr<OutputFile>(new OutputFile(fd, true, temporary, path));
+        if (status != EEXIST) {
+            error = std::strerror(status);
+            return nullptr;
+        }
+    }
+    error = std::strerror(EEXIST);
+    return nullptr;
+}
+
+bool OutputFile::WriteOut(const uint8_t* data, size_t size) {
+    while (size > 0 && error_.empty()) {
+        const unsigned chunk = size > (1u << 30) ? (1u << 30) : static_cast<unsigned>(size);
+        const int n = _write(fd_, data, chunk);
+        if (n <= 0) {
+            Fail(n < 0 ? errno : ENOSPC);
+            break;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return error_.empty();
+}
+
+bool OutputFile::Commit() {
+    if (done_) return error_.empty();
+    if (WriteOut(buffer_.data(), buffer_.size())) buffer_.clear();
+    // A regular file is on the disk before it takes the final name.
+    if (error_.empty() && !temporary_.empty() && _commit(fd_) != 0) Fail(errno);
+    if (ownsFd_) {
+        if (_close(fd_) != 0 && error_.empty()) Fail(errno);
+        ownsFd_ = false;
+    }
+    if (error_.empty() && !temporary_.empty() &&
+        !MoveFileExW(W(Wide(temporary_)), W(Wide(final_)),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        Fail(RenameErrno(GetLastError()));
+    if (!error_.empty()) Discard();
+    done_ = true;
+    return error_.empty();
+}
+
+void OutputFile::Discard() {
+    if (ownsFd_) _close(fd_);
+    ownsFd_ = false;
+    if (!temporary_.empty()) DeleteFileW(W(Wide(temporary_)));
+    temporary_.clear();
+    done_ = true;
+}
+
+}  // namespace kelvarn

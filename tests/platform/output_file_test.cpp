@@ -1,0 +1,94 @@
+// OutputFile on every system: a committed file holds exactly what was written and
+// replaces what the name held; an output that is dropped uncommitted, or that cannot be
+// opened, leaves the folder as it was, with the reason of the failure.
+#include "platform/output_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tools/testkit/temp_folder.h"
+
+namespace kelvarn {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The names in the folder, one per line, in sorted order.
+std::string Listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::string text;
+    for (const std::string& n : names) text += n + "\n";
+    return text;
+}
+
+class OutputFileTest : public ::testing::Test {
+protected:
+    testkit::TempFolder folder{"kelvarn-output"};
+    std::string Path(const std::string& name) const { return (folder.Path() / name).string(); }
+    void Put(const std::string& name, const std::string& bytes) const {
+        std::ofstream(folder.Path() / name, std::ios::binary) << bytes;
+    }
+};
+
+TEST_F(OutputFileTest, ACommitReplacesTheFileWithExactlyTheBytesWritten) {
+    Put("out.bin", "old contents that are longer");
+    // More than the buffer, in pieces of both sizes, with CR LF and NUL bytes kept.
+    std::string bytes(200 * 1024, 'x');
+    bytes += std::string("\r\n\0end", 6);
+    std::string error;
+    std::unique_ptr<OutputFile> out = OutputFile::Open(Path("out.bin"), error);
+    ASSERT_TRUE(out) << error;
+    EXPECT_TRUE(out->Write(bytes.data(), 10));
+    EXPECT_TRUE(out->Write(bytes.data() + 10, bytes.size() - 10));
+    EXPECT_EQ(Contents(folder.Path() / "out.bin"), "old contents that are longer");
+    ASSERT_TRUE(out->Commit()) << out->Error();
+    EXPECT_EQ(Contents(folder.Path() / "out.bin"), bytes);
+    EXPECT_EQ(Listing(folder.Path()), "out.bin\n");
+}
+
+TEST_F(OutputFileTest, AnOutputDroppedUncommittedLeavesTheOldFileAlone) {
+    Put("out.bin", "old");
+    {
+        std::string error;
+        std::unique_ptr<OutputFile> out = OutputFile::Open(Path("out.bin"), error);
+        ASSERT_TRUE(out) << error;
+        EXPECT_TRUE(out->Write("new", 3));
+    }
+    EXPECT_EQ(Contents(folder.Path() / "out.bin"), "old");
+    EXPECT_EQ(Listing(folder.Path()), "out.bin\n");
+}
+
+TEST_F(OutputFileTest, OutputsThatCannotBeOpenedTellWhy) {
+    fs::create_directory(folder.Path() / "sub");
+    struct Case {
+        std::string path, reason;
+    };
+    for (const Case& c : {Case{Path("sub"), std::strerror(EISDIR)},
+                          Case{Path("missing/out.bin"), std::strerror(ENOENT)}}) {
+        std::string error;
+        EXPECT_FALSE(OutputFile::WriteWhole(c.path, "x", 1, error)) << c.path;
+        EXPECT_EQ(error, c.reason) << c.path;
+    }
+    EXPECT_EQ(Listing(folder.Path()), "sub\n");
+    EXPECT_TRUE(fs::is_empty(folder.Path() / "sub"));
+}
+
+}  // namespace
+}  // namespace kelvarn

@@ -1,0 +1,97 @@
+// Names from an archive printed on a terminal (a pseudo-terminal made by script(1)) show
+// their control bytes as \xNN; into a pipe the same command prints the bytes as they are.
+#include <gtest/gtest.h>
+
+#include "tests/tools/run_tool.h"
+#include "tools/testkit/archive_writer.h"
+
+namespace kelvarn {
+namespace {
+
+using testkit::ArchiveWriter;
+using tooltest::RunProgram;
+using tooltest::RunTool;
+using tooltest::ScratchDir;
+using tooltest::ToolRun;
+
+// The name holds ESC [ 3 1 m (a colour change), DEL and the character 0x9B (CSI, a C1
+// control, printed as UTF-8 C2 9B).
+const std::string kName =
+    "A\x1b[31mB\x7f\x9b"
+    "C";
+const std::string kRawLine =
+    "64\t1\t0\tA\x1b[31mB\x7f\xc2\x9b"
+    "C\n";
+const std::string kShownName = "A\\x1B[31mB\\x7F\\x9BC";
+
+class TerminalOutput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (access("/usr/bin/script", X_OK) != 0) GTEST_SKIP() << "script(1) is missing";
+        archive = dir.File("names.DAT");
+        ASSERT_TRUE(ArchiveWriter().Add(64, kName, {'x'}).WriteFile(archive));
+    }
+    // The command run with standard output and error on a pseudo-terminal; what the
+    // terminal received, its line ends (CR LF) turned back into LF.
+    std::string OnTerminal(const std::string& args) {
+        ToolRun run = RunProgram("/usr/bin/script",
+                                 {"-qec", std::string(KELVARN_TOOL) + " " + args, "/dev/null"});
+        std::string text;
+        for (size_t i = 0; i < run.out.size(); ++i)
+            if (!(run.out[i] == '\r' && i + 1 < run.out.size() && run.out[i + 1] == '\n'))
+                text += run.out[i];
+        return text;
+    }
+
+    ScratchDir dir;
+    std::string archive;
+};
+
+TEST_F(TerminalOutput, ListShowsControlBytesOnATerminalAndKeepsThemInAPipe) {
+    EXPECT_EQ(RunTool({"list", archive}).out, kRawLine);
+    EXPECT_EQ(OnTerminal("list " + archive), "64\t1\t0\t" + kShownName + "\n");
+}
+
+// The tables of list --long and info, and info's JSON, show the name escaped on a
+// terminal; into a pipe they carry its bytes (JSON escapes ESC and DEL itself).
+TEST_F(TerminalOutput, TablesShowControlBytesOnATerminalAndKeepThemInAPipe) {
+    // The name as a level too (a map info entry that cannot be loaded), for info's table.
+    ASSERT_TRUE(ArchiveWriter().Add(64, kName, {'x'}).Add(0, kName, {'y'}).WriteFile(archive));
+    const std::string rawName = kRawLine.substr(7, kRawLine.size() - 8);
+    const struct {
+        std::string option;
+        std::string piped, shown;  // the name as each output holds it
+    } cases[] = {
+        {"list --long", rawName, kShownName},
+        {"info", rawName, kShownName},
+        {"info --json",
+         "A\\u001b[31mB\x7f\xc2\x9b"
+         "C",
+         "A\\u001b[31mB\\x7F\\x9BC"},
+    };
+    for (const auto& c : cases) {
+        const size_t space = c.option.find(' ');
+        std::vector<std::string> args{c.option.substr(0, space), archive};
+        if (space != std::string::npos) args.push_back(c.option.substr(space + 1));
+        EXPECT_NE(RunTool(args).out.find(c.piped), std::string::npos) << c.option;
+        const std::string shown = OnTerminal(c.option + " " + archive);
+        EXPECT_NE(shown.find(c.shown), std::string::npos) << c.option << ": " << shown;
+        EXPECT_EQ(shown.find('\x1b'), std::string::npos) << c.option;
+    }
+}
+
+TEST_F(TerminalOutput, MessagesOnATerminalShowControlBytes) {
+    // The name typed back as the pipe printed it (valid UTF-8) finds the entry, and a
+    // missing one is named in the message with its control bytes escaped.
+    EXPECT_EQ(RunTool({"extract", archive,
+                       "A\x1b[31mB\x7f\xc2\x9b"
+                       "C",
+                       "64"})
+                  .out,
+              "x");
+    EXPECT_EQ(OnTerminal("extract " + archive + " \"$(printf 'Z\\033[2J')\" 64"),
+              "kelvarn: no entry Z\\x1B[2J of type 64 in " + archive + "\n");
+}
+
+}  // namespace
+}  // namespace kelvarn

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The real viewer program in a real window on damaged archives (the headless damage
+# table's archives, written by make_damaged_archives): an archive whose damage ends the
+# viewer shows a message box under the viewer's title first, and once Return closes it
+# the viewer prints the stream error, ends with status 255 (-1) and closes its log; a
+# damaged later level is a level that cannot be loaded (its box, then the viewer goes on
+# with its window) or, where its garbage still reads as a map, a level drawn without a
+# box. Every archive keeps its bytes and its modification time.
+#   tests/window/viewer_damage.sh BUILD_DIR      (DISPLAY must name a running X server)
+set -euo pipefail
+
+build="$(cd "$1" && pwd)"
+viewer="$build/kelvarn-viewer"
+maker="$build/make_damaged_archives"
+export NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory GTK_USE_PORTAL=0
+source "$(dirname "${BASH_SOURCE[0]}")/window_steps.bash"
+[ -n "${DISPLAY:-}" ] || fail "no X display (DISPLAY is not set)"
+for f in "$viewer" "$maker"; do [ -e "$f" ] || fail "missing $f"; done
+start_work_folder
+"$maker" "$work" || fail "the damaged archives cannot be written"
+log="$build/log.txt"
+
+# Bytes and modification time, to the nanosecond.
+fingerprint() { echo "$(sha256sum <"$1") $(stat -c %y "$1")"; }
+
+# NAME and what the viewer does: "ends" (a box at start, then status 255), "unloadable"
+# (Page Down to the damaged level gives a box, the viewer stays), "draws" (Page Down
+# shows the level without a box, the viewer stays).
+while read -r name outcome <&3; do
+    archive="$work/$name.DAT"
+    before="$(fingerprint "$archive")"
+    rm -f "$log"
+    "$viewer" "$archive" >"$work/$name.out" 2>&1 &
+    pid=$!
+    wid=""
+    if [ "$outcome" = ends ]; then
+        wait_until 20 box_open || fail "$name: no message box"
+        close_box "$name: the"
+        wait_until 20 viewer_exited || fail "$name: the viewer did not end after its box"
+        status=0
+        wait "$pid" || status=$?
+        [ "$status" -eq 255 ] || fail "$name: exit status $status"
+        grep -Eqx 'Error (reading from|writing to) stream' "$work/$name.out" ||
+            fail "$name: $(cat "$work/$name.out")"
+    else
+        wid="$(timeout 20 xdotool search --sync --onlyvisible --name '^Kelvarn Level Viewer' |
+            head -n 1)" || fail "$name: no viewer window within 20 s"
+        if [ "$outcome" = unloadable ]; then
+            wait_until 10 settled || fail "$name: no steady first picture"
+            press Next
+            wait_until 20 box_open || fail "$name: no box for the level that cannot be loaded"
+            close_box "$name: the"
+        else
+            step Next
+            box_closed || fail "$name: a box opened"
+        fi
+        wait_until 10 settled || fail "$name: the picture does not settle after Page Down"
+        viewer_exited && fail "$name: the viewer ended"
+        viewer_windows | grep -qx "$wid" || fail "$name: the viewer window vanished"
+        press Escape
+        wait_until 20 viewer_exited || fail "$name: the viewer did not end after Esc"
+        status=0
+        wait "$pid" || status=$?
+        [ "$status" -eq 0 ] || fail "$name: exit status $status; output: $(cat "$work/$name.out")"
+    fi
+    pid=""
+    tr -d '\r' <"$log" | tail -n 1 | grep -q '^Closed: ' || fail "$name: no closing log line"
+    [ "$(fingerprint "$archive")" = "$before" ] || fail "$name: the archive changed"
+    echo "$name: $outcome as it should"
+done 3<<'TABLE'
+CutInsideTheFirstLevel ends
+CutInsideALaterLevel ends
+TileSetCutShort ends
+OverLongFirstLevel ends
+OverLongLaterLevel unloadable
+GarbageInACompressedLaterLevel draws
+TABLE
+
+echo "viewer damage test passed"
