@@ -1,8 +1,6 @@
 // OutputFile over the C runtime's descriptors on Windows: the temporary file made new
 // with _wsopen_s beside the final name, _commit to the disk, MoveFileExW over the final
 // name; paths through the wide API, so that every name is kept.
-#include "platform/win32/win32_api.h"
-
 #include <fcntl.h>
 #include <io.h>
 #include <share.h>
@@ -13,41 +11,17 @@
 #include <cstring>
 #include <string>
 
-#include "archive/wide_path.h"
 #include "platform/output_file.h"
+#include "platform/win32/win32_files.h"
 
 namespace kelvarn {
 
 namespace {
 
-std::u16string Wide(const std::string& path) {
-    return WidePath(TextFromBytes(path));
-}
-
-const wchar_t* W(const std::u16string& path) {
-    return reinterpret_cast<const wchar_t*>(path.c_str());
-}
-
-// The errno value nearest to the Windows error of a failed rename.
-int RenameErrno(DWORD error) {
-    switch (error) {
-        case ERROR_ACCESS_DENIED:
-        case ERROR_SHARING_VIOLATION:
-            return EACCES;
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL:
-            return ENOSPC;
-        case ERROR_PATH_NOT_FOUND:
-            return ENOENT;
-        default:
-            return EIO;
-    }
-}
-
 // A descriptor for an existing output that is no disk file (NUL, CON, a pipe), which is
 // written as it is; -1 for anything else.
 int OpenDevice(const std::u16string& wide) {
-    HANDLE handle = CreateFileW(W(wide), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    HANDLE handle = CreateFileW(WideChars(wide), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return -1;
     if (GetFileType(handle) == FILE_TYPE_DISK) {
@@ -67,12 +41,12 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, std::strin
         std::fflush(stdout);  // text printed through stdio comes first
         return std::unique_ptr<OutputFile>(new OutputFile(1, false, "", ""));
     }
-    const std::u16string wide = Wide(path);
+    const std::u16string wide = WideFromBytes(path);
     if (wide.empty()) {
         error = std::strerror(EINVAL);
         return nullptr;
     }
-    const DWORD attributes = GetFileAttributesW(W(wide));
+    const DWORD attributes = GetFileAttributesW(WideChars(wide));
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         error = std::strerror(EISDIR);
         return nullptr;
@@ -89,8 +63,8 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, std::strin
             stem + std::to_string(GetTickCount64() % 100000 + attempt) + ".tmp";
         int fd = -1;
         const errno_t status =
-            _wsopen_s(&fd, W(Wide(temporary)), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
-                      _SH_DENYNO, _S_IREAD | _S_IWRITE);
+            _wsopen_s(&fd, WideChars(WideFromBytes(temporary)),
+                      _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _SH_DENYNO, _S_IREAD | _S_IWRITE);
         if (status == 0)
             return std::unique_ptr<OutputFile>(new OutputFile(fd, true, temporary, path));
         if (status != EEXIST) {
@@ -126,9 +100,9 @@ bool OutputFile::Commit() {
         ownsFd_ = false;
     }
     if (error_.empty() && !temporary_.empty() &&
-        !MoveFileExW(W(Wide(temporary_)), W(Wide(final_)),
+        !MoveFileExW(WideChars(WideFromBytes(temporary_)), WideChars(WideFromBytes(final_)),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        Fail(RenameErrno(GetLastError()));
+        Fail(ErrnoFromWin32(GetLastError()));
     if (!error_.empty()) Discard();
     done_ = true;
     return error_.empty();
@@ -137,7 +111,7 @@ bool OutputFile::Commit() {
 void OutputFile::Discard() {
     if (ownsFd_) _close(fd_);
     ownsFd_ = false;
-    if (!temporary_.empty()) DeleteFileW(W(Wide(temporary_)));
+    if (!temporary_.empty()) DeleteFileW(WideChars(WideFromBytes(temporary_)));
     temporary_.clear();
     done_ = true;
 }
