@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/cell_inspection.h"
+#include "app/cell_contents.h"
 #include "app/level_loading.h"
 #include "app/screen.h"
 #include "app/viewer_log.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/cell_inspection.h"
+#include "app/cell_contents.h"
 #include "app/level_loading.h"
 #include "platform/message_box.h"
 #include "tools/kelvarn/commands.h"

@@ -1,5 +1,5 @@
 // Inspection of one map cell: tile values, frames as drawn, and the actors over it.
-#include "app/cell_inspection.h"
+#include "app/cell_contents.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 # `kelvarn view --inspect` and `--levels` scaled 2 x. KELVARN_RENDERER picks the window's
 # presentation (CTest runs the script with opengl and with software); the software
 # canvas on the window surface must show exactly the scaled picture.
-#   tests/window/viewer_inspect_window.sh BUILD_DIR      (DISPLAY must name a running X server)
+#   tests/window/viewer_mouse_window.sh BUILD_DIR      (DISPLAY must name a running X server)
 set -euo pipefail
 
 build="$(cd "$1" && pwd)"
