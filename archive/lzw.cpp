@@ -88,8 +88,7 @@ public:
     int Code(int width) {
         uint64_t w;
         if (bit_ <= fastBits_) {
-            std::memcpy(&w, data_ + (bit_ >> 3), 8);
-            if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+            w = Window(bit_);
         } else {
             w = 0;
             for (int64_t i = 0, at = bit_ >> 3; i < 8 && at + i < bytes_; ++i)
@@ -99,6 +98,18 @@ public:
         bit_ += width;
         return code;
     }
+    // For a loop that reads codes itself, in a local copy of the bit position: the
+    // position, the last one that Window may load from, the 8 bytes from bit's byte on,
+    // and the position the loop reached.
+    int64_t Bit() const { return bit_; }
+    int64_t FastBits() const { return fastBits_; }
+    uint64_t Window(int64_t bit) const {
+        uint64_t w;
+        std::memcpy(&w, data_ + (bit >> 3), 8);
+        if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+        return w;
+    }
+    void MoveTo(int64_t bit) { bit_ = bit; }
 
 private:
     TMemoryStream* stream_;
@@ -123,7 +134,6 @@ public:
     }
     // No direct access: strings are written byte by byte.
     uint8_t* Claim(int) { return nullptr; }
-    uint8_t* ClaimAhead(int, int) { return nullptr; }
     int End() const { return 0; }
     int Position() const { return 0; }
     uint8_t* Base() const { return nullptr; }
@@ -173,14 +183,8 @@ public:
         pos_ += count;
         return p;
     }
-    // As Claim, for count bytes and up to 15 more behind them that may be written over,
-    // all before limit (an index into the buffer); null when they do not fit.
-    uint8_t* ClaimAhead(int count, int limit) {
-        if (pos_ + ((count + 15) & ~15) > limit) return nullptr;
-        uint8_t* p = data_ + pos_;
-        pos_ += count;
-        return p;
-    }
+    // The position moved on to pos by bytes written straight into the buffer.
+    void MoveTo(int pos) { pos_ = pos; }
     // The room behind the position: bytes up to this index can be written.
     int End() const { return end_; }
     int Position() const { return pos_; }
@@ -267,6 +271,23 @@ inline void CopyBytes(uint8_t* out, const uint8_t* src, int count) {
         out[count / 2] = src[count / 2];
         out[count - 1] = src[count - 1];
     }
+}
+
+// count bytes (1 or more) that stand at src, before out, copied to out in whole 16-byte
+// pieces: up to 15 bytes behind them are written over. Each piece is loaded whole before
+// it is stored: a short string close behind the output shares its piece's tail with the
+// piece being written, and those tail bytes are scribble. Longer strings stand at least
+// their length behind, so no later piece reads what an earlier one wrote.
+inline void CopyPieces(uint8_t* out, const uint8_t* src, int count) {
+    int i = 0;
+    do {
+        struct Piece {
+            uint64_t a, b;
+        } piece;
+        std::memcpy(&piece, src + i, 16);
+        std::memcpy(out + i, &piece, 16);
+        i += 16;
+    } while (i < count);
 }
 
 // One expansion. The decoder state lives in locals of this one function: the output is
@@ -408,39 +429,53 @@ void Expand(In& input, const int expected, Tables& tables, SinkArgs&&... sinkArg
         // every byte before it was written) ends it. So bytes before both limits that a
         // copy writes over behind a string are written again by the strings after it,
         // and strings that stand in the output are copied in whole 16-byte pieces.
-        int limit = -1;
-        if constexpr (Sink::kDirect && !Source::kRaises)
-            limit = std::min(sink.End(), sink.Position() + (expected - count));
-        for (;;) {
-            const int code = readCode();
-            const Entry e = dict[code];
-            uint8_t* out = nullptr;
-            if constexpr (Sink::kDirect && !Source::kRaises) {
-                // One test for both: the escape bit is the sign of the length as int16_t.
-                const int32_t standsAsIs = e.at | int32_t(static_cast<int16_t>(e.length));
-                if (!escapePending && standsAsIs >= 0) out = sink.ClaimAhead(e.length, limit);
+        if constexpr (Sink::kDirect && !Source::kRaises) {
+            // Into a direct sink the count moves with the sink's position, and the byte
+            // written last is the one before it: the inner loop keeps only the position.
+            // It copies strings that stand in the output as they are, in whole 16-byte
+            // pieces, as long as no escape is pending; a copy of n bytes stores up to
+            // n + 15, which must stay before both the room's end and the expected size,
+            // so the inner loop never completes the output. Everything else goes
+            // through write.
+            const int limit = std::min(sink.End(), sink.Position() + (expected - count)) - 15;
+            for (;;) {
+                int pos = sink.Position();
+                int64_t bit = source.Bit();
+                const int64_t fastBits = source.FastBits();
+                int code = -1;
+                while (bit <= fastBits) {
+                    const int c = static_cast<int>((source.Window(bit) >> (bit & 7)) & 0xFFF);
+                    bit += lzw::kLastWidth;
+                    const Entry e = dict[c];
+                    // One test for both: the escape bit is the sign of the length as
+                    // int16_t.
+                    if ((e.at | int32_t(static_cast<int16_t>(e.length))) < 0 ||
+                        pos + e.length > limit) {
+                        code = c;
+                        break;
+                    }
+                    CopyPieces(base + pos, base + e.at, e.length);
+                    pos += e.length;
+                }
+                source.MoveTo(bit);
+                if (code < 0) code = readCode();
+                if (pos != sink.Position()) {
+                    count += pos - sink.Position();
+                    lastByte = base[pos - 1];
+                    sink.MoveTo(pos);
+                }
+                for (;;) {
+                    write(code);
+                    if (count >= expected) return;
+                    if (!escapePending) break;
+                    code = readCode();
+                }
             }
-            if (out) {
-                // Each piece is loaded whole before it is stored: a short string close
-                // behind the output shares its piece's tail with the piece being written,
-                // and those tail bytes are scribble. Longer strings stand at least their
-                // length behind, so no later piece reads what an earlier one wrote.
-                const uint8_t* from = base + e.at;
-                int i = 0;
-                do {
-                    struct Piece {
-                        uint64_t a, b;
-                    } piece;
-                    std::memcpy(&piece, from + i, 16);
-                    std::memcpy(out + i, &piece, 16);
-                    i += 16;
-                } while (i < e.length);
-                lastByte = e.last;
-                count += e.length;
-            } else {
-                write(code);
+        } else {
+            for (;;) {
+                write(readCode());
+                if (count >= expected) return;
             }
-            if (count >= expected) return;
         }
     };
     try {

@@ -15,5 +15,6 @@ inline constexpr int kEscape = 0x90;
 // kFirstWidening, then each doubling of it up to 2048 (12 bits).
 inline constexpr int kFirstWidth = 9;
 inline constexpr int kFirstWidening = 512;
+inline constexpr int kLastWidth = 12;
 
 }  // namespace kelvarn::lzw
