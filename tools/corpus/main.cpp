@@ -159,7 +159,13 @@ void WriteCorpora(CorpusWriter& out) {
     out.Seed("dat_entry", "archive", Cat({1}, archiveBytes));
     out.Seed("dat_entry", "packed-first",
              Cat({1}, ArchiveWriter().AddCompressed(3, "TILES", tiles).Build()));
-    out.Seed("dat_entry", "lzw", Cat(Cat({0}, Le16(unsigned(tiles.size()))), LzwCompress(tiles)));
+    // Packed data: the expected size, the room behind it, the codes; one expansion that
+    // reaches the full dictionary, one whose room ends 1000 bytes short.
+    out.Seed("dat_entry", "lzw", Cat(Cat(Cat({0}, Le16(unsigned(tiles.size()))), {0}), LzwCompress(tiles)));
+    const Bytes longer = Pattern(30000, 7);
+    for (uint8_t room : {uint8_t(16), uint8_t(255)})
+        out.Seed("dat_entry", room == 255 ? "lzw-full-short" : "lzw-full",
+                 Cat(Cat(Cat({0}, Le16(unsigned(longer.size()))), {room}), LzwCompress(longer)));
 
     out.Seed("level_map", "plain", LevelBodies(SmallLevel("LEVEL", false)));
 
