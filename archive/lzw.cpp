@@ -438,6 +438,11 @@ void Expand(In& input, const int expected, Tables& tables, SinkArgs&&... sinkArg
             // so the inner loop never completes the output. Everything else goes
             // through write.
             const int limit = std::min(sink.End(), sink.Position() + (expected - count)) - 15;
+            // An escape left pending as the dictionary filled: its count comes first.
+            while (escapePending) {
+                write(readCode());
+                if (count >= expected) return;
+            }
             for (;;) {
                 int pos = sink.Position();
                 int64_t bit = source.Bit();

@@ -100,6 +100,7 @@ std::vector<int> FillingCodes() {
 TEST(LzwFullDictionary, CodesAreWrittenAtOnceAnd256IsAValue) {
     struct Case {
         const char* what;
+        int lastFilling;        // the 3840th code, written as soon as the dictionary is full
         std::vector<int> tail;  // codes after the 3840 that fill the dictionary
         int extra;              // expected bytes beyond the first 3840
         Bytes end;              // the last bytes of the output
@@ -108,13 +109,16 @@ TEST(LzwFullDictionary, CodesAreWrittenAtOnceAnd256IsAValue) {
     Bytes run = Ascii("A");
     run.resize(257, 'B');
     const Case cases[] = {
-        {"literal", {66}, 1, Ascii("AB"), 2},
-        {"256 outside an escape is a zero byte", {256, 67}, 2, {'A', 0, 'C'}, 1},
-        {"256 as an escape count repeats 255 times", {66, 144, 256}, 256, run, 257},
-        {"a dictionary code", {257}, 2, Ascii("ABA"), 2},
+        {"literal", 65, {66}, 1, Ascii("AB"), 2},
+        {"256 outside an escape is a zero byte", 65, {256, 67}, 2, {'A', 0, 'C'}, 1},
+        {"256 as an escape count repeats 255 times", 65, {66, 144, 256}, 256, run, 257},
+        {"a dictionary code", 65, {257}, 2, Ascii("ABA"), 2},
+        // The escape pending as the dictionary fills counts the run with the next code.
+        {"an escape pending across the fill", 144, {65, 66, 257}, 66, Ascii("AAABBA"), 3},
     };
     for (const Case& c : cases) {
         std::vector<int> codes = FillingCodes();
+        codes.back() = c.lastFilling;
         codes.insert(codes.end(), c.tail.begin(), c.tail.end());
         const int expected = 3840 + c.extra;
         Bytes out = Expand(PackLzwCodes(codes), expected);
