@@ -113,8 +113,10 @@ TEST(LzwFullDictionary, CodesAreWrittenAtOnceAnd256IsAValue) {
         {"256 outside an escape is a zero byte", 65, {256, 67}, 2, {'A', 0, 'C'}, 1},
         {"256 as an escape count repeats 255 times", 65, {66, 144, 256}, 256, run, 257},
         {"a dictionary code", 65, {257}, 2, Ascii("ABA"), 2},
-        // The escape pending as the dictionary fills counts the run with the next code.
-        {"an escape pending across the fill", 144, {65, 66, 257}, 66, Ascii("AAABBA"), 3},
+        // The escape pending as the dictionary fills counts the run with the next code
+        // (and more codes behind it, so that they are not the last bytes of the data).
+        {"an escape pending across the fill", 144, {65, 66, 257, 66, 66, 66, 66, 66, 66}, 72,
+         Ascii("AABBABBBBBB"), 9},
     };
     for (const Case& c : cases) {
         std::vector<int> codes = FillingCodes();
