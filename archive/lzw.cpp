@@ -235,6 +235,7 @@ struct Tables {
     Entry dict[kLastEntry + 1];
     uint16_t prefix[kLastEntry + 1];
     uint16_t scratch[kMaxStringLength];
+    int32_t expanded[kLastEntry + 1];
 };
 
 // The length bytes of the string of code into out, from the end backwards along the
@@ -438,6 +439,39 @@ void Expand(In& input, const int expected, Tables& tables, SinkArgs&&... sinkArg
             // so the inner loop never completes the output. Everything else goes
             // through write.
             const int limit = std::min(sink.End(), sink.Position() + (expected - count)) - 15;
+            // A string with an escape in it, not at its start, and no escape pending
+            // before it, gives bytes that depend on nothing but the string: after its
+            // first time through the run-length stage, they are copied from where they
+            // went out (an escape string's at, which no longer locates its values, names
+            // that place; expanded its byte count and whether an escape is left pending).
+            // Only a stage not cut short by the expected size is kept.
+            auto writeFull = [&](int s) __attribute__((always_inline)) {
+                Entry& e = dict[s];
+                if (escapePending || !HasEscape(e) || e.first == kEscape || s == kEndCode) {
+                    write(s);
+                    return;
+                }
+                const int pos = sink.Position();
+                if (e.at < 0) {
+                    write(s);
+                    const int n = sink.Position() - pos;
+                    if (n > 0 && sink.Position() <= limit) {
+                        e.at = pos;
+                        tables.expanded[s] = n << 1 | int(escapePending);
+                    }
+                    return;
+                }
+                const int n = tables.expanded[s] >> 1;
+                if (pos + n > limit) {
+                    write(s);
+                    return;
+                }
+                CopyPieces(base + pos, base + e.at, n);
+                sink.MoveTo(pos + n);
+                count += n;
+                lastByte = base[pos + n - 1];
+                escapePending = (tables.expanded[s] & 1) != 0;
+            };
             // An escape left pending as the dictionary filled: its count comes first.
             while (escapePending) {
                 write(readCode());
@@ -470,7 +504,7 @@ void Expand(In& input, const int expected, Tables& tables, SinkArgs&&... sinkArg
                     sink.MoveTo(pos);
                 }
                 for (;;) {
-                    write(code);
+                    writeFull(code);
                     if (count >= expected) return;
                     if (!escapePending) break;
                     code = readCode();
