@@ -482,19 +482,25 @@ void Expand(In& input, const int expected, Tables& tables, SinkArgs&&... sinkArg
                 int64_t bit = source.Bit();
                 const int64_t fastBits = source.FastBits();
                 int code = -1;
-                while (bit <= fastBits) {
-                    const int c = static_cast<int>((source.Window(bit) >> (bit & 7)) & 0xFFF);
-                    bit += lzw::kLastWidth;
-                    const Entry e = dict[c];
-                    // One test for both: the escape bit is the sign of the length as
-                    // int16_t.
-                    if ((e.at | int32_t(static_cast<int16_t>(e.length))) < 0 ||
-                        pos + e.length > limit) {
-                        code = c;
-                        break;
+                // Four 12-bit codes from one 8-byte window: 48 bits from its bit offset
+                // (at most 7) on.
+                while (bit <= fastBits && code < 0) {
+                    uint64_t w = source.Window(bit) >> (bit & 7);
+                    for (int k = 0; k < 4; ++k) {
+                        const int c = static_cast<int>(w & 0xFFF);
+                        w >>= lzw::kLastWidth;
+                        bit += lzw::kLastWidth;
+                        const Entry e = dict[c];
+                        // One test for both: the escape bit is the sign of the length as
+                        // int16_t.
+                        if ((e.at | int32_t(static_cast<int16_t>(e.length))) < 0 ||
+                            pos + e.length > limit) {
+                            code = c;
+                            break;
+                        }
+                        CopyPieces(base + pos, base + e.at, e.length);
+                        pos += e.length;
                     }
-                    CopyPieces(base + pos, base + e.at, e.length);
-                    pos += e.length;
                 }
                 source.MoveTo(bit);
                 if (code < 0) code = readCode();
