@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "archive/dat_directory.h"
@@ -16,8 +17,8 @@
 #include "archive/stream.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
+#include "tools/kelvarn/command_groups.h"
 #include "tools/kelvarn/command_line.h"
-#include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/tool_common.h"
 
 namespace {
@@ -77,18 +78,7 @@ int main(int argc, char** argv) {
     // Options as on every system: on Windows too an argument that starts with a slash is
     // a path (Z:/... or /tmp/... under Wine), not an option.
     app.allow_windows_style_options(false);
-    AddArchiveCommands(app);
-    AddInfoCommands(app);
-    AddGraphicsCommands(app);
-    AddLevelCommands(app);
-    AddRenderCommands(app);
-    AddInspectCommands(app);
-    AddViewCommands(app);
-    AddExportCommands(app);
-#ifdef KELVARN_IMPORT
-    AddImportCommands(app);  // not in a build without the import library (Windows)
-#endif
-    AddGeneralCommands(app);
+    AddCommandsFor(app, count > 1 ? std::string_view(utf8Argv[1]) : std::string_view());
     AddHelpCommand(app);
     app.footer(
         "Run 'kelvarn help COMMAND' or 'kelvarn COMMAND --help' for the arguments of a "
