@@ -351,7 +351,29 @@ void Expand(In& input, const int expected, Tables& tables, SinkArgs&&... sinkArg
                 return start;
             }
         }
-        if (defined >= 0) dict[defined].at = -1;
+        // A string with an escape in it, but not at its start, and no escape pending
+        // before it gives bytes that depend on nothing but the string: after its first
+        // time through the run-length stage they are copied from where they went out.
+        // An escape string's at (which never locates its values) names that place, and
+        // expanded the byte count and whether an escape is left pending. Only a stage
+        // that the expected size did not cut short is kept, and copied only where it
+        // cannot cut it short.
+        const bool selfContained = Sink::kDirect && HasEscape(e) && !escapePending &&
+                                   e.first != kEscape && s != kEndCode;
+        if (selfContained && e.at >= 0 && count + (tables.expanded[s] >> 1) <= expected) {
+            const int n = tables.expanded[s] >> 1;
+            if (uint8_t* __restrict out = sink.Claim(n)) {
+                CopyBytes(out, base + e.at, n);
+                lastByte = out[n - 1];
+                count += n;
+                escapePending = (tables.expanded[s] & 1) != 0;
+                return -1;
+            }
+        }
+        // The entry defined last stands where its prefix was written only if this
+        // string's first byte follows it as it is.
+        if (!selfContained && defined >= 0) dict[defined].at = -1;
+        const int start = sink.Position();
         if (s == kEndCode)
             scratch[0] = kEndCode;
         else
@@ -380,6 +402,10 @@ void Expand(In& input, const int expected, Tables& tables, SinkArgs&&... sinkArg
                 sink.Put(lastByte);
                 ++count;
             }
+        }
+        if (selfContained && count < expected && sink.Position() > start) {
+            e.at = start;
+            tables.expanded[s] = (sink.Position() - start) << 1 | int(escapePending);
         }
         return -1;
     };
@@ -439,39 +465,6 @@ void Expand(In& input, const int expected, Tables& tables, SinkArgs&&... sinkArg
             // so the inner loop never completes the output. Everything else goes
             // through write.
             const int limit = std::min(sink.End(), sink.Position() + (expected - count)) - 15;
-            // A string with an escape in it, not at its start, and no escape pending
-            // before it, gives bytes that depend on nothing but the string: after its
-            // first time through the run-length stage, they are copied from where they
-            // went out (an escape string's at, which no longer locates its values, names
-            // that place; expanded its byte count and whether an escape is left pending).
-            // Only a stage not cut short by the expected size is kept.
-            auto writeFull = [&](int s) __attribute__((always_inline)) {
-                Entry& e = dict[s];
-                if (escapePending || !HasEscape(e) || e.first == kEscape || s == kEndCode) {
-                    write(s);
-                    return;
-                }
-                const int pos = sink.Position();
-                if (e.at < 0) {
-                    write(s);
-                    const int n = sink.Position() - pos;
-                    if (n > 0 && sink.Position() <= limit) {
-                        e.at = pos;
-                        tables.expanded[s] = n << 1 | int(escapePending);
-                    }
-                    return;
-                }
-                const int n = tables.expanded[s] >> 1;
-                if (pos + n > limit) {
-                    write(s);
-                    return;
-                }
-                CopyPieces(base + pos, base + e.at, n);
-                sink.MoveTo(pos + n);
-                count += n;
-                lastByte = base[pos + n - 1];
-                escapePending = (tables.expanded[s] & 1) != 0;
-            };
             // An escape left pending as the dictionary filled: its count comes first.
             while (escapePending) {
                 write(readCode());
@@ -510,7 +503,7 @@ void Expand(In& input, const int expected, Tables& tables, SinkArgs&&... sinkArg
                     sink.MoveTo(pos);
                 }
                 for (;;) {
-                    writeFull(code);
+                    write(code);
                     if (count >= expected) return;
                     if (!escapePending) break;
                     code = readCode();

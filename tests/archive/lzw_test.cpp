@@ -66,6 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
         // 65 144 200 256 with expected 10: the run stops at the expected size.
         VectorCase{"run cut at the expected size", PackLzwCodes({65, 144, 200, 256}), 10,
                    Bytes(10, 'A')},
+        // 260 is A 0x90 5 (A, then A repeated until it occurs 5 times): its second copy
+        // is cut at the expected size like its first pass through the run-length stage.
+        VectorCase{"a repeated run cut at the expected size",
+                   PackLzwCodes({65, 144, 5, 257, 5, 260, 260, 256}), 17, Bytes(17, 'A')},
         // Packed data that ends early: missing bits are codes 0 up to the expected size.
         VectorCase{"data cut short", PackLzwCodes({66}), 5, {'B', 0, 0, 0, 0}},
         // An end code while bytes are still expected ends the data (no second copy of
