@@ -7,17 +7,19 @@
 #include <algorithm>
 #include <random>
 
-#include "archive/file_stream.h"
 #include "archive/lzw_encoder.h"
 #include "archive/memory_stream.h"
 #include "tests/archive/archive_files.h"
 #include "tools/testkit/archive_writer.h"
+#include "tools/testkit/lzw_expansion.h"
 
 namespace kelvarn {
 namespace {
 
 using testkit::Bytes;
 using testkit::Contents;
+using testkit::ExpandLzw;
+using testkit::LzwOutcome;
 using testkit::StreamOf;
 
 // Expands packed into a destination of capacity expected + room and returns its bytes.
@@ -199,51 +201,6 @@ TEST(LzwRoundTripEdges, DataEndsRightAtTheFullDictionary) {
     }
 }
 
-// What one expansion leaves behind.
-struct Outcome {
-    Bytes output;  // the destination's bytes up to its Size
-    int outPos = 0, inPos = 0;
-    bool writeError = false;
-    bool operator==(const Outcome&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Outcome& o) {
-    return os << o.output.size() << " bytes, out pos " << o.outPos << ", in pos " << o.inPos
-              << (o.writeError ? ", write error" : "");
-}
-
-// Expands through the streams themselves or, with viaViews, through views of them: the
-// in-place reading and writing of memory streams must give what ReadInt and WriteByte
-// give, up to the exact byte where the write error is raised.
-// With prefilled, the destination holds old bytes everywhere, which must stay where no
-// output goes.
-Outcome ExpandWith(const Bytes& packed, int inStart, int outStart, int capacity, int expected,
-                   bool viaViews, bool prefilled = false) {
-    MemoryStreamPtr in = StreamOf(packed);
-    in->Seek(inStart);
-    MemoryStreamPtr out = CreateMemoryStream(capacity);
-    if (prefilled) {
-        Bytes old(static_cast<size_t>(capacity));
-        for (size_t i = 0; i < old.size(); ++i) old[i] = static_cast<uint8_t>(0xA5 ^ i);
-        out->Write(old.data(), capacity);
-    }
-    out->Seek(outStart);
-    Outcome o;
-    try {
-        if (viaViews)
-            LzwExpand(std::make_shared<TStreamView>(in), std::make_shared<TStreamView>(out),
-                      expected);
-        else
-            LzwExpand(in, out, expected);
-    } catch (const TStreamWriteException&) {
-        o.writeError = true;
-    }
-    o.output = Contents(out);
-    o.outPos = out->Pos();
-    o.inPos = in->Pos();
-    return o;
-}
-
 TEST(LzwStreams, InPlaceAndThroughViewsGiveTheSameResult) {
     std::mt19937 rng(5);
     for (int round = 0; round < 120; ++round) {
@@ -256,9 +213,10 @@ TEST(LzwStreams, InPlaceAndThroughViewsGiveTheSameResult) {
         const int capacity = 1 + static_cast<int>(rng() % (data.size() + 300));
         const int inStart = static_cast<int>(rng() % 3), outStart = static_cast<int>(rng() % 4);
         const bool prefilled = round % 4 < 2;
-        Outcome direct =
-            ExpandWith(packed, inStart, outStart, capacity, expected, false, prefilled);
-        Outcome viewed = ExpandWith(packed, inStart, outStart, capacity, expected, true, prefilled);
+        LzwOutcome direct =
+            ExpandLzw(packed, inStart, outStart, capacity, expected, false, prefilled);
+        LzwOutcome viewed =
+            ExpandLzw(packed, inStart, outStart, capacity, expected, true, prefilled);
         ASSERT_EQ(direct, viewed) << "round " << round;
     }
 }
@@ -281,8 +239,8 @@ TEST(LzwStreams, FullDictionaryCopiesTouchNoByteBeyondTheOutput) {
         // Room for all, for exactly the expected bytes, or ending short of them.
         const int capacities[] = {expected + 300, expected, expected - 1000};
         const int capacity = capacities[round % 3 == 0 ? rng() % 3 : round % 3];
-        Outcome direct = ExpandWith(packed, 0, 3, capacity, expected, false, true);
-        Outcome viewed = ExpandWith(packed, 0, 3, capacity, expected, true, true);
+        LzwOutcome direct = ExpandLzw(packed, 0, 3, capacity, expected, false, true);
+        LzwOutcome viewed = ExpandLzw(packed, 0, 3, capacity, expected, true, true);
         ASSERT_EQ(direct, viewed) << "round " << round;
     }
 }
@@ -303,7 +261,7 @@ TEST(LzwStreams, DestinationEndsBehindTheLastByteAndTheSourceStaysOpen) {
 
 TEST(LzwStreams, NoRoomLeftRaisesTheWriteErrorAfterTheBytesThatFit) {
     const Bytes data = MakeData("tiles", 100, 4);
-    Outcome o = ExpandWith(LzwCompress(data), 0, 0, 50, 100, false);
+    LzwOutcome o = ExpandLzw(LzwCompress(data), 0, 0, 50, 100, false);
     EXPECT_TRUE(o.writeError);
     EXPECT_EQ(o.output, Bytes(data.begin(), data.begin() + 50));
     EXPECT_EQ(o.outPos, 50);
