@@ -32,6 +32,27 @@ bool WriteEntryFile(const std::string& path, const uint8_t* data, size_t size) {
     return WriteOutput(path, data, size);
 }
 
+// Hands every entry of the type (or every entry) with its expanded bytes to visit, in
+// archive order, until visit returns false or an entry's bytes cannot be read (which is
+// reported); the stream is closed at the end.
+template <class Visit>
+void VisitEntries(StreamPtr& stream, const std::string& archive, std::optional<int> type,
+                  Visit visit) {
+    struct CloseAtEnd {
+        StreamPtr& stream;
+        ~CloseAtEnd() { stream->Close(); }
+    } closer{stream};
+    DatWalk walk(stream);
+    DatEntryReader reader;
+    while (DatFileEntryPtr entry = walk.NextEntry()) {
+        if (type && entry->FType != *type) continue;
+        const std::string name = Utf8FromText(entry->FFileName);
+        const EntryBytes data =
+            ReadEntryBytes(reader, stream, archive, walk.DataPos(), *entry, name);
+        if (!data.ok || !visit(*entry, name, data.bytes)) return;
+    }
+}
+
 }  // namespace
 
 void ExtractAll(const std::string& archive, std::optional<int> type, const std::string& folder) {
@@ -51,24 +72,16 @@ void ExtractAll(const std::string& archive, std::optional<int> type, const std::
     names.Reserve("index");
     Json entries = Json::array();
     const std::string prefix = folder + "/";
-    struct CloseAtEnd {
-        StreamPtr& stream;
-        ~CloseAtEnd() { stream->Close(); }
-    } closer{stream};
-    DatWalk walk(stream);
-    DatEntryReader reader;
-    while (DatFileEntryPtr entry = walk.NextEntry()) {
-        if (type && entry->FType != *type) continue;
-        const std::string name = Utf8FromText(entry->FFileName);
-        const EntryBytes data =
-            ReadEntryBytes(reader, stream, archive, walk.DataPos(), *entry, name);
-        if (!data.ok) return;
-        const std::string file =
-            names.Claim(entry->FFileName + u"." + TextFromBytes(std::to_string(entry->FType))) +
-            ".bin";
-        if (!WriteEntryFile(prefix + file, data.bytes.data, data.bytes.size)) return;
-        entries.push_back({{"name", name}, {"type", entry->FType}, {"file", file}});
-    }
+    VisitEntries(stream, archive, type,
+                 [&](const TDatFileEntry& entry, const std::string& name, const auto& bytes) {
+                     const std::string file =
+                         names.Claim(entry.FFileName + u"." +
+                                     TextFromBytes(std::to_string(entry.FType))) +
+                         ".bin";
+                     if (!WriteEntryFile(prefix + file, bytes.data, bytes.size)) return false;
+                     entries.push_back({{"name", name}, {"type", entry.FType}, {"file", file}});
+                     return true;
+                 });
     if (ExitStatus() != 0) return;
     Json index;
     index["archive"] =
@@ -91,19 +104,10 @@ void ExtractAllToStdout(const std::string& archive, std::optional<int> type) {
         FailWrite("-", error);
         return;
     }
-    struct CloseAtEnd {
-        StreamPtr& stream;
-        ~CloseAtEnd() { stream->Close(); }
-    } closer{stream};
-    DatWalk walk(stream);
-    DatEntryReader reader;
-    while (DatFileEntryPtr entry = walk.NextEntry()) {
-        if (type && entry->FType != *type) continue;
-        const EntryBytes data = ReadEntryBytes(reader, stream, archive, walk.DataPos(), *entry,
-                                               Utf8FromText(entry->FFileName));
-        if (!data.ok) return;
-        if (!out->Write(data.bytes.data, data.bytes.size)) break;
-    }
+    VisitEntries(stream, archive, type,
+                 [&](const TDatFileEntry&, const std::string&, const auto& bytes) {
+                     return out->Write(bytes.data, bytes.size);
+                 });
     if (!out->Commit()) FailWrite("-", out->Error());
 }
 
