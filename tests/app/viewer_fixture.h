@@ -82,6 +82,21 @@ inline std::vector<KeyTurn> Then(std::vector<KeyTurn> a, const std::vector<KeyTu
     return a;
 }
 
+// The pointer inside the picture at (x, y): the left button held or not, presses since
+// the previous read (the latest one where the pointer is), the wheel's steps.
+inline PointerState PointerAt(int x, int y, bool down = false, int presses = 0, int wheel = 0) {
+    PointerState p;
+    p.inside = true;
+    p.x = x;
+    p.y = y;
+    p.leftDown = down;
+    p.leftPresses = presses;
+    p.pressX = x;
+    p.pressY = y;
+    p.wheel = wheel;
+    return p;
+}
+
 // A scripted keyboard that calls a hook before each Poll with the number of the turn
 // about to start (from 1), and notes every query of the turns as "down N", "hit N" and
 // "close".

@@ -11,19 +11,6 @@ namespace {
 
 constexpr Key kVkI = KeyAfter(Key::A, 8), kVkL = KeyAfter(Key::A, 11), kVkT = KeyAfter(Key::A, 19);
 
-PointerState At(int x, int y, bool down = false, int presses = 0, int wheel = 0) {
-    PointerState p;
-    p.inside = true;
-    p.x = x;
-    p.y = y;
-    p.leftDown = down;
-    p.leftPresses = presses;
-    p.pressX = x;
-    p.pressY = y;
-    p.wheel = wheel;
-    return p;
-}
-
 class ViewerInspection : public ViewerTest {
 protected:
     ViewerRun RunPointer(std::vector<KeyTurn> turns, std::vector<PointerState> pointer) {
@@ -47,9 +34,10 @@ TEST_P(ViewerDrag, MovesTheMapByWholeTilesWithinTheLimits) {
     const DragCase& c = GetParam();
     WriteStandardArchive();
     const int x = 320, y = 240;
-    const ViewerRun run = RunPointer(
-        {Turn({}, {c.zoomKey}), Turn({}), Turn({}), Turn({})},
-        {At(x, y), At(x, y, true, 1), At(x + c.dx, y + c.dy, true), At(x + c.dx, y + c.dy, false)});
+    const ViewerRun run =
+        RunPointer({Turn({}, {c.zoomKey}), Turn({}), Turn({}), Turn({})},
+                   {PointerAt(x, y), PointerAt(x, y, true, 1), PointerAt(x + c.dx, y + c.dy, true),
+                    PointerAt(x + c.dx, y + c.dy, false)});
     EXPECT_EQ(viewer->View().ScrollX, c.scrollX);
     EXPECT_EQ(viewer->View().ScrollY, c.scrollY);
     const int z = viewer->View().ZoomFactor;
@@ -83,7 +71,7 @@ class ViewerWheel : public ViewerInspection, public ::testing::WithParamInterfac
 TEST_P(ViewerWheel, ZoomsWithinOneToFour) {
     WriteStandardArchive();
     std::vector<PointerState> pointer;
-    for (int step : GetParam().steps) pointer.push_back(At(100, 100, false, 0, step));
+    for (int step : GetParam().steps) pointer.push_back(PointerAt(100, 100, false, 0, step));
     RunPointer(Repeat(Turn({}), static_cast<int>(pointer.size())), pointer);
     const int z = GetParam().zoom;
     EXPECT_EQ(viewer->View().ZoomFactor, z);
@@ -104,7 +92,8 @@ TEST_F(ViewerInspection, PointerWithoutInformationChangesNothing) {
     const std::vector<KeyTurn> turns = {Turn({Key::Right}), Turn({}), Turn({}), Turn({})};
     const ViewerRun plain = Run(turns);
     const std::vector<PixelImagePtr> expected = plain.Pictures();
-    const ViewerRun swept = RunPointer(turns, {At(0, 0), At(100, 50), At(300, 200), At(639, 479)});
+    const ViewerRun swept = RunPointer(
+        turns, {PointerAt(0, 0), PointerAt(100, 50), PointerAt(300, 200), PointerAt(639, 479)});
     ASSERT_EQ(swept.Pictures().size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(std::memcmp(swept.Pictures()[i]->Data(), expected[i]->Data(), 640 * 480 * 4), 0);
@@ -116,7 +105,8 @@ TEST_F(ViewerInspection, InformationRedrawsOncePerCellChange) {
     WriteStandardArchive();
     const ViewerRun run =
         RunPointer(Then({Turn({}, {kVkI})}, Repeat(Turn({}), 6)),
-                   {At(1, 1), At(2, 2), At(9, 9), At(15, 15), At(17, 1), At(20, 3), At(40, 3)});
+                   {PointerAt(1, 1), PointerAt(2, 2), PointerAt(9, 9), PointerAt(15, 15),
+                    PointerAt(17, 1), PointerAt(20, 3), PointerAt(40, 3)});
     // The first picture, the one after I, then cells (1, 0) and (2, 0).
     EXPECT_EQ(run.window->PresentedCount(), 4);
     ASSERT_TRUE(viewer->Inspection().hover);
@@ -130,7 +120,7 @@ TEST_F(ViewerInspection, InformationRedrawsOncePerCellChange) {
 
 TEST_F(ViewerInspection, StatusLineTellsWhatInspectSays) {
     WriteStandardArchive();
-    RunPointer({Turn({}, {kVkI})}, {At(2 * 16 + 5, 16 + 5)});
+    RunPointer({Turn({}, {kVkI})}, {PointerAt(2 * 16 + 5, 16 + 5)});
     ASSERT_TRUE(viewer->Inspection().hover);
     const auto cell = InspectCell(viewer->Level(), 2, 1);
     ASSERT_TRUE(cell);
@@ -150,8 +140,8 @@ TEST_F(ViewerInspection, ClickHoldsTheCellUntilTheNextClick) {
     ViewerRun run;
     auto keyboard = std::make_shared<ScriptedKeyboard>(
         std::vector<KeyTurn>{Turn({}, {kVkI}), Turn({}), Turn({}), Turn({})},
-        std::vector<PointerState>{At(x, y), At(x, y, false, 1), At(300, 300),
-                                  At(300, 300, false, 1)});
+        std::vector<PointerState>{PointerAt(x, y), PointerAt(x, y, false, 1), PointerAt(300, 300),
+                                  PointerAt(300, 300, false, 1)});
     run.keyboard = keyboard;
     RunWith(std::move(run), {"kelvarn-viewer", "test.DAT"});
     EXPECT_FALSE(viewer->Inspection().held);
@@ -159,7 +149,7 @@ TEST_F(ViewerInspection, ClickHoldsTheCellUntilTheNextClick) {
     ViewerRun cut;
     cut.keyboard = std::make_shared<ScriptedKeyboard>(
         std::vector<KeyTurn>{Turn({}, {kVkI}), Turn({}), Turn({})},
-        std::vector<PointerState>{At(x, y), At(x, y, false, 1), At(300, 300)});
+        std::vector<PointerState>{PointerAt(x, y), PointerAt(x, y, false, 1), PointerAt(300, 300)});
     RunWith(std::move(cut), {"kelvarn-viewer", "test.DAT"});
     ASSERT_TRUE(viewer->Inspection().held);
     EXPECT_EQ(*viewer->Inspection().held, (CellPosition{5, 3}));
@@ -171,7 +161,7 @@ TEST_F(ViewerInspection, TheReleaseEndsTheDragWhereTheButtonWentUp) {
     WriteStandardArchive();
     const int x = 5 * 16 + 3, y = 3 * 16 + 3;
     auto clickThenMove = [](int pressX, int pressY, int releaseX, int releaseY) {
-        PointerState p = At(20, 20, false, 1);  // the pointer now: up and left of the press
+        PointerState p = PointerAt(20, 20, false, 1);  // the pointer now: up and left of the press
         p.pressX = pressX;
         p.pressY = pressY;
         p.leftReleases = 1;
@@ -179,13 +169,14 @@ TEST_F(ViewerInspection, TheReleaseEndsTheDragWhereTheButtonWentUp) {
         p.releaseY = releaseY;
         return p;
     };
-    RunPointer({Turn({}, {kVkI}), Turn({}), Turn({})}, {At(x, y), clickThenMove(x, y, x, y)});
+    RunPointer({Turn({}, {kVkI}), Turn({}), Turn({})},
+               {PointerAt(x, y), clickThenMove(x, y, x, y)});
     EXPECT_EQ(viewer->View().ScrollX, 0);
     EXPECT_EQ(viewer->View().ScrollY, 0);
     ASSERT_TRUE(viewer->Inspection().held);
     EXPECT_EQ(*viewer->Inspection().held, (CellPosition{5, 3}));
 
-    RunPointer({Turn({}), Turn({}), Turn({})}, {At(x, y), clickThenMove(x, y, x - 33, y)});
+    RunPointer({Turn({}), Turn({}), Turn({})}, {PointerAt(x, y), clickThenMove(x, y, x - 33, y)});
     EXPECT_EQ(viewer->View().ScrollX, 2);
     EXPECT_EQ(viewer->View().ScrollY, 0);
 }
@@ -221,7 +212,8 @@ TEST_F(ViewerInspection, WheelAndClickInTheList) {
     const int lineHeight = BuiltinFont()->Height() + 2;
     const int firstY = 16 + 4 + 2 * lineHeight;
     RunPointer({Turn({}, {kVkL}), Turn({}), Turn({})},
-               {At(0, 0), At(0, 0, false, 0, -1), At(200, firstY + 2 * lineHeight + 1, false, 1)});
+               {PointerAt(0, 0), PointerAt(0, 0, false, 0, -1),
+                PointerAt(200, firstY + 2 * lineHeight + 1, false, 1)});
     EXPECT_EQ(viewer->CurrentLevel(), 2);
     EXPECT_EQ(viewer->Inspection().page, InspectionPage::Map);
     const std::vector<std::string> lines = LinesAfterDirectory();
@@ -231,10 +223,10 @@ TEST_F(ViewerInspection, WheelAndClickInTheList) {
 
 TEST_F(ViewerInspection, TileBrowserShowsTheSetsAndTheFrameUnderThePointer) {
     WriteStandardArchive();
-    const ViewerRun run =
-        RunPointer({Turn({}, {kVkT}), Turn({}), Turn({}, {Key::PageDown}), Turn({}, {Key::Escape}),
-                    Turn({Key::Right})},
-                   {At(0, 0), At(40 + 20 + 5, 20 + 20 + 5), At(0, 0), At(0, 0), At(0, 0)});
+    const ViewerRun run = RunPointer({Turn({}, {kVkT}), Turn({}), Turn({}, {Key::PageDown}),
+                                      Turn({}, {Key::Escape}), Turn({Key::Right})},
+                                     {PointerAt(0, 0), PointerAt(40 + 20 + 5, 20 + 20 + 5),
+                                      PointerAt(0, 0), PointerAt(0, 0), PointerAt(0, 0)});
     // Turn 2's picture: the background set, frame 18 (colours 2 over 1) at column 18.
     const PixelImage& browser = *run.Pictures()[2];
     EXPECT_EQ(browser.ReadPixel(40 + 18 * 20 + 4, 20 + 4), Colour(2));
@@ -247,7 +239,8 @@ TEST_F(ViewerInspection, TileBrowserShowsTheSetsAndTheFrameUnderThePointer) {
 
 TEST_F(ViewerInspection, TileBrowserTellsTheFrameUnderThePointer) {
     WriteStandardArchive();
-    RunPointer({Turn({}, {kVkT}), Turn({})}, {At(0, 0), At(40 + 20 + 5, 20 + 20 + 5)});
+    RunPointer({Turn({}, {kVkT}), Turn({})},
+               {PointerAt(0, 0), PointerAt(40 + 20 + 5, 20 + 20 + 5)});
     ASSERT_TRUE(viewer->Inspection().hoverTile);
     EXPECT_EQ(*viewer->Inspection().hoverTile, 31);
 }

@@ -109,22 +109,19 @@ TEST_F(PageTest, ShowsThePicturesOfTheViewerForTheSameKeys) {
 TEST_F(PageTest, TheMouseAndTheInspectionKeysActAsInTheViewer) {
     WriteStandardArchive();
     constexpr Key kVkI = KeyAfter(Key::A, 'I' - 'A');
-    auto at = [](int x, int y, bool down = false, int presses = 0, int pressX = 0, int pressY = 0) {
-        PointerState p;
-        p.inside = true;
-        p.x = x;
-        p.y = y;
-        p.leftDown = down;
-        p.leftPresses = presses;
-        p.pressX = pressX;
-        p.pressY = pressY;
+    // A press at (fromX, fromY) read with the pointer already at (x, y).
+    auto dragged = [](int x, int y, int fromX, int fromY) {
+        PointerState p = PointerAt(x, y, false, 1);
+        p.pressX = fromX;
+        p.pressY = fromY;
         return p;
     };
     ViewerRun run;
     run.keyboard = std::make_shared<ScriptedKeyboard>(
         std::vector<KeyTurn>{Turn({}), Turn({}), Turn({}, {kVkI}), Turn({}), Turn({}), Turn({})},
-        std::vector<PointerState>{at(320, 240), at(288, 240, false, 1, 320, 240), at(100, 100),
-                                  at(100, 100, false, 1, 100, 100), at(500, 400)});
+        std::vector<PointerState>{PointerAt(320, 240), dragged(288, 240, 320, 240),
+                                  PointerAt(100, 100), PointerAt(100, 100, false, 1),
+                                  PointerAt(500, 400)});
     run = RunWith(std::move(run), {"kelvarn-viewer", "test.DAT"});
     ASSERT_TRUE(run.window->LastPicture());
     ASSERT_TRUE(viewer->Inspection().held);
