@@ -85,9 +85,7 @@ int main(int argc, char** argv) {
     AddInspectCommands(app);
     AddViewCommands(app);
     AddExportCommands(app);
-#ifdef KELVARN_IMPORT
-    AddImportCommands(app);  // not in a build without the import library (Windows)
-#endif
+    AddImportCommands(app);
     AddGeneralCommands(app);
     AddHelpCommand(app);
     app.footer(
