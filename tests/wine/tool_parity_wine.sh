@@ -61,10 +61,42 @@ grep -q '^26,26,' "$map2" && grep -q 'x="272" y="126"' "$map2" ||
     fail "the demo's exported LEVEL2 is not the one the edits expect"
 sed -i -e '/name="background"/,/<\/data>/{0,/^26,/s/^26,/3,/}' -e 's/x="272" y="126"/x="304" y="126"/' "$map2"
 sed -e '/name="foreground"/,/<\/data>/{0,/^0,/s/^0,/2147483649,/}' "$map2" >"$inputs/map/flipped.tmx"
+# LEVEL3's map as Tiled saves it with other layer formats: the background (its first
+# cell repainted) as base64 of gzip-packed cells, the foreground as plain base64; and a
+# copy whose packed cells are cut short.
+csv_of() { # the CSV cells of layer $2 of map $1 on one line
+    sed -n "/name=\"$2\"/,/<\/data>/p" "$1" | sed '1,2d;$d' | tr -d '\n'
+}
+repack() { # map $1 with layer $2 as base64 of its cells, gzip-packed when $3 is gzip
+    local data
+    data="$(csv_of "$1" "$2" | perl -ne 'print pack("V*", split /,/)' |
+        if [ "$3" = gzip ]; then gzip -n; else cat; fi | base64 -w0)"
+    [ -z "${4:-}" ] || data="${data:0:$4}"
+    awk -v layer="$2" -v data="$data" -v compression="$3" '
+        index($0, "name=\"" layer "\"") { inlayer = 1 }
+        inlayer && /<data encoding="csv">/ {
+            print "  <data encoding=\"base64\"" (compression ? " compression=\"" compression "\"" : "") ">"
+            print "   " data
+            skip = 1
+            next
+        }
+        skip && /<\/data>/ { print; skip = 0; inlayer = 0; next }
+        skip { next }
+        { print }' "$1"
+}
+mkdir -p "$inputs/packed"
+sed -e '/name="background"/,/<\/data>/{0,/^[0-9]*,/s//3,/}' "$inputs/map/levels/LEVEL3.tmx" >"$work/level3.tmx"
+repack "$work/level3.tmx" background gzip >"$work/level3-bg.tmx"
+repack "$work/level3-bg.tmx" foreground "" >"$inputs/packed/LEVEL3.tmx"
+repack "$work/level3.tmx" background gzip 40 >"$inputs/packed/cut.tmx"
+grep -q 'compression="gzip"' "$inputs/packed/LEVEL3.tmx" || fail "LEVEL3's map was not repacked"
 # A foreground atlas and a sprite repainted in a few pixels, one of them off the palette.
 "$linux/kelvarn" tileset "$inputs/demo.DAT" DEMOFG 4 -o "$work/fg.png"
 convert "$work/fg.png" -fill '#5555FF' -draw 'point 19,4' -fill '#123456' -draw 'point 37,6' \
     -strip PNG32:"$inputs/fg-edited.png"
+# The same atlas as a palette picture with transparency and as 16 bits a channel.
+convert "$inputs/fg-edited.png" -strip PNG8:"$inputs/fg-palette.png"
+convert "$inputs/fg-edited.png" -strip PNG64:"$inputs/fg-deep.png"
 "$linux/kelvarn" sprite "$inputs/demo.DAT" HERO -o "$work/hero.png" >/dev/null
 convert "$work/hero.png" -fill '#FF5555' -draw 'point 3,5' -strip PNG32:"$inputs/hero-edited.png"
 big=""
@@ -153,9 +185,13 @@ import-level demo.DAT map/flipped.tmx --level 1 -o flipped.DAT
 import-level demo.DAT map/levels/LEVEL2.tmx -o demo.DAT
 import-level demo.DAT map/levels/LEVEL2.tmx -o all
 import-level demo.DAT map/levels/LEVEL2.tmx -o nofolder/new.DAT
+import-level demo.DAT packed/LEVEL3.tmx -o packed.DAT
+import-level demo.DAT packed/cut.tmx --level LEVEL3 -o cut.DAT
 import-tileset demo.DAT DEMOFG 4 fg.png -o same-fg.DAT
 import-tileset demo.DAT DEMOFG 4 fg-edited.png -o fg.DAT
 diff demo.DAT fg.DAT
+import-tileset demo.DAT DEMOFG 4 fg-palette.png -o fg-palette.DAT
+import-tileset demo.DAT DEMOFG 4 fg-deep.png -o fg-deep.DAT
 import-tileset demo.DAT DEMOFG 3 fg-edited.png -o wrong.DAT
 import-tileset demo.DAT DEMOBG 3 fg-edited.png -o wrong.DAT
 import-sprite demo.DAT HERO hero.png -o same-hero.DAT
