@@ -13,22 +13,27 @@ sha256=96510f47a5db537f70dff3e83dd71fd2180cbba4aa76c589a549467e7f34bc9b
 unpacked="$folder/tinyxml2-9.0.0"
 
 # The Debian mirror that apt uses (the first URI of a Debian archive in the apt sources,
-# one-line or deb822 form), else deb.debian.org.
-mirror() {
-    local uri
-    uri="$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources \
+# one-line or deb822 form), then deb.debian.org.
+mirrors() {
+    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources \
         2>/dev/null | sed -nE 's#^(deb(-src)?( \[[^]]*\])?|URIs:)[[:space:]]+([a-z]+://[^[:space:]]*/debian)/?([[:space:]].*)?$#\4#p' |
-        head -1 || true)"
-    echo "${uri:-http://deb.debian.org/debian}"
+        head -1 || true
+    echo http://deb.debian.org/debian
 }
 
 mkdir -p "$folder"
 if [ ! -f "$folder/$tarball" ]; then
-    url="$(mirror)/pool/main/t/tinyxml2/$tarball"
-    echo "fetching $url" >&2
-    curl -fsSL --retry 3 -o "$folder/$tarball.part" "$url" ||
-        { rm -f "$folder/$tarball.part"; echo "cannot download $url" >&2; exit 1; }
-    mv "$folder/$tarball.part" "$folder/$tarball"
+    for mirror in $(mirrors | awk '!seen[$0]++'); do
+        url="$mirror/pool/main/t/tinyxml2/$tarball"
+        echo "fetching $url" >&2
+        if curl -fsSL --retry 3 -o "$folder/$tarball.part" "$url"; then
+            mv "$folder/$tarball.part" "$folder/$tarball"
+            break
+        fi
+        rm -f "$folder/$tarball.part"
+        echo "cannot download $url" >&2
+    done
+    [ -f "$folder/$tarball" ] || exit 1
 fi
 if ! echo "$sha256  $folder/$tarball" | sha256sum -c --status; then
     rm -f "$folder/$tarball"

@@ -5,15 +5,8 @@
 
 #include "platform/process.h"
 
-namespace kelvarn {
+namespace kelvarn::tooltest {
 namespace {
-
-using tooltest::ImportLevelTest;
-using tooltest::MapText;
-using tooltest::ReadFileBytes;
-using tooltest::ToolCopy;
-using tooltest::ToolRun;
-using tooltest::WriteFileBytes;
 
 class ImportLevelRoundTrip : public ImportLevelTest, public ::testing::WithParamInterface<bool> {};
 
@@ -303,4 +296,4 @@ TEST_F(ImportLevelTest, AMapWhoseNameIsNoLevelNeedsTheLevelOption) {
 }
 
 }  // namespace
-}  // namespace kelvarn
+}  // namespace kelvarn::tooltest

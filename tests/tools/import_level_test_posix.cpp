@@ -2,16 +2,8 @@
 // map again, and NEW.DAT as a symbolic link to the archive.
 #include "tests/tools/import_level_fixture.h"
 
-namespace kelvarn {
+namespace kelvarn::tooltest {
 namespace {
-
-using tooltest::ImportLevelTest;
-using tooltest::MapText;
-using tooltest::ReadFileBytes;
-using tooltest::RunProgram;
-using tooltest::ToolCopy;
-using tooltest::ToolRun;
-using tooltest::WriteFileBytes;
 
 // A map that Tiled itself saved again (its own attribute order, properties sorted, other
 // paths to the tile sets) comes back byte for byte too.
@@ -37,4 +29,4 @@ TEST_F(ImportLevelTest, RefusesToWriteOverTheArchiveThroughASymbolicLink) {
 }
 
 }  // namespace
-}  // namespace kelvarn
+}  // namespace kelvarn::tooltest

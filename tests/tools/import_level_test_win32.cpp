@@ -4,15 +4,8 @@
 
 #include "tests/tools/import_level_fixture.h"
 
-namespace kelvarn {
+namespace kelvarn::tooltest {
 namespace {
-
-using tooltest::ImportLevelTest;
-using tooltest::MapText;
-using tooltest::ReadFileBytes;
-using tooltest::ToolCopy;
-using tooltest::ToolRun;
-using tooltest::WriteFileBytes;
 
 TEST_F(ImportLevelTest, BackslashesSeparateFolders) {
     Export();
@@ -30,4 +23,4 @@ TEST_F(ImportLevelTest, BackslashesSeparateFolders) {
 }
 
 }  // namespace
-}  // namespace kelvarn
+}  // namespace kelvarn::tooltest
