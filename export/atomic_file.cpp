@@ -17,7 +17,8 @@ namespace {
 // written by one thread at a time.
 std::string TemporaryPath(const std::string& path) {
     const size_t start = FileNameStart(path);
-    return path.substr(0, start) + "." + path.substr(start) + "." + std::to_string(CurrentProcessId()) + ".tmp";
+    return path.substr(0, start) + "." + path.substr(start) + "." +
+           std::to_string(CurrentProcessId()) + ".tmp";
 }
 
 }  // namespace

@@ -126,9 +126,8 @@ private:
 class ImportLevelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(testkit::ArchiveWriter()
-                        .AddRaw(import_level_fixture::Archive())
-                        .WriteFile(archive_));
+        ASSERT_TRUE(
+            testkit::ArchiveWriter().AddRaw(import_level_fixture::Archive()).WriteFile(archive_));
     }
     // Exports the archive (with the flag tile set unless told otherwise).
     void Export(bool digits = true) {

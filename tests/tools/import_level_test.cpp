@@ -1,9 +1,8 @@
 // `kelvarn import-level` run as a user runs it: levels exported to Tiled come back byte
 // for byte, edits made to the map come back as the values the viewer draws, and maps that
 // do not fit the level are refused without writing anything.
-#include "tests/tools/import_level_fixture.h"
-
 #include "platform/process.h"
+#include "tests/tools/import_level_fixture.h"
 
 namespace kelvarn::tooltest {
 namespace {
@@ -261,26 +260,30 @@ TEST_F(ImportLevelTest, AWriteThatCannotBeMadeLeavesNothing) {
 // line): each is read or written under its own name, and the refusals know them.
 TEST_F(ImportLevelTest, NamesBeyondAsciiAreKept) {
     const std::string folder = dir_.File("Gew\xC3\xB6lbe \xE2\x98\x83");
-    const std::string archive = folder + "/SPIEL-\xC3\x84.DAT", output = folder + "/NEU-\xC3\xBC.DAT";
+    const std::string archive = folder + "/SPIEL-\xC3\x84.DAT",
+                      output = folder + "/NEU-\xC3\xBC.DAT";
     tool_ = std::make_unique<ToolCopy>(dir_, true);
     ASSERT_EQ(tool_->Run({"export", archive_, "-o", folder, "--quiet"}).status, 0);
     const auto native = [](const std::string& path) { return FileSystemPath(TextFromBytes(path)); };
     std::filesystem::copy_file(native(archive_), native(archive));
-    ToolRun run = tool_->Run({"import-level", archive, folder + "/levels/LEVEL1.tmx", "-o", output});
+    ToolRun run =
+        tool_->Run({"import-level", archive, folder + "/levels/LEVEL1.tmx", "-o", output});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "LEVEL1: 0 cells and 0 actors changed\n");
     run = tool_->Run({"diff", archive, output});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "");
-    std::filesystem::create_hard_link(native(archive), native(folder + "/H\xC3\x84RTE.DAT"));
     const std::string refused = folder + "/H\xC3\x84RTE.DAT";
+    std::filesystem::create_hard_link(native(archive), native(refused));
     run = tool_->Run({"import-level", archive, folder + "/levels/LEVEL1.tmx", "-o", refused});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "kelvarn: " + refused + " is the archive " + archive +
                            " itself; write the new archive to another file\n");
-    run = tool_->Run({"import-level", archive, folder + "/levels/LEVEL1.tmx", "-o", folder + "/levels"});
+    run = tool_->Run(
+        {"import-level", archive, folder + "/levels/LEVEL1.tmx", "-o", folder + "/levels"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "kelvarn: cannot write " + folder + "/levels: it exists and is not a regular file\n");
+    EXPECT_EQ(run.err,
+              "kelvarn: cannot write " + folder + "/levels: it exists and is not a regular file\n");
 }
 
 TEST_F(ImportLevelTest, AMapWhoseNameIsNoLevelNeedsTheLevelOption) {
