@@ -16,10 +16,9 @@ namespace {
 // A temporary name beside path, distinct among processes; within one process a path is
 // written by one thread at a time.
 std::string TemporaryPath(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return folder + "." + name + "." + std::to_string(CurrentProcessId()) + ".tmp";
+    const size_t start = FileNameStart(path);
+    return path.substr(0, start) + "." + path.substr(start) + "." +
+           std::to_string(CurrentProcessId()) + ".tmp";
 }
 
 }  // namespace

@@ -16,9 +16,9 @@ namespace {
 int MakeFolders(const std::string& path) {
     const int state = FolderState(path);
     if (state != ENOENT) return state;
-    const size_t slash = path.rfind('/');
-    if (slash != std::string::npos && slash > 0) {
-        if (int error = MakeFolders(path.substr(0, slash))) return error;
+    const size_t start = FileNameStart(path);
+    if (start > 1) {
+        if (int error = MakeFolders(path.substr(0, start - 1))) return error;
     }
     return MakeFolder(path);
 }

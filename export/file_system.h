@@ -1,4 +1,4 @@
-// The file-system calls of the export, one implementation per system
+// The file-system calls of the export and the import, one implementation per system
 // (file_system_posix.cpp, file_system_win32.cpp). Paths are bytes as the command line
 // gives them (UTF-8 on Windows, which the wide APIs take); results are 0 or an errno
 // value for std::strerror.
@@ -9,6 +9,9 @@
 
 namespace kelvarn {
 
+// Where the file name in path starts: after its last slash (on Windows also after its
+// last backslash), 0 when it has none.
+size_t FileNameStart(const std::string& path);
 // A number that differs between processes running at once.
 int CurrentProcessId();
 // Creates the file new (EEXIST when anything of that name exists, a symbolic link among
@@ -22,6 +25,9 @@ void RemoveFile(const std::string& path);
 // 0 when the path names a folder (through symbolic links), ENOENT when it names nothing,
 // ENOTDIR when it names something else.
 int FolderState(const std::string& path);
+// Whether something other than a regular file (a folder, a device, a pipe) exists under
+// the path, through symbolic links.
+bool IsOtherThanRegularFile(const std::string& path);
 // Whether the path itself is a symbolic link.
 bool IsSymbolicLink(const std::string& path);
 // Makes one folder; 0 also when a folder of that name exists.

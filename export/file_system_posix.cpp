@@ -10,6 +10,11 @@
 
 namespace kelvarn {
 
+size_t FileNameStart(const std::string& path) {
+    const size_t separator = path.rfind('/');
+    return separator == std::string::npos ? 0 : separator + 1;
+}
+
 int CurrentProcessId() {
     return static_cast<int>(::getpid());
 }
@@ -48,6 +53,11 @@ int FolderState(const std::string& path) {
     struct stat info;
     if (::stat(path.c_str(), &info) != 0) return ENOENT;
     return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+}
+
+bool IsOtherThanRegularFile(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
 bool IsSymbolicLink(const std::string& path) {

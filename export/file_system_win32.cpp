@@ -7,6 +7,11 @@
 
 namespace kelvarn {
 
+size_t FileNameStart(const std::string& path) {
+    const size_t separator = path.find_last_of("/\\");
+    return separator == std::string::npos ? 0 : separator + 1;
+}
+
 int CurrentProcessId() {
     return static_cast<int>(GetCurrentProcessId());
 }
@@ -47,6 +52,21 @@ int FolderState(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(WideChars(WideFromBytes(path)));
     if (attributes == INVALID_FILE_ATTRIBUTES) return ENOENT;
     return attributes & FILE_ATTRIBUTE_DIRECTORY ? 0 : ENOTDIR;
+}
+
+bool IsOtherThanRegularFile(const std::string& path) {
+    const std::u16string wide = WideFromBytes(path);
+    const DWORD attributes = GetFileAttributesW(WideChars(wide));
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return true;
+    // A device (NUL, CON) or a pipe opens as something other than a disk file.
+    HANDLE file =
+        CreateFileW(WideChars(wide), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const bool disk = GetFileType(file) == FILE_TYPE_DISK;
+    CloseHandle(file);
+    return !disk;
 }
 
 bool IsSymbolicLink(const std::string& path) {

@@ -1,8 +1,6 @@
 // NEW.DAT: the same-file refusal and the write under a temporary name.
 #include "import/new_archive.h"
 
-#include <sys/stat.h>
-
 #include "export/atomic_file.h"
 #include "export/file_system.h"
 #include "import/same_file.h"
@@ -18,8 +16,7 @@ std::optional<std::string> WriteNewArchive(const std::string& archive, const std
                                            const Bytes& bytes) {
     if (std::optional<std::string> refusal = SameFileRefusal(archive, output)) return refusal;
     // The rename would put the archive in the place of a device, a folder or a pipe.
-    struct stat existing {};
-    if (::stat(output.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+    if (IsOtherThanRegularFile(output))
         return "cannot write " + output + ": it exists and is not a regular file";
     const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     std::optional<WriteFailure> failure = WriteFileAtomically(

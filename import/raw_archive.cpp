@@ -2,11 +2,11 @@
 #include "import/raw_archive.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <memory>
 
 #include "archive/dat_entry.h"
 #include "archive/dat_writer.h"
+#include "archive/file_handle.h"
 
 namespace kelvarn {
 
@@ -40,11 +40,19 @@ RawArchive SplitArchive(const Bytes& archive) {
 }
 
 std::optional<Bytes> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
+    // Through the system's file handle, which takes every path (the wide API on Windows).
+    std::unique_ptr<FileHandle> file = FileHandle::Open(path, false);
+    if (!file) return std::nullopt;
+    constexpr int kChunk = 1 << 20;
+    Bytes bytes;
+    for (;;) {
+        const size_t at = bytes.size();
+        bytes.resize(at + kChunk);
+        const int n = file->ReadAt(bytes.data() + at, kChunk, static_cast<int64_t>(at));
+        if (n < 0) return std::nullopt;
+        bytes.resize(at + static_cast<size_t>(n));
+        if (n == 0) return bytes;
+    }
 }
 
 Bytes EntryContent(const RawEntry& entry) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows programs with MinGW-w64 into build-windows/: kelvarn-viewer.exe
-# and kelvarn.exe (statically linked: they need no DLL beyond Windows' own), with
+# and kelvarn.exe (statically linked, zlib and tinyxml2 included: they need no DLL beyond
+# Windows' own; tinyxml2's sources are fetched once into build-windows/tinyxml2/), with
 # hexdigits.png and demo.DAT beside them, and packs the four files with a README.txt into
 # build-windows/kelvarn-windows-x86_64.zip. Wine runs the demo-archive builder during the
 # build, in the build's own prefix (build-windows/wine-prefix).
@@ -24,7 +25,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     timeout 300 "$server" -w || true
 fi
 
-extra=()
+# tinyxml2's sources, checked against their pinned checksum (the script stops otherwise).
+tinyxml2="$("$root/scripts/fetch-tinyxml2.sh" "$build/tinyxml2")"
+
+extra=(-DKELVARN_TINYXML2_SOURCE="$tinyxml2")
 [ -n "${CI:-}" ] && extra+=(-DKELVARN_WERROR=ON)
 # -O2 (not Release's -O3, whose inlining of the standard library makes GCC 12 warn
 # falsely); the programs stripped.

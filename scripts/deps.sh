@@ -11,7 +11,8 @@ PACKAGES=(
     nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libtinyxml2-dev
 )
 # --test: what the tests need; --windows: the cross-compiler, Wine (which also runs the
-# demo-archive builder during the build) and the zip packer; --web: only what the web
+# demo-archive builder during the build), zlib for MinGW, curl and xz to fetch tinyxml2's
+# sources (scripts/fetch-tinyxml2.sh) and the zip packer; --web: only what the web
 # build and its browser test need. --test and --windows may be given together.
 for option in "$@"; do
     case "$option" in
@@ -21,7 +22,8 @@ for option in "$@"; do
                        librsvg2-bin)
             ;;
         --windows)
-            PACKAGES+=(g++-mingw-w64-x86-64 wine64 wine libgl1-mesa-dri googletest zip)
+            PACKAGES+=(g++-mingw-w64-x86-64 wine64 wine libgl1-mesa-dri googletest zip
+                       libz-mingw-w64-dev curl ca-certificates xz-utils)
             ;;
         --web)
             # Emscripten without its ports (they download), the stb headers for PNG,

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the Windows programs (scripts/build-windows.sh) and runs their tests under Wine:
-# the unit and tool tests cross-compiled, the tool against the Linux tool of LINUX_BUILD,
-# and the viewer's real window, on a private X display. Stops the prefix's wineserver at
-# the end.
+# Builds the Windows programs (scripts/build-windows.sh, which fetches tinyxml2's sources
+# once into the build folder) and runs their tests under Wine: the unit and tool tests
+# cross-compiled (the import's among them), the tool against the Linux tool of
+# LINUX_BUILD (every command, diff and import-* with the new archives they write
+# included), and the viewer's real window, on a private X display. Stops the prefix's
+# wineserver at the end.
 #   scripts/test-windows.sh LINUX_BUILD_DIR
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

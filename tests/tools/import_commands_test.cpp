@@ -150,20 +150,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "the picture is 320 x 16 pixels; a tile set of type 4 is 320 x 112"},
         Refusal{"a tile set that is not there", "NONE", "5", nullptr, "no tile set NONE"}));
 
-TEST_F(ImportCommandsTest, RefusesToWriteOverTheArchiveAlsoThroughALink) {
-    const std::string png = dir_.File("FG.png");
-    ASSERT_TRUE(WritePng(*Atlas("FG", "4"), TextFromBytes(png)));
-    const std::string before = ReadFileBytes(archive_);
-    std::filesystem::create_symlink(archive_, dir_.File("LINK.DAT"));
-    std::filesystem::create_hard_link(archive_, dir_.File("HARD.DAT"));
-    for (const std::string& target : {archive_, dir_.File("LINK.DAT"), dir_.File("HARD.DAT")}) {
-        ToolRun run = RunTool({"import-tileset", archive_, "FG", "4", png, "-o", target});
-        EXPECT_EQ(run.status, 1) << target;
-        EXPECT_NE(run.err.find("is the archive"), std::string::npos) << run.err;
-    }
-    EXPECT_EQ(ReadFileBytes(archive_), before);
-}
-
 TEST_F(ImportCommandsTest, DiffCountsChangedCellsAndActors) {
     const LevelBuilder edited = Level()
                                     .Background(0, 0, 3)

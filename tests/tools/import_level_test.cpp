@@ -1,161 +1,11 @@
 // `kelvarn import-level` run as a user runs it: levels exported to Tiled come back byte
 // for byte, edits made to the map come back as the values the viewer draws, and maps that
 // do not fit the level are refused without writing anything.
-#include <gtest/gtest.h>
+#include "platform/process.h"
+#include "tests/tools/import_level_fixture.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <regex>
-
-#include "archive/dat_entry.h"
-#include "level/level_map.h"
-#include "platform/message_box.h"
-#include "tests/tools/export_fixture.h"
-#include "tools/testkit/archive_writer.h"
-#include "tools/testkit/level_builder.h"
-#include "tools/testkit/sprite_builder.h"
-#include "tools/testkit/tile_set_builder.h"
-
-namespace kelvarn {
+namespace kelvarn::tooltest {
 namespace {
-
-using testkit::ActorRecord;
-using testkit::ArchiveWriter;
-using testkit::LevelBuilder;
-using tooltest::ReadFileBytes;
-using tooltest::RunProgram;
-using tooltest::ToolCopy;
-using tooltest::ToolRun;
-using tooltest::WriteFileBytes;
-
-int Colour(int tile, int x, int y) {
-    return (tile + x * y) % 16;
-}
-
-// LEVEL1 (compressed) has a flagged cell, a foreground cell of the bonus set, which the
-// archive lacks (so the map shows it empty), an actor with a sprite and one without,
-// both with filler in their skipped words and one with a name field longer than its
-// name. LEVEL2 (plain) has its own background set, a foreground plane one byte short
-// and a fragment after its last actor record.
-LevelBuilder Level1() {
-    return LevelBuilder("LEVEL1")
-        .Size(5, 4)
-        .Tiles("BG", "FG", "BONUS")
-        .Background(0, 0, 3)
-        .Background(1, 0, 7, 2)
-        .Background(2, 0, 29, 127)
-        .Foreground(0, 1, 130)
-        .Foreground(1, 1, 5)
-        .Foreground(2, 1, 255)
-        .Actor(ActorRecord{1, 16, 32, "HERO", 31, std::nullopt, 0x1234})
-        .Actor(ActorRecord{2, 40, 8, "GHOST", -1, std::nullopt, 7})
-        .SpriteNames({"HERO"})
-        .Compressed();
-}
-
-Bytes Archive() {
-    ArchiveWriter writer;
-    Level1().AddTo(writer);
-    LevelBuilder level2 = LevelBuilder("LEVEL2")
-                              .Size(3, 2)
-                              .Tiles("BG2", "FG", "BONUS")
-                              .Background(2, 1, 4)
-                              .Actor(3, 0, 0, "HERO");
-    Bytes foreground = level2.Body(2);
-    foreground.pop_back();
-    Bytes actors = level2.Body(7);
-    actors.insert(actors.end(), {50, 0, 9});
-    level2.Body(2, foreground).Body(7, actors).AddTo(writer);
-    writer.Add(3, "BG", testkit::BuildTileSet(30, Colour));
-    writer.AddCompressed(4, "FG", testkit::BuildTileSet(140, Colour, [](int t, int x, int) {
-                             return (t + x) % 3 == 0;
-                         }));
-    writer.Add(3, "BG2", testkit::BuildTileSet(10, Colour));
-    // Hot spot (2, 4): the sprite's offsets are its negatives.
-    writer.Add(64, "HERO", testkit::SolidSpriteEntry(8, 6, -2, -4, 12));
-    writer.AddRaw({9, 9});
-    return writer.Build();
-}
-
-// The text of an exported map, with the edits a test makes in Tiled.
-class MapText {
-public:
-    explicit MapText(std::string text) : text_(std::move(text)) {}
-    const std::string& Text() const { return text_; }
-
-    // The first gid of the tile set whose .tsx file is named file.
-    uint32_t FirstGid(const std::string& file) const {
-        std::smatch m;
-        const std::regex set("<tileset firstgid=\"(\\d+)\" source=\"[^\"]*/" + file + "\"");
-        EXPECT_TRUE(std::regex_search(text_, m, set)) << file;
-        return m.empty() ? 0 : static_cast<uint32_t>(std::stoul(m[1]));
-    }
-    // Sets a cell of a CSV layer, keeping the layout the export wrote.
-    void SetCell(const std::string& layer, int x, int y, uint32_t gid) {
-        const size_t at = text_.find("name=\"" + layer + "\"");
-        ASSERT_NE(at, std::string::npos) << layer;
-        const size_t begin = text_.find("<data encoding=\"csv\">\n", at) + 22;
-        const size_t end = text_.find("</data>", begin);
-        std::vector<std::string> rows;
-        std::stringstream csv(text_.substr(begin, end - begin));
-        for (std::string row; std::getline(csv, row);) rows.push_back(row);
-        std::vector<std::string> cells;
-        std::stringstream cellsOfRow(rows.at(static_cast<size_t>(y)));
-        for (std::string cell; std::getline(cellsOfRow, cell, ',');) cells.push_back(cell);
-        cells.at(static_cast<size_t>(x)) = std::to_string(gid);
-        std::string row;
-        for (size_t i = 0; i < cells.size(); ++i) row += (i ? "," : "") + cells[i];
-        if (rows[static_cast<size_t>(y)].ends_with(",")) row += ",";
-        rows[static_cast<size_t>(y)] = row;
-        std::string data;
-        for (const std::string& r : rows) data += r + "\n";
-        text_.replace(begin, end - begin, data);
-    }
-    void Replace(const std::string& from, const std::string& to) {
-        const size_t at = text_.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        text_.replace(at, from.size(), to);
-    }
-
-private:
-    std::string text_;
-};
-
-class ImportLevelTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(ArchiveWriter().AddRaw(Archive()).WriteFile(archive_)); }
-    // Exports the archive (with the flag tile set unless told otherwise).
-    void Export(bool digits = true) {
-        if (!tool_) tool_ = std::make_unique<ToolCopy>(dir_, digits);
-        const ToolRun run = tool_->Run({"export", archive_, "-o", out_, "--quiet"});
-        ASSERT_EQ(run.status, 0) << run.err;
-    }
-    std::string MapPath(const std::string& level) const {
-        return out_ + "/levels/" + level + ".tmx";
-    }
-    MapText Map(const std::string& level) const { return MapText(ReadFileBytes(MapPath(level))); }
-    ToolRun Import(const std::string& map, std::vector<std::string> extra = {}) const {
-        std::vector<std::string> args = {"import-level", archive_, map, "-o", output_};
-        args.insert(args.end(), extra.begin(), extra.end());
-        return tool_->Run(args);
-    }
-    // Writes the map under levels/ (its file name names the level) and imports it.
-    ToolRun ImportEdited(const MapText& map, const std::string& level = "LEVEL1") const {
-        EXPECT_TRUE(WriteFileBytes(MapPath(level), map.Text()));
-        return Import(MapPath(level));
-    }
-    QuarlMapPtr Level(const std::string& path, const std::string& name) const {
-        SilentMessageBox quiet;
-        return LoadLevelMap(TextFromBytes(path), TextFromBytes(name), quiet);
-    }
-
-    tooltest::ScratchDir dir_;
-    const std::string archive_ = dir_.File("GAME.DAT");
-    const std::string out_ = dir_.File("out");
-    const std::string output_ = dir_.File("NEW.DAT");
-    std::unique_ptr<ToolCopy> tool_;
-};
 
 class ImportLevelRoundTrip : public ImportLevelTest, public ::testing::WithParamInterface<bool> {};
 
@@ -181,23 +31,6 @@ INSTANTIATE_TEST_SUITE_P(FlagTiles, ImportLevelRoundTrip, ::testing::Values(true
                          [](const auto& info) {
                              return info.param ? "WithFlags" : "WithoutFlags";
                          });
-
-// A map that Tiled itself saved again (its own attribute order, properties sorted, other
-// paths to the tile sets) comes back byte for byte too.
-TEST_F(ImportLevelTest, MapSavedByTiledGivesTheSameArchive) {
-    if (std::system("command -v tiled >/dev/null 2>&1") != 0) GTEST_SKIP() << "no tiled on PATH";
-    Export();
-    std::filesystem::create_directory(out_ + "/again");
-    const std::string saved = out_ + "/again/LEVEL1.tmx";
-    const ToolRun tiled = RunProgram(
-        "/usr/bin/env",
-        {"QT_QPA_PLATFORM=offscreen", "tiled", "--export-map", "tmx", MapPath("LEVEL1"), saved});
-    ASSERT_EQ(tiled.status, 0) << tiled.err;
-    ASSERT_NE(ReadFileBytes(saved), ReadFileBytes(MapPath("LEVEL1")));
-    const ToolRun run = Import(saved);
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(ReadFileBytes(output_), ReadFileBytes(archive_));
-}
 
 TEST_F(ImportLevelTest, EditedCellsTakeTheValuesTheViewerDraws) {
     Export();
@@ -388,18 +221,19 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"not XML", [](MapText& m) { m.Replace("</map>", ""); },
                 "the file is not well-formed XML"}));
 
-TEST_F(ImportLevelTest, RefusesToWriteOverTheArchiveAlsoThroughALink) {
+TEST_F(ImportLevelTest, RefusesToWriteOverTheArchiveAlsoThroughAHardLink) {
     Export();
-    const std::string before = ReadFileBytes(archive_);
-    std::filesystem::create_symlink(archive_, dir_.File("LINK.DAT"));
     std::filesystem::create_hard_link(archive_, dir_.File("HARD.DAT"));
-    for (const std::string& target : {archive_, dir_.File("LINK.DAT"), dir_.File("HARD.DAT")}) {
-        const ToolRun run = tool_->Run({"import-level", archive_, MapPath("LEVEL1"), "-o", target});
-        EXPECT_EQ(run.status, 1) << target;
-        EXPECT_NE(run.err.find("is the archive"), std::string::npos) << run.err;
-    }
-    EXPECT_EQ(ReadFileBytes(archive_), before);
+    ExpectEveryImportRefuses(archive_);
+    ExpectEveryImportRefuses(dir_.File("HARD.DAT"));
 }
+
+// The system's device that swallows what is written to it.
+#ifdef _WIN32
+const std::string kNullDevice = "NUL";
+#else
+const std::string kNullDevice = "/dev/null";
+#endif
 
 TEST_F(ImportLevelTest, AWriteThatCannotBeMadeLeavesNothing) {
     Export();
@@ -408,7 +242,7 @@ TEST_F(ImportLevelTest, AWriteThatCannotBeMadeLeavesNothing) {
     } cases[] = {
         {dir_.File("missing/NEW.DAT"),
          "cannot write " + dir_.File("missing/NEW.DAT") + ": No such file or directory"},
-        {"/dev/null", "cannot write /dev/null: it exists and is not a regular file"},
+        {kNullDevice, "cannot write " + kNullDevice + ": it exists and is not a regular file"},
         {dir_.Path(), "cannot write " + dir_.Path() + ": it exists and is not a regular file"},
     };
     for (const auto& c : cases) {
@@ -420,6 +254,36 @@ TEST_F(ImportLevelTest, AWriteThatCannotBeMadeLeavesNothing) {
     }
     for (const auto& entry : std::filesystem::directory_iterator(dir_.Path()))
         EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+}
+
+// Archive, map and NEW.DAT in a folder whose name goes beyond ASCII (UTF-8 on the command
+// line): each is read or written under its own name, and the refusals know them.
+TEST_F(ImportLevelTest, NamesBeyondAsciiAreKept) {
+    const std::string folder = dir_.File("Gew\xC3\xB6lbe \xE2\x98\x83");
+    const std::string archive = folder + "/SPIEL-\xC3\x84.DAT",
+                      output = folder + "/NEU-\xC3\xBC.DAT";
+    tool_ = std::make_unique<ToolCopy>(dir_, true);
+    ASSERT_EQ(tool_->Run({"export", archive_, "-o", folder, "--quiet"}).status, 0);
+    const auto native = [](const std::string& path) { return FileSystemPath(TextFromBytes(path)); };
+    std::filesystem::copy_file(native(archive_), native(archive));
+    ToolRun run =
+        tool_->Run({"import-level", archive, folder + "/levels/LEVEL1.tmx", "-o", output});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "LEVEL1: 0 cells and 0 actors changed\n");
+    run = tool_->Run({"diff", archive, output});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    const std::string refused = folder + "/H\xC3\x84RTE.DAT";
+    std::filesystem::create_hard_link(native(archive), native(refused));
+    run = tool_->Run({"import-level", archive, folder + "/levels/LEVEL1.tmx", "-o", refused});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "kelvarn: " + refused + " is the archive " + archive +
+                           " itself; write the new archive to another file\n");
+    run = tool_->Run(
+        {"import-level", archive, folder + "/levels/LEVEL1.tmx", "-o", folder + "/levels"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "kelvarn: cannot write " + folder + "/levels: it exists and is not a regular file\n");
 }
 
 TEST_F(ImportLevelTest, AMapWhoseNameIsNoLevelNeedsTheLevelOption) {
@@ -435,4 +299,4 @@ TEST_F(ImportLevelTest, AMapWhoseNameIsNoLevelNeedsTheLevelOption) {
 }
 
 }  // namespace
-}  // namespace kelvarn
+}  // namespace kelvarn::tooltest

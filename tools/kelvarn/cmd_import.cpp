@@ -11,6 +11,7 @@
 #include <string>
 
 #include "archive/dat_directory.h"
+#include "export/file_system.h"
 #include "import/archive_diff.h"
 #include "import/level_import.h"
 #include "import/new_archive.h"
@@ -87,8 +88,7 @@ struct ImportLevelOptions {
 
 // The map's file name without its folder and its .tmx: the stem the export wrote it under.
 std::string MapStem(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    std::string stem = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string stem = path.substr(FileNameStart(path));
     const size_t dot = stem.rfind('.');
     if (dot != std::string::npos && dot > 0) stem.resize(dot);
     return stem;

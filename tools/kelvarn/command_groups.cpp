@@ -16,9 +16,7 @@ const std::vector<CommandGroup>& CommandGroups() {
         {AddInspectCommands, {"inspect"}},
         {AddViewCommands, {"view"}},
         {AddExportCommands, {"export"}},
-#ifdef KELVARN_IMPORT
         {AddImportCommands, {"diff", "import-level", "import-tileset", "import-sprite"}},
-#endif
         {AddGeneralCommands, {"rle", "rleb", "rlew", "planar", "pic", "pics", "rle-picture"}},
     };
     return groups;

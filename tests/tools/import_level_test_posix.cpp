@@ -1,0 +1,32 @@
+// `kelvarn import-level` with what POSIX systems have: Tiled itself saving an exported
+// map again, and NEW.DAT as a symbolic link to the archive.
+#include "tests/tools/import_level_fixture.h"
+
+namespace kelvarn::tooltest {
+namespace {
+
+// A map that Tiled itself saved again (its own attribute order, properties sorted, other
+// paths to the tile sets) comes back byte for byte too.
+TEST_F(ImportLevelTest, MapSavedByTiledGivesTheSameArchive) {
+    if (std::system("command -v tiled >/dev/null 2>&1") != 0) GTEST_SKIP() << "no tiled on PATH";
+    Export();
+    std::filesystem::create_directory(out_ + "/again");
+    const std::string saved = out_ + "/again/LEVEL1.tmx";
+    const ToolRun tiled = RunProgram(
+        "/usr/bin/env",
+        {"QT_QPA_PLATFORM=offscreen", "tiled", "--export-map", "tmx", MapPath("LEVEL1"), saved});
+    ASSERT_EQ(tiled.status, 0) << tiled.err;
+    ASSERT_NE(ReadFileBytes(saved), ReadFileBytes(MapPath("LEVEL1")));
+    const ToolRun run = Import(saved);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadFileBytes(output_), ReadFileBytes(archive_));
+}
+
+TEST_F(ImportLevelTest, RefusesToWriteOverTheArchiveThroughASymbolicLink) {
+    Export();
+    std::filesystem::create_symlink(archive_, dir_.File("LINK.DAT"));
+    ExpectEveryImportRefuses(dir_.File("LINK.DAT"));
+}
+
+}  // namespace
+}  // namespace kelvarn::tooltest
