@@ -9,11 +9,14 @@ PACKAGES=(
     cmake ninja-build g++ clang pkg-config
     libsdl2-dev libgtk-3-dev libpng-dev zlib1g-dev libgl-dev
     nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libtinyxml2-dev
+    curl ca-certificates xz-utils
 )
+# (curl and xz fetch and unpack tinyxml2's sources, scripts/fetch-tinyxml2.sh; Debian's
+# libtinyxml2-dev serves a build without them.)
 # --test: what the tests need; --windows: the cross-compiler, Wine (which also runs the
-# demo-archive builder during the build), zlib for MinGW, curl and xz to fetch tinyxml2's
-# sources (scripts/fetch-tinyxml2.sh) and the zip packer; --web: only what the web
-# build and its browser test need. --test and --windows may be given together.
+# demo-archive builder during the build), zlib for MinGW and the zip packer; --web: only
+# what the web build and its browser test need. --test and --windows may be given
+# together.
 for option in "$@"; do
     case "$option" in
         --test)
@@ -23,7 +26,7 @@ for option in "$@"; do
             ;;
         --windows)
             PACKAGES+=(g++-mingw-w64-x86-64 wine64 wine libgl1-mesa-dri googletest zip
-                       libz-mingw-w64-dev curl ca-certificates xz-utils)
+                       libz-mingw-w64-dev)
             ;;
         --web)
             # Emscripten without its ports (they download), the stb headers for PNG,
