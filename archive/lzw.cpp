@@ -146,6 +146,26 @@ private:
     throw TStreamWriteException();
 }
 
+// count bytes (1 or more) of value at out: the short runs of the run-length stage in a
+// few whole-word stores rather than a call.
+inline void FillBytes(uint8_t* out, uint8_t value, int count) {
+    if (count >= 16) {
+        std::memset(out, value, static_cast<size_t>(count));
+        return;
+    }
+    const uint64_t word = 0x0101010101010101ull * value;
+    if (count >= 8) {
+        std::memcpy(out, &word, 8);
+        std::memcpy(out + count - 8, &word, 8);
+    } else if (count >= 4) {
+        const auto half = static_cast<uint32_t>(word);
+        std::memcpy(out, &half, 4);
+        std::memcpy(out + count - 4, &half, 4);
+    } else {
+        out[0] = out[count / 2] = out[count - 1] = value;
+    }
+}
+
 // A memory stream as destination, written straight into its buffer from its position
 // on; Commit gives the stream its FPos and FSize. A byte that finds no room raises
 // TStreamWriteException exactly where WriteByte would; no byte of the buffer is touched
@@ -170,9 +190,9 @@ public:
         data_[pos_++] = value;
     }
     void Fill(uint8_t value, int count) {
-        int n = std::min(count, end_ - pos_);
-        std::memset(data_ + pos_, value, static_cast<size_t>(n));
-        pos_ += n;
+        const int n = std::min(count, end_ - pos_);
+        if (n > 0) FillBytes(data_ + pos_, value, n);
+        pos_ += std::max(n, 0);
         if (n < count) Fail();
     }
     // Room for count bytes at the current position, taken as written; null when they do
@@ -250,7 +270,7 @@ inline void Spell(const Tables& tables, int code, int length, T* out) {
 
 // count bytes (1 or more) from src to out, which do not overlap; exactly those bytes are
 // written, in a few whole-word moves rather than a call for the short strings of LZW.
-inline void CopyBytes(uint8_t* out, const uint8_t* src, int count) {
+__attribute__((always_inline)) inline void CopyBytes(uint8_t* out, const uint8_t* src, int count) {
     auto move = [&](int at, auto word) {
         std::memcpy(&word, src + at, sizeof word);
         std::memcpy(out + at, &word, sizeof word);
