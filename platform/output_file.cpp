@@ -10,6 +10,9 @@ namespace kelvarn {
 namespace {
 
 constexpr size_t kBufferSize = 64 * 1024;
+// Writes of at least this many bytes go out as they are, after what the buffer holds:
+// copying them into the buffer first would gain no fewer system calls.
+constexpr size_t kDirectSize = 16 * 1024;
 
 }  // namespace
 
@@ -37,10 +40,10 @@ void OutputFile::Fail(int errorNumber) {
 bool OutputFile::Write(const void* data, size_t size) {
     if (!error_.empty() || done_) return false;
     const auto* bytes = static_cast<const uint8_t*>(data);
-    if (buffer_.size() + size > kBufferSize) {
+    if (size >= kDirectSize || buffer_.size() + size > kBufferSize) {
         if (!WriteOut(buffer_.data(), buffer_.size())) return false;
         buffer_.clear();
-        if (size >= kBufferSize) return WriteOut(bytes, size);
+        if (size >= kDirectSize) return WriteOut(bytes, size);
     }
     buffer_.insert(buffer_.end(), bytes, bytes + size);
     return true;
