@@ -29,6 +29,6 @@ PY
 lines=$("$build/kelvarn" list "$work/many.DAT" | wc -l)
 [[ $lines -eq $entries ]] || { echo "kelvarn list printed $lines lines, not $entries" >&2; exit 1; }
 echo "$entries entries, $(stat -c %s "$work/many.DAT") bytes"
-python3 "$here/paired_runs.py" --pairs "$pairs" \
+python3 "$here/paired_runs.py" --pin --pairs "$pairs" \
     "kelvarn list" -- "$build/kelvarn" list "$work/many.DAT" \
     --- "cat" -- cat "$work/many.DAT"

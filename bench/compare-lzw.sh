@@ -61,12 +61,12 @@ for kind in tiles random; do
     for peer in "compress -dc" "gzip -dc"; do
         echo "one file per entry (ours: 64 files + index.json in a folder; the peer: one stream)"
         # shellcheck disable=SC2086
-        python3 "$here/paired_runs.py" --pairs "$pairs" \
+        python3 "$here/paired_runs.py" --pin --pairs "$pairs" \
             "kelvarn extract --all -o DIR" -- "$build/kelvarn" extract "$work/$kind.DAT" --all -o "$out_root/ours" \
             --- "$peer" --stdout "$out_root/peer.out" -- $peer "${zfiles[@]}"
         echo "one stream on both sides (every entry's bytes in archive order into one file)"
         # shellcheck disable=SC2086
-        python3 "$here/paired_runs.py" --pairs "$pairs" \
+        python3 "$here/paired_runs.py" --pin --pairs "$pairs" \
             "kelvarn extract --all -o -" --stdout "$out_root/ours.out" -- "$build/kelvarn" extract "$work/$kind.DAT" --all -o - \
             --- "$peer" --stdout "$out_root/peer.out" -- $peer "${zfiles[@]}"
         cmp -s "$out_root/ours.out" "$out_root/peer.out" || { echo "the two streams differ" >&2; exit 1; }

@@ -38,12 +38,12 @@ echo "input: $copies x 1 MiB of tile-like planar data, $(size "$work/big.bin") b
 echo "coded: TRLEStream $(size "$work/big.rle") bytes, gzip -1 $(size "$work/big.gz") bytes"
 echo
 echo "encode:"
-python3 "$here/paired_runs.py" --pairs "$pairs" \
+python3 "$here/paired_runs.py" --pin --pairs "$pairs" \
     "kelvarn rle encode" -- "$build/kelvarn" rle encode "$work/big.bin" -o "$work/out.rle" \
     --- "gzip -1 -c" --stdout "$work/out.gz" -- gzip -1 -c "$work/big.bin"
 echo
 echo "decode:"
-python3 "$here/paired_runs.py" --pairs "$pairs" \
+python3 "$here/paired_runs.py" --pin --pairs "$pairs" \
     "kelvarn rle decode" -- "$build/kelvarn" rle decode "$work/big.rle" -o "$work/out.bin" \
     --- "gzip -dc" --stdout "$work/out.bin.gz" -- gzip -dc "$work/big.gz"
 echo

@@ -15,6 +15,9 @@
 # With --metrics NAME,NAME... the figures are not the process's own but the numbers that
 # each command prints as the last line of its output (e.g. bench/window_start.c's), one
 # per name; --stdout is then not available.
+# With --pin both sides run on one and the same processor (BENCH_CPU, or the last one
+# this process may use): for single-threaded commands, whose times otherwise swing with
+# the scheduler moving them between processors of a shared machine.
 import atexit
 import json
 import os
@@ -72,7 +75,7 @@ def build_launcher():
 
 def main():
     args = sys.argv[1:]
-    pairs, warmup, json_path, metrics = 11, 1, None, None
+    pairs, warmup, json_path, metrics, pin = 11, 1, None, None, None
     while args and args[0].startswith("--"):
         if args[0] == "--metrics":
             metrics, args = args[1].split(","), args[2:]
@@ -82,6 +85,9 @@ def main():
             warmup, args = int(args[1]), args[2:]
         elif args[0] == "--json":
             json_path, args = args[1], args[2:]
+        elif args[0] == "--pin":
+            pin = int(os.environ.get("BENCH_CPU", max(os.sched_getaffinity(0))))
+            args = args[1:]
         else:
             sys.exit(f"paired_runs: unknown option {args[0]}")
     if "---" not in args:
@@ -96,6 +102,8 @@ def main():
         launcher = build_launcher()
         measure = lambda side: (lambda r: (r[0] * 1e3, r[1] * 1e3, r[2]))(run(side, launcher))
 
+    if pin is not None:
+        os.sched_setaffinity(0, {pin})  # the commands inherit it
     for _ in range(warmup):  # page cache and dynamic loader caches warm on both sides
         measure(a)
         measure(b)
@@ -109,7 +117,7 @@ def main():
     load_after = os.getloadavg()
 
     result = {"pairs": pairs, "load_before": load_before, "load_after": load_after,
-              "cores": os.cpu_count()}
+              "cores": os.cpu_count(), "pinned_cpu": pin}
     for key, side in (("a", a), ("b", b)):
         result[side["name"]] = {n: statistics.median(r[k] for r in runs[key])
                                 for k, n in enumerate(names)}
@@ -117,7 +125,8 @@ def main():
                                              for ra, rb in zip(runs["a"], runs["b"]) if rb[k] > 0)
                         for k, n in enumerate(names)}
 
-    print(f"{pairs} pairs, interleaved; load average {load_before[0]:.1f} before, "
+    pinned = f", both on processor {pin}" if pin is not None else ""
+    print(f"{pairs} pairs, interleaved{pinned}; load average {load_before[0]:.1f} before, "
           f"{load_after[0]:.1f} after ({os.cpu_count()} cores); medians:")
     for key, side in (("a", a), ("b", b)):
         figures = "   ".join(f"{n} {v:10.2f}" for n, v in result[side["name"]].items())
