@@ -1,6 +1,8 @@
 // The entry header reader and the directory walk over the chain of archive entries.
 #include "archive/dat_directory.h"
 
+#include <bit>
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -38,17 +40,41 @@ const char* DatTypeName(int type) {
 // the stream does not hold reads as 0, and a name not held whole as empty.
 namespace {
 
-// The header from the first got bytes of b (the rest 0).
-void ParseDatHeader(const uint8_t (&b)[kDatHeaderSize], int got, DatHeader& header) {
+// One bit per byte of the 8 little-endian bytes of w whose bit 7 is in x (only bit 7 of
+// each byte set in x): bit i for byte i.
+inline uint32_t GatherTopBits(uint64_t x) {
+    return static_cast<uint32_t>(((x >> 7) * 0x0102040810204080ull) >> 56);
+}
+
+// Over the 31 name bytes at p: a bit per byte that is 0 (in zeros) and per byte from
+// 0x80 up (in high), bit i for byte i, from four 8-byte words (the last overlapping the
+// third by a byte).
+void ScanName(const uint8_t* p, uint32_t& zeros, uint32_t& high) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kTop = 0x8080808080808080ull;
+    zeros = high = 0;
+    for (int at : {0, 8, 16, 23}) {
+        uint64_t w;
+        std::memcpy(&w, p + at, 8);
+        if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+        zeros |= GatherTopBits(~(((w & kLow7) + kLow7) | w) & kTop) << at;
+        high |= GatherTopBits(w & kTop) << at;
+    }
+}
+
+// The header from the first got bytes of b (the rest 0; b holds kDatHeaderSize bytes).
+void ParseDatHeader(const uint8_t* b, int got, DatHeader& header) {
     header.type = static_cast<uint16_t>(b[0] | b[1] << 8);
     header.storedSize = static_cast<uint16_t>(b[2] | b[3] << 8);
     header.expandedSize = static_cast<uint16_t>(b[35] | b[36] << 8);
     header.nameLength = 0;
+    header.asciiName = true;
     if (got >= 35) {
-        const void* zero = std::memchr(b + 4, 0, 31);
-        header.nameLength =
-            static_cast<uint8_t>(zero ? static_cast<const uint8_t*>(zero) - (b + 4) : 31);
-        std::memcpy(header.name, b + 4, header.nameLength);
+        uint32_t zeros, high;
+        ScanName(b + 4, zeros, high);
+        const int length = zeros ? std::countr_zero(zeros) : 31;
+        header.nameLength = static_cast<uint8_t>(length);
+        header.asciiName = (high & ((1u << length) - 1)) == 0;
+        std::memcpy(header.name, b + 4, 31);
     }
 }
 
@@ -80,13 +106,19 @@ void DatHeaderWalk::Next(DatHeader& header) {
         blockLength_ = std::max(0, stream_.Read(block_.data(), kBlock));
         if (blockLength_ < want) throw TStreamReadException();
     }
-    uint8_t b[kDatHeaderSize] = {};
-    std::memcpy(b, block_.data() + (pos_ - blockStart_), static_cast<size_t>(want));
-    ParseDatHeader(b, want, header);
-    // SkipDatEntryData, through the stream's own Seek (a memory stream keeps its
-    // position inside its buffer); positions are 32-bit.
-    pos_ =
-        stream_.Seek(static_cast<int>(std::min<int64_t>(pos_ + want + header.storedSize, INT_MAX)));
+    const uint8_t* const at = block_.data() + (pos_ - blockStart_);
+    if (want == kDatHeaderSize) {
+        ParseDatHeader(at, want, header);
+    } else {
+        uint8_t b[kDatHeaderSize] = {};
+        std::memcpy(b, at, static_cast<size_t>(want));
+        ParseDatHeader(b, want, header);
+    }
+    // SkipDatEntryData: within the stream every stream's Seek lands where it is asked to;
+    // beyond its end the stream's own Seek says where it stands (a memory stream stops at
+    // its end, a file stream goes there). Positions are 32-bit.
+    const int64_t next = pos_ + want + header.storedSize;
+    pos_ = next <= size_ ? next : stream_.Seek(static_cast<int>(std::min<int64_t>(next, INT_MAX)));
 }
 
 namespace {

@@ -56,7 +56,8 @@ struct DatHeader {
     uint16_t storedSize = 0;
     uint16_t expandedSize = 0;
     uint8_t nameLength = 0;  // bytes of the name, 0 to 31
-    uint8_t name[31] = {};
+    bool asciiName = true;   // no byte of the name is 0x80 or above
+    uint8_t name[31] = {};   // the name, then the header's bytes behind its end
 };
 
 // Reads one header at the stream's position with one read of its 37 bytes and leaves the

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -44,7 +45,12 @@ char* ListNumbers(char* out, const DatHeader& header) {
 }
 
 // Writes the name's bytes at out as the UTF-8 of the same code points; returns the end.
+// An ASCII name, the usual one, is its own UTF-8.
 char* ListName(char* out, const DatHeader& header) {
+    if (header.asciiName) {
+        std::memcpy(out, header.name, header.nameLength);
+        return out + header.nameLength;
+    }
     for (int i = 0; i < header.nameLength; ++i) {
         const uint8_t b = header.name[i];
         if (b < 0x80) {
