@@ -2,6 +2,9 @@
 #include "archive/dat_directory.h"
 
 #include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <climits>
@@ -40,25 +43,33 @@ const char* DatTypeName(int type) {
 // the stream does not hold reads as 0, and a name not held whole as empty.
 namespace {
 
-// One bit per byte of the 8 little-endian bytes of w whose bit 7 is in x (only bit 7 of
-// each byte set in x): bit i for byte i.
-inline uint32_t GatherTopBits(uint64_t x) {
-    return static_cast<uint32_t>(((x >> 7) * 0x0102040810204080ull) >> 56);
-}
-
 // Over the 31 name bytes at p: a bit per byte that is 0 (in zeros) and per byte from
-// 0x80 up (in high), bit i for byte i, from four 8-byte words (the last overlapping the
-// third by a byte).
+// 0x80 up (in high), bit i for byte i; from two overlapping 16-byte loads where SSE2 is
+// there, else from four 8-byte words.
 void ScanName(const uint8_t* p, uint32_t& zeros, uint32_t& high) {
+#if defined(__SSE2__)
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 15));
+    const __m128i zero = _mm_setzero_si128();
+    zeros = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, zero))) |
+            static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, zero))) << 15;
+    high = static_cast<uint32_t>(_mm_movemask_epi8(a)) | static_cast<uint32_t>(_mm_movemask_epi8(b))
+                                                             << 15;
+#else
+    // Bit 7 of each of the 8 bytes of x (nothing else set) gathered into bit i for byte i.
+    auto gather = [](uint64_t x) {
+        return static_cast<uint32_t>(((x >> 7) * 0x0102040810204080ull) >> 56);
+    };
     constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kTop = 0x8080808080808080ull;
     zeros = high = 0;
     for (int at : {0, 8, 16, 23}) {
         uint64_t w;
         std::memcpy(&w, p + at, 8);
         if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
-        zeros |= GatherTopBits(~(((w & kLow7) + kLow7) | w) & kTop) << at;
-        high |= GatherTopBits(w & kTop) << at;
+        zeros |= gather(~(((w & kLow7) + kLow7) | w) & kTop) << at;
+        high |= gather(w & kTop) << at;
     }
+#endif
 }
 
 // The header from the first got bytes of b (the rest 0; b holds kDatHeaderSize bytes).
@@ -188,21 +199,6 @@ const DatHeader* DatWalk::Next() {
 DatFileEntryPtr DatWalk::NextEntry() {
     const DatHeader* header = Next();
     return header ? EntryOf(*header) : nullptr;
-}
-
-void WalkDatDirectory(const StreamSource& archive, int type,
-                      const std::function<bool(const DatHeader&)>& visit) {
-    const int wanted = type & 0xFF;
-    StreamPtr stream = OpenInputStream(archive);
-    if (!stream) return;
-    struct CloseAtEnd {
-        StreamPtr& stream;
-        ~CloseAtEnd() { stream->Close(); }
-    } closer{stream};
-    DatWalk walk(stream);
-    while (const DatHeader* header = walk.Next()) {
-        if ((wanted == 255 || header->type == wanted) && !visit(*header)) break;
-    }
 }
 
 std::vector<DatFileEntryPtr> ReadDatDirectory(const StreamSource& archive, int type) {

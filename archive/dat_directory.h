@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -159,8 +158,22 @@ private:
 // entry), in file order, while visit returns true; headers are not kept. Nothing happens
 // when the archive cannot be opened. Raises TDatDamageException where the chain of
 // headers is broken (after the entries before the damage were visited).
-void WalkDatDirectory(const StreamSource& archive, int type,
-                      const std::function<bool(const DatHeader&)>& visit);
+// (A template, so that a caller's visit is inlined into the walk: `kelvarn list` spends
+// a few nanoseconds per entry.)
+template <class Visit>
+void WalkDatDirectory(const StreamSource& archive, int type, Visit&& visit) {
+    const int wanted = type & 0xFF;
+    StreamPtr stream = OpenInputStream(archive);
+    if (!stream) return;
+    struct CloseAtEnd {
+        StreamPtr& stream;
+        ~CloseAtEnd() { stream->Close(); }
+    } closer{stream};
+    DatWalk walk(stream);
+    while (const DatHeader* header = walk.Next()) {
+        if ((wanted == 255 || header->type == wanted) && !visit(*header)) break;
+    }
+}
 
 // The entries of WalkDatDirectory in a list. Empty when the archive cannot be opened.
 std::vector<DatFileEntryPtr> ReadDatDirectory(const StreamSource& archive, int type);

@@ -2,10 +2,9 @@
 // bytes of one entry, or of every entry, expanded when stored compressed).
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <charconv>
-#include <cstring>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,20 +34,46 @@ struct ListOptions {
 // to 2 UTF-8 bytes each, the line break.
 constexpr size_t kMaxListLine = 3 * 6 + 31 * 2 + 1;
 
+// Writes the decimal digits of number and a tab at out; returns the end. Two digits at a
+// time from a table: a list line is mostly its three numbers.
+char* ListNumber(char* out, unsigned number) {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    const int digits = number < 10      ? 1
+                       : number < 100   ? 2
+                       : number < 1000  ? 3
+                       : number < 10000 ? 4
+                                        : 5;
+    char* at = out + digits;
+    *at = '\t';
+    while (number >= 100) {
+        at -= 2;
+        std::memcpy(at, kPairs + 2 * (number % 100), 2);
+        number /= 100;
+    }
+    if (number >= 10)
+        std::memcpy(at - 2, kPairs + 2 * number, 2);
+    else
+        at[-1] = static_cast<char>('0' + number);
+    return out + digits + 1;
+}
+
 // Writes TYPE<TAB>STORED<TAB>EXPANDED<TAB> at out; returns the end.
 char* ListNumbers(char* out, const DatHeader& header) {
-    for (uint16_t number : {header.type, header.storedSize, header.expandedSize}) {
-        out = std::to_chars(out, out + 5, number).ptr;
-        *out++ = '\t';
-    }
-    return out;
+    out = ListNumber(out, header.type);
+    out = ListNumber(out, header.storedSize);
+    return ListNumber(out, header.expandedSize);
 }
 
 // Writes the name's bytes at out as the UTF-8 of the same code points; returns the end.
 // An ASCII name, the usual one, is its own UTF-8.
 char* ListName(char* out, const DatHeader& header) {
     if (header.asciiName) {
-        std::memcpy(out, header.name, header.nameLength);
+        // All 31 bytes in two moves (the line's room holds them); the name's own count.
+        std::memcpy(out, header.name, 16);
+        std::memcpy(out + 15, header.name + 15, 16);
         return out + header.nameLength;
     }
     for (int i = 0; i < header.nameLength; ++i) {
