@@ -46,7 +46,8 @@ namespace {
 // Over the 31 name bytes at p: a bit per byte that is 0 (in zeros) and per byte from
 // 0x80 up (in high), bit i for byte i; from two overlapping 16-byte loads where SSE2 is
 // there, else from four 8-byte words.
-void ScanName(const uint8_t* p, uint32_t& zeros, uint32_t& high) {
+__attribute__((always_inline)) inline void ScanName(const uint8_t* p, uint32_t& zeros,
+                                                    uint32_t& high) {
 #if defined(__SSE2__)
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 15));
@@ -73,7 +74,8 @@ void ScanName(const uint8_t* p, uint32_t& zeros, uint32_t& high) {
 }
 
 // The header from the first got bytes of b (the rest 0; b holds kDatHeaderSize bytes).
-void ParseDatHeader(const uint8_t* b, int got, DatHeader& header) {
+__attribute__((always_inline)) inline void ParseDatHeader(const uint8_t* b, int got,
+                                                          DatHeader& header) {
     header.type = static_cast<uint16_t>(b[0] | b[1] << 8);
     header.storedSize = static_cast<uint16_t>(b[2] | b[3] << 8);
     header.expandedSize = static_cast<uint16_t>(b[35] | b[36] << 8);
@@ -106,6 +108,11 @@ DatHeaderWalk::DatHeaderWalk(TStream& stream)
     : stream_(stream), pos_(stream.Pos()), size_(stream.Size()) {}
 
 void DatHeaderWalk::Next(DatHeader& header) {
+    Step(header);
+}
+
+// Inlined into DatWalk::Next, which runs once per entry.
+__attribute__((always_inline)) inline void DatHeaderWalk::Step(DatHeader& header) {
     // ReadDatHeader reads up to the end of the stream; beyond it nothing can be read.
     if (pos_ > size_) throw TStreamReadException();
     const int want = static_cast<int>(std::min<int64_t>(kDatHeaderSize, size_ - pos_));
@@ -184,7 +191,7 @@ const DatHeader* DatWalk::Next() {
                                   Text(header_.name, header_.name + header_.nameLength));
     if (at + kDatHeaderSize > kMaxDatPosition)
         throw TDatDamageException(TDatDamageException::Kind::PastLimit, at);
-    walk_->Next(header_);
+    walk_->Step(header_);
     // A header cut short by the end of the data ends where the data ends.
     const int64_t after = at + std::min<int64_t>(kDatHeaderSize, size - at);
     if (after + header_.storedSize > kMaxDatPosition) {

@@ -84,6 +84,9 @@ public:
     void Next(DatHeader& header);
 
 private:
+    friend class DatWalk;
+    void Step(DatHeader& header);  // what Next does, inlined where the walk calls it
+
     TStream& stream_;
     int64_t pos_;
     int64_t size_;
