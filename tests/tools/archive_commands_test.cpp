@@ -333,7 +333,7 @@ TEST_F(ArchiveCommands, StreamErrorsEndWithStatus255) {
     struct Case {
         std::vector<std::string> args;
         std::string err;
-        std::string out;  // list streams the entries before the damage
+        std::string out;  // list and extract --all -o - stream the entries before the damage
     } cases[] = {
         {{"list", cutPath}, damaged, "0\t1\t0\tA\n0\t100\t0\tB\n"},
         {{"list", cutPath, "--long"}, damaged, ""},
@@ -343,6 +343,12 @@ TEST_F(ArchiveCommands, StreamErrorsEndWithStatus255) {
          "the archive; they read as zeros\n" +
              damaged,
          ""},
+        // One stream: the entries before the damage, as list writes the lines before it.
+        {{"extract", cutPath, "--all", "-o", "-"},
+         "kelvarn: warning: entry B of type 0: 60 of its 100 stored bytes lie past the end of "
+         "the archive; they read as zeros\n" +
+             damaged,
+         "\x01" + std::string(100, '\0')},
         {{"info", cutPath}, damaged, ""},
         {{"extract", overPath, "OVER", "64"}, over, ""},
         {{"extract", overPath, "--all", "-o", dir.File("over-all")}, over, ""},

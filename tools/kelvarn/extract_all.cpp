@@ -104,10 +104,17 @@ void ExtractAllToStdout(const std::string& archive, std::optional<int> type) {
         FailWrite("-", error);
         return;
     }
-    VisitEntries(stream, archive, type,
-                 [&](const TDatFileEntry&, const std::string&, const auto& bytes) {
-                     return out->Write(bytes.data, bytes.size);
-                 });
+    // The entries before a damaged header go out too, as list writes the lines before it:
+    // standard output is a stream, whose earlier bytes may have gone out already.
+    try {
+        VisitEntries(stream, archive, type,
+                     [&](const TDatFileEntry&, const std::string&, const auto& bytes) {
+                         return out->Write(bytes.data, bytes.size);
+                     });
+    } catch (const TStreamException&) {
+        out->Commit();
+        throw;
+    }
     if (!out->Commit()) FailWrite("-", out->Error());
 }
 
