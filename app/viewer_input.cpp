@@ -215,15 +215,19 @@ bool Viewer::ActOnPointer(const PointerState& pointer) {
     bool changed = false;
     switch (s.page) {
         case InspectionPage::Map: {
+            // The drag first, at the zoom it was made in; a drag still held goes on from
+            // here at the wheel's new zoom.
+            if (DragMap(pointer, px, py)) changed = true;
             if (pointer.wheel != 0) {
                 const int z = std::clamp(view_.ZoomFactor + pointer.wheel, 1, 4);
                 if (z != view_.ZoomFactor) {
                     SetZoom(static_cast<uint8_t>(z));
                     LimitScroll();
+                    if (drag_.active)
+                        drag_ = Drag{true, px, py, view_.ScrollX, view_.ScrollY, drag_.moved};
                     changed = true;
                 }
             }
-            if (DragMap(pointer, px, py)) changed = true;
             const std::optional<CellPosition> hover =
                 inPicture ? CellAtPicture(px, py) : std::nullopt;
             if (hover != s.hover) {

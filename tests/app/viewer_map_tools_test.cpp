@@ -60,6 +60,37 @@ INSTANTIATE_TEST_SUITE_P(
                       DragCase{"ZoomThreeBothWays", Key::F7, -96, -96, 2, 2}),
     [](const ::testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
 
+// A wheel step in the read that ends a drag zooms after it: the drag is measured at the
+// zoom it was made in. While the button stays held, the drag goes on from where the zoom
+// changed, at the new zoom, so the map does not jump back.
+TEST_F(ViewerInspection, AWheelStepDuringADragZoomsAfterWhatTheDragMoved) {
+    struct Case {
+        const char* what;
+        std::vector<PointerState> pointer;  // after the press at (400, 240) at zoom 2
+        int32_t scrollX;
+    };
+    const Case cases[] = {
+        // 80 pixels at zoom 2: two columns (at zoom 3 it would be one).
+        {"with the release", {PointerAt(320, 240, false, 0, 1)}, 2},
+        // 32 pixels at zoom 2: one column; then 48 at zoom 3: one more.
+        {"while held",
+         {PointerAt(368, 240, true), PointerAt(368, 240, true, 0, 1), PointerAt(320, 240, true),
+          PointerAt(320, 240, false)},
+         2},
+    };
+    for (const Case& c : cases) {
+        WriteStandardArchive();
+        std::vector<PointerState> pointer{PointerAt(400, 240), PointerAt(400, 240, true, 1)};
+        pointer.insert(pointer.end(), c.pointer.begin(), c.pointer.end());
+        std::vector<KeyTurn> turns{Turn({}, {Key::F6})};
+        const std::vector<KeyTurn> more = Repeat(Turn({}), static_cast<int>(pointer.size()) - 1);
+        turns.insert(turns.end(), more.begin(), more.end());
+        RunPointer(turns, pointer);
+        EXPECT_EQ(viewer->View().ZoomFactor, 3) << c.what;
+        EXPECT_EQ(viewer->View().ScrollX, c.scrollX) << c.what;
+    }
+}
+
 struct WheelCase {
     const char* name;
     std::vector<int> steps;  // wheel steps per turn
