@@ -1,5 +1,6 @@
 // The parts of OutputFile that every system shares: the buffer, the first failure, the
-// removal of an output that is not committed.
+// steps of Commit and the removal of an output that is not committed, over the system's
+// file calls of output_file_posix.cpp and output_file_win32.cpp.
 #include "platform/output_file.h"
 
 #include <cstring>
@@ -47,6 +48,44 @@ bool OutputFile::Write(const void* data, size_t size) {
     }
     buffer_.insert(buffer_.end(), bytes, bytes + size);
     return true;
+}
+
+bool OutputFile::WriteOut(const uint8_t* data, size_t size) {
+    while (size > 0 && error_.empty()) {
+        size_t written = 0;
+        if (const int failure = WriteSome(fd_, data, size, written); failure != 0) {
+            Fail(failure);
+            break;
+        }
+        data += written;
+        size -= written;
+    }
+    return error_.empty();
+}
+
+bool OutputFile::Commit() {
+    if (done_) return error_.empty();
+    if (WriteOut(buffer_.data(), buffer_.size())) buffer_.clear();
+    // A regular file is on the disk before it takes the final name.
+    if (error_.empty() && !temporary_.empty())
+        if (const int failure = SyncToDisk(fd_); failure != 0) Fail(failure);
+    if (ownsFd_) {
+        if (const int failure = CloseFile(fd_); failure != 0 && error_.empty()) Fail(failure);
+        ownsFd_ = false;
+    }
+    if (error_.empty() && !temporary_.empty())
+        if (const int failure = RenameOver(temporary_, final_); failure != 0) Fail(failure);
+    if (!error_.empty()) Discard();
+    done_ = true;
+    return error_.empty();
+}
+
+void OutputFile::Discard() {
+    if (ownsFd_) CloseFile(fd_);
+    ownsFd_ = false;
+    if (!temporary_.empty()) RemoveFile(temporary_);
+    temporary_.clear();
+    done_ = true;
 }
 
 }  // namespace kelvarn

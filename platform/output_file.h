@@ -45,6 +45,14 @@ private:
     void Fail(int errorNumber);
     void Discard();
 
+    // The system's file calls behind WriteOut, Commit and Discard (output_file_posix.cpp,
+    // output_file_win32.cpp): 0, or the errno value of the failure.
+    static int WriteSome(int fd, const uint8_t* data, size_t size, size_t& written);
+    static int SyncToDisk(int fd);
+    static int CloseFile(int fd);
+    static int RenameOver(const std::string& from, const std::string& to);
+    static void RemoveFile(const std::string& path);
+
     int fd_;
     bool ownsFd_;
     std::string temporary_;  // the temporary file's path; empty when written directly

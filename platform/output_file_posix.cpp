@@ -74,42 +74,30 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, std::strin
     return std::unique_ptr<OutputFile>(new OutputFile(fd, true, temporary, final));
 }
 
-bool OutputFile::WriteOut(const uint8_t* data, size_t size) {
-    while (size > 0 && error_.empty()) {
-        const ssize_t n = write(fd_, data, size);
+int OutputFile::WriteSome(int fd, const uint8_t* data, size_t size, size_t& written) {
+    for (;;) {
+        const ssize_t n = write(fd, data, size);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            Fail(n < 0 ? errno : ENOSPC);
-            break;
-        }
-        data += n;
-        size -= size_t(n);
+        if (n <= 0) return n < 0 ? errno : ENOSPC;
+        written = size_t(n);
+        return 0;
     }
-    return error_.empty();
 }
 
-bool OutputFile::Commit() {
-    if (done_) return error_.empty();
-    if (WriteOut(buffer_.data(), buffer_.size())) buffer_.clear();
-    // A regular file is on the disk before it takes the final name.
-    if (error_.empty() && !temporary_.empty() && fsync(fd_) != 0) Fail(errno);
-    if (ownsFd_) {
-        if (close(fd_) != 0 && error_.empty()) Fail(errno);
-        ownsFd_ = false;
-    }
-    if (error_.empty() && !temporary_.empty() && rename(temporary_.c_str(), final_.c_str()) != 0)
-        Fail(errno);
-    if (!error_.empty()) Discard();
-    done_ = true;
-    return error_.empty();
+int OutputFile::SyncToDisk(int fd) {
+    return fsync(fd) == 0 ? 0 : errno;
 }
 
-void OutputFile::Discard() {
-    if (ownsFd_) close(fd_);
-    ownsFd_ = false;
-    if (!temporary_.empty()) unlink(temporary_.c_str());
-    temporary_.clear();
-    done_ = true;
+int OutputFile::CloseFile(int fd) {
+    return close(fd) == 0 ? 0 : errno;
+}
+
+int OutputFile::RenameOver(const std::string& from, const std::string& to) {
+    return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+void OutputFile::RemoveFile(const std::string& path) {
+    unlink(path.c_str());
 }
 
 }  // namespace kelvarn

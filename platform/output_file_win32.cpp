@@ -76,44 +76,31 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, std::strin
     return nullptr;
 }
 
-bool OutputFile::WriteOut(const uint8_t* data, size_t size) {
-    while (size > 0 && error_.empty()) {
-        const unsigned chunk = size > (1u << 30) ? (1u << 30) : static_cast<unsigned>(size);
-        const int n = _write(fd_, data, chunk);
-        if (n <= 0) {
-            Fail(n < 0 ? errno : ENOSPC);
-            break;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return error_.empty();
+int OutputFile::WriteSome(int fd, const uint8_t* data, size_t size, size_t& written) {
+    const unsigned chunk = size > (1u << 30) ? (1u << 30) : static_cast<unsigned>(size);
+    const int n = _write(fd, data, chunk);
+    if (n <= 0) return n < 0 ? errno : ENOSPC;
+    written = static_cast<size_t>(n);
+    return 0;
 }
 
-bool OutputFile::Commit() {
-    if (done_) return error_.empty();
-    if (WriteOut(buffer_.data(), buffer_.size())) buffer_.clear();
-    // A regular file is on the disk before it takes the final name.
-    if (error_.empty() && !temporary_.empty() && _commit(fd_) != 0) Fail(errno);
-    if (ownsFd_) {
-        if (_close(fd_) != 0 && error_.empty()) Fail(errno);
-        ownsFd_ = false;
-    }
-    if (error_.empty() && !temporary_.empty() &&
-        !MoveFileExW(WideChars(WideFromBytes(temporary_)), WideChars(WideFromBytes(final_)),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        Fail(ErrnoFromWin32(GetLastError()));
-    if (!error_.empty()) Discard();
-    done_ = true;
-    return error_.empty();
+int OutputFile::SyncToDisk(int fd) {
+    return _commit(fd) == 0 ? 0 : errno;
 }
 
-void OutputFile::Discard() {
-    if (ownsFd_) _close(fd_);
-    ownsFd_ = false;
-    if (!temporary_.empty()) DeleteFileW(WideChars(WideFromBytes(temporary_)));
-    temporary_.clear();
-    done_ = true;
+int OutputFile::CloseFile(int fd) {
+    return _close(fd) == 0 ? 0 : errno;
+}
+
+int OutputFile::RenameOver(const std::string& from, const std::string& to) {
+    return MoveFileExW(WideChars(WideFromBytes(from)), WideChars(WideFromBytes(to)),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+               ? 0
+               : ErrnoFromWin32(GetLastError());
+}
+
+void OutputFile::RemoveFile(const std::string& path) {
+    DeleteFileW(WideChars(WideFromBytes(path)));
 }
 
 }  // namespace kelvarn

@@ -15,7 +15,7 @@ viewer="$build/kelvarn-viewer"
 tool="$build/kelvarn"
 export NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory GTK_USE_PORTAL=0
 
-source "$(dirname "${BASH_SOURCE[0]}")/window_helpers.bash"
+source "$(dirname "${BASH_SOURCE[0]}")/window_steps.bash"
 [ -n "${DISPLAY:-}" ] || fail "no X display (DISPLAY is not set)"
 for f in "$viewer" "$tool" "$build/demo.DAT"; do [ -e "$f" ] || fail "missing $f"; done
 
@@ -35,18 +35,8 @@ key Next
 "$tool" view "$build/demo.DAT" --level 1 -o "$work/level2.png"
 wait_until 10 shows "$work/level2.png" || fail "the second level is not shown"
 
-# A drag of two tiles and a half to the left scrolls two columns right.
-xdotool mousemove --window "$wid" 400 240
-xdotool mousedown 1
-xdotool mousemove --window "$wid" 360 240
-xdotool mouseup 1
-"$tool" view "$build/demo.DAT" --level 1 --scroll 2,0 -o "$work/dragged.png"
-wait_until 10 shows "$work/dragged.png" || fail "the drag did not scroll two columns"
-
-# The wheel away from the user zooms in as F6 does.
-xdotool click 4
-"$tool" view "$build/demo.DAT" --level 1 --scroll 2,0 --zoom 2 -o "$work/zoomed.png"
-wait_until 10 shows "$work/zoomed.png" || fail "the wheel did not zoom in"
+# A drag, then the wheel.
+check_demo_drag_and_wheel "$tool" "$build/demo.DAT" 10
 
 # 1280 x 960: every picture pixel is 2 x 2 window pixels. Moved to the screen's corner
 # first, so that the whole window is on the screen.

@@ -125,3 +125,21 @@ check_demo_keys() {
         [ "$differing" -le 64 ] || fail "$differing pixels differ from kelvarn view"
     fi
 }
+
+# On the demo's second level at zoom 1: a drag of two tiles and a half to the left
+# scrolls two columns right, then the wheel away from the user zooms in as F6 does; each
+# picture that of `kelvarn view` in the same state (TOOL, ARCHIVE as above), within
+# SECONDS. Leaves the zoomed picture in $work/zoomed.png.
+#   check_demo_drag_and_wheel TOOL ARCHIVE SECONDS
+check_demo_drag_and_wheel() {
+    local tool="$1" archive="$2" seconds="$3"
+    xdotool mousemove --window "$wid" 400 240
+    xdotool mousedown 1
+    xdotool mousemove --window "$wid" 360 240
+    xdotool mouseup 1
+    "$tool" view "$archive" --level 1 --scroll 2,0 -o "$work/dragged.png"
+    wait_until "$seconds" shows "$work/dragged.png" || fail "the drag did not scroll two columns"
+    xdotool click 4
+    "$tool" view "$archive" --level 1 --scroll 2,0 --zoom 2 -o "$work/zoomed.png"
+    wait_until "$seconds" shows "$work/zoomed.png" || fail "the wheel did not zoom in"
+}

@@ -128,17 +128,8 @@ wait_until 30 settled || fail "no steady first picture"
 key Next
 "$tool" view "$win/demo.DAT" --level 1 -o "$work/level2.png"
 wait_until 30 shows "$work/level2.png" || fail "the second level is not shown"
-# A drag of two tiles and a half to the left scrolls two columns right.
-xdotool mousemove --window "$wid" 400 240
-xdotool mousedown 1
-xdotool mousemove --window "$wid" 360 240
-xdotool mouseup 1
-"$tool" view "$win/demo.DAT" --level 1 --scroll 2,0 -o "$work/dragged.png"
-wait_until 30 shows "$work/dragged.png" || fail "the drag did not scroll two columns"
-# The wheel away from the user zooms in as F6 does.
-xdotool click 4
-"$tool" view "$win/demo.DAT" --level 1 --scroll 2,0 --zoom 2 -o "$work/zoomed.png"
-wait_until 30 shows "$work/zoomed.png" || fail "the wheel did not zoom in"
+# A drag, then the wheel.
+check_demo_drag_and_wheel "$tool" "$win/demo.DAT" 30
 # I, then a click on pixel (100, 100): cell (5, 3) at zoom 2 scrolled to (2, 0). The
 # mouse then moves on; the click holds the cell's information.
 key i
