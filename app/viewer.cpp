@@ -53,6 +53,11 @@ void Viewer::ReadLevelList(const Text& archivePath) {
     LogWriteLine(u"");
 }
 
+void Viewer::ReadLevelList(const Text& archivePath, size_t most) {
+    archivePath_ = archivePath;
+    levelList_ = ReadDatDirectory(StreamSource(archivePath_), TypeCode(DatType::MapInfo), most);
+}
+
 std::optional<int> Viewer::Start() {
     const Text archive = ChooseArchive(context_);
     if (archive.empty()) return 0;

@@ -121,6 +121,9 @@ public:
     // The archive path as the user gave it; lists its map info entries into LevelList,
     // with the log's two directory lines and an empty line.
     void ReadLevelList(const Text& archivePath);
+    // The first `most` levels only, without a log line: the headers behind them are not
+    // read (kelvarn view of one level).
+    void ReadLevelList(const Text& archivePath, size_t most);
     // Loads LevelList[CurrentLevel] with the log's six lines and the image flags of the
     // moment. The previous level goes first, so nothing of it remains, also when the new
     // one fails. An index outside LevelList leaves the level empty and logs nothing.

@@ -209,10 +209,15 @@ DatFileEntryPtr DatWalk::NextEntry() {
 }
 
 std::vector<DatFileEntryPtr> ReadDatDirectory(const StreamSource& archive, int type) {
+    return ReadDatDirectory(archive, type, SIZE_MAX);
+}
+
+std::vector<DatFileEntryPtr> ReadDatDirectory(const StreamSource& archive, int type, size_t most) {
     std::vector<DatFileEntryPtr> entries;
+    if (most == 0) return entries;
     WalkDatDirectory(archive, type, [&](const DatHeader& header) {
         entries.push_back(EntryOf(header));
-        return true;
+        return entries.size() < most;
     });
     return entries;
 }

@@ -180,6 +180,9 @@ void WalkDatDirectory(const StreamSource& archive, int type, Visit&& visit) {
 
 // The entries of WalkDatDirectory in a list. Empty when the archive cannot be opened.
 std::vector<DatFileEntryPtr> ReadDatDirectory(const StreamSource& archive, int type);
+// The first `most` of them: the walk reads no header behind the last one listed, so a
+// damaged header further on goes unnoticed.
+std::vector<DatFileEntryPtr> ReadDatDirectory(const StreamSource& archive, int type, size_t most);
 
 // The offset in bytes of the header of the first entry whose stored bytes reach past the
 // end of the archive: where DatWalk raises TDatDamageException of kind PastEnd. Nullopt

@@ -100,6 +100,16 @@ inline Bytes CutInsideALaterLevel() {
     return bytes;
 }
 
+// ALPHA whole with its graphics, then a header (a tile set JUNK) that claims 5000 bytes
+// where 40 follow.
+inline Bytes TruncatedAfterAnIntactLevel() {
+    ArchiveWriter writer;
+    GridLevel("ALPHA", 10, 8, "BONUS").AddTo(writer);
+    AddGraphics(writer);
+    writer.AddRaw(testkit::EntryHeader(3, 5000, "JUNK", 0)).AddRaw(Bytes(40, 0));
+    return writer.Build();
+}
+
 inline Bytes TileSetCutShort() {
     ArchiveWriter writer;
     GridLevel("ALPHA", 10, 8, "BONUS").AddTo(writer);

@@ -70,6 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "ERROR: the archive test.DAT is damaged: entry ALPHA reaches past its end"},
         DamageCase{"CutInsideALaterLevel", damaged::CutInsideALaterLevel, true,
                    "ERROR: the archive test.DAT is damaged: entry BETA reaches past its end"},
+        // The level list names every level: the walk over the headers meets the damage
+        // before a window opens.
+        DamageCase{"TruncatedAfterAnIntactLevel", damaged::TruncatedAfterAnIntactLevel, true,
+                   "ERROR: the archive test.DAT is damaged: entry JUNK reaches past its end"},
         DamageCase{"TileSetCutShort", damaged::TileSetCutShort, true,
                    "ERROR: the archive test.DAT is damaged: entry BG reaches past its end"},
         DamageCase{"OverLongFirstLevel", damaged::OverLongFirstLevel, true,

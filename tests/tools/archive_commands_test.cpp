@@ -104,6 +104,39 @@ TEST_F(ArchiveCommands, ExtractWritesExactlyTheEntrysBytes) {
     }
 }
 
+// A name given as "" is the empty name (a name field that starts with a zero byte); only
+// a name not given at all is missing.
+TEST(ExtractEmptyName, LooksUpTheEntryWhoseNameIsEmpty) {
+    ScratchDir dir;
+    const std::string archive = dir.File("nameless.DAT");
+    ASSERT_TRUE(ArchiveWriter()
+                    .Add(6, "NAMED", {'n'})
+                    .AddRaw(EntryHeader(6, 1, "", 0))
+                    .AddRaw({'e'})
+                    .WriteFile(archive));
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out, err;
+    } cases[] = {
+        {{"extract", archive, "", "6"}, 0, "e", ""},
+        {{"extract", archive, "  ", "6"}, 0, "e", ""},
+        {{"extract", archive, "", "3"}, 1, "", "kelvarn: no entry  of type 3 in " + archive + "\n"},
+        {{"extract", archive, ""}, 1, "", "kelvarn: extract needs NAME and TYPE, or --all\n"},
+        {{"extract", archive, "", "6", "--all", "-o", dir.File("all")},
+         1,
+         "",
+         "kelvarn: extract --all takes no NAME or TYPE (use --type T)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.size());
+        const auto run = RunTool(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
 TEST_F(ArchiveCommands, ExtractWritesOnlyTheFileNamed) {
     ScratchDir out;
     auto run = RunTool({"extract", archive, "../escape", "64", "-o", out.File("x.bin")});

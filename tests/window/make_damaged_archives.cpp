@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     } archives[] = {
         {"CutInsideTheFirstLevel", damaged::CutInsideTheFirstLevel},
         {"CutInsideALaterLevel", damaged::CutInsideALaterLevel},
+        {"TruncatedAfterAnIntactLevel", damaged::TruncatedAfterAnIntactLevel},
         {"TileSetCutShort", damaged::TileSetCutShort},
         {"OverLongFirstLevel", damaged::OverLongFirstLevel},
         {"OverLongLaterLevel", damaged::OverLongLaterLevel},

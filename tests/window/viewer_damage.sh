@@ -70,6 +70,7 @@ while read -r name outcome <&3; do
 done 3<<'TABLE'
 CutInsideTheFirstLevel ends
 CutInsideALaterLevel ends
+TruncatedAfterAnIntactLevel ends
 TileSetCutShort ends
 OverLongFirstLevel ends
 OverLongLaterLevel unloadable

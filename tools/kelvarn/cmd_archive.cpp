@@ -157,6 +157,8 @@ struct ExtractOptions {
     std::string archive;
     std::string name;
     std::string type;
+    bool nameGiven = false;  // NAME was given, possibly as "" (the empty name)
+    bool typeGiven = false;
     std::string output;
     bool all = false;
     std::string allType;  // --type with --all: only entries of this type
@@ -167,7 +169,7 @@ struct ExtractOptions {
 // before its expanded size.
 void RunExtract(const ExtractOptions& options) {
     if (options.all) {
-        if (!options.name.empty() || !options.type.empty()) {
+        if (options.nameGiven || options.typeGiven) {
             Fail("extract --all takes no NAME or TYPE (use --type T)");
             return;
         }
@@ -190,7 +192,7 @@ void RunExtract(const ExtractOptions& options) {
         });
         return;
     }
-    if (options.name.empty() || options.type.empty()) {
+    if (!options.nameGiven || !options.typeGiven) {
         Fail("extract needs NAME and TYPE, or --all");
         return;
     }
@@ -240,10 +242,12 @@ void AddArchiveCommands(CLI::App& app) {
         "Write the bytes of one entry (expanded when compressed) to a file or stdout; with "
         "--all every entry into a folder, or one after the other to stdout");
     extractCmd->add_option("ARCHIVE", extract->archive, "the DAT archive")->required();
-    extractCmd->add_option("NAME", extract->name,
-                           "entry name (letter case and blanks around it "
-                           "do not matter)");
-    extractCmd->add_option("TYPE", extract->type, "entry type, e.g. 0 map info, 64 sprite");
+    CLI::Option* nameOption =
+        extractCmd->add_option("NAME", extract->name,
+                               "entry name (letter case and blanks around it do not matter; "
+                               "\"\" is the empty name)");
+    CLI::Option* typeOption =
+        extractCmd->add_option("TYPE", extract->type, "entry type, e.g. 0 map info, 64 sprite");
     extractCmd->add_option("-o,--output", extract->output,
                            "file to write (only this file is written; default: stdout); with "
                            "--all the folder to write into (made when missing), or - for "
@@ -253,7 +257,11 @@ void AddArchiveCommands(CLI::App& app) {
                          "folder of -o, with index.json (name, type, file of each); with -o - "
                          "every entry's bytes one after the other on stdout");
     extractCmd->add_option("--type", extract->allType, "with --all: only entries of this type");
-    extractCmd->callback([extract] { RunExtract(*extract); });
+    extractCmd->callback([extract, nameOption, typeOption] {
+        extract->nameGiven = nameOption->count() > 0;
+        extract->typeGiven = typeOption->count() > 0;
+        RunExtract(*extract);
+    });
 }
 
 }  // namespace kelvarn::tool

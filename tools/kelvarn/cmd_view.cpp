@@ -74,7 +74,12 @@ void RunView(const ViewOptions& options) {
     context.log->SetEnabled(false);
     context.messageBox = std::make_shared<StderrMessageBox>();
     Viewer viewer(context);
-    viewer.ReadLevelList(archive);
+    // The level list over the map names every level; the map alone needs the levels up
+    // to the one shown, and no header behind it is read.
+    if (options.levels)
+        viewer.ReadLevelList(archive);
+    else
+        viewer.ReadLevelList(archive, static_cast<size_t>(level->index) + 1);
     // The first level the viewer shows is made with smoothed images, every later one
     // with hard-edged images.
     viewer.SetImageFlags(options.filtered ? uint32_t{IMAGE_FILTERED} : 0u);

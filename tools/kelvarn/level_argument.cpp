@@ -13,12 +13,12 @@ namespace {
 // At most this many level names are listed in a message; the index range covers the rest.
 constexpr size_t kListedLevels = 10;
 
-std::string LevelsInWords(const std::vector<DatFileEntryPtr>& levels) {
+std::string LevelsInWords(const std::vector<Text>& levels) {
     if (levels.empty()) return "it holds no levels";
     std::string names;
     for (size_t i = 0; i < levels.size() && i < kListedLevels; ++i) {
         if (i > 0) names += i + 1 == levels.size() ? " and " : ", ";
-        names += Utf8FromText(levels[i]->FFileName);
+        names += Utf8FromText(levels[i]);
     }
     if (levels.size() > kListedLevels)
         names += " and " + std::to_string(levels.size() - kListedLevels) + " more";
@@ -29,28 +29,33 @@ std::string LevelsInWords(const std::vector<DatFileEntryPtr>& levels) {
 
 }  // namespace
 
-std::optional<LevelChoice> FindLevel(const std::vector<DatFileEntryPtr>& levels,
-                                     const std::string& text) {
-    const Text key = DatEntryKey(EntryNameArgument(text));
-    for (size_t i = 0; i < levels.size(); ++i)
-        if (DatEntryKey(levels[i]->FFileName) == key)
-            return LevelChoice{static_cast<int>(i), levels[i]->FFileName};
-    const std::optional<int64_t> index = ParseNumber(text);
-    if (index && *index >= 0 && *index < static_cast<int64_t>(levels.size()))
-        return LevelChoice{static_cast<int>(*index), levels[size_t(*index)]->FFileName};
-    return std::nullopt;
-}
-
 std::optional<LevelChoice> LevelArgument(const std::string& archive, const std::string& text) {
     if (!IsRegularFile(ArgText(archive))) {
         Fail("cannot open archive " + archive);
         return std::nullopt;
     }
-    const std::vector<DatFileEntryPtr> levels =
-        ReadDatDirectory(ArgText(archive), TypeCode(DatType::MapInfo));
-    std::optional<LevelChoice> level = FindLevel(levels, text);
-    if (!level) Fail("no level " + text + " in " + archive + ": " + LevelsInWords(levels));
-    return level;
+    const Text key = DatEntryKey(EntryNameArgument(text));
+    const std::optional<int64_t> number = ParseNumber(text);
+    // The archive's levels as far as the walk has come; the walk ends at the first level
+    // of that name, or reaches the end of the archive (or a damaged header) otherwise.
+    std::vector<Text> levels;
+    std::optional<LevelChoice> byName, byIndex;
+    try {
+        WalkDatDirectory(ArgText(archive), TypeCode(DatType::MapInfo), [&](const DatHeader& h) {
+            const int index = static_cast<int>(levels.size());
+            levels.emplace_back(h.name, h.name + h.nameLength);
+            if (DatEntryKey(levels.back()) == key) byName = LevelChoice{index, levels.back()};
+            if (number && *number == index) byIndex = LevelChoice{index, levels.back()};
+            return !byName;
+        });
+    } catch (const TDatDamageException&) {
+        // A level found by its index before the damage is the level asked for: only a
+        // level of that name behind the damage could have taken its place.
+        if (!byIndex) throw;
+    }
+    if (byName) return byName;
+    if (!byIndex) Fail("no level " + text + " in " + archive + ": " + LevelsInWords(levels));
+    return byIndex;
 }
 
 }  // namespace kelvarn::tool

@@ -24,18 +24,15 @@ struct LevelChoice {
     Text name;
 };
 
-// The level that text names among levels (the archive's map info entries in directory
-// order): the first whose name equals text when both are compared as entry names are
-// looked up (blanks around them and letter case ignored), else the entry at the index
-// that text gives in decimal or 0x hexadecimal, from 0. Nullopt when neither matches;
-// nothing is printed.
-std::optional<LevelChoice> FindLevel(const std::vector<DatFileEntryPtr>& levels,
-                                     const std::string& text);
-
-// The level that text names in the archive at path. When the archive cannot be opened or
-// names no such level, fails (status 1) with a message that lists the archive's levels
-// and the range of their indexes, and gives nullopt. A stream error of the directory walk
-// escapes.
+// The level that text names in the archive at path: the first level (map info entry,
+// type 0, in directory order) whose name equals text when both are compared as entry
+// names are looked up (blanks around them and letter case ignored), else the level at the
+// index that text gives in decimal or 0x hexadecimal, from 0. The headers are read only
+// as far as the answer needs: a level found before a damaged header is found, by its
+// name, or by its index when no level before the damage has that name. When the archive
+// cannot be opened or names no such level, fails (status 1) with a message that lists
+// the archive's levels and the range of their indexes, and gives nullopt. A stream error
+// of the directory walk that the answer needed escapes.
 std::optional<LevelChoice> LevelArgument(const std::string& archive, const std::string& text);
 
 }  // namespace kelvarn::tool
