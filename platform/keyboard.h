@@ -36,6 +36,9 @@ public:
     virtual int KeyHit(Key key) = 0;
     // Clears all pending hits and key-down states.
     virtual void Flush() = 0;
+    // Re-reads which keys are held: a key the state holds that is not down any more (released while
+    // another window or a box had the focus) reads as up.
+    virtual void SyncHeldKeys() {}
     // Whether the window's close was requested (stays set once seen).
     virtual bool CloseRequested() = 0;
     // The keys pressed since the previous call, in order (auto-repeat does not count),

@@ -194,7 +194,14 @@
       event.preventDefault();
       api.key(page, vk, 0);
     });
+    // The keyup of a key released while the canvas does not have the focus (a box, another
+    // element, window or tab has it) goes elsewhere: every key reads as up once the focus
+    // goes, until it is pressed again.
     canvas.addEventListener('blur', () => api.releaseKeys(page));
+    window.addEventListener('blur', () => api.releaseKeys(page));
+    document.addEventListener('visibilitychange', () => {
+      if (document.visibilityState === 'hidden') api.releaseKeys(page);
+    });
 
     // The mouse in picture pixels: the canvas is shown at a whole multiple of its size.
     function picturePoint(event) {

@@ -50,8 +50,9 @@ public:
     // drawn.
     bool Frame(double nowMs);
     // A key pressed or released (virtual-key code); ignored while a box is open, which
-    // has the keys to itself. A press of Esc is ignored unless the level list or the tile
-    // browser is open (which it closes): it never ends the run.
+    // has the keys to itself (a release too: closing the box makes every key read as up). A press
+    // of Esc is ignored unless the level list or the tile browser is open (which it closes): it
+    // never ends the run.
     void Key(int vk, bool down);
     // Every key reads as up (the page lost the focus).
     void ReleaseKeys();

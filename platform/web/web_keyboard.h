@@ -37,6 +37,10 @@ public:
     int KeyHit(Key key) override { return keys_.KeyHit(key); }
     // Forgets the keys held, hit and pressed; the mouse stays as it is.
     void Flush() override { keys_.Flush(); }
+    // A page cannot ask which keys are down, and the releases made while a box or another
+    // window had the focus never reach it: every key held reads as up until it is pressed
+    // again (as after ReleaseAll); the taps not yet read stay.
+    void SyncHeldKeys() override { keys_.ReleaseAll(); }
     bool CloseRequested() override { return false; }
     std::vector<Key> TakePresses() override { return keys_.TakePresses(); }
     // The presses, releases and wheel steps are read once.

@@ -59,6 +59,27 @@ protected:
                                     picture.Data() + picture.Width() * picture.Height() * 4);
     }
 
+    // GOOD (60 x 40, room to scroll), then ODD, whose actor's sprite entry has a wrong flag
+    // byte: switching to ODD shows a warning box, and the map loads all the same.
+    static void WriteSecondLevelWarns() {
+        ArchiveWriter writer;
+        GridLevel("GOOD", 60, 40, "BONUS").AddTo(writer);
+        GridLevel("ODD", 40, 30, "BONUS").Actor(1, 48, 64, "ODD").AddTo(writer);
+        AddGraphics(writer);
+        testkit::Bytes odd = testkit::SolidSpriteEntry(8, 2, -3, -1, 12);
+        odd[0] = 0;
+        writer.Add(64, "ODD", odd);
+        WriteArchive(writer);
+    }
+
+    // The level files loaded so far: one line each in the log.
+    static int LevelLoads() {
+        int loads = 0;
+        for (const std::string& line : LogLines())
+            if (line.rfind("loading level file ", 0) == 0) ++loads;
+        return loads;
+    }
+
     std::unique_ptr<ViewerPage> page_;
     double now_ = 0;
 };
@@ -233,6 +254,65 @@ TEST_F(PageTest, WarningsOfALevelLoadAreShownInTheirOrderBeforeItsPicture) {
     EXPECT_TRUE(DrawNext());
     EXPECT_EQ(page_->LevelName(), u"BAD");
     EXPECT_EQ(page_->LevelIndex(), 1);
+}
+
+// Page Down opens the warning box during the switch. The page never sees a release made
+// while the box is open, yet after the box the key acts no more until it is pressed again:
+// one switch, however long the viewer runs on.
+TEST_F(PageTest, AKeyThatOpenedABoxActsOnceWhereverItIsReleased) {
+    WriteSecondLevelWarns();
+    const struct {
+        const char* name;
+        bool releasedInTheBox;  // else released long after the box is closed
+        bool pressedAgain;      // and then pressed once more
+        int level, loads;
+    } cases[] = {
+        {"released while the box is open", true, false, 1, 2},
+        {"held on after the box is closed", false, false, 1, 2},
+        {"pressed again after the box", true, true, 0, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenFile("test.DAT", "test.DAT");
+        ASSERT_TRUE(DrawNext());
+        page_->Key(KeyCode(Key::PageDown), true);
+        EXPECT_FALSE(DrawNext());  // the switch's box comes first
+        ASSERT_EQ(page_->GetState(), ViewerPage::State::Message);
+        EXPECT_EQ(page_->Box().text, u"WARNING: wrong flag in sprite file");
+        if (c.releasedInTheBox) page_->Key(KeyCode(Key::PageDown), false);
+        page_->CloseBox();
+        EXPECT_EQ(page_->GetState(), ViewerPage::State::Ready);
+        // Turns enough for a key still read as held to repeat several times.
+        for (int i = 0; i < 20; ++i) page_->Frame(now_ += 60);
+        if (!c.releasedInTheBox) page_->Key(KeyCode(Key::PageDown), false);
+        if (c.pressedAgain) {
+            page_->Key(KeyCode(Key::PageDown), true);
+            page_->Key(KeyCode(Key::PageDown), false);
+        }
+        for (int i = 0; i < 20; ++i) page_->Frame(now_ += 60);
+        EXPECT_EQ(page_->GetState(), ViewerPage::State::Ready);  // no other box
+        EXPECT_EQ(page_->LevelIndex(), c.level);
+        EXPECT_EQ(LevelLoads(), c.loads);
+    }
+}
+
+// A key held when the page loses the focus acts no more: its release goes elsewhere.
+TEST_F(PageTest, AKeyHeldWhenThePageLosesTheFocusActsNoMore) {
+    WriteSecondLevelWarns();
+    OpenFile("test.DAT", "test.DAT");
+    ASSERT_TRUE(DrawNext());
+    const std::vector<uint8_t> first = Picture();
+    page_->Key(KeyCode(Key::Right), true);
+    ASSERT_TRUE(DrawNext());  // one column
+    const std::vector<uint8_t> scrolled = Picture();
+    EXPECT_NE(scrolled, first);
+    page_->ReleaseKeys();
+    for (int i = 0; i < 20; ++i) EXPECT_FALSE(page_->Frame(now_ += 60));
+    EXPECT_EQ(Picture(), scrolled);
+    page_->Key(KeyCode(Key::Right), false);  // the release, back on the page
+    page_->Key(KeyCode(Key::Right), true);   // a new press acts
+    EXPECT_TRUE(DrawNext());
+    EXPECT_NE(Picture(), scrolled);
 }
 
 TEST_F(PageTest, AFileThatCannotBeShownLeavesThePageReadyForTheNext) {

@@ -79,6 +79,28 @@ TEST(WebKeyboard, ReleaseAllKeepsTapsNotYetRead) {
     EXPECT_EQ(keyboard.KeyHit(Key::Left), 1);
 }
 
+// A sync after a box: the page never learns of a release made while the box had the focus,
+// so every key held reads as up until it is pressed again.
+TEST(WebKeyboard, SyncHeldKeysReleasesEveryHeldKeyAndKeepsTheTapsNotYetRead) {
+    WebKeyboard keyboard;
+    keyboard.KeyEvent(Key::PageDown, true);
+    EXPECT_TRUE(keyboard.KeyDown(Key::PageDown));  // read while held
+    keyboard.KeyEvent(Key::Right, true);           // pressed, not yet read
+    keyboard.SyncHeldKeys();
+    EXPECT_FALSE(keyboard.KeyDown(Key::PageDown));
+    EXPECT_TRUE(keyboard.KeyDown(Key::Right));  // the tap reads down once
+    EXPECT_FALSE(keyboard.KeyDown(Key::Right));
+    EXPECT_EQ(keyboard.KeyHit(Key::PageDown), 1);
+    EXPECT_EQ(keyboard.KeyHit(Key::Right), 1);
+    EXPECT_EQ(keyboard.TakePresses(), (std::vector<Key>{Key::PageDown, Key::Right}));
+    keyboard.KeyEvent(Key::PageDown, false);  // the release after the sync changes nothing
+    EXPECT_FALSE(keyboard.KeyDown(Key::PageDown));
+    keyboard.KeyEvent(Key::PageDown, true);  // a new press is down again
+    EXPECT_TRUE(keyboard.KeyDown(Key::PageDown));
+    EXPECT_TRUE(keyboard.KeyDown(Key::PageDown));
+    EXPECT_EQ(keyboard.KeyHit(Key::PageDown), 1);
+}
+
 TEST(WebKeyboard, QueuesPressesInOrderApartFromTheHitCounts) {
     WebKeyboard keyboard;
     keyboard.KeyEvent(Key::Tab, true);

@@ -2,7 +2,9 @@
 // the demo, an archive chosen through the file input, keys whose pictures equal
 // `kelvarn view` of the same state, the mouse (a drag, a wheel step, the cursor
 // information held by a click) and the level list likewise, the F1 box and its three ways to close, Escape, a
-// level that warns, and a table of damaged archives whose boxes equal the desktop
+// level that warns, a key held while the page loses the focus (the window's blur, the tab
+// hidden), Page Down onto a level whose switch warns released while the box is open (one
+// switch), and a table of damaged archives whose boxes equal the desktop
 // viewer's messages, each followed by a page that still opens the next file. Files are
 // opened with the browser offline: once loaded, the page needs no network.
 //
@@ -210,6 +212,22 @@ try {
     }
     return texts;
   }
+  // Lets the page run its animation frames until their clock has gone on by ms: the turns in
+  // which a key still read as held would act again (a held key repeats on its fifth turn;
+  // turns without a change are 50 ms apart). Waits 30 s at most.
+  async function runFramesFor(ms) {
+    await page.evaluate((span) => {
+      window.testFramesRun = false;
+      let first;
+      const next = (now) => {
+        first ??= now;
+        if (now - first >= span) window.testFramesRun = true;
+        else window.requestAnimationFrame(next);
+      };
+      window.requestAnimationFrame(next);
+    }, ms);
+    await page.waitForFunction(() => window.testFramesRun, null, { timeout: 30000 });
+  }
   // Chooses the file in the file input; returns the frame count before. The page is
   // 'loading' from the file's choice until the viewer's start-up on it has run.
   async function openFile(file) {
@@ -334,6 +352,66 @@ try {
   await waitForFrameAfter(before);
   checkEqual(await differingPixels(viewPicture(warns, { level: 0, x: 0, y: 0, zoom: 1, firstLevel: true })), 0,
     'warns.DAT: the picture after the boxes');
+
+  // A held key that the page cannot see released: the page loses the focus (the window's
+  // blur, the tab hidden) while Right is down. The press and the loss of the focus come in
+  // one task, before the viewer's next turn: one column, then no more however many turns
+  // the viewer runs.
+  const secondWarns = fixture('second-level-warns.DAT');
+  before = await openFile(secondWarns);
+  await waitForFrameAfter(before);
+  const plain = { level: 0, x: 0, y: 0, zoom: 1, firstLevel: true };
+  checkEqual(await differingPixels(viewPicture(secondWarns, plain)), 0, 'second-level-warns.DAT opens');
+  const focusLosses = [['the window\'s blur', 'blur'], ['the tab hidden', 'hidden']];
+  for (const [loss, kind] of focusLosses) {
+    before = await frame();
+    await page.evaluate((how) => {
+      document.getElementById('screen').dispatchEvent(
+        new KeyboardEvent('keydown', { code: 'ArrowRight', key: 'ArrowRight', bubbles: true }));
+      if (how === 'blur') {
+        window.dispatchEvent(new Event('blur'));
+      } else {
+        Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+        delete document.visibilityState;  // visible again, as the tab is shown again
+      }
+    }, kind);
+    await waitForFrameAfter(before);
+    const scrolled = await frame();
+    await runFramesFor(1000);
+    plain.x += 1;
+    checkEqual(await differingPixels(viewPicture(secondWarns, plain)), 0,
+      `Right held through ${loss}: one column (kelvarn view --scroll ${plain.x},0)`);
+    checkEqual(await frame(), scrolled, `Right held through ${loss}: no picture after it`);
+    await page.evaluate(() => document.getElementById('screen').dispatchEvent(
+      new KeyboardEvent('keyup', { code: 'ArrowRight', key: 'ArrowRight', bubbles: true })));
+  }
+
+  // Page Down onto the level that warns: the box opens during the switch, the key is
+  // released while it is open (its keyup goes to the box), the box is closed with Return.
+  // One switch, and its picture, however many turns the viewer runs after it.
+  await screen.focus();
+  await page.keyboard.down('PageDown');
+  await waitForState('message');
+  await page.waitForFunction(() => document.getElementById('message').open);
+  checkEqual(await page.locator('#message-text').textContent(), 'WARNING: wrong flag in sprite file',
+    'Page Down onto ODDSPRITE: the sprite\'s warning in a box');
+  await page.keyboard.up('PageDown');
+  before = await frame();
+  const closesBefore = await page.evaluate(() => window.testBoxCloses);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction((n) => window.testBoxCloses > n, closesBefore);
+  await waitForState('ready');
+  await waitForFrameAfter(before);
+  await runFramesFor(1000);
+  checkEqual(await attr('state'), 'ready', 'Page Down released in the box: no other box after it');
+  checkEqual(await attr('level'), '1', 'Page Down released in the box: one level switch');
+  const loads = (await page.locator('#log').textContent()).split('\n')
+    .filter((line) => line.startsWith('loading level file ')).map((line) => line.split('... ')[0]);
+  checkEqual(loads, ['loading level file PLAIN', 'loading level file ODDSPRITE'],
+    'Page Down released in the box: the log loads ODDSPRITE once');
+  checkEqual(await differingPixels(viewPicture(secondWarns, { level: 1, x: 0, y: 0, zoom: 1 })), 0,
+    'Page Down released in the box: the picture of kelvarn view --level 1');
 
   // Damaged archives: the desktop viewer's messages, then a page that opens the next.
   const damaged = ['damaged-not-an-archive.txt', 'damaged-empty.DAT', 'damaged-cut-in-a-header.DAT',
