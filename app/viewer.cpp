@@ -111,7 +111,7 @@ std::optional<int> Viewer::StartWith(const Text& archive) {
         ShowMessage(u"ERROR: Couldn't load tile graphics!", true);
         return 0;
     }
-    screen_.SetClearColorRGB(kViewerClearColour);
+    screen_.SetClearColorRGB(kLevelClearColour);
     redraw_ = true;
     return std::nullopt;
 }
@@ -129,10 +129,6 @@ int RunViewer(Viewer& viewer) {
 int RunViewer(const ViewerContext& context) {
     Viewer viewer(context);
     return RunViewer(viewer);
-}
-
-ImagePtr LoadFlagDigits(const Text& path, uint32_t imageFlags) {
-    return LoadImageFile(path, 8, 8, 0, 16, imageFlags);
 }
 
 }  // namespace kelvarn

@@ -8,8 +8,6 @@
 #include <optional>
 #include <vector>
 
-#include "app/cell_contents.h"
-#include "app/level_loading.h"
 #include "app/screen.h"
 #include "app/viewer_log.h"
 #include "archive/dat_directory.h"
@@ -21,6 +19,10 @@
 #include "platform/message_box.h"
 #include "platform/picture_fit.h"
 #include "platform/window_system.h"
+#include "scene/cell_contents.h"
+#include "scene/flag_digits.h"
+#include "scene/level_drawing.h"
+#include "scene/level_loading.h"
 
 namespace kelvarn {
 
@@ -28,8 +30,6 @@ constexpr int32_t ScreenWidth = 640;   // window width in pixels
 constexpr int32_t ScreenHeight = 480;  // window height in pixels
 
 inline constexpr char16_t kViewerName[] = u"Kelvarn Level Viewer v1.0";
-// The clear colour behind the level, 0xRRGGBB.
-constexpr uint32_t kViewerClearColour = 0x800080;
 // A host that can wait sleeps this long after a step that changed nothing.
 constexpr int kIdleSleepMs = 50;
 
@@ -298,9 +298,5 @@ private:
 int RunViewer(Viewer& viewer);
 // A viewer built from the context, run as above.
 int RunViewer(const ViewerContext& context);
-
-// The flag digit image from a PNG file: 16 cells of 8 x 8 read row by row from the top
-// left, with imageFlags; absent when the file is missing or too small.
-ImagePtr LoadFlagDigits(const Text& path, uint32_t imageFlags);
 
 }  // namespace kelvarn

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "app/level_loading.h"
 #include "archive/stream.h"
 #include "archive/text.h"
 #include "platform/clock.h"
+#include "scene/level_loading.h"
 
 namespace kelvarn {
 

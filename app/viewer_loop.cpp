@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "app/level_drawing.h"
 #include "app/viewer.h"
 #include "platform/key_codes.h"
+#include "scene/level_drawing.h"
 
 namespace kelvarn {
 

@@ -54,8 +54,8 @@ const char16_t* const kSetNames[] = {u"Background", u"Foreground", u"Bonus"};
 Text Viewer::CellInfoText(const CellInspection& cell) {
     Text text = u"Cell " + Decimal(cell.x) + u"," + Decimal(cell.y) + u"  bg " +
                 FrameText(cell.backgroundFrame) + u"  flag " + Decimal(cell.flag) + u"  fg ";
-    const ForegroundSet set = cell.foregroundTile.set;
-    text += set == ForegroundSet::None
+    const CellSet set = cell.foregroundTile.set;
+    text += set == CellSet::None
                 ? Text(u"-")
                 : T(ForegroundSetName(set)) + u" " + FrameText(cell.foregroundTile.frame);
     if (!cell.actors.empty()) {

@@ -10,11 +10,11 @@
 #include <ctime>
 #include <memory>
 
-#include "app/level_drawing.h"
-#include "app/screen.h"
 #include "bench/viewer_pictures.h"
 #include "platform/desktop/sdl_window_system.h"
 #include "platform/gl/gl_canvas.h"
+#include "scene/level_drawing.h"
+#include "scene/virtual_canvas.h"
 
 namespace kelvarn {
 namespace {
@@ -103,7 +103,7 @@ void BM_GlPicture(benchmark::State& state) {
     }
     const LoadedLevel level = BenchLevel(state.range(0) ? uint32_t{IMAGE_FILTERED} : 0u);
     const LevelView view;
-    Screen screen(canvas, nullptr);
+    VirtualCanvas screen(canvas);
     screen.SetVirtualResolution(640, 480);
     canvas->SetClearColor(128, 0, 128);
     // The first picture uploads the textures.

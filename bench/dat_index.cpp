@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "app/level_loading.h"
 #include "archive/dat_directory.h"
 #include "archive/dat_entry.h"
 #include "bench/level_art.h"
 #include "level/level_map.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
+#include "scene/level_loading.h"
 #include "tools/testkit/archive_writer.h"
 #include "tools/testkit/level_builder.h"
 

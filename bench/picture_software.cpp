@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <string>
 
-#include "app/level_drawing.h"
-#include "app/level_loading.h"
 #include "bench/bench_levels.h"
 #include "bench/viewer_pictures.h"
 #include "platform/message_box.h"
+#include "scene/level_drawing.h"
+#include "scene/level_loading.h"
 
 namespace kelvarn {
 namespace {

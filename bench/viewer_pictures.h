@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "app/level_drawing.h"
-#include "app/screen.h"
 #include "platform/software_canvas.h"
+#include "scene/level_drawing.h"
+#include "scene/virtual_canvas.h"
 
 namespace kelvarn {
 
@@ -23,7 +23,7 @@ inline void CountPicturesPerSecond(benchmark::State& state) {
 inline void DrawSoftwarePictures(benchmark::State& state, const LoadedLevel& level,
                                  const LevelView& view) {
     auto canvas = std::make_shared<SoftwareCanvas>(640, 480);
-    Screen screen(canvas, nullptr);
+    VirtualCanvas screen(canvas);
     screen.SetVirtualResolution(640, 480);
     canvas->SetClearColor(128, 0, 128);
     for (auto _ : state) {

@@ -78,7 +78,7 @@ const BenchWindow& ViewerWindow(Presentation presentation) {
     if (w.canvas) {
         Viewer& viewer = BenchViewer();
         viewer.AttachScreen(w.canvas, nullptr);
-        viewer.GetScreen().SetClearColorRGB(kViewerClearColour);
+        viewer.GetScreen().SetClearColorRGB(kLevelClearColour);
         viewer.SetZoom(1);
     }
     return w;

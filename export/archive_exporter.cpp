@@ -11,13 +11,13 @@
 #include "export/export_folder.h"
 #include "export/index_json.h"
 #include "export/level_json.h"
-#include "export/level_picture.h"
 #include "export/level_tiled_map.h"
 #include "export/parallel_for.h"
 #include "export/shared_graphics.h"
 #include "export/tmx_writer.h"
 #include "level/level_map.h"
 #include "platform/process.h"
+#include "scene/level_picture.h"
 
 namespace kelvarn {
 

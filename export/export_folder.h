@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "export/atomic_file.h"
-#include "export/level_picture.h"
 #include "platform/png_io.h"
+#include "scene/level_picture.h"
 
 namespace kelvarn {
 

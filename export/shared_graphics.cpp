@@ -1,10 +1,10 @@
 // Tile sets, sprites and flag digits of an export: decoded once, written once.
 #include "export/shared_graphics.h"
 
-#include "app/level_loading.h"
 #include "export/tsx_writer.h"
 #include "graphics/sprite.h"
 #include "graphics/tile_set.h"
+#include "scene/level_loading.h"
 
 namespace kelvarn {
 

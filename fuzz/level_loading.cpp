@@ -4,7 +4,7 @@
 // one sprite per actor) and drawn on a 640 x 480 software canvas, as the viewer draws
 // them at zoom 2 with the flag overlay. Stream errors are the defined end of a damaged
 // archive; anything else (a crash, a leak, an image of the wrong size) is a finding.
-#include "app/level_loading.h"
+#include "scene/level_loading.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,11 +13,11 @@
 #include <memory>
 #include <string>
 
-#include "app/level_drawing.h"
-#include "app/screen.h"
 #include "archive/dat_directory.h"
 #include "platform/message_box.h"
 #include "platform/software_canvas.h"
+#include "scene/level_drawing.h"
+#include "scene/virtual_canvas.h"
 #include "tools/testkit/temp_folder.h"
 
 namespace {
@@ -28,7 +28,7 @@ void Check(bool condition) {
     if (!condition) std::abort();
 }
 
-void LoadAndDraw(const Text& archive, const Text& name, Screen& screen) {
+void LoadAndDraw(const Text& archive, const Text& name, VirtualCanvas& screen) {
     SilentMessageBox quiet;
     const LoadedLevel level = LoadLevel(archive, name, nullptr, 0, quiet);
     if (!level.map) return;
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const Text archive = TextFromBytes(ArchivePath());
     auto canvas = std::make_shared<SoftwareCanvas>(640, 480);
-    Screen screen(canvas, nullptr);
+    VirtualCanvas screen(canvas);
     screen.SetVirtualResolution(320, 240);
     try {
         const std::vector<DatFileEntryPtr> levels = ReadDatDirectory(archive, 0);

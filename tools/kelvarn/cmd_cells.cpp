@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "app/cell_contents.h"
-#include "app/level_loading.h"
 #include "platform/message_box.h"
+#include "scene/cell_contents.h"
+#include "scene/level_loading.h"
 #include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/level_argument.h"
 #include "tools/kelvarn/tool_common.h"
@@ -31,7 +31,7 @@ Json CellJson(const CellInspection& cell) {
                           {"PosX", item.actor->PosX},
                           {"PosY", item.actor->PosY},
                           {"SpriteFile", Utf8FromText(item.actor->SpriteFile)}});
-    const ForegroundSet set = cell.foregroundTile.set;
+    const CellSet set = cell.foregroundTile.set;
     Json json;
     json["x"] = cell.x;
     json["y"] = cell.y;
@@ -39,8 +39,7 @@ Json CellJson(const CellInspection& cell) {
     json["backgroundFrame"] = FrameJson(cell.backgroundFrame);
     json["flag"] = cell.flag;
     json["foreground"] = cell.foreground;
-    json["foregroundSet"] =
-        set == ForegroundSet::None ? Json(nullptr) : Json(ForegroundSetName(set));
+    json["foregroundSet"] = set == CellSet::None ? Json(nullptr) : Json(ForegroundSetName(set));
     json["foregroundFrame"] = FrameJson(cell.foregroundTile.frame);
     json["actors"] = std::move(actors);
     return json;

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/level_loading.h"
-#include "export/level_picture.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
+#include "scene/level_loading.h"
+#include "scene/level_picture.h"
 #include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/level_argument.h"
 #include "tools/kelvarn/tool_common.h"

@@ -94,7 +94,7 @@ void RunView(const ViewOptions& options) {
     viewer.SetImageFlags(0);
     viewer.SetZoom(static_cast<uint8_t>(*zoom));
     viewer.SetFlagDigits(options.flags ? LoadToolFlagDigits() : nullptr);
-    viewer.GetScreen().SetClearColorRGB(kViewerClearColour);
+    viewer.GetScreen().SetClearColorRGB(kLevelClearColour);
     ViewState& view = viewer.View();
     view.ScrollX = scroll->first;
     view.ScrollY = scroll->second;

@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/viewer.h"
 #include "archive/dat_directory.h"
 #include "archive/stream.h"
 #include "platform/data_files.h"
@@ -15,6 +14,7 @@
 #include "platform/png_io.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
+#include "scene/flag_digits.h"
 
 namespace kelvarn::tool {
 

@@ -1,5 +1,5 @@
 // Loading one whole level: map, tile sets, actor sprites, each step logged.
-#include "app/level_loading.h"
+#include "scene/level_loading.h"
 
 #include "archive/dat_index.h"
 #include "graphics/sprite.h"

@@ -4,11 +4,14 @@
 
 #include <cstdint>
 
-#include "app/level_loading.h"
-#include "app/screen.h"
 #include "platform/image.h"
+#include "scene/level_loading.h"
+#include "scene/virtual_canvas.h"
 
 namespace kelvarn {
+
+// The colour behind the level, 0xRRGGBB: cells right of and below a small map show it.
+constexpr uint32_t kLevelClearColour = 0x800080;
 
 // How a level is looked at: the part shown and the overlay.
 struct LevelView {
@@ -21,11 +24,12 @@ struct LevelView {
 };
 
 // Four hex digits of the low 16 bits of value in a 2 x 2 grid of 8 x 8 virtual pixels.
-void DrawFlagValue(Screen& screen, const ImagePtr& image, int32_t x, int32_t y, uint32_t value);
+void DrawFlagValue(VirtualCanvas& screen, const ImagePtr& image, int32_t x, int32_t y,
+                   uint32_t value);
 // The level's cells from the scroll position (one column and row more than fit whole),
 // then the flag overlay when on, then every actor (its sprite, or its sprite name in the
 // drawing colour); on the screen, without clearing or presenting. A level without a map
 // draws nothing; absent images and frames outside an image draw nothing.
-void DrawLevelContents(Screen& screen, const LoadedLevel& level, const LevelView& view);
+void DrawLevelContents(VirtualCanvas& screen, const LoadedLevel& level, const LevelView& view);
 
 }  // namespace kelvarn

@@ -1,25 +1,24 @@
 // The whole-level picture: the viewer's level drawing on a screen of a software canvas,
 // the palette-index one where the picture allows it.
-#include "export/level_picture.h"
+#include "scene/level_picture.h"
 
 #include <string>
 #include <utility>
 
-#include "app/level_drawing.h"
-#include "app/screen.h"
 #include "platform/bmp_io.h"
 #include "platform/index_canvas.h"
 #include "platform/output_file.h"
 #include "platform/png_io.h"
 #include "platform/software_canvas.h"
+#include "scene/level_drawing.h"
 
 namespace kelvarn {
 
 namespace {
 
-constexpr uint8_t kClearRed = 128, kClearGreen = 0, kClearBlue = 128;
-constexpr uint32_t kClearArgb =
-    0xFF000000u | uint32_t(kClearRed) << 16 | uint32_t(kClearGreen) << 8 | kClearBlue;
+constexpr int kClearRed = (kLevelClearColour >> 16) & 255,
+              kClearGreen = (kLevelClearColour >> 8) & 255, kClearBlue = kLevelClearColour & 255;
+constexpr uint32_t kClearArgb = 0xFF000000u | kLevelClearColour;
 
 bool HasCells(const LoadedLevel& level) {
     return level.map && level.map->Width != 0 && level.map->Height != 0;
@@ -42,7 +41,7 @@ std::shared_ptr<CanvasType> DrawOn(const LoadedLevel& level, const ImagePtr& fla
     view.visibleRows = map.Height;
 
     // One virtual pixel per picture pixel.
-    Screen screen(canvas, nullptr);
+    VirtualCanvas screen(canvas);
     screen.SetVirtualResolution(canvas->Width(), canvas->Height());
     DrawLevelContents(screen, level, view);
     return canvas;

@@ -1,5 +1,5 @@
 // Drawing of a level's visible cells, flag overlay and actors through the screen helpers.
-#include "app/level_drawing.h"
+#include "scene/level_drawing.h"
 
 #include <algorithm>
 
@@ -29,7 +29,8 @@ const uint16_t* CellAt(const std::vector<uint16_t>& plane, int64_t index) {
 }
 
 // A foreground cell from its tile set; nothing when that set is absent.
-void DrawForegroundCell(Screen& screen, const LoadedLevel& level, Cell cell, float x, float y) {
+void DrawForegroundCell(VirtualCanvas& screen, const LoadedLevel& level, Cell cell, float x,
+                        float y) {
     if (cell.set == CellSet::Bonus)
         screen.DrawImageVirtual(level.bonusTiles, x, y, cell.frame);
     else if (cell.set == CellSet::Foreground)
@@ -38,7 +39,8 @@ void DrawForegroundCell(Screen& screen, const LoadedLevel& level, Cell cell, flo
 
 }  // namespace
 
-void DrawFlagValue(Screen& screen, const ImagePtr& image, int32_t x, int32_t y, uint32_t value) {
+void DrawFlagValue(VirtualCanvas& screen, const ImagePtr& image, int32_t x, int32_t y,
+                   uint32_t value) {
     if (!image) return;
     const float fx = static_cast<float>(x), fy = static_cast<float>(y);
     screen.DrawImageVirtual(image, fx, fy, static_cast<int32_t>((value >> 12) & 15));
@@ -49,7 +51,7 @@ void DrawFlagValue(Screen& screen, const ImagePtr& image, int32_t x, int32_t y, 
 
 // An absent tile set leaves its cells as they are (the clear colour for the background);
 // frames beyond a tile set's count draw nothing (DrawImageVirtual skips them).
-void DrawLevelContents(Screen& screen, const LoadedLevel& level, const LevelView& view) {
+void DrawLevelContents(VirtualCanvas& screen, const LoadedLevel& level, const LevelView& view) {
     const TQuarlMap* map = level.map.get();
     if (!map) return;
     const int width = map->Width;

@@ -2,16 +2,16 @@
 // every level of the demo archive with the flag overlay, and on made levels with sprites,
 // a missing sprite's name, flags and missing tile sets; pictures it cannot represent are
 // drawn in RGBA; the PNG and BMP written from the indices read back as the RGBA picture.
-#include "export/level_picture.h"
+#include "scene/level_picture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "app/viewer.h"
 #include "archive/dat_directory.h"
 #include "archive/message_sink.h"
 #include "platform/png_io.h"
+#include "scene/flag_digits.h"
 #include "tests/tools/run_tool.h"
 #include "tools/testkit/archive_writer.h"
 #include "tools/testkit/level_builder.h"

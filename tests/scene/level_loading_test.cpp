@@ -1,6 +1,6 @@
 // Tests of the level load: its log lines, the images it makes and what a missing part
 // leaves, over archives written by the testkit.
-#include "app/level_loading.h"
+#include "scene/level_loading.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 // Tests of the level drawing: which frames of which image land where, over a recording
 // canvas.
-#include "app/level_drawing.h"
+#include "scene/level_drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <optional>
 #include <ostream>
 
-#include "app/screen.h"
-#include "tests/app/recording_canvas.h"
+#include "scene/virtual_canvas.h"
+#include "tests/scene/recording_canvas.h"
 
 namespace kelvarn {
 namespace {
@@ -44,7 +44,7 @@ class LevelDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
         canvas = std::make_shared<RecordingCanvas>(640, 480);
-        screen = Screen(canvas, nullptr);
+        screen = VirtualCanvas(canvas);
         screen.SetVirtualResolution(640, 480);
         level.bgTiles = TileImage(520);
         level.fgTiles = TileImage(140);
@@ -58,7 +58,7 @@ protected:
         return out;
     }
     std::shared_ptr<RecordingCanvas> canvas;
-    Screen screen;
+    VirtualCanvas screen;
     LoadedLevel level;
     LevelView view;
 };

@@ -1,5 +1,5 @@
 // Inspection of one map cell: tile values, frames as drawn, and the actors over it.
-#include "app/cell_contents.h"
+#include "scene/cell_contents.h"
 
 #include <algorithm>
 
@@ -46,19 +46,20 @@ ForegroundTile ForegroundTileOf(const LoadedLevel& level, uint16_t f) {
                                                               : nullptr;
     // An empty cell, or one whose set the level lacks, draws from no set.
     if (!image || !*image) return tile;
-    tile.set = cell.set == CellSet::Bonus ? ForegroundSet::Bonus : ForegroundSet::Foreground;
+    tile.set = cell.set;
     tile.image = image;
     tile.frame = DrawnFrame(*image, cell.frame);
     return tile;
 }
 
-const char* ForegroundSetName(ForegroundSet set) {
+const char* ForegroundSetName(CellSet set) {
     switch (set) {
-        case ForegroundSet::Bonus:
+        case CellSet::Bonus:
             return "bonus";
-        case ForegroundSet::Foreground:
+        case CellSet::Foreground:
             return "foreground";
-        case ForegroundSet::None:
+        case CellSet::None:
+        case CellSet::Background:
             break;
     }
     return "";

@@ -7,19 +7,17 @@
 #include <optional>
 #include <vector>
 
-#include "app/level_loading.h"
+#include "level/level_cell.h"
+#include "scene/level_loading.h"
 
 namespace kelvarn {
-
-// Which tile set a foreground cell draws from.
-enum class ForegroundSet { None, Bonus, Foreground };
 
 // The tile a foreground cell value f draws (Cell::Foreground): 1-127 a bonus tile
 // (frame f), 128 and more a foreground tile (frame f - 128). set and image are None and
 // null for f = 0 and where the level lacks that set; frame is nullopt where nothing is
 // drawn (f = 0, no set, or a frame outside the set).
 struct ForegroundTile {
-    ForegroundSet set = ForegroundSet::None;
+    CellSet set = CellSet::None;  // None, Bonus or Foreground
     const ImagePtr* image = nullptr;
     std::optional<int32_t> frame;
 };
@@ -48,7 +46,7 @@ struct CellInspection {
 // Cell (x, y) of the level; nullopt without a map or outside it.
 std::optional<CellInspection> InspectCell(const LoadedLevel& level, int32_t x, int32_t y);
 
-// "bonus", "foreground" or empty for None.
-const char* ForegroundSetName(ForegroundSet set);
+// "bonus", "foreground" or empty for the other sets.
+const char* ForegroundSetName(CellSet set);
 
 }  // namespace kelvarn

@@ -4,16 +4,16 @@
 
 #include <vector>
 
-#include "app/level_loading.h"
 #include "archive/text.h"
 #include "platform/image.h"
 #include "platform/index_picture.h"
 #include "platform/output_file.h"
 #include "platform/pixel_image.h"
+#include "scene/level_loading.h"
 
 namespace kelvarn {
 
-// A Width*16 x Height*16 picture cleared to red 128, green 0, blue 128, with the level
+// A Width*16 x Height*16 picture cleared to kLevelClearColour, with the level
 // drawn as the viewer draws it from scroll position 0, 0 with every cell visible; the
 // flag digits (may be absent: none drawn) when showFlags. Null for a level without map
 // or cells. Levels may be drawn on several threads at once.
