@@ -25,7 +25,7 @@ public:
     tinyxml2::XMLElement* Add(tinyxml2::XMLNode* parent, const char* name);
     // The text as the element's content (escaped).
     void SetText(tinyxml2::XMLElement* element, const std::string& utf8);
-    // The text as the element's content, unescaped: digits and separators only.
+    // The text as the element's content, unescaped: digits, separators and white space.
     void SetPlainText(tinyxml2::XMLElement* element, const std::string& text);
     // Writes element with an end tag on a line of its own even when it holds nothing.
     void KeepEndTag(tinyxml2::XMLElement* element);
