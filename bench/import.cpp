@@ -18,6 +18,7 @@
 #include "import/raw_archive.h"
 #include "import/tile_set_import.h"
 #include "platform/message_box.h"
+#include "tiled/tmx_reader.h"
 #include "tools/testkit/archive_writer.h"
 #include "tools/testkit/tile_set_builder.h"
 

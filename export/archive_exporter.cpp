@@ -7,17 +7,17 @@
 
 #include "archive/dat_entry.h"
 #include "archive/dat_index.h"
-#include "export/export_catalogue.h"
 #include "export/export_folder.h"
 #include "export/index_json.h"
 #include "export/level_json.h"
-#include "export/level_tiled_map.h"
 #include "export/parallel_for.h"
 #include "export/shared_graphics.h"
-#include "export/tmx_writer.h"
 #include "level/level_map.h"
 #include "platform/process.h"
 #include "scene/level_picture.h"
+#include "tiled/export_catalogue.h"
+#include "tiled/level_tiled_map.h"
+#include "tiled/tmx_writer.h"
 
 namespace kelvarn {
 

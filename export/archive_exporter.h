@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "archive/text.h"
-#include "export/warning_capture.h"
+#include "archive/warning_capture.h"
 #include "platform/image.h"
 
 namespace kelvarn {

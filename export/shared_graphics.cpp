@@ -1,10 +1,10 @@
 // Tile sets, sprites and flag digits of an export: decoded once, written once.
 #include "export/shared_graphics.h"
 
-#include "export/tsx_writer.h"
 #include "graphics/sprite.h"
 #include "graphics/tile_set.h"
 #include "scene/level_loading.h"
+#include "tiled/tsx_writer.h"
 
 namespace kelvarn {
 
@@ -52,17 +52,14 @@ ExportedTileset ExportTileset(const StreamSource& archive, const CatalogueEntry&
     if (!atlas) return result;
     BinaryAlpha(*atlas);
 
-    AtlasTileset tsx;
-    tsx.name = Utf8FromText(entry.name);
-    tsx.tileCount = result.tileCount;
-    tsx.image = entry.stem + ".png";
-    tsx.imageWidth = atlas->Width();
-    tsx.imageHeight = atlas->Height();
-    tsx.properties = {{"EntryName", tsx.name, ""},
+    const std::string name = Utf8FromText(entry.name);
+    const TiledTileset tsx =
+        AtlasTileset(name, result.tileCount, {entry.stem + ".png", atlas->Width(), atlas->Height()},
+                     {{"EntryName", name, ""},
                       {"EntryType", std::to_string(type), "int"},
-                      {"Kind", KindOf(type), ""}};
+                      {"Kind", KindOf(type), ""}});
     Keep(failure, folder.WritePicture(TilesetPath(entry.stem, ".png"), *atlas, PngFormat::Rgba));
-    Keep(failure, folder.Write(TilesetPath(entry.stem, ".tsx"), AtlasTsxText(tsx)));
+    Keep(failure, folder.Write(TilesetPath(entry.stem, ".tsx"), TsxText(tsx)));
     if (failure) return result;
     result.image = CreateImage(atlas, kTileSize, kTileSize, 0, result.tileCount, 0);
     result.tsx = TilesetPath(entry.stem, ".tsx");
@@ -92,21 +89,20 @@ ExportedSprite ExportSprite(const StreamSource& archive, const CatalogueEntry& e
 std::optional<WriteFailure> WriteSpriteTileset(const ExportCatalogue& catalogue,
                                                const std::vector<ExportedSprite>& sprites,
                                                const ExportFolder& folder) {
-    std::vector<CollectionTile> tiles;
+    std::vector<TiledTile> tiles;
     for (size_t i = 0; i < sprites.size() && i < catalogue.sprites.size(); ++i) {
         const ExportedSprite& sprite = sprites[i];
         if (!sprite.image) continue;
-        CollectionTile tile;
+        TiledTile tile;
         tile.id = static_cast<int>(i);
-        tile.image = "../" + sprite.png;
-        tile.width = sprite.image->CellWidth();
-        tile.height = sprite.image->CellHeight();
+        tile.image = {"../" + sprite.png, sprite.image->CellWidth(), sprite.image->CellHeight()};
         tile.properties = {{"SpriteFile", Utf8FromText(catalogue.sprites[i].name), ""},
                            {"HotSpotX", std::to_string(sprite.image->HandleX()), "int"},
                            {"HotSpotY", std::to_string(sprite.image->HandleY()), "int"}};
         tiles.push_back(std::move(tile));
     }
-    return folder.Write(TilesetPath(kSpritesStem, ".tsx"), CollectionTsxText("sprites", tiles));
+    return folder.Write(TilesetPath(kSpritesStem, ".tsx"),
+                        TsxText(CollectionTileset("sprites", std::move(tiles))));
 }
 
 PixelImagePtr FlagTilesAtlas(const Image& digits) {
@@ -138,15 +134,12 @@ std::optional<WriteFailure> WriteFlagTileset(const ImagePtr& digits, const Expor
     if (!digits) return std::nullopt;
     PixelImagePtr atlas = FlagTilesAtlas(*digits);
     if (!atlas) return std::nullopt;
-    AtlasTileset tsx;
-    tsx.name = "flags";
-    tsx.tileCount = kFlagTileCount;
-    tsx.image = std::string(kFlagsStem) + ".png";
-    tsx.imageWidth = atlas->Width();
-    tsx.imageHeight = atlas->Height();
+    const TiledTileset tsx =
+        AtlasTileset("flags", kFlagTileCount,
+                     {std::string(kFlagsStem) + ".png", atlas->Width(), atlas->Height()}, {});
     std::optional<WriteFailure> failure =
         folder.WritePicture(TilesetPath(kFlagsStem, ".png"), *atlas, PngFormat::Rgba);
-    Keep(failure, folder.Write(TilesetPath(kFlagsStem, ".tsx"), AtlasTsxText(tsx)));
+    Keep(failure, folder.Write(TilesetPath(kFlagsStem, ".tsx"), TsxText(tsx)));
     return failure;
 }
 

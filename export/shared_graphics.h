@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "archive/stream.h"
-#include "export/export_catalogue.h"
+#include "archive/warning_capture.h"
 #include "export/export_folder.h"
-#include "export/warning_capture.h"
 #include "platform/image.h"
+#include "tiled/export_catalogue.h"
 
 namespace kelvarn {
 
@@ -47,8 +47,6 @@ std::optional<WriteFailure> WriteSpriteTileset(const ExportCatalogue& catalogue,
                                                const std::vector<ExportedSprite>& sprites,
                                                const ExportFolder& folder);
 
-// Tile ids of the flag tile set: one per 7-bit flag value.
-constexpr int kFlagTileCount = 128;
 // tilesets/flags.png and flags.tsx: tile v shows the digits 0, 0 / v >> 4, v & 15 of the
 // 8 x 8 digit cells as the flag overlay draws them. Nothing when digits is absent.
 std::optional<WriteFailure> WriteFlagTileset(const ImagePtr& digits, const ExportFolder& folder);

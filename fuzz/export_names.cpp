@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "archive/safe_names.h"
 #include "export/export_folder.h"
-#include "export/safe_names.h"
 #include "tools/testkit/temp_folder.h"
 
 namespace {

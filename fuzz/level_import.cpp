@@ -11,10 +11,11 @@
 #include <string>
 
 #include "archive/dat_entry.h"
-#include "export/level_tiled_map.h"
-#include "export/tmx_writer.h"
 #include "level/level_map.h"
 #include "platform/message_box.h"
+#include "tiled/level_tiled_map.h"
+#include "tiled/tmx_reader.h"
+#include "tiled/tmx_writer.h"
 #include "tools/testkit/archive_writer.h"
 #include "tools/testkit/level_builder.h"
 #include "tools/testkit/tile_set_builder.h"

@@ -62,7 +62,7 @@ std::optional<uint16_t> Word16(const std::string& text) {
 }
 
 // The actor of one object; error names what is wrong.
-std::optional<Fields> ObjectFields(const TmxObject& object, const std::vector<MapSet>& sets,
+std::optional<Fields> ObjectFields(const TiledObject& object, const std::vector<MapSet>& sets,
                                    const SpriteShapes& sprites, std::string& error) {
     const std::string name = "object " + std::to_string(object.id) +
                              (object.name.empty() ? "" : " (" + object.name + ")") + ": ";
@@ -148,11 +148,12 @@ Bytes RecordOf(const Fields& fields, Bytes record, size_t newField) {
 
 }  // namespace
 
-ActorImport ImportActors(const TQuarlMap& level, const Bytes& original, const TmxObjectLayer& layer,
-                         const std::vector<MapSet>& sets, const SpriteShapes& sprites) {
+ActorImport ImportActors(const TQuarlMap& level, const Bytes& original,
+                         const TiledObjectLayer& layer, const std::vector<MapSet>& sets,
+                         const SpriteShapes& sprites) {
     ActorImport result;
     std::vector<Fields> actors;
-    for (const TmxObject& object : layer.objects) {
+    for (const TiledObject& object : layer.objects) {
         std::optional<Fields> fields = ObjectFields(object, sets, sprites, result.error);
         if (!fields) return result;
         actors.push_back(std::move(*fields));

@@ -8,8 +8,8 @@
 #include "archive/lzw_encoder.h"
 #include "archive/text.h"
 #include "import/map_tilesets.h"
-#include "import/tmx_reader.h"
 #include "level/level_map.h"
+#include "tiled/tiled_map.h"
 
 namespace kelvarn {
 
@@ -40,7 +40,8 @@ struct ActorImport {
 // long enough. Refused with the object named: a missing or bad ActorType, a tile that is
 // not a sprite, flipped tiles, a position outside 0-65535 and a name that the archive
 // cannot hold.
-ActorImport ImportActors(const TQuarlMap& level, const Bytes& original, const TmxObjectLayer& layer,
-                         const std::vector<MapSet>& sets, const SpriteShapes& sprites);
+ActorImport ImportActors(const TQuarlMap& level, const Bytes& original,
+                         const TiledObjectLayer& layer, const std::vector<MapSet>& sets,
+                         const SpriteShapes& sprites);
 
 }  // namespace kelvarn

@@ -7,14 +7,13 @@
 #include "archive/dat_entry.h"
 #include "archive/dat_index.h"
 #include "archive/memory_stream.h"
-#include "export/export_catalogue.h"
-#include "export/level_tiled_map.h"
-#include "export/shared_graphics.h"
 #include "graphics/sprite.h"
 #include "graphics/tile_set.h"
 #include "import/actor_import.h"
 #include "import/plane_import.h"
 #include "level/level_map.h"
+#include "tiled/export_catalogue.h"
+#include "tiled/level_tiled_map.h"
 
 namespace kelvarn {
 
@@ -124,7 +123,7 @@ std::optional<Text> LevelOfMapStem(const RawArchive& raw, const std::string& ste
 }
 
 LevelImport ImportLevel(const Bytes& archive, const RawArchive& raw, const Text& name,
-                        const TmxMap& map) {
+                        const TiledMap& map) {
     LevelImport result;
     MemoryStreamPtr stream = CreateMemoryStream(static_cast<int>(archive.size()));
     if (!archive.empty()) stream->Write(archive.data(), static_cast<int>(archive.size()));
@@ -148,8 +147,8 @@ LevelImport ImportLevel(const Bytes& archive, const RawArchive& raw, const Text&
                        std::to_string(map.tileHeight) + " pixels; a level's are 16 x 16";
         return result;
     }
-    const TmxObjectLayer* actors = nullptr;
-    for (const TmxObjectLayer& layer : map.objectLayers)
+    const TiledObjectLayer* actors = nullptr;
+    for (const TiledObjectLayer& layer : map.objectLayers)
         if (!actors && layer.name == "actors") actors = &layer;
     if (!actors) {
         result.error = "the map has no object layer 'actors'";

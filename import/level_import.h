@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "export/warning_capture.h"
+#include "archive/warning_capture.h"
 #include "import/raw_archive.h"
-#include "import/tmx_reader.h"
+#include "tiled/tiled_map.h"
 
 namespace kelvarn {
 
@@ -34,6 +34,6 @@ std::optional<Text> LevelOfMapStem(const RawArchive& raw, const std::string& ste
 // that, and a change to an entry that the archive does not hold whole. The archive's
 // stream errors (a damaged header chain before the level's entries) escape.
 LevelImport ImportLevel(const Bytes& archive, const RawArchive& raw, const Text& level,
-                        const TmxMap& map);
+                        const TiledMap& map);
 
 }  // namespace kelvarn

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "export/tmx_writer.h"
+#include "tiled/tiled_map.h"
 
 namespace kelvarn {
 

@@ -19,6 +19,7 @@
 #include "import/sprite_import.h"
 #include "import/tile_set_import.h"
 #include "platform/png_io.h"
+#include "tiled/tmx_reader.h"
 #include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/level_argument.h"
 #include "tools/kelvarn/tool_common.h"

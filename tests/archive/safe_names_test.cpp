@@ -1,6 +1,6 @@
 // Safe file-name stems: what each kind of unsafe character becomes, and stems kept
 // distinct in one folder whatever the letter case.
-#include "export/safe_names.h"
+#include "archive/safe_names.h"
 
 #include <gtest/gtest.h>
 

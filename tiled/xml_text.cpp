@@ -1,5 +1,5 @@
-// Escaping of XML texts and the <properties> element.
-#include "export/xml_text.h"
+// Escaping of XML texts.
+#include "tiled/xml_text.h"
 
 namespace kelvarn {
 
@@ -36,19 +36,6 @@ std::string XmlEscaped(std::string_view utf8) {
                     out += c;
         }
     }
-    return out;
-}
-
-std::string XmlProperties(const std::vector<TiledProperty>& properties, int indent) {
-    if (properties.empty()) return {};
-    const std::string pad(static_cast<size_t>(indent), ' ');
-    std::string out = pad + "<properties>\n";
-    for (const TiledProperty& p : properties) {
-        out += pad + " <property name=\"" + XmlEscaped(p.name) + "\"";
-        if (!p.type.empty()) out += " type=\"" + p.type + "\"";
-        out += " value=\"" + XmlEscaped(p.value) + "\"/>\n";
-    }
-    out += pad + "</properties>\n";
     return out;
 }
 

@@ -1,13 +1,12 @@
 // Reading Tiled maps back: the export's own text, layer data in every form Tiled saves
 // it in, and the maps that are refused with a message.
-#include "import/tmx_reader.h"
+#include "tiled/tmx_reader.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <algorithm>
-
-#include "export/tmx_writer.h"
+#include "tiled/base64.h"
+#include "tiled/tmx_writer.h"
 
 namespace kelvarn {
 namespace {
@@ -20,22 +19,24 @@ TiledMap SmallMap() {
     map.tilesets = {{1, "../tilesets/BG.tsx"}, {521, "../tilesets/sprites.tsx"}};
     map.layers = {{"background", true, {1, 2, 3, 4, 5, 0x80000006u}},
                   {"flags", false, {0, 0, 9, 0, 0, 0}}};
-    map.objectLayerName = "actors";
     TiledObject sprite{
-        "HERO", 521, -3, 40, 8, 6, {{"ActorType", "7", "int"}, {"SpriteFile", "HÉRO & <1>", ""}},
-        "",     16};
-    TiledObject text{"GHOST", 0, 12, 8, 40, 8, {{"ActorType", "2", "int"}}, "GHOST", 8};
-    map.objects = {sprite, text};
+        1,           "HERO", 521, -3,
+        40,          8,      6,   {{"ActorType", "7", "int"}, {"SpriteFile", "HÉRO & <1>", ""}},
+        std::nullopt};
+    TiledObject text{
+        2, "GHOST", 0, 12, 8, 40, 8, {{"ActorType", "2", "int"}}, TiledText{"GHOST", 8, "#ffffff"}};
+    map.objectLayers = {{"actors", {sprite, text}}};
     return map;
 }
 
 TEST(TmxReaderTest, ReadsWhatTheExportWrites) {
     const TmxReading reading = ReadTmx(TmxText(SmallMap()));
     ASSERT_TRUE(reading.map) << reading.error;
-    const TmxMap& map = *reading.map;
+    const TiledMap& map = *reading.map;
     EXPECT_EQ(map.width, 3);
     EXPECT_EQ(map.height, 2);
     EXPECT_EQ(map.tileWidth, 16);
+    EXPECT_EQ(PropertyValue(map.properties, "bgtile"), "BG");
     ASSERT_EQ(map.tilesets.size(), 2u);
     EXPECT_EQ(map.tilesets[1].firstGid, 521u);
     EXPECT_EQ(map.tilesets[1].source, "../tilesets/sprites.tsx");
@@ -44,30 +45,20 @@ TEST(TmxReaderTest, ReadsWhatTheExportWrites) {
     EXPECT_EQ(map.layers[1].name, "flags");
     EXPECT_FALSE(map.layers[1].visible);
     ASSERT_EQ(map.objectLayers.size(), 1u);
-    const std::vector<TmxObject>& objects = map.objectLayers[0].objects;
+    const std::vector<TiledObject>& objects = map.objectLayers[0].objects;
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(objects[0].id, 1);
     EXPECT_EQ(objects[0].gid, 521u);
     EXPECT_EQ(objects[0].x, -3);
     EXPECT_EQ(objects[0].y, 40);
-    EXPECT_FALSE(objects[0].isText);
+    EXPECT_FALSE(objects[0].text);
     EXPECT_EQ(PropertyValue(objects[0].properties, "SpriteFile"), "HÉRO & <1>");
     EXPECT_EQ(objects[1].id, 2);
-    EXPECT_TRUE(objects[1].isText);
+    ASSERT_TRUE(objects[1].text);
+    EXPECT_EQ(objects[1].text->text, "GHOST");
+    EXPECT_EQ(objects[1].text->pixelSize, 8);
     EXPECT_EQ(PropertyValue(objects[1].properties, "ActorType"), "2");
     EXPECT_EQ(PropertyValue(objects[1].properties, "SpriteFile"), std::nullopt);
-}
-
-std::string Base64(const std::vector<uint8_t>& bytes) {
-    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        const size_t n = std::min<size_t>(3, bytes.size() - i);
-        uint32_t v = 0;
-        for (size_t k = 0; k < 3; ++k) v = v << 8 | (k < n ? bytes[i + k] : 0u);
-        for (size_t k = 0; k < 4; ++k) out += k <= n ? digits[(v >> (18 - 6 * k)) & 63] : '=';
-    }
-    return out;
 }
 
 // windowBits 15: zlib, 31: gzip.
@@ -99,9 +90,9 @@ TEST(TmxReaderTest, ReadsBase64LayersPlainAndPacked) {
     for (uint32_t g : gids)
         for (int k = 0; k < 4; ++k) bytes.push_back(static_cast<uint8_t>(g >> (8 * k)));
     const std::pair<const char*, std::string> forms[] = {
-        {"", Base64(bytes)},
-        {" compression=\"zlib\"", Base64(Deflated(bytes, 15))},
-        {" compression=\"gzip\"", Base64(Deflated(bytes, 31))}};
+        {"", Base64Encoded(bytes)},
+        {" compression=\"zlib\"", Base64Encoded(Deflated(bytes, 15))},
+        {" compression=\"gzip\"", Base64Encoded(Deflated(bytes, 31))}};
     for (const auto& [compression, text] : forms) {
         const TmxReading reading = ReadTmx(MapWithData(std::string("<data encoding=\"base64\"") +
                                                        compression + ">\n" + text + "\n</data>"));
@@ -151,6 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "beyond 32 bits"},
         Refused{"zstd", MapWithData("<data encoding=\"base64\" compression=\"zstd\">AAAA</data>"),
                 "stored as base64 with zstd; save the map with CSV or base64"},
+        Refused{"a character outside base64", MapWithData("<data encoding=\"base64\">AA*A</data>"),
+                "layer 'background' holds data that is not base64"},
         Refused{"XML tiles", MapWithData("<data><tile gid=\"1\"/></data>"),
                 "stored as XML elements"},
         Refused{"packed data that does not unpack",

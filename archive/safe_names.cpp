@@ -1,5 +1,5 @@
 // Safe file-name stems and their per-folder uniqueness.
-#include "export/safe_names.h"
+#include "archive/safe_names.h"
 
 #include <array>
 

@@ -1,5 +1,5 @@
 // The tile layers, objects and properties of a level's Tiled map.
-#include "export/level_tiled_map.h"
+#include "tiled/level_tiled_map.h"
 
 #include <algorithm>
 #include <utility>
@@ -55,8 +55,7 @@ TiledObject ActorObject(const TQuarlActor& actor, const LevelTileSources& source
         const int wide = static_cast<int>(actor.SpriteFile.size()) * font->Height();
         object.width = std::max({font->TextWidth(actor.SpriteFile), wide, 1});
         object.height = font->Height();
-        object.text = object.name;
-        object.textPixelSize = font->Height();
+        object.text = TiledText{object.name, font->Height(), "#ffffff"};
     }
     return object;
 }
@@ -106,9 +105,12 @@ TiledMap TiledMapOfLevel(const TQuarlMap& map, const LevelTileSources& sources) 
     }
     tiled.layers = {std::move(background), std::move(foreground), std::move(flags)};
 
-    tiled.objectLayerName = "actors";
+    TiledObjectLayer actors{"actors", {}};
     for (const QuarlActorPtr& actor : map.Actors)
-        if (actor) tiled.objects.push_back(ActorObject(*actor, sources, first.sprites));
+        if (actor) actors.objects.push_back(ActorObject(*actor, sources, first.sprites));
+    for (size_t i = 0; i < actors.objects.size(); ++i)
+        actors.objects[i].id = static_cast<int>(i) + 1;
+    tiled.objectLayers = {std::move(actors)};
     return tiled;
 }
 

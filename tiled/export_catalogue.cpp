@@ -1,8 +1,8 @@
 // The levels, tile sets and sprites of an archive directory and their file-name stems.
-#include "export/export_catalogue.h"
+#include "tiled/export_catalogue.h"
 
 #include "archive/dat_entry.h"
-#include "export/safe_names.h"
+#include "archive/safe_names.h"
 
 namespace kelvarn {
 

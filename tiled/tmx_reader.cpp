@@ -1,6 +1,6 @@
 // Reading TMX text with tinyxml2: the map element, tile-set references, layer data in
 // CSV or base64 (plain, zlib, gzip), object groups with their objects and properties.
-#include "import/tmx_reader.h"
+#include "tiled/tmx_reader.h"
 
 #include <tinyxml2.h>
 #include <zlib.h>
@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "tiled/base64.h"
 
 namespace kelvarn {
 
@@ -72,32 +74,10 @@ std::vector<uint32_t> CsvGids(const char* text, const std::string& layer) {
     return gids;
 }
 
-int Base64Digit(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
-
 std::vector<uint8_t> Base64Bytes(const char* text, const std::string& layer) {
-    std::vector<uint8_t> bytes;
-    uint32_t bits = 0;
-    int count = 0;
-    for (const char* at = text ? text : ""; *at; ++at) {
-        const char c = *at;
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '=') continue;
-        const int digit = Base64Digit(c);
-        if (digit < 0) throw Failure{"layer '" + layer + "' holds data that is not base64"};
-        bits = (bits << 6) | static_cast<uint32_t>(digit);
-        count += 6;
-        if (count >= 8) {
-            count -= 8;
-            bytes.push_back(static_cast<uint8_t>(bits >> count));
-        }
-    }
-    return bytes;
+    std::optional<std::vector<uint8_t>> bytes = Base64Decoded(text ? text : "");
+    if (!bytes) throw Failure{"layer '" + layer + "' holds data that is not base64"};
+    return std::move(*bytes);
 }
 
 // zlib or gzip data (windowBits picks which) inflated to exactly size bytes.
@@ -163,11 +143,11 @@ double Coordinate(const XMLElement& object, const char* name) {
     return value;
 }
 
-TmxObjectLayer ObjectLayer(const XMLElement& group) {
-    TmxObjectLayer layer{Attribute(group, "name"), {}};
+TiledObjectLayer ObjectLayer(const XMLElement& group) {
+    TiledObjectLayer layer{Attribute(group, "name"), {}};
     for (const XMLElement* o = group.FirstChildElement("object"); o;
          o = o->NextSiblingElement("object")) {
-        TmxObject object;
+        TiledObject object;
         object.id = static_cast<int>(Count(*o, "id", 0x7FFFFFFF).value_or(0));
         object.name = Attribute(*o, "name");
         const std::optional<int64_t> gid = Count(*o, "gid", 0xFFFFFFFFll);
@@ -177,7 +157,11 @@ TmxObjectLayer ObjectLayer(const XMLElement& group) {
         object.gid = static_cast<uint32_t>(gid.value_or(0));
         object.x = Coordinate(*o, "x");
         object.y = Coordinate(*o, "y");
-        object.isText = o->FirstChildElement("text") != nullptr;
+        object.width = o->DoubleAttribute("width", 0);
+        object.height = o->DoubleAttribute("height", 0);
+        if (const XMLElement* text = o->FirstChildElement("text"))
+            object.text = TiledText{text->GetText() ? text->GetText() : "",
+                                    text->IntAttribute("pixelsize", 16), Attribute(*text, "color")};
         object.properties = Properties(*o);
         layer.objects.push_back(std::move(object));
     }
@@ -185,7 +169,7 @@ TmxObjectLayer ObjectLayer(const XMLElement& group) {
 }
 
 // The layers of parent (the map or a group layer) in file order, groups entered.
-void ReadLayers(const XMLElement& parent, TmxMap& map) {
+void ReadLayers(const XMLElement& parent, TiledMap& map) {
     const size_t cells = static_cast<size_t>(map.width) * static_cast<size_t>(map.height);
     for (const XMLElement* e = parent.FirstChildElement(); e; e = e->NextSiblingElement()) {
         const std::string kind = e->Name();
@@ -201,8 +185,8 @@ void ReadLayers(const XMLElement& parent, TmxMap& map) {
     }
 }
 
-TmxMap Map(const XMLElement& root) {
-    TmxMap map;
+TiledMap Map(const XMLElement& root) {
+    TiledMap map;
     if (std::string(root.Name()) != "map")
         throw Failure{"the file is not a Tiled map (no <map> element)"};
     if (root.IntAttribute("infinite", 0) != 0)
@@ -217,6 +201,7 @@ TmxMap Map(const XMLElement& root) {
     map.height = static_cast<int>(*height);
     map.tileWidth = root.IntAttribute("tilewidth", 0);
     map.tileHeight = root.IntAttribute("tileheight", 0);
+    map.properties = Properties(root);
     for (const XMLElement* t = root.FirstChildElement("tileset"); t;
          t = t->NextSiblingElement("tileset")) {
         const std::optional<int64_t> first = Count(*t, "firstgid", 0x0FFFFFFF);
@@ -246,13 +231,6 @@ TmxReading ReadTmx(const std::string& text) {
     } catch (const std::bad_alloc&) {
         return {std::nullopt, "the map is too large to read"};
     }
-}
-
-std::optional<std::string> PropertyValue(const std::vector<TiledProperty>& properties,
-                                         const std::string& name) {
-    for (const TiledProperty& property : properties)
-        if (property.name == name) return property.value;
-    return std::nullopt;
 }
 
 }  // namespace kelvarn

@@ -19,6 +19,8 @@ inline constexpr const char* kTilesetsFolder = "tilesets";
 inline constexpr const char* kSpritesFolder = "sprites";
 inline constexpr const char* kFlagsStem = "flags";      // in tilesets/
 inline constexpr const char* kSpritesStem = "sprites";  // in tilesets/
+// Tile ids of the flag tile set: one per 7-bit flag value.
+inline constexpr int kFlagTileCount = 128;
 
 struct CatalogueEntry {
     Text name;         // as stored in the archive

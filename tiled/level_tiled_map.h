@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "export/tmx_writer.h"
 #include "level/level_map.h"
 #include "platform/image.h"
+#include "tiled/tiled_map.h"
 
 namespace kelvarn {
 
@@ -37,7 +37,8 @@ struct LevelTileSources {
 // a foreground cell below 128 without bonus set) is 0. An actor with a sprite is a tile
 // object whose image's hot spot lies on the actor's position; one without is a text
 // object with its SpriteFile at that position, as high as the built-in font and wide
-// enough for Tiled's font.
+// enough for Tiled's font. The actors are the objects of the object layer "actors",
+// with ids from 1 in the actor list's order.
 TiledMap TiledMapOfLevel(const TQuarlMap& map, const LevelTileSources& sources);
 
 }  // namespace kelvarn

@@ -1,0 +1,30 @@
+// Tiled maps (.tmx) read: the map's size and properties, its tile-set references, its
+// tile layers and the objects of its object layers, as Tiled saves them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tiled/tiled_map.h"
+
+namespace kelvarn {
+
+// The widest and highest map read: the most columns and rows a level holds.
+inline constexpr int kTmxMaxSide = 255;
+
+struct TmxReading {
+    std::optional<TiledMap> map;
+    std::string error;  // why the text is not a map that can be read; empty with a map
+};
+
+// The map of a TMX text. Layer data may be CSV or base64 (plain, zlib or gzip); layers
+// and object groups inside group layers count as the map's own. Refused with a message:
+// text that is not XML, a root element other than <map>, an infinite map, one wider
+// or higher than kTmxMaxSide, a tile set
+// embedded in the map, a layer whose data is missing, has another cell count than the
+// map or another encoding.
+TmxReading ReadTmx(const std::string& text);
+
+}  // namespace kelvarn
