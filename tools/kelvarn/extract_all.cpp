@@ -11,8 +11,8 @@
 #include "archive/dat_directory.h"
 #include "archive/dat_entry.h"
 #include "archive/text_format.h"
-#include "export/file_system.h"
 #include "export/safe_names.h"
+#include "platform/file_system.h"
 #include "platform/output_file.h"
 #include "platform/process.h"
 #include "tools/kelvarn/entry_bytes.h"
@@ -72,16 +72,16 @@ void ExtractAll(const std::string& archive, std::optional<int> type, const std::
     names.Reserve("index");
     Json entries = Json::array();
     const std::string prefix = folder + "/";
-    VisitEntries(stream, archive, type,
-                 [&](const TDatFileEntry& entry, const std::string& name, const auto& bytes) {
-                     const std::string file =
-                         names.Claim(entry.FFileName + u"." +
-                                     TextFromBytes(std::to_string(entry.FType))) +
-                         ".bin";
-                     if (!WriteEntryFile(prefix + file, bytes.data, bytes.size)) return false;
-                     entries.push_back({{"name", name}, {"type", entry.FType}, {"file", file}});
-                     return true;
-                 });
+    VisitEntries(
+        stream, archive, type,
+        [&](const TDatFileEntry& entry, const std::string& name, const auto& bytes) {
+            const std::string file =
+                names.Claim(entry.FFileName + u"." + TextFromBytes(std::to_string(entry.FType))) +
+                ".bin";
+            if (!WriteEntryFile(prefix + file, bytes.data, bytes.size)) return false;
+            entries.push_back({{"name", name}, {"type", entry.FType}, {"file", file}});
+            return true;
+        });
     if (ExitStatus() != 0) return;
     Json index;
     index["archive"] =
