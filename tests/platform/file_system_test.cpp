@@ -6,28 +6,18 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
-#include "tools/testkit/temp_folder.h"
+#include "tests/platform/scratch_folder.h"
 
 namespace kelvarn {
 namespace {
 
 namespace fs = std::filesystem;
 
-class FileSystemTest : public ::testing::Test {
+class FileSystemTest : public ScratchFolderTest {
 protected:
-    testkit::TempFolder folder{"kelvarn-file-system"};
-    std::string Path(const std::string& name) const { return (folder.Path() / name).string(); }
-    void Put(const std::string& name, const std::string& bytes) const {
-        std::ofstream(folder.Path() / name, std::ios::binary) << bytes;
-    }
-    std::string Contents(const std::string& name) const {
-        std::ifstream in(folder.Path() / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    FileSystemTest() : ScratchFolderTest("kelvarn-file-system") {}
 };
 
 TEST_F(FileSystemTest, WhatAPathNames) {

@@ -9,17 +9,13 @@
 #include <string>
 
 #include "platform/output_file.h"
+#include "tests/platform/scratch_folder.h"
 #include "tools/testkit/temp_folder.h"
 
 namespace kelvarn {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 TEST(OutputFileLink, FollowedOrReplacedAsAsked) {
     const struct {
@@ -40,8 +36,8 @@ TEST(OutputFileLink, FollowedOrReplacedAsAsked) {
         std::string error;
         ASSERT_TRUE(OutputFile::WriteWhole(link.string(), "new", 3, error, c.link)) << error;
         EXPECT_EQ(fs::is_symlink(link), c.linkStays);
-        EXPECT_EQ(Contents(link), "new");
-        EXPECT_EQ(Contents(target), c.target);
+        EXPECT_EQ(FileContents(link), "new");
+        EXPECT_EQ(FileContents(target), c.target);
         EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640));
         EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()),
                   2);
