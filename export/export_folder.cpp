@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "export/file_system.h"
+#include "platform/file_system.h"
 
 namespace kelvarn {
 

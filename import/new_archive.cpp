@@ -1,9 +1,8 @@
-// NEW.DAT: the same-file refusal and the write under a temporary name.
+// NEW.DAT: the same-file refusal and the write as an OutputFile.
 #include "import/new_archive.h"
 
-#include "export/atomic_file.h"
-#include "export/file_system.h"
-#include "import/same_file.h"
+#include "platform/file_system.h"
+#include "platform/output_file.h"
 
 namespace kelvarn {
 
@@ -18,11 +17,11 @@ std::optional<std::string> WriteNewArchive(const std::string& archive, const std
     // The rename would put the archive in the place of a device, a folder or a pipe.
     if (IsOtherThanRegularFile(output))
         return "cannot write " + output + ": it exists and is not a regular file";
-    const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    std::optional<WriteFailure> failure = WriteFileAtomically(
-        output, [data](const std::string& temporary) { return WriteNewFile(temporary, data); },
-        nullptr);
-    if (failure) return failure->message;
+    // A link of that name is replaced, never followed: the new archive takes its place.
+    std::string error;
+    if (!OutputFile::WriteWhole(output, bytes.data(), bytes.size(), error,
+                                OutputFile::Link::Replace))
+        return "cannot write " + output + ": " + error;
     return std::nullopt;
 }
 

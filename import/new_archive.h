@@ -14,8 +14,9 @@ namespace kelvarn {
 std::optional<std::string> SameFileRefusal(const std::string& archive, const std::string& output);
 
 // Checks SameFileRefusal and refuses an output that exists as anything but a regular
-// file (a device, a folder), then writes bytes to output through a temporary file made
-// afresh in its folder, flushed and renamed; the message of what went wrong
+// file (a device, a folder), then writes bytes to output as an OutputFile (a temporary
+// file made afresh in its folder, synced and renamed over output; a symbolic link of that
+// name is replaced, never followed); the message of what went wrong
 // ("cannot write OUTPUT: REASON"), or nullopt. Nothing is left under a temporary name.
 std::optional<std::string> WriteNewArchive(const std::string& archive, const std::string& output,
                                            const Bytes& bytes);

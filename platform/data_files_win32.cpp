@@ -1,11 +1,10 @@
 // The user's state folder on Windows: the local application data folder, which stays on
 // this machine (%LOCALAPPDATA%, read through the wide API so that every name is kept).
-#include "platform/win32/win32_api.h"
-
 #include <string>
 
 #include "archive/wide_path.h"
 #include "platform/data_files.h"
+#include "platform/win32_api.h"
 
 namespace kelvarn {
 

@@ -1,10 +1,13 @@
 // The parts of OutputFile that every system shares: the buffer, the first failure, the
-// steps of Commit and the removal of an output that is not committed, over the system's
-// file calls of output_file_posix.cpp and output_file_win32.cpp.
+// steps of Commit and the removal of an output that is not committed, over the file
+// calls of platform/file_system.h. How an output is opened is the system's
+// (output_file_posix.cpp, output_file_win32.cpp).
 #include "platform/output_file.h"
 
 #include <cstring>
 #include <utility>
+
+#include "platform/file_system.h"
 
 namespace kelvarn {
 
@@ -18,8 +21,8 @@ constexpr size_t kDirectSize = 16 * 1024;
 }  // namespace
 
 bool OutputFile::WriteWhole(const std::string& path, const void* data, size_t size,
-                            std::string& error) {
-    std::unique_ptr<OutputFile> out = Open(path, error);
+                            std::string& error, Link link) {
+    std::unique_ptr<OutputFile> out = Open(path, error, link);
     if (out && out->Write(data, size) && out->Commit()) return true;
     if (out) error = out->Error();
     return false;

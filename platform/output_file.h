@@ -1,6 +1,7 @@
-// OutputFile: a file written completely or not at all. A regular file (or a path that
-// names nothing yet) is written under a temporary name beside it and renamed over the
-// final name by Commit; a device, pipe, terminal or standard output is written directly.
+// OutputFile: the one writer of complete files. A regular file (or a path that names
+// nothing yet) is written under a temporary name beside it, synced to the disk and
+// renamed over the final name by Commit; a device, pipe, terminal or standard output is
+// written directly. The file calls are those of platform/file_system.h.
 #pragma once
 
 #include <cstddef>
@@ -13,14 +14,22 @@ namespace kelvarn {
 
 class OutputFile {
 public:
+    // What a symbolic link under the output's name gets on POSIX systems (on Windows the
+    // rename always replaces the link itself).
+    enum class Link {
+        Follow,   // the file it leads to gets the new contents; the link stays
+        Replace,  // the new file takes the link's place; what it led to is left alone
+    };
+
     // Opens the output for the path bytes; "" and "-" are standard output. Null when it
     // cannot be opened, with the reason (strerror text) in error.
-    static std::unique_ptr<OutputFile> Open(const std::string& path, std::string& error);
+    static std::unique_ptr<OutputFile> Open(const std::string& path, std::string& error,
+                                            Link link = Link::Follow);
 
     // Opens, writes the bytes and commits: true when all of it succeeded; else false with
     // the reason in error.
     static bool WriteWhole(const std::string& path, const void* data, size_t size,
-                           std::string& error);
+                           std::string& error, Link link = Link::Follow);
 
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -44,14 +53,6 @@ private:
     bool WriteOut(const uint8_t* data, size_t size);
     void Fail(int errorNumber);
     void Discard();
-
-    // The system's file calls behind WriteOut, Commit and Discard (output_file_posix.cpp,
-    // output_file_win32.cpp): 0, or the errno value of the failure.
-    static int WriteSome(int fd, const uint8_t* data, size_t size, size_t& written);
-    static int SyncToDisk(int fd);
-    static int CloseFile(int fd);
-    static int RenameOver(const std::string& from, const std::string& to);
-    static void RemoveFile(const std::string& path);
 
     int fd_;
     bool ownsFd_;

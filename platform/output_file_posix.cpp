@@ -1,4 +1,5 @@
-// OutputFile over POSIX descriptors: mkstemp beside the final name, fsync, rename.
+// How OutputFile opens an output on POSIX systems: mkostemp beside the final name with
+// the permissions the finished file gets, or the device, pipe or socket itself.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/file_system.h"
 #include "platform/output_file.h"
 
 namespace kelvarn {
@@ -22,26 +24,33 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
-// The path that a symbolic link leads to, so that the link stays a link and its target
-// gets the new contents; the path itself otherwise (also for a dangling link).
-std::string FinalPath(const std::string& path) {
+// For Link::Follow, the path that a symbolic link leads to, so that the link stays a link
+// and its target gets the new contents; the path itself otherwise (also for a dangling
+// link).
+std::string FinalPath(const std::string& path, OutputFile::Link link) {
     struct stat info;
-    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    if (link == OutputFile::Link::Replace || lstat(path.c_str(), &info) != 0 ||
+        !S_ISLNK(info.st_mode))
+        return path;
     char resolved[PATH_MAX];
     return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
 }
 
 }  // namespace
 
-std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, std::string& error) {
+std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, std::string& error,
+                                             Link link) {
     error.clear();
     if (path.empty() || path == "-") {
         std::fflush(stdout);  // text printed through stdio comes first
         return std::unique_ptr<OutputFile>(new OutputFile(1, false, "", ""));
     }
-    const std::string final = FinalPath(path);
+    const std::string final = FinalPath(path, link);
+    // A link that is replaced is looked at itself: the new file takes its place.
     struct stat info;
-    const bool exists = stat(final.c_str(), &info) == 0;
+    const bool exists =
+        (link == Link::Replace ? lstat(final.c_str(), &info) : stat(final.c_str(), &info)) == 0 &&
+        !S_ISLNK(info.st_mode);
     if (exists && S_ISDIR(info.st_mode)) {
         error = std::strerror(EISDIR);
         return nullptr;
@@ -55,10 +64,8 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, std::strin
         }
         return std::unique_ptr<OutputFile>(new OutputFile(fd, true, "", final));
     }
-    const size_t slash = final.rfind('/');
-    const std::string dir = slash == std::string::npos ? "" : final.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? final : final.substr(slash + 1);
-    std::string temporary = dir + "." + base + ".XXXXXX";
+    const size_t start = FileNameStart(final);
+    std::string temporary = final.substr(0, start) + "." + final.substr(start) + ".XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         error = std::strerror(errno);
@@ -67,37 +74,11 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, std::strin
     // The finished file has the permissions of the file it replaces, or of a new file.
     if (fchmod(fd, exists ? info.st_mode & 07777 : NewFileMode()) != 0) {
         error = std::strerror(errno);
-        close(fd);
-        unlink(temporary.c_str());
+        CloseFile(fd);
+        RemoveFile(temporary);
         return nullptr;
     }
     return std::unique_ptr<OutputFile>(new OutputFile(fd, true, temporary, final));
-}
-
-int OutputFile::WriteSome(int fd, const uint8_t* data, size_t size, size_t& written) {
-    for (;;) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return n < 0 ? errno : ENOSPC;
-        written = size_t(n);
-        return 0;
-    }
-}
-
-int OutputFile::SyncToDisk(int fd) {
-    return fsync(fd) == 0 ? 0 : errno;
-}
-
-int OutputFile::CloseFile(int fd) {
-    return close(fd) == 0 ? 0 : errno;
-}
-
-int OutputFile::RenameOver(const std::string& from, const std::string& to) {
-    return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
-void OutputFile::RemoveFile(const std::string& path) {
-    unlink(path.c_str());
 }
 
 }  // namespace kelvarn

@@ -1,6 +1,6 @@
-// OutputFile over the C runtime's descriptors on Windows: the temporary file made new
-// with _wsopen_s beside the final name, _commit to the disk, MoveFileExW over the final
-// name; paths through the wide API, so that every name is kept.
+// How OutputFile opens an output on Windows: the temporary file made new with _wsopen_s
+// beside the final name (a C runtime descriptor), or the device or pipe itself; paths
+// through the wide API, so that every name is kept.
 #include <fcntl.h>
 #include <io.h>
 #include <share.h>
@@ -11,8 +11,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/file_system.h"
 #include "platform/output_file.h"
-#include "platform/win32/win32_files.h"
+#include "platform/win32_files.h"
 
 namespace kelvarn {
 
@@ -35,7 +36,7 @@ int OpenDevice(const std::u16string& wide) {
 
 }  // namespace
 
-std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, std::string& error) {
+std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, std::string& error, Link) {
     error.clear();
     if (path.empty() || path == "-") {
         std::fflush(stdout);  // text printed through stdio comes first
@@ -53,10 +54,9 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, std::strin
     }
     if (const int device = OpenDevice(wide); device >= 0)
         return std::unique_ptr<OutputFile>(new OutputFile(device, true, "", path));
-    const size_t slash = path.find_last_of("/\\");
-    const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::string stem = dir + "." + base + "." + std::to_string(GetCurrentProcessId()) + ".";
+    const size_t start = FileNameStart(path);
+    const std::string stem = path.substr(0, start) + "." + path.substr(start) + "." +
+                             std::to_string(GetCurrentProcessId()) + ".";
     // Made new (never an existing file of that name); the next number when one exists.
     for (unsigned attempt = 0; attempt < 1000; ++attempt) {
         const std::string temporary =
@@ -74,33 +74,6 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, std::strin
     }
     error = std::strerror(EEXIST);
     return nullptr;
-}
-
-int OutputFile::WriteSome(int fd, const uint8_t* data, size_t size, size_t& written) {
-    const unsigned chunk = size > (1u << 30) ? (1u << 30) : static_cast<unsigned>(size);
-    const int n = _write(fd, data, chunk);
-    if (n <= 0) return n < 0 ? errno : ENOSPC;
-    written = static_cast<size_t>(n);
-    return 0;
-}
-
-int OutputFile::SyncToDisk(int fd) {
-    return _commit(fd) == 0 ? 0 : errno;
-}
-
-int OutputFile::CloseFile(int fd) {
-    return _close(fd) == 0 ? 0 : errno;
-}
-
-int OutputFile::RenameOver(const std::string& from, const std::string& to) {
-    return MoveFileExW(WideChars(WideFromBytes(from)), WideChars(WideFromBytes(to)),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-               ? 0
-               : ErrnoFromWin32(GetLastError());
-}
-
-void OutputFile::RemoveFile(const std::string& path) {
-    DeleteFileW(WideChars(WideFromBytes(path)));
 }
 
 }  // namespace kelvarn

@@ -1,7 +1,6 @@
 // The presentation choice: the KELVARN_RENDERER setting and the renderer string.
 #include "platform/presentation_choice.h"
 
-#include <cstdlib>
 #include <string>
 
 namespace kelvarn {
@@ -22,10 +21,6 @@ PresentationChoice ChoosePresentation(const char* setting, bool hasRenderNode) {
     if (asked == "opengl") return kOpenGlPresentation;
     if (asked == "software") return kSoftwarePresentation;
     return {hasRenderNode ? Presentation::OpenGL : Presentation::Software, true};
-}
-
-PresentationChoice ProcessPresentation() {
-    return ChoosePresentation(std::getenv("KELVARN_RENDERER"), HasGpuRenderNode());
 }
 
 bool IsSoftwareRasterizer(std::string_view renderer) {

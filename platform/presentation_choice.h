@@ -4,6 +4,7 @@
 // and Windows window systems.
 #pragma once
 
+#include <cstdlib>
 #include <string_view>
 
 namespace kelvarn {
@@ -33,12 +34,16 @@ constexpr PresentationChoice kSoftwarePresentation{Presentation::Software, false
 PresentationChoice ChoosePresentation(const char* setting, bool hasRenderNode);
 
 // Whether a GPU render node (/dev/dri/renderD*) exists; looked at before any OpenGL
-// library is loaded. Windows has no such nodes to look at: there it is true, and the
-// renderer string of the context decides.
+// library is loaded (presentation_choice_linux.cpp). Windows has no such nodes to look
+// at: there it is true, and the renderer string of the context decides
+// (presentation_choice_win32.cpp). The web build has no window system that asks.
 bool HasGpuRenderNode();
 
-// The choice for this process: KELVARN_RENDERER and the render nodes.
-PresentationChoice ProcessPresentation();
+// The choice for this process: KELVARN_RENDERER and the render nodes (for the window
+// systems of the Linux desktop and Windows builds).
+inline PresentationChoice ProcessPresentation() {
+    return ChoosePresentation(std::getenv("KELVARN_RENDERER"), HasGpuRenderNode());
+}
 
 // Whether an OpenGL renderer string (GL_RENDERER) names a software rasterizer: llvmpipe,
 // softpipe or swrast, in any letter case.

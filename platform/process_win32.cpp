@@ -1,6 +1,8 @@
 // Process and file-system services over Win32: GetModuleFileNameW, the working folder,
 // file attributes and the wide command line, all through the wide APIs.
-#include "platform/win32/win32_api.h"
+// clang-format off
+#include "platform/win32_api.h"  // windows.h, before the Windows headers that need it
+// clang-format on
 
 #include <fcntl.h>
 #include <io.h>
@@ -43,8 +45,8 @@ bool BytesWrittenTo(const std::function<bool(std::FILE*)>& write, std::vector<ui
 Text ExecutableDirectory() {
     std::u16string path(MAX_PATH, u'\0');
     for (;;) {
-        const DWORD length = GetModuleFileNameW(
-            nullptr, reinterpret_cast<wchar_t*>(path.data()), static_cast<DWORD>(path.size()));
+        const DWORD length = GetModuleFileNameW(nullptr, reinterpret_cast<wchar_t*>(path.data()),
+                                                static_cast<DWORD>(path.size()));
         if (length == 0) return Text();
         if (length < path.size()) {
             path.resize(length);

@@ -1,13 +1,5 @@
-// windows.h for the Win32 backend, without the macros that clash with the program's
-// names (min, max, DrawText).
+// windows.h for the Win32 backend: the core's form of it (platform/win32_api.h), which
+// the backend's files include through this name.
 #pragma once
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
-#undef DrawText
+#include "platform/win32_api.h"

@@ -1,5 +1,5 @@
 // Open files of the test process on Windows: the process's handle count.
-#include "platform/win32/win32_api.h"
+#include "platform/win32_api.h"
 #include "tests/graphics/open_files.h"
 
 namespace kelvarn {

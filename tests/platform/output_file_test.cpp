@@ -9,23 +9,16 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "tools/testkit/temp_folder.h"
+#include "tests/platform/scratch_folder.h"
 
 namespace kelvarn {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The names in the folder, one per line, in sorted order.
 std::string Listing(const fs::path& folder) {
@@ -38,13 +31,9 @@ std::string Listing(const fs::path& folder) {
     return text;
 }
 
-class OutputFileTest : public ::testing::Test {
+class OutputFileTest : public ScratchFolderTest {
 protected:
-    testkit::TempFolder folder{"kelvarn-output"};
-    std::string Path(const std::string& name) const { return (folder.Path() / name).string(); }
-    void Put(const std::string& name, const std::string& bytes) const {
-        std::ofstream(folder.Path() / name, std::ios::binary) << bytes;
-    }
+    OutputFileTest() : ScratchFolderTest("kelvarn-output") {}
 };
 
 TEST_F(OutputFileTest, ACommitReplacesTheFileWithExactlyTheBytesWritten) {
@@ -57,9 +46,9 @@ TEST_F(OutputFileTest, ACommitReplacesTheFileWithExactlyTheBytesWritten) {
     ASSERT_TRUE(out) << error;
     EXPECT_TRUE(out->Write(bytes.data(), 10));
     EXPECT_TRUE(out->Write(bytes.data() + 10, bytes.size() - 10));
-    EXPECT_EQ(Contents(folder.Path() / "out.bin"), "old contents that are longer");
+    EXPECT_EQ(Contents("out.bin"), "old contents that are longer");
     ASSERT_TRUE(out->Commit()) << out->Error();
-    EXPECT_EQ(Contents(folder.Path() / "out.bin"), bytes);
+    EXPECT_EQ(Contents("out.bin"), bytes);
     EXPECT_EQ(Listing(folder.Path()), "out.bin\n");
 }
 
@@ -71,7 +60,7 @@ TEST_F(OutputFileTest, AnOutputDroppedUncommittedLeavesTheOldFileAlone) {
         ASSERT_TRUE(out) << error;
         EXPECT_TRUE(out->Write("new", 3));
     }
-    EXPECT_EQ(Contents(folder.Path() / "out.bin"), "old");
+    EXPECT_EQ(Contents("out.bin"), "old");
     EXPECT_EQ(Listing(folder.Path()), "out.bin\n");
 }
 

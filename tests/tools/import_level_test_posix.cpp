@@ -1,5 +1,6 @@
 // `kelvarn import-level` with what POSIX systems have: Tiled itself saving an exported
-// map again, and NEW.DAT as a symbolic link to the archive.
+// map again, and NEW.DAT as a symbolic link: to the archive (refused) or to another file
+// (replaced by the new archive).
 #include "tests/tools/import_level_fixture.h"
 
 namespace kelvarn::tooltest {
@@ -26,6 +27,20 @@ TEST_F(ImportLevelTest, RefusesToWriteOverTheArchiveThroughASymbolicLink) {
     Export();
     std::filesystem::create_symlink(archive_, dir_.File("LINK.DAT"));
     ExpectEveryImportRefuses(dir_.File("LINK.DAT"));
+}
+
+// NEW.DAT that is a link to another file: the new archive takes the link's place, and
+// the file it led to keeps its bytes.
+TEST_F(ImportLevelTest, ALinkAsTheOutputIsReplacedAndWhatItLedToIsKept) {
+    Export();
+    const std::string other = dir_.File("OTHER.DAT");
+    ASSERT_TRUE(WriteFileBytes(other, "other bytes"));
+    std::filesystem::create_symlink(other, output_);
+    const ToolRun run = Import(MapPath("LEVEL1"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(std::filesystem::is_symlink(output_));
+    EXPECT_EQ(ReadFileBytes(output_), ReadFileBytes(archive_));
+    EXPECT_EQ(ReadFileBytes(other), "other bytes");
 }
 
 }  // namespace

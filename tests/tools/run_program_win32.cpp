@@ -1,8 +1,7 @@
 // Running a program for the tool tests on Windows: CreateProcessW with the arguments
 // quoted as the C runtime splits them again, standard handles on files.
-#include "platform/win32/win32_api.h"
-
 #include "archive/wide_path.h"
+#include "platform/win32_api.h"
 #include "tests/tools/run_tool.h"
 
 namespace kelvarn::tooltest {
@@ -60,7 +59,8 @@ ToolRun RunProgram(const std::string& program, const std::vector<std::string>& a
         line += u' ';
         AppendQuoted(line, Wide(a));
     }
-    HANDLE in = OpenInherited(inPath, false), out = OpenInherited(stdoutPath.empty() ? outPath : stdoutPath, true),
+    HANDLE in = OpenInherited(inPath, false),
+           out = OpenInherited(stdoutPath.empty() ? outPath : stdoutPath, true),
            err = OpenInherited(errPath, true);
     bool started = false;
     PROCESS_INFORMATION process{};
@@ -73,8 +73,8 @@ ToolRun RunProgram(const std::string& program, const std::vector<std::string>& a
         startup.hStdError = err;
         const std::u16string application = Wide(program);
         started = CreateProcessW(reinterpret_cast<const wchar_t*>(application.c_str()),
-                                 reinterpret_cast<wchar_t*>(line.data()), nullptr, nullptr, TRUE,
-                                 0, nullptr, nullptr, &startup, &process);
+                                 reinterpret_cast<wchar_t*>(line.data()), nullptr, nullptr, TRUE, 0,
+                                 nullptr, nullptr, &startup, &process);
     }
     for (HANDLE h : {in, out, err})
         if (h != INVALID_HANDLE_VALUE) CloseHandle(h);

@@ -11,13 +11,13 @@
 #include <string>
 
 #include "archive/dat_directory.h"
-#include "export/file_system.h"
 #include "import/archive_diff.h"
 #include "import/level_import.h"
 #include "import/new_archive.h"
 #include "import/raw_archive.h"
 #include "import/sprite_import.h"
 #include "import/tile_set_import.h"
+#include "platform/file_system.h"
 #include "platform/png_io.h"
 #include "tiled/tmx_reader.h"
 #include "tools/kelvarn/commands.h"

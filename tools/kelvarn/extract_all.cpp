@@ -12,7 +12,7 @@
 #include "archive/dat_entry.h"
 #include "archive/safe_names.h"
 #include "archive/text_format.h"
-#include "export/file_system.h"
+#include "platform/file_system.h"
 #include "platform/output_file.h"
 #include "platform/process.h"
 #include "tools/kelvarn/entry_bytes.h"

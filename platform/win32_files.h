@@ -7,7 +7,7 @@
 #include <string>
 
 #include "archive/wide_path.h"
-#include "platform/win32/win32_api.h"
+#include "platform/win32_api.h"
 
 namespace kelvarn {
 

@@ -1,7 +1,5 @@
 // PNG reading of every colour type into RGBA, the two written forms, and damaged or
 // oversized files.
-#include "platform/png_io.h"
-
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
@@ -11,6 +9,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "platform/png_io.h"
 
 namespace kelvarn {
 namespace {

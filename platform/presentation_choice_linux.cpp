@@ -1,4 +1,4 @@
-// The GPU render nodes of a POSIX system, under /dev/dri.
+// The GPU render nodes of a Linux desktop, under /dev/dri.
 #include <filesystem>
 #include <system_error>
 
