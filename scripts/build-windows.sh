@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows programs with MinGW-w64 into build-windows/: kelvarn-viewer.exe
 # and kelvarn.exe (statically linked, zlib and tinyxml2 included: they need no DLL beyond
-# Windows' own; tinyxml2's sources are fetched once into build-windows/tinyxml2/), with
+# Windows' own; tinyxml2's sources come once through apt-get source into
+# build-windows/tinyxml2/, see scripts/fetch-tinyxml2.sh), with
 # hexdigits.png and demo.DAT beside them, and packs the four files with a README.txt into
 # build-windows/kelvarn-windows-x86_64.zip. Wine runs the demo-archive builder during the
 # build, in the build's own prefix (build-windows/wine-prefix).
@@ -25,7 +26,8 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     timeout 300 "$server" -w || true
 fi
 
-# tinyxml2's sources, checked against their pinned checksum (the script stops otherwise).
+# tinyxml2's sources, checked against their pinned checksum (the script stops otherwise);
+# kept in the build folder, so a later build downloads nothing.
 tinyxml2="$("$root/scripts/fetch-tinyxml2.sh" "$build/tinyxml2")"
 
 extra=(-DKELVARN_TINYXML2_SOURCE="$tinyxml2")

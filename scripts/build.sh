@@ -7,14 +7,6 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 extra=()
 [ -n "${CI:-}" ] && extra+=(-DKELVARN_WERROR=ON)
-# tinyxml2's sources, built into the tool; without them (no network on a first build)
-# the system's shared tinyxml2.
-if tinyxml2="$("$root/scripts/fetch-tinyxml2.sh" "$build/tinyxml2")"; then
-    extra+=(-DKELVARN_TINYXML2_SOURCE="$tinyxml2")
-else
-    echo "building with the system's tinyxml2" >&2
-    extra+=(-DKELVARN_TINYXML2_SOURCE=)
-fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
     "${extra[@]}" "$@" >/dev/null
 targets=()

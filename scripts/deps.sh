@@ -9,14 +9,12 @@ PACKAGES=(
     cmake ninja-build g++ clang pkg-config
     libsdl2-dev libgtk-3-dev libpng-dev zlib1g-dev libgl-dev
     nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libtinyxml2-dev
-    curl ca-certificates xz-utils
 )
-# (curl and xz fetch and unpack tinyxml2's sources, scripts/fetch-tinyxml2.sh; Debian's
-# libtinyxml2-dev serves a build without them.)
 # --test: what the tests need; --windows: the cross-compiler, Wine (which also runs the
-# demo-archive builder during the build), zlib for MinGW and the zip packer; --web: only
-# what the web build and its browser test need. --test and --windows may be given
-# together.
+# demo-archive builder during the build), zlib for MinGW, xz to unpack the tinyxml2
+# sources that apt-get source fetches (scripts/fetch-tinyxml2.sh; libtinyxml2-dev, of
+# the main list, gives their version) and the zip packer; --web: only what the web build
+# and its browser test need. --test and --windows may be given together.
 for option in "$@"; do
     case "$option" in
         --test)
@@ -26,7 +24,7 @@ for option in "$@"; do
             ;;
         --windows)
             PACKAGES+=(g++-mingw-w64-x86-64 wine64 wine libgl1-mesa-dri googletest zip
-                       libz-mingw-w64-dev)
+                       libz-mingw-w64-dev xz-utils)
             ;;
         --web)
             # Emscripten without its ports (they download), the stb headers for PNG,

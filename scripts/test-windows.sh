@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows programs (scripts/build-windows.sh, which fetches tinyxml2's sources
-# once into the build folder) and runs their tests under Wine: the unit and tool tests
-# cross-compiled (the import's among them), the tool against the Linux tool of
+# through apt once into the build folder) and runs their tests under Wine: the unit and
+# tool tests cross-compiled (the import's among them), the tool against the Linux tool of
 # LINUX_BUILD (every command, diff and import-* with the new archives they write
 # included), and the viewer's real window, on a private X display. Stops the prefix's
 # wineserver at the end.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `cpack -G DEB` of the build: a package whose dependencies dpkg-shlibdeps computed from
-# the binaries, holding the programs, their data, the desktop files and the man pages
-# under /usr; the tool unpacked from it runs on the demo archive it carries.
+# the binaries (one for every shared library they link), holding the programs, their
+# data, the desktop files and the man pages under /usr; the tool unpacked from it runs
+# on the demo archive it carries.
 #   tests/install/debian_package.sh BUILD_DIR
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -20,6 +21,27 @@ if [ -x "$build/kelvarn-viewer" ]; then
     done
 fi
 
+dpkg-deb -x "$deb" "$work/root"
+# Every shared library that a packaged program links (its NEEDED entries, libtinyxml2's
+# among the tool's) comes from a package that Depends names.
+depend_names=" $(sed -E 's/ \([^)]*\)//g; s/ *[,|] */ /g' <<<"$depends") "
+for program in "$work"/root/usr/bin/*; do
+    ldd "$program" >"$work/ldd.txt" || fail "ldd $program"
+    for name in $(LC_ALL=C readelf -d "$program" | sed -nE 's/.*\(NEEDED\).*\[(.*)\]$/\1/p'); do
+        path="$(awk -v n="$name" '$1 == n && $2 == "=>" { print $3 }' "$work/ldd.txt")"
+        [[ $path == /* ]] || fail "$(basename "$program") links $name, which is not found"
+        dir="$(dirname "$path")"
+        owner=""
+        for candidate in "$path" "/usr${dir#/usr}/$name" "${dir#/usr}/$name"; do
+            owner="$(dpkg-query -S "$candidate" 2>/dev/null | head -1)" && [ -n "$owner" ] && break
+        done
+        [ -n "$owner" ] || fail "$(basename "$program") links $name ($path), which no package holds"
+        package="${owner%%:*}"
+        [[ $depend_names == *" $package "* ]] ||
+            fail "$(basename "$program") links $name of $package, which Depends lacks: $depends"
+    done
+done
+
 dpkg-deb -c "$deb" | awk '{print $NF}' >"$work/contents.txt"
 for f in ./usr/bin/kelvarn ./usr/share/kelvarn/hexdigits.png ./usr/share/kelvarn/demo.DAT \
     ./usr/share/man/man1/kelvarn.1 ./usr/share/bash-completion/completions/kelvarn; do
@@ -33,7 +55,6 @@ if [ -x "$build/kelvarn-viewer" ]; then
     done
 fi
 
-dpkg-deb -x "$deb" "$work/root"
 mkdir "$work/elsewhere"
 cd "$work/elsewhere"
 "$work/root/usr/bin/kelvarn" view "$work/root/usr/share/kelvarn/demo.DAT" --flags -o v.png \
