@@ -95,11 +95,12 @@ find_window() {
     printf -v "$1" '%s' "$window_found"
 }
 # Gives window ID the keyboard focus, trying again while X refuses (a window being mapped
-# or remapped, BadMatch) for at most 30 s; then fails, naming the window and the error.
+# or remapped, BadMatch) for at most LIMIT seconds (30 by default); then fails, naming the
+# window and the error.   focus_window ID [LIMIT]
 focus_window() {
     local start
     clock_us start
-    wait_until 30 focused_once "$1" ||
+    wait_until "${2:-30}" focused_once "$1" ||
         fail "window $1 takes no focus (tried for $(seconds_since "$start") s: $window_complaint)"
 }
 focused_once() {
