@@ -1,5 +1,6 @@
-# Helpers of the real-window tests, sourced by them: failing, a scratch folder, waiting,
-# comparing pictures and screenshots of the window "$wid" into the folder "$work".
+# Helpers of the real-window tests, sourced by them (and by the benchmarks): failing, a
+# scratch folder, waiting, finding and focusing windows, comparing pictures and
+# screenshots of the window "$wid" into the folder "$work".
 
 fail() {
     echo "FAIL: $*" >&2
