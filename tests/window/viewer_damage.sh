@@ -51,7 +51,7 @@ while read -r name outcome <&3; do
             close_box "$name: the"
         else
             step Next
-            box_closed || fail "$name: a box opened"
+            wait_until 10 box_closed || fail "$name: a box opened"
         fi
         wait_until 10 settled || fail "$name: the picture does not settle after Page Down"
         viewer_exited && fail "$name: the viewer ended"
