@@ -56,18 +56,54 @@ inline CommandResult RunCommand(const std::string& command) {
     return result;
 }
 
-// The id of the first visible window with that caption, waiting up to 20 s for it to
-// appear; empty when none appeared.
-inline std::string FindWindow(const std::string& caption) {
-    CommandResult found = RunCommand("timeout 20 xdotool search --sync --onlyvisible --name '^" +
-                                     caption + "$' 2>/dev/null | head -n 1");
-    return found.status == 0 ? found.output : std::string();
+// One look at the visible windows with that caption (xdotool search, its error output
+// with the ids): true with their ids when the look completed, false when an X error cut
+// it short. GTK and SDL make and destroy windows of their own, and a window that goes
+// while xdotool walks the window tree ends that xdotool run with BadWindow.
+inline bool LookForWindows(const std::string& caption, std::vector<std::string>& ids) {
+    const CommandResult look =
+        RunCommand("xdotool search --onlyvisible --name '^" + caption + "$' 2>&1");
+    ids.clear();
+    std::size_t start = 0;
+    while (start < look.output.size()) {
+        std::size_t end = look.output.find('\n', start);
+        if (end == std::string::npos) end = look.output.size();
+        const std::string line = look.output.substr(start, end - start);
+        start = end + 1;
+        if (line.empty()) continue;
+        if (line.find_first_not_of("0123456789") != std::string::npos) {
+            ids.clear();
+            return false;
+        }
+        ids.push_back(line);
+    }
+    return true;
 }
 
-// Whether a visible window with that caption exists now.
+// The id of the first visible window with that caption, looked for again and again (never
+// with xdotool's --sync, whose first X error ends its wait) for up to 20 s; empty when
+// none appeared.
+inline std::string FindWindow(const std::string& caption) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::vector<std::string> ids;
+    for (;;) {
+        if (LookForWindows(caption, ids) && !ids.empty()) return ids.front();
+        if (std::chrono::steady_clock::now() >= deadline) return std::string();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+// Whether a visible window with that caption exists now. A look cut short by an X error
+// is made again (for up to 20 s, after which the window counts as there), so that it
+// never passes for a window gone.
 inline bool WindowVisible(const std::string& caption) {
-    return !RunCommand("xdotool search --onlyvisible --name '^" + caption + "$' 2>/dev/null")
-                .output.empty();
+    std::vector<std::string> ids;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!LookForWindows(caption, ids)) {
+        if (std::chrono::steady_clock::now() >= deadline) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return !ids.empty();
 }
 
 // Whether the window with that caption is gone from the screen within the time. The
