@@ -1,19 +1,31 @@
-// The default primitives of TIO and the typed layer of TStream.
+// The default primitives of TIO, the typed layer of TStream and the fixed-length text
+// fields.
 #include "archive/stream.h"
 
-#include <cstring>
 #include <vector>
 
 namespace kelvarn {
 
-int TIO::Eof() { return Pos() == Size() ? 1 : 0; }
-int TIO::Pos() { return -1; }
-int TIO::Size() { return 0; }
-int TIO::Seek(int) { return -1; }
+int TIO::Eof() {
+    return Pos() == Size() ? 1 : 0;
+}
+int TIO::Pos() {
+    return -1;
+}
+int TIO::Size() {
+    return 0;
+}
+int TIO::Seek(int) {
+    return -1;
+}
 void TIO::Flush() {}
 void TIO::Close() {}
-int TIO::Read(void*, int) { throw TStreamException("Stream is not readable"); }
-int TIO::Write(const void*, int) { throw TStreamException("Stream is not writeable"); }
+int TIO::Read(void*, int) {
+    throw TStreamException("Stream is not readable");
+}
+int TIO::Write(const void*, int) {
+    throw TStreamException("Stream is not writeable");
+}
 
 int TStream::ReadBytes(void* buffer, int count) {
     const int requested = count;
@@ -75,48 +87,29 @@ std::vector<unsigned char> BytesOf(const Text& text) {
 
 }  // namespace
 
-int TStream::ReadByte() { return static_cast<int>(ReadLittleEndian(*this, 1)); }
-void TStream::WriteByte(int value) { WriteLittleEndian(*this, uint32_t(value), 1); }
-int TStream::ReadShort() { return static_cast<int>(ReadLittleEndian(*this, 2)); }
-void TStream::WriteShort(int value) { WriteLittleEndian(*this, uint32_t(value), 2); }
+int TStream::ReadByte() {
+    return static_cast<int>(ReadLittleEndian(*this, 1));
+}
+void TStream::WriteByte(int value) {
+    WriteLittleEndian(*this, uint32_t(value), 1);
+}
+int TStream::ReadShort() {
+    return static_cast<int>(ReadLittleEndian(*this, 2));
+}
+void TStream::WriteShort(int value) {
+    WriteLittleEndian(*this, uint32_t(value), 2);
+}
 int TStream::ReadInt() {
     return static_cast<int32_t>(static_cast<uint32_t>(ReadLittleEndian(*this, 4)));
 }
-void TStream::WriteInt(int value) { WriteLittleEndian(*this, uint32_t(value), 4); }
-int64_t TStream::ReadLong() { return static_cast<int64_t>(ReadLittleEndian(*this, 8)); }
-void TStream::WriteLong(int64_t value) { WriteLittleEndian(*this, uint64_t(value), 8); }
-
-float TStream::ReadFloat() {
-    uint32_t bits = static_cast<uint32_t>(ReadLittleEndian(*this, 4));
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
+void TStream::WriteInt(int value) {
+    WriteLittleEndian(*this, uint32_t(value), 4);
 }
-void TStream::WriteFloat(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, 4);
-    WriteLittleEndian(*this, bits, 4);
+int64_t TStream::ReadLong() {
+    return static_cast<int64_t>(ReadLittleEndian(*this, 8));
 }
-double TStream::ReadDouble() {
-    uint64_t bits = ReadLittleEndian(*this, 8);
-    double d;
-    std::memcpy(&d, &bits, 8);
-    return d;
-}
-void TStream::WriteDouble(double value) {
-    uint64_t bits;
-    std::memcpy(&bits, &value, 8);
-    WriteLittleEndian(*this, bits, 8);
-}
-
-Text TStream::ReadLine() {
-    Text line;
-    unsigned char c = 0;
-    while (Read(&c, 1) == 1) {
-        if (c == 0 || c == 10) break;
-        if (c != 13) line.push_back(static_cast<char16_t>(c));
-    }
-    return line;
+void TStream::WriteLong(int64_t value) {
+    WriteLittleEndian(*this, uint64_t(value), 8);
 }
 
 int TStream::WriteLine(const Text& text) {
@@ -140,9 +133,6 @@ void TStream::WriteString(const Text& text) {
     std::vector<unsigned char> bytes = BytesOf(text);
     WriteBytes(bytes.data(), static_cast<int>(bytes.size()));
 }
-
-ObjectPtr TStream::ReadObject() { throw TStreamException("Unable to read object"); }
-void TStream::WriteObject(const ObjectPtr&) { throw TStreamException("Unable to write object"); }
 
 Text ReadFixedString(const StreamPtr& stream, int length) {
     if (!stream || length < 0) return Text();
