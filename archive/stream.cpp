@@ -27,28 +27,11 @@ int TIO::Write(const void*, int) {
     throw TStreamException("Stream is not writeable");
 }
 
-int TStream::ReadBytes(void* buffer, int count) {
-    const int requested = count;
-    auto* p = static_cast<unsigned char*>(buffer);
-    while (count > 0 && Eof() == 0) {
-        int n = Read(p, count);
-        if (n <= 0) throw TStreamReadException();
-        p += n;
-        count -= n;
-    }
-    return requested;
+void TStream::RaiseReadError() {
+    throw TStreamReadException();
 }
-
-int TStream::WriteBytes(const void* buffer, int count) {
-    const int requested = count;
-    const auto* p = static_cast<const unsigned char*>(buffer);
-    while (count > 0) {
-        int n = Write(p, count);
-        if (n <= 0) throw TStreamWriteException();
-        p += n;
-        count -= n;
-    }
-    return requested;
+void TStream::RaiseWriteError() {
+    throw TStreamWriteException();
 }
 
 int TStream::SkipBytes(int count) {
@@ -56,28 +39,13 @@ int TStream::SkipBytes(int count) {
     unsigned char scratch[1024];
     while (count > 0 && Eof() == 0) {
         int n = Read(scratch, count < 1024 ? count : 1024);
-        if (n <= 0) throw TStreamReadException();
+        if (n <= 0) RaiseReadError();
         count -= n;
     }
     return requested;
 }
 
 namespace {
-
-// Reads width bytes into a zeroed buffer and assembles them little-endian.
-uint64_t ReadLittleEndian(TStream& s, int width) {
-    unsigned char b[8] = {};
-    s.ReadBytes(b, width);
-    uint64_t v = 0;
-    for (int i = width - 1; i >= 0; --i) v = (v << 8) | b[i];
-    return v;
-}
-
-void WriteLittleEndian(TStream& s, uint64_t v, int width) {
-    unsigned char b[8];
-    for (int i = 0; i < width; ++i) b[i] = static_cast<unsigned char>(v >> (8 * i));
-    s.WriteBytes(b, width);
-}
 
 std::vector<unsigned char> BytesOf(const Text& text) {
     std::vector<unsigned char> bytes(text.size());
@@ -86,31 +54,6 @@ std::vector<unsigned char> BytesOf(const Text& text) {
 }
 
 }  // namespace
-
-int TStream::ReadByte() {
-    return static_cast<int>(ReadLittleEndian(*this, 1));
-}
-void TStream::WriteByte(int value) {
-    WriteLittleEndian(*this, uint32_t(value), 1);
-}
-int TStream::ReadShort() {
-    return static_cast<int>(ReadLittleEndian(*this, 2));
-}
-void TStream::WriteShort(int value) {
-    WriteLittleEndian(*this, uint32_t(value), 2);
-}
-int TStream::ReadInt() {
-    return static_cast<int32_t>(static_cast<uint32_t>(ReadLittleEndian(*this, 4)));
-}
-void TStream::WriteInt(int value) {
-    WriteLittleEndian(*this, uint32_t(value), 4);
-}
-int64_t TStream::ReadLong() {
-    return static_cast<int64_t>(ReadLittleEndian(*this, 8));
-}
-void TStream::WriteLong(int64_t value) {
-    WriteLittleEndian(*this, uint64_t(value), 8);
-}
 
 int TStream::WriteLine(const Text& text) {
     std::vector<unsigned char> bytes = BytesOf(text);

@@ -79,7 +79,83 @@ public:
     Text ReadString(int count);
     // One byte per character (low 8 bits), no terminator.
     void WriteString(const Text& text);
+
+private:
+    template <int Width>
+    uint64_t ReadLittleEndian();
+    template <int Width>
+    void WriteLittleEndian(uint64_t value);
+    [[noreturn]] static void RaiseReadError();
+    [[noreturn]] static void RaiseWriteError();
 };
+
+// The byte and number members are inline: where the bytes are there, a typed read is one
+// Eof and one Read on the stream, a typed write one Write, with no call in between.
+inline int TStream::ReadBytes(void* buffer, int count) {
+    const int requested = count;
+    auto* p = static_cast<unsigned char*>(buffer);
+    while (count > 0 && Eof() == 0) {
+        const int n = Read(p, count);
+        if (n <= 0) RaiseReadError();
+        p += n;
+        count -= n;
+    }
+    return requested;
+}
+
+inline int TStream::WriteBytes(const void* buffer, int count) {
+    const int requested = count;
+    const auto* p = static_cast<const unsigned char*>(buffer);
+    while (count > 0) {
+        const int n = Write(p, count);
+        if (n <= 0) RaiseWriteError();
+        p += n;
+        count -= n;
+    }
+    return requested;
+}
+
+// Width bytes into a zeroed buffer, assembled little-endian.
+template <int Width>
+inline uint64_t TStream::ReadLittleEndian() {
+    unsigned char b[Width] = {};
+    ReadBytes(b, Width);
+    uint64_t v = 0;
+    for (int i = Width - 1; i >= 0; --i) v = (v << 8) | b[i];
+    return v;
+}
+
+template <int Width>
+inline void TStream::WriteLittleEndian(uint64_t value) {
+    unsigned char b[Width];
+    for (int i = 0; i < Width; ++i) b[i] = static_cast<unsigned char>(value >> (8 * i));
+    WriteBytes(b, Width);
+}
+
+inline int TStream::ReadByte() {
+    return static_cast<int>(ReadLittleEndian<1>());
+}
+inline void TStream::WriteByte(int value) {
+    WriteLittleEndian<1>(static_cast<uint32_t>(value));
+}
+inline int TStream::ReadShort() {
+    return static_cast<int>(ReadLittleEndian<2>());
+}
+inline void TStream::WriteShort(int value) {
+    WriteLittleEndian<2>(static_cast<uint32_t>(value));
+}
+inline int TStream::ReadInt() {
+    return static_cast<int32_t>(static_cast<uint32_t>(ReadLittleEndian<4>()));
+}
+inline void TStream::WriteInt(int value) {
+    WriteLittleEndian<4>(static_cast<uint32_t>(value));
+}
+inline int64_t TStream::ReadLong() {
+    return static_cast<int64_t>(ReadLittleEndian<8>());
+}
+inline void TStream::WriteLong(int64_t value) {
+    WriteLittleEndian<8>(static_cast<uint64_t>(value));
+}
 using StreamPtr = std::shared_ptr<TStream>;
 
 // A path or an open stream, as the open functions take them. A default-constructed or
