@@ -211,7 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
 // block, including when N ends in the middle of a packet.
 TEST(RleReader, BulkReadKeepsTheStateOfSingleBytes) {
     const Bytes packets = {5, 'r', 131, 1, 2, 3, 4, 128, 9, 0, 'k', 255};
-    Bytes coded = Concat({Le32(17), packets, Iota(10, 137)});
+    constexpr int kDecoded = 17;
+    Bytes coded = Concat({Le32(kDecoded), packets, Iota(10, 137)});
     RLEStreamPtr bulk = ReadRLEStream(StreamOf(coded));
     RLEStreamPtr single = ReadRLEStream(StreamOf(coded));
     // ReadOneByte leaves Pos, so the single bytes are counted here, up to N.
@@ -219,13 +220,13 @@ TEST(RleReader, BulkReadKeepsTheStateOfSingleBytes) {
     for (int block : {3, 1, 5, 2, 4, 100}) {
         Bytes got(static_cast<size_t>(block)), want;
         got.resize(size_t(bulk->Read(got.data(), block)));
-        for (; int(want.size()) < block && singles < 17; ++singles)
+        for (; int(want.size()) < block && singles < kDecoded; ++singles)
             want.push_back(uint8_t(single->ReadOneByte()));
         ASSERT_EQ(got, want);
         EXPECT_EQ(bulk->CurrentPacket(), single->CurrentPacket());
         EXPECT_EQ(bulk->Pos(), singles);
     }
-    EXPECT_EQ(bulk->Pos(), 17);
+    EXPECT_EQ(bulk->Pos(), kDecoded);
     EXPECT_EQ(bulk->Eof(), 1);
 }
 
