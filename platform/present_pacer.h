@@ -26,7 +26,8 @@ public:
     // Pacing on (the default when a rate was given) or off, e.g. for measurements.
     void SetOn(bool on);
     bool On() const { return on_; }
-    // Takes the time from there (null: SteadyTime()); the ticks count from its now.
+    // Takes the time from there (null: SteadyTime()); the ticks count from its present
+    // time.
     void SetTime(std::shared_ptr<Time> time);
     // Sleeps until the next tick of the rate; a caller more than a tick late waits not
     // at all, and the ticks count from then on. Unpaced, it neither reads the time nor
