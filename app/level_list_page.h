@@ -14,6 +14,7 @@ namespace kelvarn {
 
 class LevelListPage : public ToolPage {
 public:
+    LevelListPage() : ToolPage(InspectionPage::LevelList, true) {}
     // The lines of the levels ("NAME  W x H", or "NAME  (cannot be loaded)"), each map's
     // size read from the archive quietly (a damaged level shows its warnings when it is
     // opened), and the current level selected.
@@ -21,8 +22,6 @@ public:
     // The index into the levels of the selected line.
     int32_t Selection() const { return selection_; }
 
-    InspectionPage Kind() const override { return InspectionPage::LevelList; }
-    bool OverMap() const override { return true; }
     PageReply Press(Key key) override;
     PageReply Point(const PagePointer& pointer, const Screen& screen,
                     const LoadedLevel& level) override;

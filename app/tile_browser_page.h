@@ -12,6 +12,7 @@ namespace kelvarn {
 
 class TileBrowserPage : public ToolPage {
 public:
+    TileBrowserPage() : ToolPage(InspectionPage::TileBrowser, false) {}
     // On tile set 0 (background), 1 (foreground) or 2 (bonus), others limited to those;
     // no frame under the pointer.
     void Open(int32_t set);
@@ -19,8 +20,6 @@ public:
     // The frame under the pointer, if any.
     const std::optional<int32_t>& HoverTile() const { return hoverTile_; }
 
-    InspectionPage Kind() const override { return InspectionPage::TileBrowser; }
-    bool OverMap() const override { return false; }
     PageReply Press(Key key) override;
     PageReply Point(const PagePointer& pointer, const Screen& screen,
                     const LoadedLevel& level) override;

@@ -41,9 +41,9 @@ struct PagePointer {
 class ToolPage {
 public:
     virtual ~ToolPage() = default;
-    virtual InspectionPage Kind() const = 0;
+    InspectionPage Kind() const { return kind_; }
     // Whether the map is drawn under the page.
-    virtual bool OverMap() const = 0;
+    bool OverMap() const { return overMap_; }
     // A key from the press queue; an unchanged reply for a key that is not the page's.
     virtual PageReply Press(Key key) = 0;
     // The pointer once a step, after the keys; the screen and the level it is drawn with.
@@ -51,6 +51,13 @@ public:
                             const LoadedLevel& level) = 0;
     // The page on the screen at its picture's own resolution, over the level's picture.
     virtual void Draw(Screen& screen, const LoadedLevel& level) const = 0;
+
+protected:
+    ToolPage(InspectionPage kind, bool overMap) : kind_(kind), overMap_(overMap) {}
+
+private:
+    InspectionPage kind_;
+    bool overMap_;
 };
 
 }  // namespace kelvarn
