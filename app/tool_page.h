@@ -49,7 +49,8 @@ public:
     // The pointer once a step, after the keys; the screen and the level it is drawn with.
     virtual PageReply Point(const PagePointer& pointer, const Screen& screen,
                             const LoadedLevel& level) = 0;
-    // The page on the screen at its picture's own resolution, over the level's picture.
+    // The page on the screen at the picture's own resolution, after the map's picture
+    // when the map is drawn under it.
     virtual void Draw(Screen& screen, const LoadedLevel& level) const = 0;
 
 protected:

@@ -1,6 +1,7 @@
 // The viewer as one object: what it takes from the machine (ViewerContext), its state
-// (archive, levels, the loaded level, the view, the log, the screen), its start-up and
-// the step that performs one turn of its loop; RunViewer, the desktop host's loop.
+// (archive, levels, the loaded level, the view, the inspection tools' pages, the log, the
+// screen), its start-up and the step that performs one turn of its loop; RunViewer, the
+// desktop host's loop.
 #pragma once
 
 #include <cstdint>
