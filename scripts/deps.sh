@@ -14,9 +14,9 @@ PACKAGES=(
 # (curl and xz fetch and unpack tinyxml2's sources, scripts/fetch-tinyxml2.sh; Debian's
 # libtinyxml2-dev serves a build without them.)
 # --test: what the tests need; --windows: the cross-compiler, Wine (which also runs the
-# demo-archive builder during the build), zlib for MinGW and the zip packer; --web: only
-# what the web build and its browser test need. --test and --windows may be given
-# together.
+# demo-archive builder during the build), zlib for MinGW, the zip packer and unpacker (the
+# zip's test); --web: only what the web build and its browser test need. --test and
+# --windows may be given together.
 for option in "$@"; do
     case "$option" in
         --test)
@@ -25,7 +25,7 @@ for option in "$@"; do
                        librsvg2-bin)
             ;;
         --windows)
-            PACKAGES+=(g++-mingw-w64-x86-64 wine64 wine libgl1-mesa-dri googletest zip
+            PACKAGES+=(g++-mingw-w64-x86-64 wine64 wine libgl1-mesa-dri googletest zip unzip
                        libz-mingw-w64-dev)
             ;;
         --web)
