@@ -38,7 +38,7 @@ tail -n +2 "$work/description.txt" >"$work/paragraph.txt"
 ! grep -q ';' "$work/description.txt" || fail "Description holds a ';': $(cat "$work/description.txt")"
 ! awk 'length > 80' "$work/description.txt" | grep -q . || fail "Description: a line over 80 characters"
 for words in "kelvarn-viewer shows the levels" "The kelvarn command-line tool"; do
-    tr '\n' ' ' <"$work/paragraph.txt" | grep -qF "$words" ||
+    tr -s ' \n' ' ' <"$work/paragraph.txt" | grep -qF "$words" ||
         fail "Description's paragraph lacks '$words': $(cat "$work/paragraph.txt")"
 done
 
