@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the viewer's page with Debian's Emscripten into build-web/ (or WEB_BUILD_DIR):
 # the static site in build-web/site/ (index.html, viewer.js, style.css, the module
-# kelvarn-viewer.js + kelvarn-viewer.wasm, hexdigits.png, demo.DAT; nothing is fetched from
-# elsewhere at run time), the unit tests as modules for Node, and the pinned npm modules
+# kelvarn-viewer.js + kelvarn-viewer.wasm, hexdigits.png, demo.DAT, LICENSE.txt; nothing
+# is fetched from elsewhere at run time), the unit tests as modules for Node, and the pinned npm modules
 # of the browser test (npm ci). Extra arguments go to CMake's configure step.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -2,10 +2,10 @@
 # Cross-builds the Windows programs with MinGW-w64 into build-windows/: kelvarn-viewer.exe
 # and kelvarn.exe (statically linked, zlib and tinyxml2 included: they need no DLL beyond
 # Windows' own; tinyxml2's sources come once through apt-get source into
-# build-windows/tinyxml2/, see scripts/fetch-tinyxml2.sh), with
-# hexdigits.png and demo.DAT beside them, and packs the four files with a README.txt into
-# build-windows/kelvarn-windows-x86_64.zip. Wine runs the demo-archive builder during the
-# build, in the build's own prefix (build-windows/wine-prefix).
+# build-windows/tinyxml2/, see scripts/fetch-tinyxml2.sh), with hexdigits.png and
+# demo.DAT beside them, and packs the four files with a README.txt and the licence
+# (LICENSE.txt) into build-windows/kelvarn-windows-x86_64.zip. Wine runs the demo-archive
+# builder during the build, in the build's own prefix (build-windows/wine-prefix).
 #   scripts/build-windows.sh [CMAKE_CONFIGURE_ARGS...]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -47,13 +47,15 @@ for exe in kelvarn-viewer.exe kelvarn.exe; do
     [ -z "$foreign" ] || { echo "$exe needs DLLs Windows does not have: $foreign" >&2; exit 1; }
 done
 
-# The package: the programs, their data files and the README for Windows users (CR LF).
+# The package: the programs, their data files, the README for Windows users and the
+# licence (both CR LF).
 package="$build/package"
 rm -rf "$package" "$build/kelvarn-windows-x86_64.zip"
 mkdir -p "$package"
 cp "$build/kelvarn-viewer.exe" "$build/kelvarn.exe" "$build/hexdigits.png" "$build/demo.DAT" \
     "$package/"
 sed 's/$/\r/' "$root/assets/windows/README.txt" >"$package/README.txt"
+sed 's/$/\r/' "$root/LICENSE" >"$package/LICENSE.txt"
 (cd "$package" && zip -q -X "$build/kelvarn-windows-x86_64.zip" \
-    kelvarn-viewer.exe kelvarn.exe hexdigits.png demo.DAT README.txt)
+    kelvarn-viewer.exe kelvarn.exe hexdigits.png demo.DAT README.txt LICENSE.txt)
 echo "built $build/kelvarn-windows-x86_64.zip"

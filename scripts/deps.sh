@@ -13,8 +13,9 @@ PACKAGES=(
 # --test: what the tests need; --windows: the cross-compiler, Wine (which also runs the
 # demo-archive builder during the build), zlib for MinGW, xz to unpack the tinyxml2
 # sources that apt-get source fetches (scripts/fetch-tinyxml2.sh; libtinyxml2-dev, of
-# the main list, gives their version) and the zip packer; --web: only what the web build
-# and its browser test need. --test and --windows may be given together.
+# the main list, gives their version), the zip packer and unpacker (the zip's test);
+# --web: only what the web build and its browser test need. --test and --windows may be
+# given together.
 for option in "$@"; do
     case "$option" in
         --test)
@@ -23,7 +24,7 @@ for option in "$@"; do
                        librsvg2-bin)
             ;;
         --windows)
-            PACKAGES+=(g++-mingw-w64-x86-64 wine64 wine libgl1-mesa-dri googletest zip
+            PACKAGES+=(g++-mingw-w64-x86-64 wine64 wine libgl1-mesa-dri googletest zip unzip
                        libz-mingw-w64-dev xz-utils)
             ;;
         --web)

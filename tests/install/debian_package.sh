@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # `cpack -G DEB` of the build: a package whose dependencies dpkg-shlibdeps computed from
-# the binaries (one for every shared library they link), holding the programs, their
-# data, the desktop files and the man pages under /usr; the tool unpacked from it runs
-# on the demo archive it carries.
+# the binaries (one for every shared library they link), with its Maintainer and its
+# Description (a synopsis and a paragraph), holding the programs (stripped), their data,
+# the desktop files, the man pages and the licence (/usr/share/doc/kelvarn/copyright)
+# under /usr; the tool unpacked from it runs on the demo archive it carries.
 #   tests/install/debian_package.sh BUILD_DIR
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -21,6 +22,25 @@ if [ -x "$build/kelvarn-viewer" ]; then
     done
 fi
 
+maintainer="$(dpkg-deb -f "$deb" Maintainer)"
+[ "$maintainer" = "Kelvarn level viewer authors <kelvarn-viewer@users.noreply.invalid>" ] ||
+    fail "Maintainer: $maintainer"
+# Description: the synopsis on the first line, then the paragraph, every line of it with
+# one space in front; nothing of a CMake list (";") in it.
+dpkg-deb -f "$deb" Description >"$work/description.txt"
+synopsis="$(head -1 "$work/description.txt")"
+[ "$synopsis" = "level viewer and command-line tool for the Kelvarn game's archives" ] ||
+    fail "Description's synopsis: $synopsis"
+tail -n +2 "$work/description.txt" >"$work/paragraph.txt"
+[ "$(wc -l <"$work/paragraph.txt")" -ge 2 ] || fail "Description has no paragraph: $(cat "$work/description.txt")"
+! grep -qvE '^ [^ ]' "$work/paragraph.txt" ||
+    fail "Description: a line that does not start with one space: $(grep -vE '^ [^ ]' "$work/paragraph.txt" | head -1)"
+! grep -q ';' "$work/description.txt" || fail "Description holds a ';': $(cat "$work/description.txt")"
+! awk 'length > 80' "$work/description.txt" | grep -q . || fail "Description: a line over 80 characters"
+for words in "kelvarn-viewer shows the levels" "The kelvarn command-line tool"; do
+    tr -s ' \n' ' ' <"$work/paragraph.txt" | grep -qF "$words" ||
+        fail "Description's paragraph lacks '$words': $(cat "$work/paragraph.txt")"
+done
 dpkg-deb -x "$deb" "$work/root"
 # Every shared library that a packaged program links (its NEEDED entries, libtinyxml2's
 # among the tool's) comes from a package that Depends names.
@@ -44,7 +64,8 @@ done
 
 dpkg-deb -c "$deb" | awk '{print $NF}' >"$work/contents.txt"
 for f in ./usr/bin/kelvarn ./usr/share/kelvarn/hexdigits.png ./usr/share/kelvarn/demo.DAT \
-    ./usr/share/man/man1/kelvarn.1 ./usr/share/bash-completion/completions/kelvarn; do
+    ./usr/share/man/man1/kelvarn.1 ./usr/share/bash-completion/completions/kelvarn \
+    ./usr/share/doc/kelvarn/copyright; do
     grep -qx "$f" "$work/contents.txt" || fail "the package lacks $f"
 done
 if [ -x "$build/kelvarn-viewer" ]; then
@@ -55,6 +76,8 @@ if [ -x "$build/kelvarn-viewer" ]; then
     done
 fi
 
+check_stripped "$work"/root/usr/bin/*
+check_copyright "$work/root/usr/share/doc/kelvarn/copyright"
 mkdir "$work/elsewhere"
 cd "$work/elsewhere"
 "$work/root/usr/bin/kelvarn" view "$work/root/usr/share/kelvarn/demo.DAT" --flags -o v.png \

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# The installed programs as a user meets them: `cmake --install` into a temporary prefix,
-# the installed kelvarn run from another folder on the installed demo archive (its flag
+# The installed programs as a user meets them: `cmake --install --strip` into a temporary
+# prefix, the programs stripped, the licence in share/doc/kelvarn/copyright, the installed
+# kelvarn run from another folder on the installed demo archive (its flag
 # digits found in PREFIX/share/kelvarn), the desktop entry, the MIME type, the icon and
 # the man pages checked with the desktop's own tools.
 #   tests/install/install_tree.sh BUILD_DIR
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 prefix="$work/prefix"
 
-cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install"
+cmake --install "$build" --prefix "$prefix" --strip >"$work/install.log" 2>&1 ||
+    fail "cmake --install: $(tail -20 "$work/install.log")"
 share="$prefix/share"
 for f in bin/kelvarn share/kelvarn/hexdigits.png share/kelvarn/demo.DAT \
-    share/man/man1/kelvarn.1 share/bash-completion/completions/kelvarn; do
+    share/man/man1/kelvarn.1 share/bash-completion/completions/kelvarn share/doc/kelvarn/copyright; do
     [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
 if [ -x "$build/kelvarn-viewer" ]; then
@@ -22,6 +24,8 @@ if [ -x "$build/kelvarn-viewer" ]; then
         [ -f "$prefix/$f" ] || fail "not installed: $f"
     done
 fi
+check_stripped "$prefix"/bin/*
+check_copyright "$share/doc/kelvarn/copyright"
 # Nothing but the programs goes to bin/: no tests, benchmarks or builders.
 [ "$(ls "$prefix/bin" | sort | tr '\n' ' ')" = "kelvarn kelvarn-viewer " ] ||
     [ "$(ls "$prefix/bin")" = "kelvarn" ] || fail "bin/ holds $(ls "$prefix/bin")"

@@ -1,5 +1,5 @@
 // The viewer's page in headless Chromium, served by scripts/serve-web.sh on a free port:
-// the demo, an archive chosen through the file input, keys whose pictures equal
+// the demo, the link to the licence, an archive chosen through the file input, keys whose pictures equal
 // `kelvarn view` of the same state, the mouse (a drag, a wheel step, the cursor
 // information held by a click) and the level list likewise, the F1 box and its three ways to close, Escape, a
 // level that warns, a key held while the page loses the focus (the window's blur, the tab
@@ -254,6 +254,14 @@ try {
   const demoLevel = spawnSync(tool, ['list', demo, '0'], { encoding: 'utf8' }).stdout.split('\n')[0].split('\t')[3];
   checkEqual(await page.locator('#level-name').textContent(), demoLevel, 'the level name shows');
   checkEqual(await attr('level'), '0', 'data-level is the first level');
+
+  // The licence: a link to the site's LICENSE.txt, served as text, the project's LICENSE.
+  checkEqual(await page.locator('a#licence').getAttribute('href'), 'LICENSE.txt', 'the page links to its licence');
+  const licence = await page.request.get(new URL('LICENSE.txt', page.url()).href);
+  checkEqual(licence.status(), 200, 'LICENSE.txt is served');
+  check((licence.headers()['content-type'] || '').startsWith('text/plain'), 'LICENSE.txt is served as plain text');
+  checkEqual(await licence.text(), readFileSync(new URL('../../../LICENSE', import.meta.url), 'utf8'),
+    "the page's LICENSE.txt is the project's LICENSE");
 
   // From here on the page is offline: nothing it does needs the network.
   let requests = 0;
