@@ -27,8 +27,9 @@ fi
 check_stripped "$prefix"/bin/*
 check_copyright "$share/doc/kelvarn/copyright"
 # Nothing but the programs goes to bin/: no tests, benchmarks or builders.
-[ "$(ls "$prefix/bin" | sort | tr '\n' ' ')" = "kelvarn kelvarn-viewer " ] ||
-    [ "$(ls "$prefix/bin")" = "kelvarn" ] || fail "bin/ holds $(ls "$prefix/bin")"
+programs="kelvarn "
+[ -x "$build/kelvarn-viewer" ] && programs="kelvarn kelvarn-viewer "
+[ "$(ls "$prefix/bin" | sort | tr '\n' ' ')" = "$programs" ] || fail "bin/ holds $(ls "$prefix/bin")"
 
 # The installed tool, from a folder that holds nothing of the project.
 mkdir "$work/elsewhere"
