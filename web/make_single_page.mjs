@@ -54,5 +54,5 @@ const firstScript = html.indexOf('<script>');
 if (firstScript < 0) fail('index.html has no script');
 html = html.slice(0, firstScript) + element + html.slice(firstScript);
 
-writeFileSync(`${out}.part`, html);
-renameSync(`${out}.part`, out);
+writeFileSync(`${out}.tmp`, html);
+renameSync(`${out}.tmp`, out);
