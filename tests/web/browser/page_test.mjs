@@ -205,6 +205,8 @@ try {
   checkEqual(await page.locator('#level-name').textContent(), levelName(demo, 0), 'the level name shows');
   await checkNames(page, 'demo.DAT', 'the demo');
   await checkIcon(page, 'kelvarn-viewer.svg', 'the page');
+  checkEqual(await page.locator('#archive').evaluate((input) => getComputedStyle(input).opacity), '0',
+    'the file input\'s own text (the file it chose, or none) is hidden under its button');
   checkEqual(await attr('level'), '0', 'data-level is the first level');
 
   // From here on the page is offline: nothing it does needs the network.
