@@ -1,7 +1,10 @@
 // The page's script around the viewer's module: hands it files, keys and the mouse over
 // the canvas (in picture pixels), runs one turn
 // per animation frame, copies its 640 x 480 picture onto the canvas and shows its boxes
-// and log. Files are read in the page and never sent anywhere.
+// and log. Files are read in the page and never sent anywhere. The files it starts with
+// (the module's .wasm, hexdigits.png, demo.DAT) are fetched from beside the page, or, in
+// kelvarn-viewer.html (the page as one file, which needs no server), read from its
+// #page-files element: base64 texts by file name.
 'use strict';
 
 (() => {
@@ -57,7 +60,16 @@
     status.textContent = text;
   }
 
+  const pageFiles = (() => {
+    const element = document.getElementById('page-files');
+    return element ? JSON.parse(element.textContent) : null;
+  })();
+
   async function fetchBytes(name) {
+    if (pageFiles) {
+      if (!(name in pageFiles)) throw new Error(`${name} is not in the page`);
+      return Uint8Array.from(atob(pageFiles[name]), (c) => c.charCodeAt(0));
+    }
     const response = await fetch(name);
     if (!response.ok) throw new Error(`${name}: ${response.status} ${response.statusText}`);
     return new Uint8Array(await response.arrayBuffer());
@@ -70,7 +82,8 @@
       fail('The viewer could not be loaded (kelvarn-viewer.js is missing).');
       return;
     }
-    const module = await createViewerModule();
+    const module = await createViewerModule(
+      pageFiles ? { wasmBinary: await fetchBytes('kelvarn-viewer.wasm') } : {});
     const api = {
       create: module.cwrap('page_create', 'number', ['string']),
       putFile: module.cwrap('page_put_file', 'number', ['number', 'string', 'number', 'number']),
@@ -116,9 +129,13 @@
     }
 
     // The names, the log, the state and the box on show, after anything the viewer did.
+    // The line above the picture names the file opened last: "Showing" it while one of
+    // its levels shows.
     function refresh() {
       const state = STATES[api.state(page)];
       const archive = api.archiveName(page);
+      const showing = api.levelIndex(page) >= 0;
+      document.getElementById('file-state').textContent = archive ? (showing ? 'Showing' : 'Opened') : '';
       document.getElementById('archive-name').textContent = archive;
       document.getElementById('level-name').textContent = api.levelName(page);
       document.title = api.title(page);
@@ -265,5 +282,10 @@
     window.requestAnimationFrame(onFrame);
   }
 
-  start().catch((error) => fail(`The viewer stopped: ${error.message}`));
+  // A page opened from the disk cannot fetch the files beside it: only the single file can.
+  start().catch((error) => fail(`The viewer stopped: ${error.message}` +
+    (window.location.protocol === 'file:' && !pageFiles
+      ? '. Opened from the disk, this page needs a server (scripts/serve-web.sh);' +
+        ' kelvarn-viewer.html, beside it, opens from the disk.'
+      : '')));
 })();

@@ -4,17 +4,24 @@
 // information held by a click) and the level list likewise, the F1 box and its three ways to close, Escape, a
 // level that warns, a key held while the page loses the focus (the window's blur, the tab
 // hidden), Page Down onto a level whose switch warns released while the box is open (one
-// switch), and a table of damaged archives whose boxes equal the desktop
-// viewer's messages, each followed by a page that still opens the next file. Files are
-// opened with the browser offline: once loaded, the page needs no network.
+// switch), a table of damaged archives whose boxes equal the desktop
+// viewer's messages, each followed by a page that still opens the next file, and a
+// dropped file. Files are opened with the browser offline: once loaded, the page needs no
+// network. The line above the picture and the title name the file on show; the favicon is
+// the viewer's icon. Then the page as one file (kelvarn-viewer.html), opened from the disk
+// and served: the demo, a level switch and a chosen file, fetching nothing; and the site's
+// index.html opened from the disk, which points to that file.
 //
 // node page_test.mjs --site DIR --serve serve-web.sh --fixtures make_page_fixtures.js
 //                    --native NATIVE_BUILD_DIR --work DIR
 // Exit status 0 when every check holds, 1 when one fails, 77 when something it needs
 // (the native build, Chromium, playwright-core) is missing.
 import { spawn, spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+import { pageHelpers } from './page_helpers.mjs';
 
 const SKIP = 77;
 const options = {};
@@ -76,6 +83,39 @@ if (made.status !== 0) {
   process.exit(1);
 }
 const fixture = (name) => path.join(work, name);
+
+// The name of an archive's level by its index: its entry among the level entries (type 0)
+// that `kelvarn list` gives.
+function levelName(archive, index) {
+  return spawnSync(tool, ['list', archive, '0'], { encoding: 'utf8' }).stdout.split('\n')[index].split('\t')[3];
+}
+
+// The line above the picture and the page's title name the file on show.
+async function checkNames(page, name, what) {
+  checkEqual(await page.locator('#file-line').innerText(), `Showing ${name} ${await page.locator('#level-name').textContent()}`,
+    `${what}: the line above the picture says "Showing ${name}" and the level`);
+  checkEqual(await page.title(), `Kelvarn Level Viewer v1.0 - ${name}`, `${what}: the title names ${name}`);
+}
+
+// The page's favicon: the viewer's icon as the web build draws it (site/kelvarn-viewer.svg),
+// linked as HREF, or, when HREF is null, inside the page as a data URI; it loads as a
+// 256 x 256 picture.
+async function checkIcon(page, href, what) {
+  const icon = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel="icon"]');
+    const image = new Image();
+    image.src = link.href;
+    await image.decode();
+    const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
+    return { href: link.getAttribute('href'), width: image.naturalWidth, height: image.naturalHeight,
+      svg: new TextDecoder().decode(bytes) };
+  });
+  if (href) checkEqual(icon.href, href, `${what}: the favicon is ${href}`);
+  else check(icon.href.startsWith('data:image/svg+xml;base64,'), `${what}: the favicon is inside the page`);
+  checkEqual(icon.svg, readFileSync(path.join(options.site, 'kelvarn-viewer.svg'), 'utf8'),
+    `${what}: the favicon is the viewer's icon`);
+  checkEqual([icon.width, icon.height], [256, 256], `${what}: the favicon loads as a 256 x 256 picture`);
+}
 
 // `kelvarn view` of a state, as PNG bytes in base64.
 let viewCount = 0;
@@ -145,97 +185,8 @@ try {
   const page = await context.newPage();
   const pageErrors = [];
   page.on('pageerror', (error) => pageErrors.push(error.message));
-  const screen = page.locator('#screen');
-  const attr = (name) => screen.getAttribute(`data-${name}`);
-  const frame = async () => Number(await attr('frame'));
-
-  // Whether the canvas shows the PNG picture, pixel for pixel (decoded by the browser
-  // without colour conversion); the number of differing pixels.
-  async function differingPixels(pngBase64) {
-    return page.evaluate(async (png) => {
-      const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
-      const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }), {
-        colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
-      const scratch = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
-      scratch.drawImage(bitmap, 0, 0);
-      const want = scratch.getImageData(0, 0, bitmap.width, bitmap.height).data;
-      const screenCanvas = document.getElementById('screen');
-      const have = screenCanvas.getContext('2d').getImageData(0, 0, 640, 480).data;
-      if (bitmap.width !== 640 || bitmap.height !== 480) return -1;
-      let differing = 0;
-      for (let i = 0; i < have.length; i += 4) {
-        if (have[i] !== want[i] || have[i + 1] !== want[i + 1] || have[i + 2] !== want[i + 2] ||
-            have[i + 3] !== want[i + 3]) differing += 1;
-      }
-      return differing;
-    }, pngBase64);
-  }
-
-  // The number of differing pixels once the canvas shows the picture, or after 10 s.
-  async function differingWithin(pngBase64) {
-    const end = Date.now() + 10000;
-    for (;;) {
-      const differing = await differingPixels(pngBase64);
-      if (differing === 0 || Date.now() > end) return differing;
-      await page.waitForTimeout(50);
-    }
-  }
-  // The page's point over picture pixel (x, y) of the canvas, whatever its scale.
-  async function pictureToPage(x, y) {
-    const box = await screen.boundingBox();
-    return [box.x + ((x + 0.5) * box.width) / 640, box.y + ((y + 0.5) * box.height) / 480];
-  }
-
-  async function waitForState(state) {
-    await page.waitForFunction((s) => document.getElementById('screen').dataset.state === s, state,
-      { timeout: 30000 });
-  }
-  async function waitForFrameAfter(before) {
-    await page.waitForFunction((n) => Number(document.getElementById('screen').dataset.frame) > n,
-      before, { timeout: 30000 });
-  }
-  // The texts of the boxes shown one after the other, each closed with Return, until the
-  // page leaves the message state. The test counts the box's close events with a
-  // listener of its own, which runs after the page's (which opens the next box).
-  const countBoxCloses = () => page.evaluate(() => {
-    window.testBoxCloses = 0;
-    document.getElementById('message').addEventListener('close', () => { window.testBoxCloses += 1; });
-  });
-  async function collectBoxes() {
-    const texts = [];
-    while ((await attr('state')) === 'message' && texts.length < 20) {
-      await page.waitForFunction(() => document.getElementById('message').open);
-      texts.push(await page.locator('#message-text').textContent());
-      const closes = await page.evaluate(() => window.testBoxCloses);
-      await page.keyboard.press('Enter');
-      await page.waitForFunction((n) => window.testBoxCloses > n, closes);
-    }
-    return texts;
-  }
-  // Lets the page run its animation frames until their clock has gone on by ms: the turns in
-  // which a key still read as held would act again (a held key repeats on its fifth turn;
-  // turns without a change are 50 ms apart). Waits 30 s at most.
-  async function runFramesFor(ms) {
-    await page.evaluate((span) => {
-      window.testFramesRun = false;
-      let first;
-      const next = (now) => {
-        first ??= now;
-        if (now - first >= span) window.testFramesRun = true;
-        else window.requestAnimationFrame(next);
-      };
-      window.requestAnimationFrame(next);
-    }, ms);
-    await page.waitForFunction(() => window.testFramesRun, null, { timeout: 30000 });
-  }
-  // Chooses the file in the file input; returns the frame count before. The page is
-  // 'loading' from the file's choice until the viewer's start-up on it has run.
-  async function openFile(file) {
-    const before = await frame();
-    await page.setInputFiles('#archive', file);
-    await page.waitForFunction(() => document.getElementById('screen').dataset.state !== 'loading');
-    return before;
-  }
+  const { screen, attr, frame, differingPixels, differingWithin, pictureToPage, waitForState,
+    waitForFrameAfter, countBoxCloses, collectBoxes, runFramesFor, openFile, dropFile } = pageHelpers(page);
 
   // The demo, at once.
   const started = Date.now();
@@ -251,8 +202,11 @@ try {
   checkEqual(await differingPixels(viewPicture(demo, { level: 0, x: 0, y: 0, zoom: 1, firstLevel: true })), 0,
     'the demo shows the picture of kelvarn view');
   checkEqual(await page.locator('#archive-name').textContent(), 'demo.DAT', 'the archive name shows');
-  const demoLevel = spawnSync(tool, ['list', demo, '0'], { encoding: 'utf8' }).stdout.split('\n')[0].split('\t')[3];
-  checkEqual(await page.locator('#level-name').textContent(), demoLevel, 'the level name shows');
+  checkEqual(await page.locator('#level-name').textContent(), levelName(demo, 0), 'the level name shows');
+  await checkNames(page, 'demo.DAT', 'the demo');
+  await checkIcon(page, 'kelvarn-viewer.svg', 'the page');
+  checkEqual(await page.locator('#archive').evaluate((input) => getComputedStyle(input).opacity), '0',
+    'the file input\'s own text (the file it chose, or none) is hidden under its button');
   checkEqual(await attr('level'), '0', 'data-level is the first level');
 
   // The licence: a link to the site's LICENSE.txt, served as text, the project's LICENSE.
@@ -273,6 +227,7 @@ try {
   let before = await openFile(keys);
   await waitForFrameAfter(before);
   await page.waitForFunction(() => document.getElementById('archive-name').textContent === 'keys.DAT');
+  await checkNames(page, 'keys.DAT', 'a file chosen through the file input');
   const state = { level: 0, x: 0, y: 0, zoom: 1, flags: false, firstLevel: true };
   checkEqual(await differingPixels(viewPicture(keys, state)), 0, 'keys.DAT opened through the file input');
   await screen.focus();
@@ -438,6 +393,8 @@ try {
       console.log(`# ${name}: ${JSON.stringify(texts)} (no desktop viewer to compare with)`);
     }
     if ((await attr('state')) === 'error') {
+      checkEqual(await page.locator('#file-line').innerText(), `Opened ${name}`,
+        `${name}: the line above the picture names the file, opened with nothing to show`);
       check((await page.locator('#status').textContent()).includes(name), `${name}: the status names the file`);
       checkEqual(await attr('level'), '-1', `${name}: no level shows`);
     }
@@ -448,6 +405,14 @@ try {
   checkEqual(await differingPixels(viewPicture(keys, { level: 0, x: 0, y: 0, zoom: 1, firstLevel: true })), 0,
     'keys.DAT shows again from its first level');
 
+  // A file dropped onto the page.
+  const secondWarnsPlain = { level: 0, x: 0, y: 0, zoom: 1, firstLevel: true };
+  before = await dropFile(secondWarns);
+  await waitForFrameAfter(before);
+  checkEqual(await differingPixels(viewPicture(secondWarns, secondWarnsPlain)), 0,
+    'a dropped file shows the picture of kelvarn view');
+  await checkNames(page, 'second-level-warns.DAT', 'a dropped file');
+
   checkEqual(requests, 0, 'no request left the page after it was loaded');
   checkEqual(pageErrors, [], 'no script error on the page');
 
@@ -455,6 +420,60 @@ try {
   const times = await page.evaluate(() => performance.getEntriesByName('kelvarn-picture').map((e) => e.duration));
   times.sort((a, b) => a - b);
   console.log(`# one picture: median ${times[Math.floor(times.length / 2)].toFixed(2)} ms over ${times.length}`);
+
+  // The page as one file, alone in a folder and opened from the disk, and served: the
+  // demo, a level switch and a chosen file, each picture that of kelvarn view, with
+  // nothing fetched but the page itself.
+  const singleCopy = path.join(work, 'single', 'kelvarn-viewer.html');
+  mkdirSync(path.dirname(singleCopy), { recursive: true });
+  copyFileSync(path.join(options.site, 'kelvarn-viewer.html'), singleCopy);
+  for (const [how, address] of [['opened from the disk', pathToFileURL(singleCopy).href],
+    ['served', `${url}kelvarn-viewer.html`]]) {
+    const what = `kelvarn-viewer.html ${how}`;
+    const singleContext = await browser.newContext({ viewport: { width: 1400, height: 1100 } });
+    const single = await singleContext.newPage();
+    const errors = [];
+    single.on('pageerror', (error) => errors.push(error.message));
+    const fetched = [];
+    single.on('request', (request) => {
+      if (request.url() !== address && !request.url().startsWith('data:')) fetched.push(request.url());
+    });
+    const on = pageHelpers(single);
+    await single.goto(address);
+    await on.waitForState('ready');
+    await on.waitForFrameAfter(0);
+    checkEqual(await on.differingPixels(viewPicture(demo, { level: 0, x: 0, y: 0, zoom: 1, firstLevel: true })), 0,
+      `${what}: the demo shows the picture of kelvarn view`);
+    await checkNames(single, 'demo.DAT', what);
+    await checkIcon(single, null, what);
+    checkEqual(await single.locator('details#licence pre').textContent(),
+      readFileSync(new URL('../../../LICENSE', import.meta.url), 'utf8'), `${what}: the licence is inside the page`);
+    await on.screen.focus();
+    before = await on.frame();
+    await single.keyboard.press('PageDown');
+    await on.waitForFrameAfter(before);
+    checkEqual(await on.attr('level'), '1', `${what}: Page Down switches to the second level`);
+    checkEqual(await on.differingPixels(viewPicture(demo, { level: 1, x: 0, y: 0, zoom: 1 })), 0,
+      `${what}: the second level is the picture of kelvarn view --level 1`);
+    checkEqual(await single.locator('#level-name').textContent(), levelName(demo, 1),
+      `${what}: the second level's name shows`);
+    before = await on.openFile(keys);
+    await on.waitForFrameAfter(before);
+    checkEqual(await on.differingPixels(viewPicture(keys, { level: 0, x: 0, y: 0, zoom: 1, firstLevel: true })), 0,
+      `${what}: keys.DAT opened through the file input`);
+    await checkNames(single, 'keys.DAT', `${what}, a chosen file`);
+    checkEqual(fetched, [], `${what}: nothing fetched but the page`);
+    checkEqual(errors, [], `${what}: no script error`);
+    await singleContext.close();
+  }
+
+  // The site's index.html opened from the disk cannot fetch its files: it says which file
+  // opens from the disk.
+  const fromDisk = await context.newPage();
+  await fromDisk.goto(pathToFileURL(path.join(options.site, 'index.html')).href);
+  await pageHelpers(fromDisk).waitForState('error');
+  check((await fromDisk.locator('#status').textContent()).includes('kelvarn-viewer.html, beside it, opens from the disk'),
+    'index.html opened from the disk points to kelvarn-viewer.html');
 } finally {
   await browser.close();
   server.kill('SIGTERM');
