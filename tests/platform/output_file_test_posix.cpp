@@ -1,7 +1,11 @@
 // OutputFile and a symbolic link under the output's name, on POSIX systems: Link::Follow
 // writes the file it leads to (the link stays, the file keeps its permissions);
-// Link::Replace puts a new file in the link's place and leaves what it led to alone.
+// Link::Replace puts a new file in the place of a link, a FIFO or a device and leaves
+// what it led to alone, never opened.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +13,7 @@
 #include <string>
 
 #include "platform/output_file.h"
+#include "platform/temporary_files.h"
 #include "tests/platform/scratch_folder.h"
 #include "tools/testkit/temp_folder.h"
 
@@ -42,6 +47,118 @@ TEST(OutputFileLink, FollowedOrReplacedAsAsked) {
         EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()),
                   2);
     }
+}
+
+// A FIFO with a reader held open without blocking, so that a write into it would go
+// through at once (and be seen) instead of waiting for a reader.
+class HeldFifo {
+public:
+    explicit HeldFifo(const fs::path& path) {
+        EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
+        reader_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+        EXPECT_GE(reader_, 0) << path;
+    }
+    ~HeldFifo() { ::close(reader_); }
+    HeldFifo(const HeldFifo&) = delete;
+    HeldFifo& operator=(const HeldFifo&) = delete;
+    // The bytes that were written into the FIFO.
+    std::string Written() const {
+        char bytes[64];
+        const ssize_t n = ::read(reader_, bytes, sizeof bytes);
+        return n > 0 ? std::string(bytes, size_t(n)) : std::string();
+    }
+
+private:
+    int reader_ = -1;
+};
+
+TEST(OutputFileReplace, TakesThePlaceOfWhateverHasTheNameAndOpensNothing) {
+    enum class Planted { LinkToFile, DanglingLink, Fifo, LinkToFifo, LinkToDevice, LinkToFolder };
+    const struct {
+        Planted planted;
+        const char* what;
+    } cases[] = {
+        {Planted::LinkToFile, "a link to a file outside"},
+        {Planted::DanglingLink, "a link to a name outside that names nothing"},
+        {Planted::Fifo, "a FIFO"},
+        {Planted::LinkToFifo, "a link to a FIFO outside"},
+        {Planted::LinkToDevice, "a link to /dev/null"},
+        {Planted::LinkToFolder, "a link to a folder outside"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testkit::TempFolder folder("kelvarn-output-replace");
+        const fs::path inside = folder.Path() / "in", outside = folder.Path() / "outside";
+        fs::create_directories(inside);
+        fs::create_directories(outside / "folder");
+        std::ofstream(outside / "file", std::ios::binary) << "old";
+        const fs::path out = inside / "out.bin";
+        std::unique_ptr<HeldFifo> fifo;
+        switch (c.planted) {
+            case Planted::LinkToFile:
+                fs::create_symlink(outside / "file", out);
+                break;
+            case Planted::DanglingLink:
+                fs::create_symlink(outside / "none", out);
+                break;
+            case Planted::Fifo:
+                fifo = std::make_unique<HeldFifo>(out);
+                break;
+            case Planted::LinkToFifo:
+                fifo = std::make_unique<HeldFifo>(outside / "fifo");
+                fs::create_symlink(outside / "fifo", out);
+                break;
+            case Planted::LinkToDevice:
+                fs::create_symlink("/dev/null", out);
+                break;
+            case Planted::LinkToFolder:
+                fs::create_symlink(outside / "folder", out);
+                break;
+        }
+        std::string error;
+        ASSERT_TRUE(
+            OutputFile::WriteWhole(out.string(), "new", 3, error, OutputFile::Link::Replace))
+            << error;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(out)));
+        EXPECT_EQ(FileContents(out), "new");
+        EXPECT_EQ(std::distance(fs::directory_iterator(inside), fs::directory_iterator()), 1);
+        if (fifo) {
+            EXPECT_EQ(fifo->Written(), "");
+        }
+        EXPECT_EQ(FileContents(outside / "file"), "old");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(outside / "none")));
+        EXPECT_TRUE(fs::is_empty(outside / "folder"));
+    }
+}
+
+// A replaced regular file passes on its permission bits, but no set-user-ID,
+// set-group-ID or sticky bit.
+TEST(OutputFileReplace, KeepsThePermissionsOfAReplacedFileWithoutItsSetIdBits) {
+    testkit::TempFolder folder("kelvarn-output-replace");
+    const fs::path out = folder.Path() / "out.bin";
+    std::ofstream(out, std::ios::binary) << "old";
+    ASSERT_EQ(::chmod(out.c_str(), 07640), 0);
+    std::string error;
+    ASSERT_TRUE(OutputFile::WriteWhole(out.string(), "new", 3, error, OutputFile::Link::Replace))
+        << error;
+    struct stat info;
+    ASSERT_EQ(::lstat(out.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(FileContents(out), "new");
+}
+
+// The sweep of left-behind temporary files removes no link of their form, nor what it
+// leads to.
+TEST(TemporaryFileSweep, LeavesALinkOfTheFormAlone) {
+    testkit::TempFolder folder("kelvarn-temporary-link");
+    const fs::path target = folder.Path() / "target",
+                   link = folder.Path() / ".out.bin.4711.0123456789abcdef.tmp";
+    std::ofstream(target, std::ios::binary) << "keep";
+    fs::last_write_time(target, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    fs::create_symlink(target, link);
+    RemoveStaleTemporaryFiles(folder.Path().string());
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(FileContents(target), "keep");
 }
 
 }  // namespace
