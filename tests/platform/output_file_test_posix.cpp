@@ -2,10 +2,8 @@
 // writes the file it leads to (the link stays, the file keeps its permissions);
 // Link::Replace puts a new file in the place of a link, a FIFO or a device and leaves
 // what it led to alone, never opened.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +12,7 @@
 
 #include "platform/output_file.h"
 #include "platform/temporary_files.h"
+#include "tests/platform/held_fifo.h"
 #include "tests/platform/scratch_folder.h"
 #include "tools/testkit/temp_folder.h"
 
@@ -48,29 +47,6 @@ TEST(OutputFileLink, FollowedOrReplacedAsAsked) {
                   2);
     }
 }
-
-// A FIFO with a reader held open without blocking, so that a write into it would go
-// through at once (and be seen) instead of waiting for a reader.
-class HeldFifo {
-public:
-    explicit HeldFifo(const fs::path& path) {
-        EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
-        reader_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
-        EXPECT_GE(reader_, 0) << path;
-    }
-    ~HeldFifo() { ::close(reader_); }
-    HeldFifo(const HeldFifo&) = delete;
-    HeldFifo& operator=(const HeldFifo&) = delete;
-    // The bytes that were written into the FIFO.
-    std::string Written() const {
-        char bytes[64];
-        const ssize_t n = ::read(reader_, bytes, sizeof bytes);
-        return n > 0 ? std::string(bytes, size_t(n)) : std::string();
-    }
-
-private:
-    int reader_ = -1;
-};
 
 TEST(OutputFileReplace, TakesThePlaceOfWhateverHasTheNameAndOpensNothing) {
     enum class Planted { LinkToFile, DanglingLink, Fifo, LinkToFifo, LinkToDevice, LinkToFolder };
