@@ -1,6 +1,7 @@
 // The viewer as one object: what it takes from the machine (ViewerContext), its state
-// (archive, levels, the loaded level, the view, the log, the screen), its start-up and
-// the step that performs one turn of its loop; RunViewer, the desktop host's loop.
+// (archive, levels, the loaded level, the view, the inspection tools' pages, the log, the
+// screen), its start-up and the step that performs one turn of its loop; RunViewer, the
+// desktop host's loop.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,10 @@
 #include <optional>
 #include <vector>
 
+#include "app/level_list_page.h"
 #include "app/screen.h"
+#include "app/tile_browser_page.h"
+#include "app/tool_page.h"
 #include "app/viewer_log.h"
 #include "archive/dat_directory.h"
 #include "archive/text.h"
@@ -54,7 +58,8 @@ struct ViewerContext {
     Text picturesFolder;
 };
 
-// The view of the level, set by SetZoom, the keys and LimitScroll.
+// The view of the level, set by SetZoom, ScrollTo and SetShowFlags: the scroll stays
+// within 0 .. MaxScrollX and 0 .. MaxScrollY.
 struct ViewState {
     uint8_t ZoomFactor = 1;                            // 1 to 4
     int32_t VisibleColumns = ScreenWidth / kTileSize;  // whole tile columns in the view
@@ -66,26 +71,18 @@ struct ViewState {
     bool ShowFlags = false;                            // flag overlay on
 };
 
-// What the window shows: the map (with the cursor information when on), the level list
-// over it, or the tile browser instead of it.
-enum class InspectionPage { Map, LevelList, TileBrowser };
-
 // A map cell by column and row.
 struct CellPosition {
     int32_t x = 0, y = 0;
     bool operator==(const CellPosition&) const = default;
 };
 
-// The inspection tools' state: cursor information (key I), the cell under the pointer or
-// held by a click, the level list (L) and the tile browser (T).
+// The map's inspection state: the cursor information (key I) and the cell under the
+// pointer or held by a click.
 struct InspectionState {
     bool showInfo = false;              // status line and cell outline on
     std::optional<CellPosition> hover;  // the map cell under the pointer
     std::optional<CellPosition> held;   // kept by a click until the next one
-    InspectionPage page = InspectionPage::Map;
-    int32_t listSelection = 0;         // index into LevelList
-    int32_t tileSet = 0;               // 0 background, 1 foreground, 2 bonus
-    std::optional<int32_t> hoverTile;  // frame under the pointer in the tile browser
 };
 
 // What one step did.
@@ -112,9 +109,9 @@ public:
     // tiles missing), 1 when the window cannot be opened.
     std::optional<int> Start();
     // One turn of the loop: draws and presents when something changed since the last
-    // picture (always on the first step), reads the key table once and acts, limits the
-    // scroll, then tells whether to go on. It never sleeps; it blocks only while a
-    // message box (F1, a level that cannot be loaded) is open. Without a canvas or a
+    // picture (always on the first step), reads the key table once and acts (the open
+    // page takes the keys instead), then tells whether to go on. It never sleeps; it blocks only
+    // while a message box (F1, a level that cannot be loaded) is open. Without a canvas or a
     // keyboard it says stop at once.
     StepResult Step();
 
@@ -124,65 +121,33 @@ public:
     // The first `most` levels only, without a log line: the headers behind them are not
     // read (kelvarn view of one level).
     void ReadLevelList(const Text& archivePath, size_t most);
-    // Loads LevelList[CurrentLevel] with the log's six lines and the image flags of the
-    // moment. The previous level goes first, so nothing of it remains, also when the new
-    // one fails. An index outside LevelList leaves the level empty and logs nothing.
-    void LoadCurrentLevel();
     // CurrentLevel set to index (no check), then LoadCurrentLevel.
     void SelectLevel(int32_t index);
-    // CurrentLevel one back (from the first to the last) / one on (from the last to the
-    // first); then LoadCurrentLevel.
-    void SelectPreviousLevel();
-    void SelectNextLevel();
-
     // Zoom z (1 to 4): the virtual resolution ScreenWidth / z x ScreenHeight / z, the
-    // whole columns and rows that fit, the scroll limits for the map (0 without one).
-    // Any other z changes nothing.
+    // whole columns and rows that fit, the scroll limits for the map (0 without one) and
+    // the scroll brought within them. Any other z changes nothing.
     void SetZoom(uint8_t z);
-    // ScrollX and ScrollY into 0 .. MaxScrollX and 0 .. MaxScrollY.
-    void LimitScroll();
+    // The map column x and row y at the top left, each brought into 0 .. MaxScrollX and
+    // 0 .. MaxScrollY.
+    void ScrollTo(int32_t x, int32_t y);
+    // The flag overlay on or off (Tab).
+    void SetShowFlags(bool on) { view_.ShowFlags = on; }
     // One picture: cleared, the level's visible cells, flag overlay and actors, then
     // presented. Without a map the level's name and a notice are shown instead. Nothing
     // without a canvas.
     void DrawLevel();
-    // The message box "Map size:\t\tW x H\n\nbg - fg - bonus" (information icon), then
-    // the keys and repeat counters flushed.
-    void ShowInfoBox();
-    // Page Up / Page Down: SelectPreviousLevel / SelectNextLevel, then SetZoom again for
-    // the new map's scroll limits; a map that cannot be loaded is told in a message box.
-    void SwitchToPreviousLevel();
-    void SwitchToNextLevel();
-
     // Key I: the cursor information on or off; off forgets a held cell.
     void SetShowInfo(bool on);
     // The cell whose information stays shown, as a click holds it; nullopt lets it follow
     // the pointer again.
     void HoldCell(std::optional<CellPosition> cell) { inspection_.held = cell; }
     // Key L: the level list over the map, the current level selected; each level's map
-    // size is read when it opens (its warnings are not shown). CloseLevelList returns to
-    // the map with the keys flushed.
+    // size is read when it opens (its warnings are not shown).
     void OpenLevelList();
-    void CloseLevelList();
-    // Opens level index of the list exactly as a level switch by Page Up / Page Down
-    // does (log lines, zoom, message for a level that cannot be loaded).
-    void SwitchToLevel(int32_t index);
-    // Key T: the tile browser on tile set 0 (background), 1 (foreground) or 2 (bonus);
-    // CloseTileBrowser returns to the map with the keys flushed.
+    // Key T: the tile browser on tile set 0 (background), 1 (foreground) or 2 (bonus).
     void OpenTileBrowser(int32_t set);
-    void CloseTileBrowser();
-    // The status line's text for a cell: position, background frame, flag, foreground
-    // set and frame, the actors' types and sprite names.
-    static Text CellInfoText(const CellInspection& cell);
-    // F12: the picture the window shows, drawn again at ScreenWidth x ScreenHeight by the
-    // software canvas, saved as ARCHIVE-LEVEL-YYYYMMDD-HHMMSS.png in the pictures folder;
-    // the log and a note in the window for two seconds say where, or that it failed.
-    // The saved path, or empty on failure.
-    Text SaveScreenshot();
     // The note in the window; empty when none is shown.
     const Text& Note() const { return note_; }
-
-    void LogWrite(const Text& text) { log_->Write(text); }
-    void LogWriteLine(const Text& text) { log_->WriteLine(text); }
 
     // The canvas and keyboard the viewer draws on and reads (the window's, or a software
     // canvas in the tool); the virtual resolution and repeat counters start afresh.
@@ -204,13 +169,43 @@ public:
     const ImagePtr& FlagDigits() const { return flagDigits_; }
     uint32_t ImageFlags() const { return imageFlags_; }
     const ViewState& View() const { return view_; }
-    ViewState& View() { return view_; }
     const InspectionState& Inspection() const { return inspection_; }
+    // The page open over or instead of the map; Map when none is.
+    InspectionPage OpenPage() const { return openPage_ ? openPage_->Kind() : InspectionPage::Map; }
+    const TileBrowserPage& TileBrowser() const { return tileBrowserPage_; }
     Screen& GetScreen() { return screen_; }
-    ViewerLog& Log() { return *log_; }
     const ClockPtr& GetClock() const { return clock_; }
 
 private:
+    // Loads LevelList[CurrentLevel] with the log's six lines and the image flags of the
+    // moment. The previous level goes first, so nothing of it remains, also when the new
+    // one fails. An index outside LevelList leaves the level empty and logs nothing.
+    void LoadCurrentLevel();
+    // CurrentLevel one back (from the first to the last) / one on (from the last to the
+    // first); then LoadCurrentLevel.
+    void SelectPreviousLevel();
+    void SelectNextLevel();
+
+    // The message box "Map size:\t\tW x H\n\nbg - fg - bonus" (information icon), then
+    // the keys and repeat counters flushed.
+    void ShowInfoBox();
+    // Page Up / Page Down: SelectPreviousLevel / SelectNextLevel, then SetZoom again for
+    // the new map's scroll limits; a map that cannot be loaded is told in a message box.
+    void SwitchToPreviousLevel();
+    void SwitchToNextLevel();
+
+    // Opens level index of the list exactly as a level switch by Page Up / Page Down
+    // does (log lines, zoom, message for a level that cannot be loaded).
+    void SwitchToLevel(int32_t index);
+    // Back to the map from the open page, the keys flushed.
+    void ClosePage();
+    // F12: the picture the window shows, drawn again at ScreenWidth x ScreenHeight by the
+    // software canvas, saved as ARCHIVE-LEVEL-YYYYMMDD-HHMMSS.png in the pictures folder;
+    // the log and a note in the window for two seconds say where, or that it failed.
+    // The saved path, or empty on failure.
+    Text SaveScreenshot();
+    void LogWrite(const Text& text) { log_->Write(text); }
+    void LogWriteLine(const Text& text) { log_->WriteLine(text); }
     void ShowMessage(const Text& text, bool error);
     // Start from the level list on, with the archive chosen and the title set.
     std::optional<int> StartWith(const Text& archive);
@@ -231,28 +226,28 @@ private:
     void ShowDamage(const TStreamException& error);
     // Carries out the commands of the keys read this step; true when one of them acted.
     bool ReadKeyTable();
-    // The picture without presenting it: cleared, the level or the tile browser, the
-    // overlays and the note.
+    // The picture without presenting it: cleared, the level (unless the open page shows
+    // instead of it), the overlays and the note.
     void ComposePicture();
-    // The overlays in picture pixels: the cursor information, the level list, the note.
+    // The overlays in picture pixels: the cursor information, the open page, the note.
     void DrawOverlays();
     void DrawCursorInfo();
-    void DrawLevelListPage();
-    void DrawTileBrowserPage();
     void DrawNote();
-    // The new keys and the pointer (viewer_input.cpp); true when the picture changed.
+    // The new keys and the pointer (viewer_input.cpp), for the open page or the map; true
+    // when the picture changed.
     bool ReadInspectionInput();
-    bool ActOnPress(Key key);
-    bool ActOnPointer(const PointerState& pointer);
+    // The map's own keys (I, L, T, F11, F12) and pointer (drag, wheel, the cell under it),
+    // at picture pixel px, py (inPicture when it lies on the picture).
+    bool ActOnMapPress(Key key);
+    bool ActOnMapPointer(const PointerState& pointer, int px, int py, bool inPicture);
     bool DragMap(const PointerState& pointer, int px, int py);
+    // Does what the open page asked; true when the picture changed.
+    bool Carry(const PageReply& reply);
     // The picture's place in the window now, and whether a window pixel lies on it.
     PictureFit Fit() const;
     bool PictureAt(int wx, int wy) const;
-    // The map cell or tile-browser frame at a picture pixel.
+    // The map cell at a picture pixel.
     std::optional<CellPosition> CellAtPicture(int px, int py) const;
-    std::optional<int32_t> TileAtPicture(int px, int py) const;
-    // The level-list line at a picture pixel (index into LevelList).
-    std::optional<int32_t> ListEntryAtPicture(int px, int py) const;
     void ShowNote(const Text& text);
 
     ViewerContext context_;
@@ -282,8 +277,9 @@ private:
         int32_t scrollX = 0, scrollY = 0;
         bool moved = false;
     } drag_;
-    // The level list's lines, one per entry of LevelList ("NAME  W x H").
-    std::vector<Text> listLines_;
+    LevelListPage levelListPage_;
+    TileBrowserPage tileBrowserPage_;
+    ToolPage* openPage_ = nullptr;  // one of the pages, or null on the map
     Text note_;
     uint64_t noteUntilMs_ = 0;                // on the viewer's clock
     int windowWidth_ = 0, windowHeight_ = 0;  // the window size of the last picture

@@ -1,22 +1,15 @@
-// The viewer's inspection input: the keys I, L, T, F11 and F12, the level list's and the
-// tile browser's keys, and the pointer (drag, wheel, click, the cell under it).
+// The viewer's inspection input: the keys and the pointer go to the open page, or to the
+// map's own keys (I, L, T, F11 and F12) and pointer (drag, wheel, click, the cell under
+// it).
 #include <algorithm>
 
 #include "app/viewer.h"
-#include "platform/key_codes.h"
-#include "platform/message_box.h"
+#include "app/viewer_keys.h"
 #include "platform/picture_fit.h"
 
 namespace kelvarn {
 
 namespace {
-
-constexpr Key kKeyI = KeyAfter(Key::A, 'I' - 'A');
-constexpr Key kKeyL = KeyAfter(Key::A, 'L' - 'A');
-constexpr Key kKeyT = KeyAfter(Key::A, 'T' - 'A');
-constexpr Key kKeyF11 = KeyAfter(Key::F1, 10);
-constexpr Key kKeyF12 = KeyAfter(Key::F1, 11);
-constexpr int kTileSets = 3;
 
 // Floor division for picture offsets that may be negative (a pointer dragged outside).
 int FloorDiv(int a, int b) {
@@ -31,23 +24,17 @@ void Viewer::SetShowInfo(bool on) {
 }
 
 void Viewer::OpenLevelList() {
-    // The map sizes, read quietly: a damaged level shows its warnings when it is opened.
-    SilentMessageBox quiet;
-    listLines_.clear();
-    for (const DatFileEntryPtr& entry : levelList_) {
-        const Text name = entry ? entry->FFileName : Text();
-        const QuarlMapPtr map =
-            entry ? LoadLevelMap(StreamSource(archivePath_), name, quiet) : nullptr;
-        listLines_.push_back(map ? name + u"  " + T(std::to_string(map->Width)) + u" x " +
-                                       T(std::to_string(map->Height))
-                                 : name + u"  (cannot be loaded)");
-    }
-    inspection_.listSelection = currentLevel_;
-    inspection_.page = InspectionPage::LevelList;
+    levelListPage_.Open(archivePath_, levelList_, currentLevel_);
+    openPage_ = &levelListPage_;
 }
 
-void Viewer::CloseLevelList() {
-    inspection_.page = InspectionPage::Map;
+void Viewer::OpenTileBrowser(int32_t set) {
+    tileBrowserPage_.Open(set);
+    openPage_ = &tileBrowserPage_;
+}
+
+void Viewer::ClosePage() {
+    openPage_ = nullptr;
     screen_.FlushKeysAndRepeats();
 }
 
@@ -56,84 +43,34 @@ void Viewer::SwitchToLevel(int32_t index) {
     SwitchLevel(&Viewer::LoadCurrentLevel);
 }
 
-void Viewer::OpenTileBrowser(int32_t set) {
-    inspection_.tileSet = std::clamp(set, 0, kTileSets - 1);
-    inspection_.hoverTile.reset();
-    inspection_.page = InspectionPage::TileBrowser;
+bool Viewer::Carry(const PageReply& reply) {
+    if (reply.close) ClosePage();
+    if (reply.openLevel) SwitchToLevel(*reply.openLevel);
+    return reply.changed;
 }
 
-void Viewer::CloseTileBrowser() {
-    inspection_.page = InspectionPage::Map;
-    screen_.FlushKeysAndRepeats();
-}
-
-bool Viewer::ActOnPress(Key key) {
-    InspectionState& s = inspection_;
-    switch (s.page) {
-        case InspectionPage::Map:
-            switch (KeyCode(key)) {
-                case KeyCode(kKeyI):
-                    SetShowInfo(!s.showInfo);
-                    return true;
-                case KeyCode(kKeyL):
-                    OpenLevelList();
-                    return true;
-                case KeyCode(kKeyT):
-                    OpenTileBrowser(0);
-                    return true;
-                case KeyCode(kKeyF11): {
-                    const CanvasPtr& canvas = screen_.GetCanvas();
-                    canvas->SetFullscreen(!canvas->Fullscreen());
-                    return true;
-                }
-                case KeyCode(kKeyF12):
-                    SaveScreenshot();
-                    return true;
-                default:
-                    return false;
-            }
-        case InspectionPage::LevelList: {
-            const auto count = static_cast<int32_t>(levelList_.size());
-            switch (KeyCode(key)) {
-                case KeyCode(Key::Up):
-                    s.listSelection = std::max(s.listSelection - 1, 0);
-                    return true;
-                case KeyCode(Key::Down):
-                    s.listSelection = std::min(s.listSelection + 1, count - 1);
-                    return true;
-                case KeyCode(Key::Return): {
-                    const int32_t index = s.listSelection;
-                    CloseLevelList();
-                    SwitchToLevel(index);
-                    return true;
-                }
-                case KeyCode(Key::Escape):
-                case KeyCode(kKeyL):
-                    CloseLevelList();
-                    return true;
-                default:
-                    return false;
-            }
+bool Viewer::ActOnMapPress(Key key) {
+    switch (KeyCode(key)) {
+        case KeyCode(kKeyI):
+            SetShowInfo(!inspection_.showInfo);
+            return true;
+        case KeyCode(kKeyL):
+            OpenLevelList();
+            return true;
+        case KeyCode(kKeyT):
+            OpenTileBrowser(0);
+            return true;
+        case KeyCode(kKeyF11): {
+            const CanvasPtr& canvas = screen_.GetCanvas();
+            canvas->SetFullscreen(!canvas->Fullscreen());
+            return true;
         }
-        case InspectionPage::TileBrowser:
-            switch (KeyCode(key)) {
-                case KeyCode(Key::PageUp):
-                    s.tileSet = (s.tileSet + kTileSets - 1) % kTileSets;
-                    s.hoverTile.reset();
-                    return true;
-                case KeyCode(Key::PageDown):
-                    s.tileSet = (s.tileSet + 1) % kTileSets;
-                    s.hoverTile.reset();
-                    return true;
-                case KeyCode(Key::Escape):
-                case KeyCode(kKeyT):
-                    CloseTileBrowser();
-                    return true;
-                default:
-                    return false;
-            }
+        case KeyCode(kKeyF12):
+            SaveScreenshot();
+            return true;
+        default:
+            return false;
     }
-    return false;
 }
 
 std::optional<CellPosition> Viewer::CellAtPicture(int px, int py) const {
@@ -171,9 +108,7 @@ bool Viewer::DragMap(const PointerState& pointer, int px, int py) {
     const int step = kTileSize * view_.ZoomFactor;
     const int32_t oldX = view_.ScrollX, oldY = view_.ScrollY;
     // Truncated towards zero: a tile's worth of movement either way scrolls one tile.
-    view_.ScrollX = drag_.scrollX - (px - drag_.x) / step;
-    view_.ScrollY = drag_.scrollY - (py - drag_.y) / step;
-    LimitScroll();
+    ScrollTo(drag_.scrollX - (px - drag_.x) / step, drag_.scrollY - (py - drag_.y) / step);
     if (view_.ScrollX != oldX || view_.ScrollY != oldY) {
         drag_.moved = true;
         changed = true;
@@ -203,62 +138,23 @@ bool Viewer::PictureAt(int wx, int wy) const {
     return WindowToPicture(Fit(), canvas->Width(), canvas->Height(), wx, wy, px, py);
 }
 
-bool Viewer::ActOnPointer(const PointerState& pointer) {
-    const CanvasPtr& canvas = screen_.GetCanvas();
-    const PictureFit fit = Fit();
-    // Picture pixels, also outside the picture (for a drag that leaves it).
-    const int px = FloorDiv(pointer.x - fit.x, fit.scale);
-    const int py = FloorDiv(pointer.y - fit.y, fit.scale);
-    const bool inPicture =
-        pointer.inside && px >= 0 && py >= 0 && px < canvas->Width() && py < canvas->Height();
-    InspectionState& s = inspection_;
+bool Viewer::ActOnMapPointer(const PointerState& pointer, int px, int py, bool inPicture) {
     bool changed = false;
-    switch (s.page) {
-        case InspectionPage::Map: {
-            // The drag first, at the zoom it was made in; a drag still held goes on from
-            // here at the wheel's new zoom.
-            if (DragMap(pointer, px, py)) changed = true;
-            if (pointer.wheel != 0) {
-                const int z = std::clamp(view_.ZoomFactor + pointer.wheel, 1, 4);
-                if (z != view_.ZoomFactor) {
-                    SetZoom(static_cast<uint8_t>(z));
-                    LimitScroll();
-                    if (drag_.active)
-                        drag_ = Drag{true, px, py, view_.ScrollX, view_.ScrollY, drag_.moved};
-                    changed = true;
-                }
-            }
-            const std::optional<CellPosition> hover =
-                inPicture ? CellAtPicture(px, py) : std::nullopt;
-            if (hover != s.hover) {
-                s.hover = hover;
-                if (s.showInfo && !s.held) changed = true;
-            }
-            break;
+    // The drag first, at the zoom it was made in; a drag still held goes on from here at
+    // the wheel's new zoom.
+    if (DragMap(pointer, px, py)) changed = true;
+    if (pointer.wheel != 0) {
+        const int z = std::clamp(view_.ZoomFactor + pointer.wheel, 1, 4);
+        if (z != view_.ZoomFactor) {
+            SetZoom(static_cast<uint8_t>(z));
+            if (drag_.active) drag_ = Drag{true, px, py, view_.ScrollX, view_.ScrollY, drag_.moved};
+            changed = true;
         }
-        case InspectionPage::LevelList: {
-            const auto count = static_cast<int32_t>(levelList_.size());
-            if (pointer.wheel != 0) {
-                s.listSelection = std::clamp(s.listSelection - pointer.wheel, 0, count - 1);
-                changed = true;
-            }
-            if (pointer.leftPresses > 0 && inPicture) {
-                if (const std::optional<int32_t> entry = ListEntryAtPicture(px, py)) {
-                    CloseLevelList();
-                    SwitchToLevel(*entry);
-                    changed = true;
-                }
-            }
-            break;
-        }
-        case InspectionPage::TileBrowser: {
-            const std::optional<int32_t> tile = inPicture ? TileAtPicture(px, py) : std::nullopt;
-            if (tile != s.hoverTile) {
-                s.hoverTile = tile;
-                changed = true;
-            }
-            break;
-        }
+    }
+    const std::optional<CellPosition> hover = inPicture ? CellAtPicture(px, py) : std::nullopt;
+    if (hover != inspection_.hover) {
+        inspection_.hover = hover;
+        if (inspection_.showInfo && !inspection_.held) changed = true;
     }
     return changed;
 }
@@ -266,9 +162,21 @@ bool Viewer::ActOnPointer(const PointerState& pointer) {
 bool Viewer::ReadInspectionInput() {
     Keyboard& keyboard = *screen_.GetKeyboard();
     bool changed = false;
+    // Each key goes to what is open when it comes: a key after one that closed a page
+    // acts on the map.
     for (Key key : keyboard.TakePresses())
-        if (ActOnPress(key)) changed = true;
-    if (ActOnPointer(keyboard.ReadPointer())) changed = true;
+        if (openPage_ ? Carry(openPage_->Press(key)) : ActOnMapPress(key)) changed = true;
+    const PointerState pointer = keyboard.ReadPointer();
+    const CanvasPtr& canvas = screen_.GetCanvas();
+    const PictureFit fit = Fit();
+    // Picture pixels, also outside the picture (for a drag that leaves it).
+    const int px = FloorDiv(pointer.x - fit.x, fit.scale);
+    const int py = FloorDiv(pointer.y - fit.y, fit.scale);
+    const bool inPicture =
+        pointer.inside && px >= 0 && py >= 0 && px < canvas->Width() && py < canvas->Height();
+    if (openPage_ ? Carry(openPage_->Point({pointer, px, py, inPicture}, screen_, level_))
+                  : ActOnMapPointer(pointer, px, py, inPicture))
+        changed = true;
     return changed;
 }
 

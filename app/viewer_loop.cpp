@@ -1,8 +1,8 @@
 // The viewer's step: the key table, the zoom and its scroll limits, and the drawing of one
 // picture of the current level.
 #include <algorithm>
-#include <string>
 
+#include "app/overlay_style.h"
 #include "app/viewer.h"
 #include "platform/key_codes.h"
 #include "scene/level_drawing.h"
@@ -15,32 +15,6 @@ namespace {
 // fifth, then on every turn.
 constexpr uint8_t kRepeatDelay = 4;
 constexpr uint8_t kRepeatRate = 1;
-
-Text Decimal(int64_t value) {
-    return T(std::to_string(value));
-}
-
-struct KeyCommand {
-    Key key;
-    bool repeat;  // read with KeyHitRepeat, else as a hit count
-    void (*action)(Viewer&);
-};
-
-// Read in this order on every step; Esc comes after them.
-const KeyCommand kKeyTable[] = {
-    {Key::Left, true, [](Viewer& v) { --v.View().ScrollX; }},
-    {Key::Right, true, [](Viewer& v) { ++v.View().ScrollX; }},
-    {Key::Up, true, [](Viewer& v) { --v.View().ScrollY; }},
-    {Key::Down, true, [](Viewer& v) { ++v.View().ScrollY; }},
-    {Key::PageUp, true, [](Viewer& v) { v.SwitchToPreviousLevel(); }},
-    {Key::PageDown, true, [](Viewer& v) { v.SwitchToNextLevel(); }},
-    {Key::F1, false, [](Viewer& v) { v.ShowInfoBox(); }},
-    {Key::F5, false, [](Viewer& v) { v.SetZoom(1); }},
-    {Key::F6, false, [](Viewer& v) { v.SetZoom(2); }},
-    {Key::F7, false, [](Viewer& v) { v.SetZoom(3); }},
-    {Key::F8, false, [](Viewer& v) { v.SetZoom(4); }},
-    {Key::Tab, false, [](Viewer& v) { v.View().ShowFlags = !v.View().ShowFlags; }},
-};
 
 }  // namespace
 
@@ -106,16 +80,44 @@ void Viewer::ShowInfoBox() {
 }
 
 bool Viewer::ReadKeyTable() {
+    // The arrows' move in cells, from where the scroll is when the table is read. It is
+    // limited once the level and zoom keys of the same read have set the limits.
+    struct Move {
+        int32_t x = 0, y = 0;
+    };
+    struct KeyCommand {
+        Key key;
+        bool repeat;  // read with KeyHitRepeat, else as a hit count
+        void (*action)(Viewer&, Move&);
+    };
+    // Read in this order on every step; Esc comes after them.
+    static constexpr KeyCommand kKeyTable[] = {
+        {Key::Left, true, [](Viewer&, Move& m) { --m.x; }},
+        {Key::Right, true, [](Viewer&, Move& m) { ++m.x; }},
+        {Key::Up, true, [](Viewer&, Move& m) { --m.y; }},
+        {Key::Down, true, [](Viewer&, Move& m) { ++m.y; }},
+        {Key::PageUp, true, [](Viewer& v, Move&) { v.SwitchToPreviousLevel(); }},
+        {Key::PageDown, true, [](Viewer& v, Move&) { v.SwitchToNextLevel(); }},
+        {Key::F1, false, [](Viewer& v, Move&) { v.ShowInfoBox(); }},
+        {Key::F5, false, [](Viewer& v, Move&) { v.SetZoom(1); }},
+        {Key::F6, false, [](Viewer& v, Move&) { v.SetZoom(2); }},
+        {Key::F7, false, [](Viewer& v, Move&) { v.SetZoom(3); }},
+        {Key::F8, false, [](Viewer& v, Move&) { v.SetZoom(4); }},
+        {Key::Tab, false, [](Viewer& v, Move&) { v.SetShowFlags(!v.View().ShowFlags); }},
+    };
     Keyboard& keyboard = *screen_.GetKeyboard();
+    const int32_t fromX = view_.ScrollX, fromY = view_.ScrollY;
+    Move move;
     bool changed = false;
     for (const KeyCommand& command : kKeyTable) {
         const bool hit = command.repeat
                              ? screen_.KeyHitRepeat(command.key, kRepeatDelay, kRepeatRate)
                              : keyboard.KeyHit(command.key) > 0;
         if (!hit) continue;
-        command.action(*this);
+        command.action(*this, move);
         changed = true;
     }
+    if (changed) ScrollTo(fromX + move.x, fromY + move.y);
     return changed;
 }
 
@@ -129,20 +131,18 @@ void Viewer::SetZoom(uint8_t z) {
     const int32_t height = level_.map ? level_.map->Height : 0;
     view_.MaxScrollY = std::max(height - view_.VisibleRows, 0);
     view_.MaxScrollX = std::max(width - view_.VisibleColumns, 0);
+    ScrollTo(view_.ScrollX, view_.ScrollY);
 }
 
-void Viewer::LimitScroll() {
-    ViewState& v = view_;
-    if (v.ScrollX < 0) v.ScrollX = 0;
-    if (v.ScrollY < 0) v.ScrollY = 0;
-    if (v.ScrollX > v.MaxScrollX) v.ScrollX = v.MaxScrollX;
-    if (v.ScrollY > v.MaxScrollY) v.ScrollY = v.MaxScrollY;
+void Viewer::ScrollTo(int32_t x, int32_t y) {
+    view_.ScrollX = std::clamp(x, 0, view_.MaxScrollX);
+    view_.ScrollY = std::clamp(y, 0, view_.MaxScrollY);
 }
 
 void Viewer::ComposePicture() {
     const CanvasPtr& canvas = screen_.GetCanvas();
     canvas->Clear();
-    if (inspection_.page != InspectionPage::TileBrowser) {
+    if (!openPage_ || openPage_->OverMap()) {
         LevelView view;
         view.flagDigits = flagDigits_;
         view.scrollX = view_.ScrollX;
@@ -187,11 +187,10 @@ StepResult Viewer::Step() {
     }
     keyboard->Poll();
     // The level list and the tile browser take the keys while they are open.
-    const bool onMap = inspection_.page == InspectionPage::Map;
+    const bool onMap = !openPage_;
     if (onMap && ReadKeyTable()) redraw_ = true;
     if (ReadInspectionInput()) redraw_ = true;
     result.idle = !redraw_;
-    LimitScroll();
     if (keyboard->CloseRequested() || (onMap && keyboard->KeyHit(Key::Escape) > 0))
         result.goOn = false;
     return result;

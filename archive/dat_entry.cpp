@@ -59,10 +59,10 @@ DatEntryReader::Bytes DatEntryReader::Extract(const StreamPtr& archive, int data
     TMemoryStream& stored = Ready(stored_, length);
     const int saved = archive->Pos();
     archive->Seek(dataPos);
-    const int got = std::max(0, archive->Read(stored.FBuffer.data(), length));
-    std::memset(stored.FBuffer.data() + got, 0, static_cast<size_t>(length - got));
+    const int got = std::max(0, archive->Read(stored.Data(), length));
+    std::memset(stored.Data() + got, 0, static_cast<size_t>(length - got));
     archive->Seek(saved);
-    stored.FSize = length;
+    stored.SetSize(length);
     if (entry.FDecompressedSize == 0) return {stored.Data(), static_cast<size_t>(length)};
     // The expansion writes only the bytes it produces, so what the buffer held before
     // stays behind Size, unread.

@@ -110,7 +110,7 @@ int TFileStream::Write(const void* buffer, int count) {
     return done;
 }
 
-// The view: every call goes to the viewed stream while the view is open.
+// The view: every primitive goes to the viewed stream while the view is open.
 int TStreamView::Eof() {
     return FTarget ? FTarget->Eof() : 1;
 }
@@ -134,69 +134,6 @@ int TStreamView::Read(void* b, int n) {
 }
 int TStreamView::Write(const void* b, int n) {
     return FTarget ? FTarget->Write(b, n) : 0;
-}
-int TStreamView::ReadBytes(void* b, int n) {
-    return FTarget ? FTarget->ReadBytes(b, n) : 0;
-}
-int TStreamView::WriteBytes(const void* b, int n) {
-    return FTarget ? FTarget->WriteBytes(b, n) : 0;
-}
-int TStreamView::SkipBytes(int n) {
-    return FTarget ? FTarget->SkipBytes(n) : 0;
-}
-int TStreamView::ReadByte() {
-    return FTarget ? FTarget->ReadByte() : 0;
-}
-void TStreamView::WriteByte(int v) {
-    if (FTarget) FTarget->WriteByte(v);
-}
-int TStreamView::ReadShort() {
-    return FTarget ? FTarget->ReadShort() : 0;
-}
-void TStreamView::WriteShort(int v) {
-    if (FTarget) FTarget->WriteShort(v);
-}
-int TStreamView::ReadInt() {
-    return FTarget ? FTarget->ReadInt() : 0;
-}
-void TStreamView::WriteInt(int v) {
-    if (FTarget) FTarget->WriteInt(v);
-}
-int64_t TStreamView::ReadLong() {
-    return FTarget ? FTarget->ReadLong() : 0;
-}
-void TStreamView::WriteLong(int64_t v) {
-    if (FTarget) FTarget->WriteLong(v);
-}
-float TStreamView::ReadFloat() {
-    return FTarget ? FTarget->ReadFloat() : 0.0f;
-}
-void TStreamView::WriteFloat(float v) {
-    if (FTarget) FTarget->WriteFloat(v);
-}
-double TStreamView::ReadDouble() {
-    return FTarget ? FTarget->ReadDouble() : 0.0;
-}
-void TStreamView::WriteDouble(double v) {
-    if (FTarget) FTarget->WriteDouble(v);
-}
-Text TStreamView::ReadLine() {
-    return FTarget ? FTarget->ReadLine() : Text();
-}
-int TStreamView::WriteLine(const Text& t) {
-    return FTarget ? FTarget->WriteLine(t) : 0;
-}
-Text TStreamView::ReadString(int n) {
-    return FTarget ? FTarget->ReadString(n) : Text();
-}
-void TStreamView::WriteString(const Text& t) {
-    if (FTarget) FTarget->WriteString(t);
-}
-ObjectPtr TStreamView::ReadObject() {
-    return FTarget ? FTarget->ReadObject() : nullptr;
-}
-void TStreamView::WriteObject(const ObjectPtr& o) {
-    if (FTarget) FTarget->WriteObject(o);
 }
 
 std::string NativePath(const Text& path) {

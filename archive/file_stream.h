@@ -67,7 +67,10 @@ private:
     int bufferLength_ = 0;     // bytes of buffer_ that hold file data (read) or pending output
 };
 
-// Passes every operation on to the viewed stream. Close only drops the reference.
+// Passes every primitive on to the viewed stream, so the typed layer reads and writes
+// the viewed stream's bytes. Close only drops the reference; a closed view is at its end
+// (Eof 1, Pos -1, Size 0), reads and writes store nothing (0), so its typed reads give
+// zero bytes and its typed writes raise TStreamWriteException, as on every closed stream.
 class TStreamView : public TStream {
 public:
     explicit TStreamView(StreamPtr target) : FTarget(std::move(target)) {}
@@ -80,28 +83,6 @@ public:
     void Close() override;
     int Read(void* buffer, int count) override;
     int Write(const void* buffer, int count) override;
-
-    int ReadBytes(void* buffer, int count) override;
-    int WriteBytes(const void* buffer, int count) override;
-    int SkipBytes(int count) override;
-    int ReadByte() override;
-    void WriteByte(int value) override;
-    int ReadShort() override;
-    void WriteShort(int value) override;
-    int ReadInt() override;
-    void WriteInt(int value) override;
-    int64_t ReadLong() override;
-    void WriteLong(int64_t value) override;
-    float ReadFloat() override;
-    void WriteFloat(float value) override;
-    double ReadDouble() override;
-    void WriteDouble(double value) override;
-    Text ReadLine() override;
-    int WriteLine(const Text& text) override;
-    Text ReadString(int count) override;
-    void WriteString(const Text& text) override;
-    ObjectPtr ReadObject() override;
-    void WriteObject(const ObjectPtr& object) override;
 
 private:
     StreamPtr FTarget;

@@ -66,24 +66,25 @@ private:
 
 // A memory stream read straight from its buffer, as a little-endian bit string: the code
 // at bit position t is bits t.. of the 8 bytes from byte t / 8 on, one unaligned load and
-// a shift, no branch but for the last bytes (which read as 0 beyond FSize). Commit gives
-// the stream the FPos that reading 32-bit words with ReadInt as they are needed gives:
-// ceil(t / 32) words on, no further than FSize.
+// a shift, no branch but for the last bytes (which read as 0 beyond Size). Commit gives
+// the stream the position that reading 32-bit words with ReadInt as they are needed
+// gives: ceil(t / 32) words on, no further than Size.
 class MemoryCodeSource {
 public:
     static constexpr bool kRaises = false;
-    explicit MemoryCodeSource(TMemoryStream& stream) : stream_(&stream), start_(stream.FPos) {
-        data_ = stream.FBuffer.data();
-        const int end = std::min(stream.FSize, stream.Capacity());
-        // Closed (FPos -1) or at the end: every bit reads as 0 and FPos stays.
+    explicit MemoryCodeSource(TMemoryStream& stream) : stream_(&stream), start_(stream.Pos()) {
+        data_ = std::as_const(stream).Data();
+        const int end = std::min(stream.Size(), stream.Capacity());
+        // Closed (Pos -1) or at the end: every bit reads as 0 and the position stays.
         bytes_ = start_ >= 0 && start_ < end ? end - start_ : 0;
         if (bytes_ > 0) data_ += start_;
         fastBits_ = bytes_ >= 8 ? int64_t(bytes_ - 8) * 8 : -1;
     }
     void Commit() const {
+        // Within the data, so Seek lands exactly there.
         if (bytes_ > 0)
-            stream_->FPos =
-                start_ + static_cast<int>(std::min<int64_t>(bytes_, (bit_ + 31) / 32 * 4));
+            stream_->Seek(start_ +
+                          static_cast<int>(std::min<int64_t>(bytes_, (bit_ + 31) / 32 * 4)));
     }
     int Code(int width) {
         uint64_t w;
@@ -167,22 +168,23 @@ inline void FillBytes(uint8_t* out, uint8_t value, int count) {
 }
 
 // A memory stream as destination, written straight into its buffer from its position
-// on; Commit gives the stream its FPos and FSize. A byte that finds no room raises
+// on; Commit gives the stream its position and Size. A byte that finds no room raises
 // TStreamWriteException exactly where WriteByte would; no byte of the buffer is touched
 // that the output does not write.
 class MemoryByteSink {
 public:
     static constexpr bool kDirect = true;  // Claim hands out room in the buffer
     explicit MemoryByteSink(TMemoryStream& stream)
-        : stream_(&stream), data_(stream.FBuffer.data()), closed_(stream.FPos < 0) {
-        start_ = pos_ = closed_ ? 0 : stream.FPos;
+        : stream_(&stream), data_(stream.Data()), closed_(stream.Pos() < 0) {
+        start_ = pos_ = closed_ ? 0 : stream.Pos();
         end_ = closed_ ? 0 : std::max(pos_, stream.Capacity());
     }
     void Commit() const {
-        // Like Write: FSize follows FPos even when the last write found no room.
+        // Like Write: Size follows the position even when the last write found no room.
+        // The position is within the capacity, so Seek lands exactly there.
         if (closed_ || (pos_ == start_ && !failed_)) return;
-        stream_->FPos = pos_;
-        stream_->FSize = std::max(stream_->FSize, pos_);
+        stream_->Seek(pos_);
+        stream_->SetSize(std::max(stream_->Size(), pos_));
     }
 
     void Put(uint8_t value) {
@@ -378,8 +380,8 @@ void Expand(In& input, const int expected, Tables& tables, SinkArgs&&... sinkArg
         // expanded the byte count and whether an escape is left pending. Only a stage
         // that the expected size did not cut short is kept, and copied only where it
         // cannot cut it short.
-        const bool selfContained = Sink::kDirect && HasEscape(e) && !escapePending &&
-                                   e.first != kEscape && s != kEndCode;
+        const bool selfContained =
+            Sink::kDirect && HasEscape(e) && !escapePending && e.first != kEscape && s != kEndCode;
         if (selfContained && e.at >= 0 && count + (tables.expanded[s] >> 1) <= expected) {
             const int n = tables.expanded[s] >> 1;
             if (uint8_t* __restrict out = sink.Claim(n)) {

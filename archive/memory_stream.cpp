@@ -6,7 +6,13 @@
 
 namespace kelvarn {
 
-int TMemoryStream::Eof() { return (FPos >= FSize || FBuffer.empty()) ? 1 : 0; }
+TMemoryStream::TMemoryStream(int capacity) {
+    if (capacity > 0) FBuffer.assign(static_cast<size_t>(capacity), 0);
+}
+
+int TMemoryStream::Eof() {
+    return (FPos >= FSize || FBuffer.empty()) ? 1 : 0;
+}
 
 int TMemoryStream::Seek(int position) {
     if (position < 0)
@@ -51,9 +57,7 @@ void TMemoryStream::Clear() {
 
 MemoryStreamPtr CreateMemoryStream(int capacity) {
     if (capacity <= 0) return nullptr;
-    auto stream = std::make_shared<TMemoryStream>();
-    stream->FBuffer.assign(static_cast<size_t>(capacity), 0);
-    return stream;
+    return std::make_shared<TMemoryStream>(capacity);
 }
 
 MemoryStreamPtr CopyToMemoryStream(const StreamSource& source, int offset, int length) {

@@ -9,8 +9,13 @@
 
 namespace kelvarn {
 
-class TMemoryStream : public TStream {
+class TMemoryStream final : public TStream {
 public:
+    // No buffer: capacity 0, Size 0, Pos 0.
+    TMemoryStream() = default;
+    // A zero-filled buffer of capacity bytes (none for 0 or less), Size 0, Pos 0.
+    explicit TMemoryStream(int capacity);
+
     int Eof() override;
     int Pos() override { return FPos; }
     int Size() override { return FSize; }
@@ -21,13 +26,18 @@ public:
     int Read(void* buffer, int count) override;
     int Write(const void* buffer, int count) override;
     // Size 0 and Pos 0; the buffer and its contents stay.
-    virtual void Clear();
+    void Clear();
 
     int Capacity() const { return static_cast<int>(FBuffer.size()); }
     const uint8_t* Data() const { return FBuffer.data(); }
+    // The buffer, for bytes put into it in place; Pos and Size stay as they are.
+    uint8_t* Data() { return FBuffer.data(); }
+    // Size becomes size (after bytes were put in place through Data); Pos stays.
+    void SetSize(int size) { FSize = size; }
 
+private:
     int FSize = 0;
-    int FPos = 0;
+    int FPos = 0;  // -1 after Close
     std::vector<uint8_t> FBuffer;
 };
 using MemoryStreamPtr = std::shared_ptr<TMemoryStream>;

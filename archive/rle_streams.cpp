@@ -105,15 +105,11 @@ int TRLEStream::Read(void* buf, int count) {
             k = std::min(room, length);
             deliver(done, k);
             FCounter = static_cast<uint8_t>(length - k);
-        } else if (FCounter > 0) {
+        } else {
+            // Inside a packet at least one byte of it is left.
             k = std::min(room, int(FCounter));
             deliver(done, k);
             FCounter = static_cast<uint8_t>(FCounter - k);
-        } else {
-            // A state with no byte left that only a caller's change of the fields makes.
-            out[done++] = static_cast<uint8_t>(ReadOneByte());
-            FPos = Advance(FPos, 1);
-            continue;
         }
         if (FCounter == 0) FState = 0;
         done += k;
@@ -137,7 +133,6 @@ void TRLEStream::WriteOneByte(int value) {
     if (!FWriting || !str) return;
     const auto b = static_cast<uint8_t>(value);
     bytecount = Advance(bytecount, 1);
-    CheckSum = static_cast<uint16_t>(CheckSum + b);
     switch (FState) {
         case 2:
             if (b == FValue) {
@@ -289,45 +284,41 @@ int TRLEWStream::Read(void* buf, int count) {
 
 // ---- Open functions ----
 
+RLEStreamPtr TRLEStream::Reader(StreamPtr str, int32_t size) {
+    return RLEStreamPtr(new TRLEStream(std::move(str), size, false, -1));
+}
+
+RLEStreamPtr TRLEStream::Writer(StreamPtr str, int32_t lengthPos) {
+    return RLEStreamPtr(new TRLEStream(std::move(str), 0, true, lengthPos));
+}
+
 RLEStreamPtr ReadRLEStream(const StreamSource& source) {
     StreamPtr str = OpenInputStream(source);
     if (!str) return nullptr;
-    auto stream = std::make_shared<TRLEStream>();
-    stream->str = str;
-    stream->FSize = str->ReadInt();
-    stream->FStartPos = str->Pos();
-    return stream;
+    const int32_t size = str->ReadInt();
+    return TRLEStream::Reader(std::move(str), size);
 }
 
 RLEStreamPtr WriteRLEStream(const StreamSource& target) {
     StreamPtr str = OpenOutputStream(target);
     if (!str) return nullptr;
-    auto stream = std::make_shared<TRLEStream>();
-    stream->str = str;
-    stream->FWriting = true;
-    stream->FLengthPos = str->Pos();
+    const int32_t lengthPos = str->Pos();
     str->WriteInt(0);
-    return stream;
+    return TRLEStream::Writer(std::move(str), lengthPos);
 }
 
 RLEBStreamPtr ReadRLEBStream(const StreamSource& source, uint8_t flag) {
     StreamPtr str = OpenInputStream(source);
     if (!str) return nullptr;
-    auto stream = std::make_shared<TRLEBStream>();
-    stream->FlagValue = flag;
-    stream->str = str;
-    stream->FSize = str->ReadInt();
-    return stream;
+    const int32_t size = str->ReadInt();
+    return std::make_shared<TRLEBStream>(std::move(str), size, flag);
 }
 
 RLEWStreamPtr ReadRLEWStream(const StreamSource& source, uint16_t flag) {
     StreamPtr str = OpenInputStream(source);
     if (!str) return nullptr;
-    auto stream = std::make_shared<TRLEWStream>();
-    stream->FlagValue = flag;
-    stream->str = str;
-    stream->FSize = str->ReadInt();
-    return stream;
+    const int32_t size = str->ReadInt();
+    return std::make_shared<TRLEWStream>(std::move(str), size, flag);
 }
 
 // ---- RlewExpand ----

@@ -38,6 +38,10 @@ public:
     // no longer holds read as 0.
     virtual int ReadOneByte() = 0;
 
+protected:
+    // A stream over str (null: closed) that decodes size bytes.
+    TRunLengthStream(StreamPtr stream, int32_t size) : FSize(size), str(std::move(stream)) {}
+
     int32_t FSize = 0;  // N; 0 for a writer and after Close
     int32_t FPos = 0;   // decoded bytes delivered; -1 after Close
     uint8_t FState = 0;
@@ -45,15 +49,28 @@ public:
 };
 
 // The control-byte coding, as a reader (ReadRLEStream) or a writer (WriteRLEStream).
-class TRLEStream : public TRunLengthStream {
+class TRLEStream final : public TRunLengthStream {
 public:
-    // Reader: FPos >= FSize, or str is at its end and no byte of the current packet is
+    // Where the reader stands in the current packet.
+    struct Packet {
+        uint8_t kind;   // 0 between packets, 1 a run, 2 literal bytes
+        uint8_t left;   // bytes of the packet still to deliver
+        uint8_t value;  // the control byte just read, or the repeated byte of a run
+        bool operator==(const Packet&) const = default;
+    };
+
+    // A reader of size decoded bytes from str, which stands behind the length word.
+    static std::shared_ptr<TRLEStream> Reader(StreamPtr str, int32_t size);
+    // A writer into str, whose length word is at lengthPos (-1: nowhere to patch).
+    static std::shared_ptr<TRLEStream> Writer(StreamPtr str, int32_t lengthPos);
+
+    // Reader: Pos >= Size, or str is at its end and no byte of the current packet is
     // left. A writer is always at Eof.
     int Eof() override;
-    // Writer: emits the pending packet, writes bytecount into the length word and
-    // returns to the end of the coded data; writing may go on after it. The length word
-    // is where WriteRLEStream put it (offset 0 of a file); it is left as it is when str
-    // cannot seek there. Reader: nothing.
+    // Writer: emits the pending packet, writes the count of bytes written into the
+    // length word and returns to the end of the coded data; writing may go on after it.
+    // The length word is where WriteRLEStream put it (offset 0 of a file); it is left as
+    // it is when str cannot seek there. Reader: nothing.
     void Flush() override;
     // Up to count decoded bytes, stopping early at Eof; Pos advances by the count
     // returned. Runs are filled and literal packets copied in bulk, with the same
@@ -65,7 +82,19 @@ public:
     // Does not advance Pos. A writer delivers 0 and keeps its state.
     int ReadOneByte() override;
     // Encodes the low 8 bits of b (writer only; a reader ignores it).
-    virtual void WriteOneByte(int b);
+    void WriteOneByte(int b);
+
+    // Reader: the current packet. Writer: the state of the packet being written.
+    Packet CurrentPacket() const { return {FState, FCounter, FValue}; }
+    // Writer: the bytes written to the stream so far, as Flush stores them.
+    int32_t ByteCount() const { return bytecount; }
+
+private:
+    TRLEStream(StreamPtr stream, int32_t size, bool writing, int32_t lengthPos)
+        : TRunLengthStream(std::move(stream), size), FWriting(writing), FLengthPos(lengthPos) {}
+
+    void WriteRepeatPacket();
+    void AppendPendingCopies();
 
     // Reader: the control byte just read, then during a repeat run the repeated byte.
     // Writer: the byte of the current run of equal bytes.
@@ -76,25 +105,24 @@ public:
     uint8_t buffer[130] = {};
     uint8_t bufpos = 1;     // writer: next free element of buffer
     int32_t bytecount = 0;  // writer: bytes written to the stream so far
-    uint16_t CheckSum = 0;  // writer: sum of those bytes modulo 65536 (not stored)
-    int32_t FStartPos = 0;  // reader: position of str just behind the length word
     bool FWriting = false;
     int32_t FLengthPos = -1;  // writer: position of the length word in str
-
-private:
-    void WriteRepeatPacket();
-    void AppendPendingCopies();
 };
 using RLEStreamPtr = std::shared_ptr<TRLEStream>;
 
 // The flag-byte coding (reader only).
-class TRLEBStream : public TRunLengthStream {
+class TRLEBStream final : public TRunLengthStream {
 public:
-    int Eof() override;  // FPos >= FSize
+    // A reader of size decoded bytes from str with the flag byte flag.
+    TRLEBStream(StreamPtr str, int32_t size, uint8_t flag)
+        : TRunLengthStream(std::move(str), size), FlagValue(flag) {}
+
+    int Eof() override;  // Pos >= Size
     int Read(void* buffer, int count) override;
     // Advances Pos by 1.
     int ReadOneByte() override;
 
+private:
     uint8_t FValue = 0;    // the byte delivered last, or the byte being repeated
     uint8_t FCounter = 0;  // copies still to deliver after the one delivered last
     uint8_t FlagValue = 0;
@@ -103,13 +131,18 @@ using RLEBStreamPtr = std::shared_ptr<TRLEBStream>;
 
 // The flag-word coding (reader only). With an odd N the stream ends after the low byte
 // of its last word.
-class TRLEWStream : public TRunLengthStream {
+class TRLEWStream final : public TRunLengthStream {
 public:
-    int Eof() override;  // FPos >= FSize
+    // A reader of size decoded bytes from str with the flag word flag.
+    TRLEWStream(StreamPtr str, int32_t size, uint16_t flag)
+        : TRunLengthStream(std::move(str), size), FlagValue(flag) {}
+
+    int Eof() override;  // Pos >= Size
     int Read(void* buffer, int count) override;
     // Advances Pos by 1.
     int ReadOneByte() override;
 
+private:
     uint16_t FValue = 0;    // the current decoded word
     uint16_t FCounter = 0;  // copies of the word still to deliver after the current one
     uint16_t FlagValue = 0;
@@ -120,7 +153,7 @@ using RLEWStreamPtr = std::shared_ptr<TRLEWStream>;
 // (used through a view; Close leaves it open). They return null when the source or
 // target cannot be opened and never show anything.
 
-// Reads N into FSize; FStartPos is then the position of str.
+// Reads N as the Size; the source then stands just behind the length word.
 RLEStreamPtr ReadRLEStream(const StreamSource& source);
 // Writes a placeholder length word 0 at the target's position (offset 0 of a file) and
 // patches it there on every Flush. The pending packet reaches str only through Flush or

@@ -1,42 +1,37 @@
-// The default primitives of TIO and the typed layer of TStream.
+// The default primitives of TIO, the typed layer of TStream and the fixed-length text
+// fields.
 #include "archive/stream.h"
 
-#include <cstring>
 #include <vector>
 
 namespace kelvarn {
 
-int TIO::Eof() { return Pos() == Size() ? 1 : 0; }
-int TIO::Pos() { return -1; }
-int TIO::Size() { return 0; }
-int TIO::Seek(int) { return -1; }
+int TIO::Eof() {
+    return Pos() == Size() ? 1 : 0;
+}
+int TIO::Pos() {
+    return -1;
+}
+int TIO::Size() {
+    return 0;
+}
+int TIO::Seek(int) {
+    return -1;
+}
 void TIO::Flush() {}
 void TIO::Close() {}
-int TIO::Read(void*, int) { throw TStreamException("Stream is not readable"); }
-int TIO::Write(const void*, int) { throw TStreamException("Stream is not writeable"); }
-
-int TStream::ReadBytes(void* buffer, int count) {
-    const int requested = count;
-    auto* p = static_cast<unsigned char*>(buffer);
-    while (count > 0 && Eof() == 0) {
-        int n = Read(p, count);
-        if (n <= 0) throw TStreamReadException();
-        p += n;
-        count -= n;
-    }
-    return requested;
+int TIO::Read(void*, int) {
+    throw TStreamException("Stream is not readable");
+}
+int TIO::Write(const void*, int) {
+    throw TStreamException("Stream is not writeable");
 }
 
-int TStream::WriteBytes(const void* buffer, int count) {
-    const int requested = count;
-    const auto* p = static_cast<const unsigned char*>(buffer);
-    while (count > 0) {
-        int n = Write(p, count);
-        if (n <= 0) throw TStreamWriteException();
-        p += n;
-        count -= n;
-    }
-    return requested;
+void TStream::RaiseReadError() {
+    throw TStreamReadException();
+}
+void TStream::RaiseWriteError() {
+    throw TStreamWriteException();
 }
 
 int TStream::SkipBytes(int count) {
@@ -44,28 +39,13 @@ int TStream::SkipBytes(int count) {
     unsigned char scratch[1024];
     while (count > 0 && Eof() == 0) {
         int n = Read(scratch, count < 1024 ? count : 1024);
-        if (n <= 0) throw TStreamReadException();
+        if (n <= 0) RaiseReadError();
         count -= n;
     }
     return requested;
 }
 
 namespace {
-
-// Reads width bytes into a zeroed buffer and assembles them little-endian.
-uint64_t ReadLittleEndian(TStream& s, int width) {
-    unsigned char b[8] = {};
-    s.ReadBytes(b, width);
-    uint64_t v = 0;
-    for (int i = width - 1; i >= 0; --i) v = (v << 8) | b[i];
-    return v;
-}
-
-void WriteLittleEndian(TStream& s, uint64_t v, int width) {
-    unsigned char b[8];
-    for (int i = 0; i < width; ++i) b[i] = static_cast<unsigned char>(v >> (8 * i));
-    s.WriteBytes(b, width);
-}
 
 std::vector<unsigned char> BytesOf(const Text& text) {
     std::vector<unsigned char> bytes(text.size());
@@ -74,50 +54,6 @@ std::vector<unsigned char> BytesOf(const Text& text) {
 }
 
 }  // namespace
-
-int TStream::ReadByte() { return static_cast<int>(ReadLittleEndian(*this, 1)); }
-void TStream::WriteByte(int value) { WriteLittleEndian(*this, uint32_t(value), 1); }
-int TStream::ReadShort() { return static_cast<int>(ReadLittleEndian(*this, 2)); }
-void TStream::WriteShort(int value) { WriteLittleEndian(*this, uint32_t(value), 2); }
-int TStream::ReadInt() {
-    return static_cast<int32_t>(static_cast<uint32_t>(ReadLittleEndian(*this, 4)));
-}
-void TStream::WriteInt(int value) { WriteLittleEndian(*this, uint32_t(value), 4); }
-int64_t TStream::ReadLong() { return static_cast<int64_t>(ReadLittleEndian(*this, 8)); }
-void TStream::WriteLong(int64_t value) { WriteLittleEndian(*this, uint64_t(value), 8); }
-
-float TStream::ReadFloat() {
-    uint32_t bits = static_cast<uint32_t>(ReadLittleEndian(*this, 4));
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
-}
-void TStream::WriteFloat(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, 4);
-    WriteLittleEndian(*this, bits, 4);
-}
-double TStream::ReadDouble() {
-    uint64_t bits = ReadLittleEndian(*this, 8);
-    double d;
-    std::memcpy(&d, &bits, 8);
-    return d;
-}
-void TStream::WriteDouble(double value) {
-    uint64_t bits;
-    std::memcpy(&bits, &value, 8);
-    WriteLittleEndian(*this, bits, 8);
-}
-
-Text TStream::ReadLine() {
-    Text line;
-    unsigned char c = 0;
-    while (Read(&c, 1) == 1) {
-        if (c == 0 || c == 10) break;
-        if (c != 13) line.push_back(static_cast<char16_t>(c));
-    }
-    return line;
-}
 
 int TStream::WriteLine(const Text& text) {
     std::vector<unsigned char> bytes = BytesOf(text);
@@ -140,9 +76,6 @@ void TStream::WriteString(const Text& text) {
     std::vector<unsigned char> bytes = BytesOf(text);
     WriteBytes(bytes.data(), static_cast<int>(bytes.size()));
 }
-
-ObjectPtr TStream::ReadObject() { throw TStreamException("Unable to read object"); }
-void TStream::WriteObject(const ObjectPtr&) { throw TStreamException("Unable to write object"); }
 
 Text ReadFixedString(const StreamPtr& stream, int length) {
     if (!stream || length < 0) return Text();

@@ -1,6 +1,8 @@
 # Shared parts of the benchmark scripts: the programs they run from the build folder,
 # Tiled's tmxrasterizer (Debian package tiled, installed when it is missing), a private
 # Xvfb server, and the viewer running on the demo archive. Sourced by bench/*.sh.
+# find_window (the real-window tests' search that outlasts windows coming and going):
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/window/window_helpers.bash"
 
 # Ends the script with a message unless every program named is built in the folder.
 require_built() {
@@ -56,7 +58,7 @@ start_demo_viewer() {
     [[ -n ${DISPLAY:-} ]] || start_private_xvfb 90 140
     "$viewer" "$build/demo.DAT" >/dev/null 2>&1 &
     viewer_pid=$!
-    wid="$(timeout 20 xdotool search --sync --onlyvisible --name '^Kelvarn Level Viewer' | head -n 1)"
+    find_window wid 20 '^Kelvarn Level Viewer' "no viewer window"
 }
 
 # CPU ticks (user + system) of the viewer so far.

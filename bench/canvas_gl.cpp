@@ -1,7 +1,8 @@
 // CPU time of one full viewer picture at zoom 1 on the OpenGL canvas (41 x 31 cells of
 // background and foreground tiles from 320 x 416 and 320 x 112 atlases, 40 actors with
-// their own sprite images), unpaced; and the same picture on the software canvas. The
-// OpenGL runs need an X display; without one they are skipped with a message.
+// their own sprite images), unpaced; the same picture on the software canvas; and the
+// wall time of presents with and without pacing. The OpenGL runs need an X display;
+// without one they are skipped with a message.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -128,6 +129,45 @@ void BM_GlPicture(benchmark::State& state) {
 BENCHMARK(BM_GlPicture)
     ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->ArgNames({"filtered", "end"})
+    ->Unit(benchmark::kMicrosecond);
+
+// Presents of a cleared 64 x 48 window opened at 50 Hz, each followed by the wait for the
+// frame, as the viewer's loop does after a step that drew; by range(0) 0: unpaced
+// (SetPacing(false): the swap and the sweep alone), 1: paced (a frame every 20 ms under
+// Xvfb, where there is no vsync). Wall time per present, since a paced present sleeps.
+void BM_GlPresentAndWait(benchmark::State& state) {
+    static SdlWindowSystem system(kOpenGlPresentation);
+    static std::shared_ptr<GlCanvas> canvas = [] {
+        std::shared_ptr<GlCanvas> opened;
+        if (std::getenv("DISPLAY")) {
+            WindowRequest request;
+            request.width = 64;
+            request.height = 48;
+            request.hertz = 50;
+            request.title = T("Kelvarn OpenGL present benchmark");
+            opened = std::dynamic_pointer_cast<GlCanvas>(system.OpenWindow(request));
+        }
+        return opened;
+    }();
+    if (!canvas) {
+        state.SkipWithError("no X display (DISPLAY is not set or the window did not open)");
+        return;
+    }
+    canvas->SetPacing(state.range(0) != 0);
+    canvas->SetClearColor(0, 0, 0);
+    canvas->WaitForFrame();  // the first wait after SetPacing ends at once
+    for (auto _ : state) {
+        canvas->Clear();
+        canvas->Present();
+        canvas->WaitForFrame();
+    }
+    CountPicturesPerSecond(state);
+}
+BENCHMARK(BM_GlPresentAndWait)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("paced")
+    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
 // The same picture on the software canvas, for comparison.

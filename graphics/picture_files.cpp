@@ -30,9 +30,8 @@ void ReadAt(TStream& stream, int64_t position, uint8_t* out, int count) {
 
 // A memory stream over the given number of zero bytes, filled by the caller.
 MemoryStreamPtr ZeroStream(size_t size) {
-    auto stream = std::make_shared<TMemoryStream>();
-    stream->FBuffer.assign(size, 0);
-    stream->FSize = int(size);
+    auto stream = std::make_shared<TMemoryStream>(int(size));
+    stream->SetSize(int(size));
     return stream;
 }
 
@@ -95,7 +94,7 @@ PixelImagePtr DecodeImageEntry(const StreamPtr& stream, const ImageEntryPtr& ent
     MemoryStreamPtr planes = ZeroStream(size_t(n) * 4);
     for (int k = 0; k < 4; ++k)
         ReadAt(*stream, int64_t(base) + int64_t(k) * planeSize + entry->Offset,
-               planes->FBuffer.data() + size_t(k) * size_t(n), n);
+               planes->Data() + size_t(k) * size_t(n), n);
     return DecodePlanes(planes, 0, entry->Width, entry->Height, 0, palette);
 }
 
@@ -104,7 +103,7 @@ PixelImagePtr DecodeCgaImageEntry(const StreamPtr& stream, const ImageEntryPtr& 
     if (!stream || !entry || !FitsPlanes(entry->Width, entry->Height, 4)) return nullptr;
     const int n = entry->Width * entry->Height;
     MemoryStreamPtr pixels = ZeroStream(size_t(n));
-    ReadAt(*stream, int64_t(base) + entry->Offset, pixels->FBuffer.data(), n);
+    ReadAt(*stream, int64_t(base) + entry->Offset, pixels->Data(), n);
     return DecodeCgaMasked(pixels, 0, entry->Width, entry->Height, 0);
 }
 

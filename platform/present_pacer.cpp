@@ -2,10 +2,29 @@
 #include "platform/present_pacer.h"
 
 #include <thread>
+#include <utility>
 
 namespace kelvarn {
 
-PresentPacer::PresentPacer(int hertz) {
+namespace {
+
+class SteadyClockTime : public PresentPacer::Time {
+public:
+    PresentPacer::Clock::time_point Now() override { return PresentPacer::Clock::now(); }
+    void SleepUntil(PresentPacer::Clock::time_point when) override {
+        std::this_thread::sleep_until(when);
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<PresentPacer::Time> PresentPacer::SteadyTime() {
+    static const std::shared_ptr<Time> time = std::make_shared<SteadyClockTime>();
+    return time;
+}
+
+PresentPacer::PresentPacer(int hertz, std::shared_ptr<Time> time)
+    : time_(time ? std::move(time) : SteadyTime()) {
     if (hertz > 0)
         period_ =
             std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hertz));
@@ -14,16 +33,21 @@ PresentPacer::PresentPacer(int hertz) {
 
 void PresentPacer::SetOn(bool on) {
     on_ = on && period_ > Clock::duration::zero();
-    next_ = Clock::now();
+    if (on_) next_ = time_->Now();
+}
+
+void PresentPacer::SetTime(std::shared_ptr<Time> time) {
+    time_ = time ? std::move(time) : SteadyTime();
+    if (on_) next_ = time_->Now();
 }
 
 void PresentPacer::Wait() {
     if (!on_) return;
-    const Clock::time_point now = Clock::now();
+    const Clock::time_point now = time_->Now();
     if (next_ + period_ <= now)
         next_ = now;  // more than a tick late: count ticks from now
     else
-        std::this_thread::sleep_until(next_);
+        time_->SleepUntil(next_);
     next_ += period_;
 }
 

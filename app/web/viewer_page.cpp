@@ -129,7 +129,7 @@ void ViewerPage::Key(int vk, bool down) {
     if (dialogs_->HasBox()) return;
     // Esc on the map would end the run, and a page is closed by its tab: its press reaches
     // the viewer only to close the level list or the tile browser.
-    const bool mapShown = !viewer_ || viewer_->Inspection().page == InspectionPage::Map;
+    const bool mapShown = !viewer_ || viewer_->OpenPage() == InspectionPage::Map;
     if (down && vk == KeyCode(kelvarn::Key::Escape) && mapShown) return;
     window_->Keys()->KeyEvent(static_cast<kelvarn::Key>(vk), down);
 }

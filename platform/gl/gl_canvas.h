@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -60,6 +61,9 @@ public:
 
     // Pacing on (the default when a rate was given) or off, e.g. for measurements.
     void SetPacing(bool on);
+    // The time WaitForFrame reads and sleeps with (PresentPacer::SetTime; null: the
+    // steady clock), e.g. a test's own that records the waits.
+    void SetPacerTime(std::shared_ptr<PresentPacer::Time> time) { pacer_.SetTime(std::move(time)); }
     // The picture drawn since the last Present, pending quads included: Width() x
     // Height() (one pixel of each scaled block), top row first, every pixel opaque.
     PixelImagePtr ReadPixels();

@@ -5,6 +5,7 @@
 
 #include <ostream>
 
+#include "platform/software_canvas.h"
 #include "tests/app/viewer_fixture.h"
 
 namespace kelvarn::viewertest {
@@ -100,6 +101,58 @@ TEST_F(ViewerLoop, ZoomingOutPullsTheViewBackInsideTheMap) {
                                         Repeat(Turn({Key::Right, Key::Down}), 40)),
                                    {Turn({}, {Key::F5})}));
     EXPECT_EQ(ShownScroll(*run.Pictures().back()), std::make_pair(10, 5));
+}
+
+// The arrows of one read move from where the scroll was, limited once the zoom keys of
+// that read have set the limits: Left and Right together at the edge cancel out, and
+// Right at zoom 1's limit with F6 goes one column past it.
+TEST_F(ViewerLoop, TheArrowsOfOneReadAreLimitedAfterItsZoomKeys) {
+    struct Case {
+        const char* what;
+        std::vector<KeyTurn> turns;
+        int32_t scrollX;
+        int zoom;
+    };
+    const Case cases[] = {
+        {"Left and Right at column 0", {Turn({Key::Left, Key::Right})}, 0, 1},
+        {"Right at the limit with F6",
+         Then(Then(Repeat(Turn({Key::Right}), 16), {Turn({})}), {Turn({Key::Right}, {Key::F6})}),
+         11, 2},
+    };
+    for (const Case& c : cases) {
+        WriteStandardArchive();
+        Run(c.turns);
+        EXPECT_EQ(viewer->View().ScrollX, c.scrollX) << c.what;
+        EXPECT_EQ(viewer->View().ZoomFactor, c.zoom) << c.what;
+    }
+}
+
+// ScrollTo and SetZoom, as kelvarn view calls them: the scroll never leaves the limits
+// of the zoom and the map (ALPHA, 50 x 35).
+TEST_F(ViewerLoop, ScrollToAndSetZoomKeepTheScrollWithinTheLimits) {
+    WriteStandardArchive();
+    ViewerContext context;
+    context.log = std::make_shared<ViewerLog>();
+    context.log->SetEnabled(false);
+    context.messageBox = std::make_shared<SilentMessageBox>();
+    Viewer shown(context);
+    shown.ReadLevelList(u"test.DAT");
+    shown.SelectLevel(0);
+    shown.AttachScreen(std::make_shared<SoftwareCanvas>(640, 480), nullptr);
+    shown.SetZoom(2);
+    struct Case {
+        int32_t x, y;
+        std::pair<int32_t, int32_t> scroll;
+    };
+    const Case cases[] = {
+        {7, 3, {7, 3}}, {1000, -5, {30, 0}}, {INT32_MIN, INT32_MAX, {0, 20}}, {30, 20, {30, 20}}};
+    for (const Case& c : cases) {
+        shown.ScrollTo(c.x, c.y);
+        EXPECT_EQ(std::make_pair(shown.View().ScrollX, shown.View().ScrollY), c.scroll)
+            << c.x << "," << c.y;
+    }
+    shown.SetZoom(1);
+    EXPECT_EQ(std::make_pair(shown.View().ScrollX, shown.View().ScrollY), std::make_pair(10, 5));
 }
 
 // Cell (2, 1) holds 5 * 512 + 5: tile 5, flag value 5; cell (3, 1) holds 7.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/cell_info_text.h"
 #include "tests/app/viewer_fixture.h"
 
 namespace kelvarn::viewertest {
@@ -155,12 +156,12 @@ TEST_F(ViewerInspection, StatusLineTellsWhatInspectSays) {
     ASSERT_TRUE(viewer->Inspection().hover);
     const auto cell = InspectCell(viewer->Level(), 2, 1);
     ASSERT_TRUE(cell);
-    EXPECT_EQ(Viewer::CellInfoText(*cell), u"Cell 2,1  bg 5  flag 5  fg -");
+    EXPECT_EQ(CellInfoText(*cell), u"Cell 2,1  bg 5  flag 5  fg -");
     const auto actors = InspectCell(viewer->Level(), 6, 1);
     ASSERT_TRUE(actors);
-    EXPECT_EQ(Viewer::CellInfoText(*actors), u"Cell 6,1  bg 22  flag 0  fg -  actors: 1 HERO");
+    EXPECT_EQ(CellInfoText(*actors), u"Cell 6,1  bg 22  flag 0  fg -  actors: 1 HERO");
     const auto fg = InspectCell(viewer->Level(), 4, 0);
-    EXPECT_EQ(Viewer::CellInfoText(*fg), u"Cell 4,0  bg 4  flag 0  fg foreground 72");
+    EXPECT_EQ(CellInfoText(*fg), u"Cell 4,0  bg 4  flag 0  fg foreground 72");
 }
 
 // A click holds the cell's information while the pointer goes elsewhere; the next click
@@ -224,7 +225,7 @@ TEST_F(ViewerInspection, LevelListOpensALevelAsASwitchDoes) {
     EXPECT_EQ(std::vector<std::string>(listed.begin(), listed.begin() + 19),
               std::vector<std::string>(switched.begin(), switched.begin() + 19));
     EXPECT_EQ(viewer->CurrentLevel(), 1);
-    EXPECT_EQ(viewer->Inspection().page, InspectionPage::Map);
+    EXPECT_EQ(viewer->OpenPage(), InspectionPage::Map);
 }
 
 // Esc closes the list without ending the viewer; the keys then act on the map again.
@@ -235,7 +236,7 @@ TEST_F(ViewerInspection, EscClosesTheListOnly) {
     EXPECT_EQ(run.keyboard->TurnsPolled(), 5);  // four turns and the script's end
     EXPECT_EQ(viewer->View().ScrollX, 1);       // Right while the list was open did nothing
     EXPECT_EQ(viewer->CurrentLevel(), 0);
-    EXPECT_EQ(viewer->Inspection().page, InspectionPage::Map);
+    EXPECT_EQ(viewer->OpenPage(), InspectionPage::Map);
 }
 
 TEST_F(ViewerInspection, WheelAndClickInTheList) {
@@ -246,7 +247,7 @@ TEST_F(ViewerInspection, WheelAndClickInTheList) {
                {PointerAt(0, 0), PointerAt(0, 0, false, 0, -1),
                 PointerAt(200, firstY + 2 * lineHeight + 1, false, 1)});
     EXPECT_EQ(viewer->CurrentLevel(), 2);
-    EXPECT_EQ(viewer->Inspection().page, InspectionPage::Map);
+    EXPECT_EQ(viewer->OpenPage(), InspectionPage::Map);
     const std::vector<std::string> lines = LinesAfterDirectory();
     ASSERT_GE(lines.size(), 12u);
     EXPECT_EQ(lines[6], "loading level file GAMMA... done");
@@ -263,8 +264,8 @@ TEST_F(ViewerInspection, TileBrowserShowsTheSetsAndTheFrameUnderThePointer) {
     EXPECT_EQ(browser.ReadPixel(40 + 18 * 20 + 4, 20 + 4), Colour(2));
     EXPECT_EQ(browser.ReadPixel(40 + 18 * 20 + 4, 20 + 12), Colour(1));
     EXPECT_EQ(run.keyboard->TurnsPolled(), 6);
-    EXPECT_EQ(viewer->Inspection().tileSet, 1);
-    EXPECT_EQ(viewer->Inspection().page, InspectionPage::Map);
+    EXPECT_EQ(viewer->TileBrowser().TileSet(), 1);
+    EXPECT_EQ(viewer->OpenPage(), InspectionPage::Map);
     EXPECT_EQ(viewer->View().ScrollX, 1);
 }
 
@@ -272,8 +273,8 @@ TEST_F(ViewerInspection, TileBrowserTellsTheFrameUnderThePointer) {
     WriteStandardArchive();
     RunPointer({Turn({}, {kVkT}), Turn({})},
                {PointerAt(0, 0), PointerAt(40 + 20 + 5, 20 + 20 + 5)});
-    ASSERT_TRUE(viewer->Inspection().hoverTile);
-    EXPECT_EQ(*viewer->Inspection().hoverTile, 31);
+    ASSERT_TRUE(viewer->TileBrowser().HoverTile());
+    EXPECT_EQ(*viewer->TileBrowser().HoverTile(), 31);
 }
 
 }  // namespace

@@ -105,12 +105,11 @@ INSTANTIATE_TEST_SUITE_P(
                    Concat({{129, 0, 0, 0, 0xFF}, Iota(0, 126), {200, 0x80, 200}})}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RleWriter, CountsAndSumsTheBytesWritten) {
+TEST(RleWriter, CountsTheBytesWritten) {
     MemoryStreamPtr target = CreateMemoryStream(64);
     RLEStreamPtr writer = WriteRLEStream(target);
     writer->WriteString(T("\xFF\xFF\x02"));
-    EXPECT_EQ(writer->bytecount, 3);
-    EXPECT_EQ(writer->CheckSum, (0xFF + 0xFF + 2) % 65536);
+    EXPECT_EQ(writer->ByteCount(), 3);
     EXPECT_EQ(writer->Pos(), 0);
     EXPECT_EQ(writer->Eof(), 1);
     uint8_t b = 0;
@@ -212,23 +211,22 @@ INSTANTIATE_TEST_SUITE_P(
 // block, including when N ends in the middle of a packet.
 TEST(RleReader, BulkReadKeepsTheStateOfSingleBytes) {
     const Bytes packets = {5, 'r', 131, 1, 2, 3, 4, 128, 9, 0, 'k', 255};
-    Bytes coded = Concat({Le32(17), packets, Iota(10, 137)});
+    constexpr int kDecoded = 17;
+    Bytes coded = Concat({Le32(kDecoded), packets, Iota(10, 137)});
     RLEStreamPtr bulk = ReadRLEStream(StreamOf(coded));
     RLEStreamPtr single = ReadRLEStream(StreamOf(coded));
+    // ReadOneByte leaves Pos, so the single bytes are counted here, up to N.
+    int singles = 0;
     for (int block : {3, 1, 5, 2, 4, 100}) {
         Bytes got(static_cast<size_t>(block)), want;
         got.resize(size_t(bulk->Read(got.data(), block)));
-        while (int(want.size()) < block && single->Eof() == 0) {
+        for (; int(want.size()) < block && singles < kDecoded; ++singles)
             want.push_back(uint8_t(single->ReadOneByte()));
-            single->FPos++;
-        }
         ASSERT_EQ(got, want);
-        EXPECT_EQ(bulk->FState, single->FState);
-        EXPECT_EQ(bulk->FCounter, single->FCounter);
-        EXPECT_EQ(bulk->FValue, single->FValue);
-        EXPECT_EQ(bulk->Pos(), single->Pos());
+        EXPECT_EQ(bulk->CurrentPacket(), single->CurrentPacket());
+        EXPECT_EQ(bulk->Pos(), singles);
     }
-    EXPECT_EQ(bulk->Pos(), 17);
+    EXPECT_EQ(bulk->Pos(), kDecoded);
     EXPECT_EQ(bulk->Eof(), 1);
 }
 
@@ -242,7 +240,7 @@ TEST(RleReader, ShortSourceEndsAfterThePacketInProgress) {
 TEST(RleReader, ReadOneByteLeavesPosAndSeekMovesNothing) {
     MemoryStreamPtr source = StreamOf(Concat({Le32(4), {0, 'x', 128, 'y'}}));
     RLEStreamPtr reader = ReadRLEStream(source);
-    EXPECT_EQ(reader->FStartPos, 4);
+    EXPECT_EQ(source->Pos(), 4) << "just behind the length word";
     EXPECT_EQ(reader->ReadOneByte(), 'x');
     EXPECT_EQ(reader->Pos(), 0);
     EXPECT_EQ(reader->Seek(0), -1);
@@ -256,7 +254,7 @@ TEST(RleReader, StartPosIsBehindTheLengthWordOfACallersStream) {
     MemoryStreamPtr source = StreamOf(Concat({{7, 7}, Le32(1), {128, 'm'}}));
     source->Seek(2);
     RLEStreamPtr reader = ReadRLEStream(source);
-    EXPECT_EQ(reader->FStartPos, 6);
+    EXPECT_EQ(source->Pos(), 6);
     EXPECT_EQ(reader->ReadByte(), 'm');
     reader->Close();
     EXPECT_EQ(source->Pos(), 8) << "the caller's stream stays open where the reader left it";

@@ -73,17 +73,13 @@ TEST(TypedWrites, StoreLittleEndianLowBits) {
     s->WriteShort(0x11223344);
     s->WriteInt(-2);
     s->WriteLong(0x0102030405060708);
-    s->WriteFloat(1.0f);
-    s->WriteDouble(-2.0);
-    EXPECT_EQ(Contents(s), (Bytes{0xFF, 0x44, 0x33, 0xFE, 0xFF, 0xFF, 0xFF, 8, 7, 6, 5, 4, 3,   2,
-                                  1,    0,    0,    0x80, 0x3F, 0,    0,    0, 0, 0, 0, 0, 0xC0}));
+    EXPECT_EQ(Contents(s),
+              (Bytes{0xFF, 0x44, 0x33, 0xFE, 0xFF, 0xFF, 0xFF, 8, 7, 6, 5, 4, 3, 2, 1}));
     s->Seek(0);
     EXPECT_EQ(s->ReadByte(), 0xFF);
     EXPECT_EQ(s->ReadShort(), 0x3344);
     EXPECT_EQ(s->ReadInt(), -2);
     EXPECT_EQ(s->ReadLong(), 0x0102030405060708);
-    EXPECT_EQ(s->ReadFloat(), 1.0f);
-    EXPECT_EQ(s->ReadDouble(), -2.0);
 }
 
 TEST(Texts, ReadStringPadsWithZeroCharacters) {
@@ -107,15 +103,6 @@ TEST(Texts, WriteLineAddsCrLfAndReportsAShortWrite) {
     EXPECT_EQ(small->WriteLine(u"ab"), 0);
     MemoryStreamPtr none = CreateMemoryStream(1);
     EXPECT_EQ(none->WriteLine(u"ab"), 0);
-}
-
-TEST(Texts, ReadLineStopsAtLineFeedOrZeroAndDropsCarriageReturns) {
-    std::string raw("ab\r\ncd\0e\rf", 10);
-    MemoryStreamPtr s = StreamOf(Bytes(raw.begin(), raw.end()));
-    EXPECT_EQ(s->ReadLine(), u"ab");
-    EXPECT_EQ(s->ReadLine(), u"cd");
-    EXPECT_EQ(s->ReadLine(), u"ef");
-    EXPECT_EQ(s->ReadLine(), u"");
 }
 
 TEST(FixedStrings, ReadOneFieldOfExactlyTheLength) {
@@ -250,6 +237,133 @@ TEST(StreamView, StartsAtTheStreamsPositionAndForwardsWrites) {
     view->WriteShort(0xBBAA);
     EXPECT_THROW(view->WriteByte(1), TStreamWriteException);
     EXPECT_EQ(Contents(stream), (Bytes{0, 0, 0xAA, 0xBB}));
+}
+
+// What one typed operation gives on a stream: its value, the text it read, the position
+// after it and the text of the error it raised.
+struct TypedOutcome {
+    int64_t value = 0;
+    Text text;
+    int pos = 0;
+    std::string error;
+    bool operator==(const TypedOutcome&) const = default;
+};
+
+void PrintTo(const TypedOutcome& o, std::ostream* os) {
+    *os << "value " << o.value << ", " << o.text.size() << " characters, pos " << o.pos
+        << (o.error.empty() ? "" : ", error: " + o.error);
+}
+
+using TypedOperation = std::function<void(const StreamPtr&, TypedOutcome&)>;
+
+TypedOutcome RunTyped(const TypedOperation& op, const StreamPtr& stream, const StreamPtr& seen) {
+    TypedOutcome o;
+    try {
+        op(stream, o);
+    } catch (const TStreamException& e) {
+        o.error = e.what();
+    }
+    o.pos = seen->Pos();
+    return o;
+}
+
+struct NamedOperation {
+    const char* what;
+    TypedOperation op;
+};
+
+// The typed reads rest on the primitives alone, so through a view they give what they
+// give on the viewed stream itself: the same values, the zeros at the end and the read
+// error of a file read beyond its end.
+TEST(StreamView, TypedReadsGiveWhatTheStreamGives) {
+    const Bytes bytes = {0x41, 0x82, 0x03, 0xF4, 0x05};
+    TempArchive file(bytes);
+    const NamedOperation reads[] = {
+        {"byte", [](const StreamPtr& s, TypedOutcome& o) { o.value = s->ReadByte(); }},
+        {"short", [](const StreamPtr& s, TypedOutcome& o) { o.value = s->ReadShort(); }},
+        {"int", [](const StreamPtr& s, TypedOutcome& o) { o.value = s->ReadInt(); }},
+        {"long", [](const StreamPtr& s, TypedOutcome& o) { o.value = s->ReadLong(); }},
+        {"string", [](const StreamPtr& s, TypedOutcome& o) { o.text = s->ReadString(3); }},
+        {"fixed string",
+         [](const StreamPtr& s, TypedOutcome& o) { o.text = ReadFixedString(s, 2); }},
+        {"skip", [](const StreamPtr& s, TypedOutcome& o) { o.value = s->SkipBytes(3); }},
+        {"bytes",
+         [](const StreamPtr& s, TypedOutcome& o) {
+             uint8_t b[3] = {};
+             o.value = s->ReadBytes(b, 3);
+             o.text = Text(b, b + 3);
+         }},
+    };
+    // On the file, 9 is beyond the end; the memory stream stops a seek at its capacity.
+    const struct {
+        const char* what;
+        std::function<StreamPtr()> open;
+    } kinds[] = {
+        {"memory", [&] { return StreamPtr(StreamOf(bytes)); }},
+        {"file", [&] { return OpenInputStream(file.PathText()); }},
+    };
+    for (const auto& kind : kinds) {
+        for (const NamedOperation& read : reads) {
+            for (int start : {0, 4, 5, 9}) {
+                SCOPED_TRACE(std::string(kind.what) + " " + read.what + " from " +
+                             std::to_string(start));
+                StreamPtr direct = kind.open();
+                StreamPtr viewed = kind.open();
+                ASSERT_TRUE(direct && viewed);
+                direct->Seek(start);
+                viewed->Seek(start);
+                StreamPtr view = OpenInputStream(viewed);
+                EXPECT_EQ(RunTyped(read.op, view, viewed), RunTyped(read.op, direct, direct));
+                EXPECT_EQ(view->Pos(), viewed->Pos());
+            }
+        }
+    }
+}
+
+// The typed writes through a view store the same bytes and raise the same write error
+// where the viewed stream is full.
+TEST(StreamView, TypedWritesStoreWhatTheStreamStores) {
+    const NamedOperation writes[] = {
+        {"byte", [](const StreamPtr& s, TypedOutcome&) { s->WriteByte(0x1A2); }},
+        {"short", [](const StreamPtr& s, TypedOutcome&) { s->WriteShort(0x3B4C); }},
+        {"int", [](const StreamPtr& s, TypedOutcome&) { s->WriteInt(-3); }},
+        {"long", [](const StreamPtr& s, TypedOutcome&) { s->WriteLong(0x0102030405060708); }},
+        {"string", [](const StreamPtr& s, TypedOutcome&) { s->WriteString(u"xyz"); }},
+        {"fixed string", [](const StreamPtr& s, TypedOutcome&) { WriteFixedString(s, u"q", 3); }},
+        {"line", [](const StreamPtr& s, TypedOutcome& o) { o.value = s->WriteLine(u"ab"); }},
+        {"bytes",
+         [](const StreamPtr& s, TypedOutcome& o) { o.value = s->WriteBytes("\x01\x02", 2); }},
+    };
+    for (const NamedOperation& write : writes) {
+        for (int start : {0, 3, 5, 6}) {
+            SCOPED_TRACE(std::string(write.what) + " from " + std::to_string(start));
+            MemoryStreamPtr direct = CreateMemoryStream(6);
+            MemoryStreamPtr viewed = CreateMemoryStream(6);
+            direct->Seek(start);
+            viewed->Seek(start);
+            EXPECT_EQ(RunTyped(write.op, OpenOutputStream(viewed), viewed),
+                      RunTyped(write.op, direct, direct));
+            EXPECT_EQ(Contents(viewed), Contents(direct));
+        }
+    }
+}
+
+// A closed view is at its end and stores nothing: typed reads give zero bytes, typed
+// writes raise the write error, and the viewed stream stays as the view left it.
+TEST(StreamView, AClosedViewReadsZerosAndRaisesOnTypedWrites) {
+    MemoryStreamPtr stream = StreamOf({1, 2, 3, 4});
+    StreamPtr view = OpenInputStream(stream);
+    view->Close();
+    EXPECT_EQ(view->Eof(), 1);
+    EXPECT_EQ(view->ReadInt(), 0);
+    EXPECT_EQ(view->ReadString(2), Text(2, u'\0'));
+    EXPECT_EQ(ReadFixedString(view, 2), u"");
+    EXPECT_EQ(view->SkipBytes(3), 3);
+    EXPECT_THROW(view->WriteByte(1), TStreamWriteException);
+    EXPECT_THROW(view->WriteString(u"a"), TStreamWriteException);
+    EXPECT_EQ(view->WriteLine(u"a"), 0);
+    EXPECT_EQ(stream->Pos(), 0);
+    EXPECT_EQ(Contents(stream), (Bytes{1, 2, 3, 4}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// What the desktop tests share: the X display check, quiet GTK settings, running
-// xdotool beside a modal call, and finding windows by their caption.
+// What the desktop tests share: the X display check, quiet GTK settings, waiting by
+// polling with a deadline, running xdotool beside a modal call, and finding windows by
+// their caption.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,8 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,53 +59,229 @@ inline CommandResult RunCommand(const std::string& command) {
     return result;
 }
 
-// The id of the first visible window with that caption, waiting up to 20 s for it to
-// appear; empty when none appeared.
-inline std::string FindWindow(const std::string& caption) {
-    CommandResult found = RunCommand("timeout 20 xdotool search --sync --onlyvisible --name '^" +
-                                     caption + "$' 2>/dev/null | head -n 1");
-    return found.status == 0 ? found.output : std::string();
+// One look at the visible windows with that caption (xdotool search, its error output
+// with the ids): true with their ids when the look completed, false when an X error cut
+// it short. GTK and SDL make and destroy windows of their own, and a window that goes
+// while xdotool walks the window tree ends that xdotool run with BadWindow.
+inline bool LookForWindows(const std::string& caption, std::vector<std::string>& ids) {
+    const CommandResult look =
+        RunCommand("xdotool search --onlyvisible --name '^" + caption + "$' 2>&1");
+    ids.clear();
+    std::size_t start = 0;
+    while (start < look.output.size()) {
+        std::size_t end = look.output.find('\n', start);
+        if (end == std::string::npos) end = look.output.size();
+        const std::string line = look.output.substr(start, end - start);
+        start = end + 1;
+        if (line.empty()) continue;
+        if (line.find_first_not_of("0123456789") != std::string::npos) {
+            ids.clear();
+            return false;
+        }
+        ids.push_back(line);
+    }
+    return true;
 }
 
-// Whether a visible window with that caption exists now.
-inline bool WindowVisible(const std::string& caption) {
-    return !RunCommand("xdotool search --onlyvisible --name '^" + caption + "$' 2>/dev/null")
-                .output.empty();
-}
+// How long a test waits for something to happen before it gives up: generous, since a
+// busy machine may take long; a test that passes does not wait for it.
+inline constexpr std::chrono::seconds kPatience{10};
 
-// Whether the window with that caption is gone from the screen within the time. The
-// caller is the GTK thread: between the looks it hands GTK its pending work and flushes
-// the display, since an unmap may still wait in GTK's queue when a modal call returns.
-inline bool WindowGoneWithin(const std::string& caption, std::chrono::seconds limit) {
+// Looks at the condition every 10 ms until it holds or the limit has passed; whether it
+// held. The condition does whatever brings the awaited change in (reading SDL's or GTK's
+// pending events, asking the X server).
+template <class Condition>
+bool WaitUntil(Condition&& condition, std::chrono::milliseconds limit = kPatience) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
-        while (g_main_context_iteration(nullptr, FALSE)) {
-        }
-        if (GdkDisplay* display = gdk_display_get_default()) gdk_display_flush(display);
-        if (!WindowVisible(caption)) return true;
+        if (condition()) return true;
         if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
 
-// Waits for the window with that caption, focuses it and runs each xdotool command
-// against it in turn (e.g. "key Return"; "type" takes the rest of its command as text,
-// so it stands alone), on a helper thread, so that the caller can sit in a modal call
-// meanwhile. The future tells whether every step succeeded.
-inline std::future<bool> DriveWindow(const std::string& caption,
-                                     std::vector<std::string> commands) {
-    return std::async(std::launch::async, [caption, commands = std::move(commands)] {
-        std::string id = FindWindow(caption);
-        if (id.empty()) return false;
-        // The dialog takes its focus a moment after it is mapped.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        if (RunCommand("xdotool windowfocus --sync " + id).status != 0) return false;
-        for (const std::string& command : commands) {
-            if (RunCommand("xdotool " + command).status != 0) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
+// The id of the first visible window with that caption, looked for again and again (never
+// with xdotool's --sync, whose first X error ends its wait) for up to 20 s; empty when
+// none appeared.
+inline std::string FindWindow(const std::string& caption) {
+    std::string found;
+    WaitUntil(
+        [&] {
+            std::vector<std::string> ids;
+            if (!LookForWindows(caption, ids) || ids.empty()) return false;
+            found = ids.front();
+            return true;
+        },
+        std::chrono::seconds(20));
+    return found;
+}
+
+// Whether a visible window with that caption exists now. A look cut short by an X error
+// is made again (for up to 20 s, after which the window counts as there), so that it
+// never passes for a window gone.
+inline bool WindowVisible(const std::string& caption) {
+    std::vector<std::string> ids;
+    if (!WaitUntil([&] { return LookForWindows(caption, ids); }, std::chrono::seconds(20)))
         return true;
+    return !ids.empty();
+}
+
+// Hands GTK its pending work and sends what it has for the X server. Call it on the GTK
+// thread.
+inline void PumpGtk() {
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    if (GdkDisplay* display = gdk_display_get_default()) gdk_display_flush(display);
+}
+
+// Whether the window with that caption is gone from the screen within the time. The
+// caller is the GTK thread: between the looks it pumps GTK, since an unmap may still wait
+// in GTK's queue when a modal call returns.
+inline bool WindowGoneWithin(const std::string& caption, std::chrono::seconds limit) {
+    return WaitUntil(
+        [&caption] {
+            PumpGtk();
+            return !WindowVisible(caption);
+        },
+        limit);
+}
+
+// Asks the GTK thread, from a helper thread, while the GTK thread runs its main loop (e.g.
+// in a modal call): once GTK has taken in everything the X server has sent it so far (a
+// round trip to the server) and handled it (the answer waits for an idle loop), the
+// question runs on the GTK thread. Its answer, or nothing when the GTK thread did not
+// answer within the limit.
+template <class Question>
+auto AskGtkThread(Question question, std::chrono::milliseconds limit = kPatience)
+    -> std::optional<decltype(question())> {
+    using Answer = decltype(question());
+    struct Ask {
+        Question question;
+        std::promise<Answer> answer;
+        bool synced = false;
+    };
+    auto* ask = new Ask{std::move(question), {}, false};
+    std::future<Answer> answer = ask->answer.get_future();
+    g_idle_add_full(
+        G_PRIORITY_LOW,
+        [](gpointer data) -> gboolean {
+            auto* ask = static_cast<Ask*>(data);
+            if (!ask->synced) {
+                // The events read by the round trip are handled before the next idle turn.
+                if (GdkDisplay* display = gdk_display_get_default()) gdk_display_sync(display);
+                ask->synced = true;
+                return G_SOURCE_CONTINUE;
+            }
+            ask->answer.set_value(ask->question());
+            return G_SOURCE_REMOVE;
+        },
+        ask, [](gpointer data) { delete static_cast<Ask*>(data); });
+    if (answer.wait_for(limit) != std::future_status::ready) return std::nullopt;
+    return answer.get();
+}
+
+// The mapped GTK window with that caption; null when there is none. Call it on the GTK
+// thread.
+inline GtkWindow* GtkWindowCalled(const std::string& caption) {
+    GtkWindow* found = nullptr;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w && !found; w = w->next) {
+        GtkWindow* window = GTK_WINDOW(w->data);
+        const gchar* title = gtk_window_get_title(window);
+        if (title && caption == title && gtk_widget_get_mapped(GTK_WIDGET(window))) found = window;
+    }
+    g_list_free(windows);
+    return found;
+}
+
+// Whether a GTK window is ready for the test's keys (asked on the GTK thread), beyond
+// having the focus; e.g. that a requester has selected its initial file.
+using WindowReady = std::function<bool(GtkWindow*)>;
+
+// A step of driving a window: an xdotool command run against it (e.g. "key Return"), or
+// text typed into its focused entry (TypeIntoEntry).
+struct DriveStep {
+    DriveStep(std::string command) : command(std::move(command)) {}
+    DriveStep(const char* command) : command(command) {}
+    std::string command;
+    std::optional<std::string> typed;
+};
+
+// Types the text into the window's focused entry with xdotool, then checks the entry.
+// While it shows anything else, the text is pasted over it whole: a requester's inline
+// completion inserts the common start of the names in a folder when the typing pauses
+// or the folder has loaded, which a busy machine makes happen amid the typing.
+inline DriveStep TypeIntoEntry(const std::string& text) {
+    DriveStep step("type --delay 20 '" + text + "'");
+    step.typed = text;
+    return step;
+}
+
+// The text of the focused entry of the GTK window with that caption; nothing when its
+// focus is not an entry. Call it on the GTK thread.
+inline std::optional<std::string> FocusedEntryText(const std::string& caption) {
+    GtkWindow* window = GtkWindowCalled(caption);
+    GtkWidget* focus = window ? gtk_window_get_focus(window) : nullptr;
+    if (!focus || !GTK_IS_ENTRY(focus)) return std::nullopt;
+    return std::string(gtk_entry_get_text(GTK_ENTRY(focus)));
+}
+
+// From a helper thread: focuses the window (X id and caption) until GTK finds it active
+// and ready, then takes each step in turn; after each step but the last, which may end
+// the modal call, waits until GTK has handled the keys it sent. Whether every step
+// succeeded.
+inline bool DriveReadyWindow(const std::string& caption, const std::string& id,
+                             const std::vector<DriveStep>& steps,
+                             const WindowReady& ready = nullptr) {
+    enum State { Missing, Inactive, Active, Ready };
+    const bool readied = WaitUntil([&] {
+        const std::optional<State> state = AskGtkThread([caption, ready] {
+            GtkWindow* window = GtkWindowCalled(caption);
+            if (!window) return Missing;
+            if (!gtk_window_is_active(window)) return Inactive;
+            return !ready || ready(window) ? Ready : Active;
+        });
+        if (!state) return false;
+        // The dialog may take its focus itself a moment after it is mapped, and may move
+        // it; it is focused again until GTK has it.
+        if (*state == Inactive) RunCommand("xdotool windowfocus --sync " + id);
+        return *state == Ready;
     });
+    if (!readied) return false;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const DriveStep& step = steps[i];
+        if (RunCommand("xdotool " + step.command).status != 0) return false;
+        if (step.typed) {
+            const std::string text = *step.typed;
+            const bool shown = WaitUntil([&caption, &text] {
+                const auto entry = AskGtkThread([caption] { return FocusedEntryText(caption); });
+                if (!entry || !*entry) return false;
+                if (**entry == text) return true;
+                AskGtkThread([text] {
+                    gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), text.c_str(),
+                                           -1);
+                    return true;
+                });
+                RunCommand("xdotool key ctrl+a ctrl+v");
+                return false;
+            });
+            if (!shown) return false;
+        }
+        if (i + 1 < steps.size() && !AskGtkThread([] { return true; })) return false;
+    }
+    return true;
+}
+
+// Waits for the window with that caption and drives it (DriveReadyWindow) on a helper
+// thread, so that the caller can sit in a modal call meanwhile. The future tells whether
+// every step succeeded.
+inline std::future<bool> DriveWindow(const std::string& caption, std::vector<DriveStep> steps,
+                                     WindowReady ready = nullptr) {
+    return std::async(std::launch::async,
+                      [caption, steps = std::move(steps), ready = std::move(ready)] {
+                          std::string id = FindWindow(caption);
+                          return !id.empty() && DriveReadyWindow(caption, id, steps, ready);
+                      });
 }
 
 // Answers every open GTK dialog with Cancel when it is still open after the time, so that

@@ -16,6 +16,7 @@
 #include "platform/desktop/sdl_window_system.h"
 #include "platform/software_canvas.h"
 #include "tests/desktop/desktop_support.h"
+#include "tests/platform/recorded_pacer_time.h"
 
 namespace kelvarn {
 namespace {
@@ -302,9 +303,11 @@ TEST_F(GlCanvasTest, PresentShowsThePicture) {
     EXPECT_EQ(differing, 0);
 }
 
-// Without vsync (there is none under Xvfb) the timer alone holds the rate: eleven
-// presents, each followed by the wait for the frame, at 50 Hz span at least nine periods;
-// unpaced they take far less.
+// Without vsync (there is none under Xvfb) the software timer alone holds the rate. On
+// the steady clock eleven presents, each followed by the wait for the frame, at 50 Hz
+// span at least nine periods (a lower bound, which a busy machine only lengthens). On a
+// recorded time the waits end on the ticks, 20 ms apart; unpaced, the presents never
+// wait on the pacer. How fast the presents go is measured by bench_canvas_gl.
 TEST_F(GlCanvasTest, PresentIsPacedToTheRefreshRate) {
     WindowRequest request;
     request.width = 64;
@@ -314,19 +317,26 @@ TEST_F(GlCanvasTest, PresentIsPacedToTheRefreshRate) {
     SdlWindowSystem system(kOpenGlPresentation);
     auto paced = std::dynamic_pointer_cast<GlCanvas>(system.OpenWindow(request));
     ASSERT_TRUE(paced);
-    auto elapsedMs = [&paced] {
-        auto start = std::chrono::steady_clock::now();
+    auto presents = [&paced] {
         for (int i = 0; i < 11; ++i) {
             paced->Clear();
             paced->Present();
             paced->WaitForFrame();
         }
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count();
     };
-    EXPECT_GE(elapsedMs(), 180.0);
+    const auto start = std::chrono::steady_clock::now();
+    presents();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(180));
+
+    auto time = std::make_shared<RecordedPacerTime>();
+    paced->SetPacerTime(time);
+    presents();
+    EXPECT_EQ(time->wakes, PacerTicks(50, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     paced->SetPacing(false);
-    EXPECT_LT(elapsedMs(), 150.0);
+    const int reads = time->reads;
+    presents();
+    EXPECT_EQ(time->wakes.size(), 11u) << "an unpaced present slept";
+    EXPECT_EQ(time->reads, reads) << "an unpaced present read the pacer's time";
 }
 
 }  // namespace

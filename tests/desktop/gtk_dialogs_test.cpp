@@ -130,9 +130,9 @@ protected:
     void TearDown() override {
         if (!dir.empty()) fs::remove_all(dir);
     }
-    // Runs the requester while xdotool performs the actions in it.
-    Text Run(std::vector<std::string> commands, const Text& initialPath) {
-        std::future<bool> driver = DriveWindow(caption, std::move(commands));
+    // Runs the requester while xdotool performs the actions in it, once it is ready.
+    Text Run(std::vector<DriveStep> steps, const Text& initialPath, WindowReady ready = nullptr) {
+        std::future<bool> driver = DriveWindow(caption, std::move(steps), std::move(ready));
         DialogWatchdog watchdog(30);
         Text chosen = GtkDialogs().OpenFile(T(caption), T("DAT Files (*.DAT):DAT"), initialPath);
         EXPECT_TRUE(driver.get());
@@ -146,13 +146,12 @@ protected:
 
 TEST_F(GtkRequester, ReturnsTheTypedPath) {
     std::string path = (dir / "LEVELS.DAT").string();
-    EXPECT_EQ(Run({"key ctrl+l", "type --delay 20 '" + path + "'", "key Return"}, Text()),
-              TextFromBytes(path));
+    EXPECT_EQ(Run({"key ctrl+l", TypeIntoEntry(path), "key Return"}, Text()), TextFromBytes(path));
 }
 
 TEST_F(GtkRequester, OpensInTheInitialFolder) {
     EXPECT_EQ(
-        Run({"key ctrl+l", "type --delay 20 other.dat", "key Return"}, TextFromBytes(dir.string())),
+        Run({"key ctrl+l", TypeIntoEntry("other.dat"), "key Return"}, TextFromBytes(dir.string())),
         TextFromBytes((dir / "other.dat").string()));
 }
 
@@ -168,36 +167,52 @@ TEST(RequesterSize, FitsTheWorkArea) {
     }
 }
 
-// The requester's window on the test display (1024 x 768) has the size made for it.
+// The requester's window on the test display has the size made for it: it is resized
+// after it is mapped, so the test looks until the size is there (or the deadline passes).
 TEST_F(GtkRequester, OpensAtASizeThatFitsTheScreen) {
-    std::future<std::string> geometry = std::async(std::launch::async, [this] {
-        const std::string id = FindWindow(caption);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        const std::string shape = RunCommand("xdotool getwindowgeometry --shell " + id).output;
-        RunCommand("xdotool windowfocus --sync " + id + " key Escape");
-        return shape;
-    });
-    DialogWatchdog watchdog(30);
-    GtkDialogs().OpenFile(T(caption), T("DAT Files (*.DAT):DAT"), TextFromBytes(dir.string()));
-    const std::string shape = geometry.get();
     const std::string screen = RunCommand("xdotool getdisplaygeometry").output;
     int screenWidth = 0, screenHeight = 0;
     ASSERT_EQ(std::sscanf(screen.c_str(), "%d %d", &screenWidth, &screenHeight), 2) << screen;
     const DialogSize want = RequesterSize(screenWidth, screenHeight);
-    EXPECT_NE(shape.find("WIDTH=" + std::to_string(want.width) + "\n"), std::string::npos) << shape;
-    EXPECT_NE(shape.find("HEIGHT=" + std::to_string(want.height) + "\n"), std::string::npos)
-        << shape;
+    const std::string width = "WIDTH=" + std::to_string(want.width) + "\n";
+    const std::string height = "HEIGHT=" + std::to_string(want.height) + "\n";
+    std::string shape;
+    std::future<bool> closed = std::async(std::launch::async, [&] {
+        const std::string id = FindWindow(caption);
+        if (id.empty()) return false;
+        WaitUntil([&] {
+            shape = RunCommand("xdotool getwindowgeometry --shell " + id).output;
+            return shape.find(width) != std::string::npos &&
+                   shape.find(height) != std::string::npos;
+        });
+        return DriveReadyWindow(caption, id, {"key Escape"});
+    });
+    DialogWatchdog watchdog(30);
+    EXPECT_EQ(
+        GtkDialogs().OpenFile(T(caption), T("DAT Files (*.DAT):DAT"), TextFromBytes(dir.string())),
+        Text());
+    EXPECT_TRUE(closed.get());
+    EXPECT_FALSE(watchdog.Fired()) << "the requester was not closed by Escape";
+    EXPECT_NE(shape.find(width), std::string::npos) << shape;
+    EXPECT_NE(shape.find(height), std::string::npos) << shape;
 }
 
 TEST_F(GtkRequester, EscapeGivesTheEmptyText) {
     EXPECT_EQ(Run({"key Escape"}, TextFromBytes(dir.string())), Text());
 }
 
-// A file name that is not UTF-8 comes back byte for byte.
+// A file name that is not UTF-8 comes back byte for byte. Return is pressed once the
+// requester has selected the initial file.
 TEST_F(GtkRequester, KeepsTheBytesOfTheChosenName) {
     std::string path = (dir / "caf\xE9.dat").string();
     std::ofstream(path) << "x";
-    EXPECT_EQ(Run({"sleep 0.5", "key Return"}, TextFromBytes(path)), TextFromBytes(path));
+    auto selected = [path](GtkWindow* window) {
+        gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(window));
+        const bool same = name && path == name;
+        g_free(name);
+        return same;
+    };
+    EXPECT_EQ(Run({"key Return"}, TextFromBytes(path), selected), TextFromBytes(path));
 }
 
 }  // namespace

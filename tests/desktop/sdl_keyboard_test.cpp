@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <ostream>
-#include <thread>
 #include <vector>
 
 #include "platform/desktop/sdl_window_system.h"
@@ -17,7 +15,6 @@ namespace kelvarn {
 namespace {
 
 using namespace desktop_test;
-using namespace std::chrono_literals;
 
 TEST(VirtualKeysOf, MapsScancodesToWindowsCodes) {
     struct Case {
@@ -197,6 +194,9 @@ TEST(SdlKeyboardClose, QuitAndWindowCloseRequestTheClose) {
 // Real key presses from the X server (XTEST) to a focused window.
 class SdlKeyboardX : public ::testing::Test {
 protected:
+    // F12, which no test here counts.
+    static constexpr Key kSentinel{123};
+
     void SetUp() override {
         KELVARN_REQUIRE_DISPLAY();
         WindowRequest request;
@@ -211,23 +211,22 @@ protected:
         ASSERT_FALSE(id.empty());
         ASSERT_EQ(RunCommand("xdotool windowfocus --sync " + id).status, 0);
         keyboard = system.GetKeyboard();
-        // Let the focus change arrive, then start from a clean state.
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // Keys reach the window once its focus change has arrived; then a clean state.
+        ASSERT_TRUE(SentinelArrives()) << "no key reached the focused window";
         keyboard->Flush();
     }
-    // Runs xdotool, then waits until the key's hits arrive (at most 3 s) and returns them;
-    // the latch of the key is left as it is.
-    int HitsAfter(const std::string& actions, int vk, int expected) {
+    // Presses the sentinel key and waits until the keyboard has it. The X server delivers
+    // key events in order, so every key sent before it has arrived too.
+    bool SentinelArrives() {
+        if (RunCommand("xdotool key F12").status != 0) return false;
+        return WaitUntil([this] { return keyboard->KeyHit(kSentinel) > 0; });
+    }
+    // Runs xdotool, waits until its keys have arrived and returns the key's hits; the
+    // latch of the key is left as it is.
+    int HitsAfter(const std::string& actions, Key key) {
         EXPECT_EQ(RunCommand("xdotool " + actions).status, 0) << actions;
-        int hits = 0;
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (hits < expected && std::chrono::steady_clock::now() < until) {
-            hits += keyboard->KeyHit(Key{vk});
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        // Anything still on its way.
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        return hits + keyboard->KeyHit(Key{vk});
+        EXPECT_TRUE(SentinelArrives()) << "the keys of " << actions << " did not arrive";
+        return keyboard->KeyHit(key);
     }
     std::string caption = UniqueCaption("Kelvarn keyboard test");
     SdlWindowSystem system;
@@ -236,18 +235,19 @@ protected:
 };
 
 TEST_F(SdlKeyboardX, ATapBetweenTwoReadsIsSeenOnce) {
-    EXPECT_EQ(HitsAfter("keydown Tab sleep 0.01 keyup Tab", 9, 1), 1);
+    EXPECT_EQ(HitsAfter("keydown Tab sleep 0.01 keyup Tab", Key::Tab), 1);
     EXPECT_TRUE(keyboard->KeyDown(Key::Tab));
     EXPECT_FALSE(keyboard->KeyDown(Key::Tab));
 }
 
 TEST_F(SdlKeyboardX, CountsEveryPressOfTheKeys) {
-    EXPECT_EQ(HitsAfter("key --delay 30 F5 F5 F5", 116, 3), 3);
-    EXPECT_EQ(HitsAfter("key --delay 30 Prior Next Next", 34, 2), 2);
+    EXPECT_EQ(HitsAfter("key --delay 30 F5 F5 F5", Key::F5), 3);
+    EXPECT_EQ(HitsAfter("key --delay 30 Prior Next Next", Key::PageDown), 2);
     EXPECT_EQ(keyboard->KeyHit(Key::PageUp), 1);
 }
 
-// Held past the X server's auto-repeat delay: many repeated presses arrive, one hit.
+// Held past the X server's auto-repeat delay, until a few repeated presses have come:
+// down at every look meanwhile, and one hit.
 TEST_F(SdlKeyboardX, AutoRepeatOfAHeldKeyIsOneHit) {
     static std::atomic<int> repeats;
     repeats = 0;
@@ -257,20 +257,17 @@ TEST_F(SdlKeyboardX, AutoRepeatOfAHeldKeyIsOneHit) {
     };
     SDL_AddEventWatch(watch, nullptr);
     EXPECT_EQ(RunCommand("xdotool keydown Right").status, 0);
-    auto start = std::chrono::steady_clock::now();
-    while (!keyboard->KeyDown(Key::Right) && std::chrono::steady_clock::now() < start + 3s)
-        std::this_thread::sleep_for(10ms);
-    auto until = std::chrono::steady_clock::now() + 1500ms;
+    const bool pressed = WaitUntil([this] { return keyboard->KeyDown(Key::Right); });
     bool alwaysDown = true;
-    while (std::chrono::steady_clock::now() < until) {
-        alwaysDown = alwaysDown && keyboard->KeyDown(Key::Right);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    const bool repeated = pressed && WaitUntil([this, &alwaysDown] {
+                              alwaysDown = keyboard->KeyDown(Key::Right) && alwaysDown;
+                              return repeats.load() >= 3;
+                          });
     EXPECT_EQ(RunCommand("xdotool keyup Right").status, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    keyboard->Poll();
+    EXPECT_TRUE(SentinelArrives()) << "the release did not arrive";
     SDL_DelEventWatch(watch, nullptr);
-    EXPECT_GT(repeats.load(), 0) << "the X server sent no auto-repeat";
+    EXPECT_TRUE(pressed) << "the press did not arrive";
+    EXPECT_TRUE(repeated) << "the X server sent " << repeats.load() << " auto-repeats";
     EXPECT_TRUE(alwaysDown);
     EXPECT_EQ(keyboard->KeyHit(Key::Right), 1);
     EXPECT_FALSE(keyboard->KeyDown(Key::Right));

@@ -43,8 +43,7 @@ while read -r name outcome <&3; do
         grep -Eqx 'Error (reading from|writing to) stream' "$work/$name.out" ||
             fail "$name: $(cat "$work/$name.out")"
     else
-        wid="$(timeout 20 xdotool search --sync --onlyvisible --name '^Kelvarn Level Viewer' |
-            head -n 1)" || fail "$name: no viewer window within 20 s"
+        find_window wid 20 '^Kelvarn Level Viewer' "$name: no viewer window"
         if [ "$outcome" = unloadable ]; then
             wait_until 10 settled || fail "$name: no steady first picture"
             press Next
@@ -52,11 +51,11 @@ while read -r name outcome <&3; do
             close_box "$name: the"
         else
             step Next
-            box_closed || fail "$name: a box opened"
+            wait_until 10 box_closed || fail "$name: a box opened"
         fi
         wait_until 10 settled || fail "$name: the picture does not settle after Page Down"
         viewer_exited && fail "$name: the viewer ended"
-        viewer_windows | grep -qx "$wid" || fail "$name: the viewer window vanished"
+        wait_until 10 viewer_window_shown || fail "$name: the viewer window vanished"
         press Escape
         wait_until 20 viewer_exited || fail "$name: the viewer did not end after Esc"
         status=0

@@ -26,8 +26,7 @@ mkdir -p "$work/home"
 (cd "$work" && HOME="$work/home" XDG_CONFIG_HOME="$work/config" exec "$viewer" "$build/demo.DAT") \
     >"$work/viewer.out" 2>&1 &
 pid=$!
-wid="$(timeout 20 xdotool search --sync --onlyvisible --name '^Kelvarn Level Viewer' | head -n 1)" ||
-    fail "no viewer window within 20 s"
+find_window wid 20 '^Kelvarn Level Viewer' "no viewer window"
 wait_until 10 settled || fail "no steady first picture"
 
 # The second level, hard-edged as every level after the first.

@@ -26,9 +26,8 @@ rm -f "$build/log.txt"
 # folder as the working directory.
 (cd "$work" && exec "$viewer" demo.DAT) >"$work/viewer.out" 2>&1 &
 pid=$!
-wid="$(timeout 20 xdotool search --sync --onlyvisible --name '^Kelvarn Level Viewer' | head -n 1)" ||
-    fail "no viewer window within 20 s"
-[ "$(xdotool getwindowname "$wid")" = "$title" ] || fail "window title: $(xdotool getwindowname "$wid")"
+find_window wid 20 '^Kelvarn Level Viewer' "no viewer window"
+[ "$window_name" = "$title" ] || fail "window title: $window_name"
 if [ "${KELVARN_RENDERER:-}" = software ]; then
     check_demo_keys "$tool" "$build/demo.DAT" exact
 else

@@ -1,7 +1,8 @@
 # Steps shared by the real-window tests of the demo archive (sourced): key presses that
 # change the picture of the window in $wid, the viewer's windows by title, the F1 box, Esc,
 # the demo's keys and log. The caller sets $work (a scratch folder), $wid and $pid.
-# fail, wait_until, diff_pixels, shot, settled: tests/window/window_helpers.bash.
+# fail, wait_until, find_window, press, diff_pixels, shot, settled:
+# tests/window/window_helpers.bash.
 source "$(dirname "${BASH_SOURCE[0]}")/window_helpers.bash"
 
 changed_from() {
@@ -12,50 +13,55 @@ changed_from() {
 step() {
     wait_until 30 settled || fail "the picture does not settle before $1"
     cp "$work/settled-b.png" "$work/before.png"
-    xdotool windowfocus --sync "$wid"
-    xdotool keydown "$1"
-    xdotool keyup "$1"
+    press "$1"
     wait_until 30 changed_from "$work/before.png" || fail "the picture did not change after $1"
 }
 viewer_exited() { ! kill -0 "$pid" 2>/dev/null; }
-# The ids of visible windows whose name starts with the viewer's name.
-viewer_windows() { xdotool search --onlyvisible --name '^Kelvarn Level Viewer' 2>/dev/null || true; }
-box_open() {
-    box="$(viewer_windows | grep -vx "$wid" | head -n 1)"
-    [ -n "$box" ]
+# One look at the visible windows whose name starts with the viewer's name, their ids
+# in window_ids; false when an X error cut the look short (look_for_windows).
+viewer_windows() { look_for_windows '^Kelvarn Level Viewer'; }
+# Among window_ids, one other than $wid (a box under the viewer's name): its id in $box.
+other_than_viewer() {
+    local id
+    for id in "${window_ids[@]}"; do
+        if [ "$id" != "$wid" ]; then
+            box="$id"
+            return 0
+        fi
+    done
+    return 1
 }
-box_closed() { ! viewer_windows | grep -vqx "$wid"; }
-# Presses a key in the window given (the viewer's by default).
-press() {
-    xdotool windowfocus --sync "${2:-$wid}"
-    xdotool keydown "$1"
-    xdotool keyup "$1"
+box_open() { viewer_windows && other_than_viewer; }
+box_closed() { viewer_windows && ! other_than_viewer; }
+# The viewer's window $wid is on the screen.
+viewer_window_shown() {
+    viewer_windows || return 1
+    local id
+    for id in "${window_ids[@]}"; do [ "$id" = "$wid" ] && return 0; done
+    return 1
 }
-# Closes the open box $box with Return and waits until it is gone.
+# The open box found and focused (found anew at every try, a window that went between
+# finding and focusing being no box).
+box_focused() { box_open && focused_once "$box"; }
+# Closes the open box with Return and waits until it is gone.
 close_box() {
-    xdotool windowfocus --sync "$box"
+    wait_until 30 box_focused || fail "${1:-the} box cannot be focused${window_complaint:+: $window_complaint}"
     xdotool key Return
     wait_until 30 box_closed || fail "${1:-the} box did not close"
 }
 
 # The information box: a second window under the viewer's title; Return closes it.
 close_info_box() {
-    xdotool windowfocus --sync "$wid"
-    xdotool keydown F1
-    xdotool keyup F1
+    press F1
     wait_until 30 box_open || fail "no information box after F1"
-    xdotool windowfocus --sync "$box"
-    xdotool key Return
-    wait_until 30 box_closed || fail "the information box did not close"
+    close_box "the information"
     viewer_exited && fail "the viewer ended with the box"
     return 0
 }
 
 # Esc ends the viewer with exit status 0.
 quit_with_escape() {
-    xdotool windowfocus --sync "$wid"
-    xdotool keydown Escape
-    xdotool keyup Escape
+    press Escape
     wait_until 30 viewer_exited || fail "the viewer did not end after Esc"
     local status=0
     wait "$pid" || status=$?

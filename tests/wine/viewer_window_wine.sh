@@ -39,9 +39,8 @@ trap cleanup EXIT
 # Waits for the viewer's window (title TITLE) and sets wid. The deadline is generous: a
 # Wine start on a loaded machine may take long, and nothing waits once the window is there.
 find_viewer() {
-    wid="$(timeout 90 xdotool search --sync --onlyvisible --name '^Kelvarn Level Viewer' | head -n 1)" ||
-        fail "no viewer window within 90 s"
-    [ "$(xdotool getwindowname "$wid")" = "$1" ] || fail "window title: $(xdotool getwindowname "$wid")"
+    find_window wid 90 '^Kelvarn Level Viewer' "no viewer window"
+    [ "$window_name" = "$1" ] || fail "window title: $window_name"
 }
 # Starts the viewer copy in FOLDER with the arguments given, from another folder.
 start_viewer() {
@@ -53,14 +52,13 @@ start_viewer() {
 # The requester ("Open DAT File"): found, focused, then the keys given.
 answer_requester() {
     local dialog
-    dialog="$(timeout 90 xdotool search --sync --onlyvisible --name '^Open DAT File$' | head -n 1)" ||
-        fail "no requester within 90 s"
+    find_window dialog 90 '^Open DAT File$' "no requester"
     # Keys typed before the requester has drawn itself may be lost.
     local viewer_wid="$wid"
     wid="$dialog"
     wait_until 30 settled || fail "the requester does not settle"
     wid="$viewer_wid"
-    xdotool windowfocus --sync "$dialog"
+    focus_window "$dialog"
     "$@"
 }
 # Types the Unix path as the Windows path Wine gives it (Z:\...), then Return.
@@ -179,8 +177,7 @@ echo "== a damaged archive"
 # viewer ends with status 255.
 (cd "$work" && exec "$wine" "$app/kelvarn-viewer.exe" broken.DAT) >"$work/broken.out" 2>&1 &
 pid=$!
-wid="$(timeout 90 xdotool search --sync --onlyvisible --name '^Kelvarn Level Viewer v1.0 - broken.DAT$' | head -n 1)" ||
-    fail "damaged archive: no message box within 90 s"
+find_window wid 90 '^Kelvarn Level Viewer v1.0 - broken.DAT$' "damaged archive: no message box"
 wait_until 30 settled || fail "damaged archive: the message box does not settle"
 press Return
 wait_until 30 viewer_exited || fail "damaged archive: the viewer did not end after its box"

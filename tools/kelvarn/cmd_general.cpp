@@ -56,9 +56,8 @@ MemoryStreamPtr LoadInputFile(const std::string& path) {
         Fail("cannot open " + path);
         return nullptr;
     }
-    auto stream = std::make_shared<TMemoryStream>();
-    stream->FBuffer.assign(size_t(in->Size()), 0);
-    stream->FSize = in->ReadBytes(stream->FBuffer.data(), in->Size());
+    auto stream = std::make_shared<TMemoryStream>(in->Size());
+    stream->SetSize(in->ReadBytes(stream->Data(), in->Size()));
     in->Close();
     return stream;
 }

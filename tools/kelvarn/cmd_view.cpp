@@ -95,11 +95,8 @@ void RunView(const ViewOptions& options) {
     viewer.SetZoom(static_cast<uint8_t>(*zoom));
     viewer.SetFlagDigits(options.flags ? LoadToolFlagDigits() : nullptr);
     viewer.GetScreen().SetClearColorRGB(kLevelClearColour);
-    ViewState& view = viewer.View();
-    view.ScrollX = scroll->first;
-    view.ScrollY = scroll->second;
-    view.ShowFlags = options.flags;
-    viewer.LimitScroll();
+    viewer.ScrollTo(scroll->first, scroll->second);
+    viewer.SetShowFlags(options.flags);
     if (inspect) {
         viewer.SetShowInfo(true);
         viewer.HoldCell(CellPosition{inspect->first, inspect->second});
