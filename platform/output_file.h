@@ -58,6 +58,9 @@ public:
 
 private:
     OutputFile(int fd, bool ownsFd, std::string temporary, std::string final);
+    // An output written under a new temporary file beside final (CreateTemporaryFile);
+    // null with the reason in error when none can be made.
+    static std::unique_ptr<OutputFile> OpenBeside(const std::string& final, std::string& error);
     bool WriteOut(const uint8_t* data, size_t size);
     void Fail(int errorNumber);
     void Discard();

@@ -13,7 +13,6 @@
 
 #include "platform/file_system.h"
 #include "platform/output_file.h"
-#include "platform/temporary_files.h"
 
 namespace kelvarn {
 
@@ -67,24 +66,18 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, std::strin
         }
         return std::unique_ptr<OutputFile>(new OutputFile(fd, true, "", final));
     }
-    std::string temporary;
-    int fd = -1;
-    if (const int failure = CreateTemporaryFile(final, temporary, fd); failure != 0) {
-        error = std::strerror(failure);
-        return nullptr;
-    }
+    std::unique_ptr<OutputFile> out = OpenBeside(final, error);
     // The finished file has the permissions of the regular file it replaces, or of a new
     // file; one that takes a folder writer's place gets no set-id or sticky bits from it.
     const mode_t mode = !regular                ? NewFileMode()
                         : link == Link::Replace ? info.st_mode & 0777
                                                 : info.st_mode & 07777;
-    if (fchmod(fd, mode) != 0) {
+    // Dropping the output removes its temporary file.
+    if (out && fchmod(out->fd_, mode) != 0) {
         error = std::strerror(errno);
-        CloseFile(fd);
-        RemoveFile(temporary);
         return nullptr;
     }
-    return std::unique_ptr<OutputFile>(new OutputFile(fd, true, temporary, final));
+    return out;
 }
 
 }  // namespace kelvarn

@@ -11,7 +11,6 @@
 
 #include "platform/file_system.h"
 #include "platform/output_file.h"
-#include "platform/temporary_files.h"
 #include "platform/win32_files.h"
 
 namespace kelvarn {
@@ -56,13 +55,7 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, std::strin
     if (link == Link::Follow)
         if (const int device = OpenDevice(wide); device >= 0)
             return std::unique_ptr<OutputFile>(new OutputFile(device, true, "", path));
-    std::string temporary;
-    int fd = -1;
-    if (const int failure = CreateTemporaryFile(path, temporary, fd); failure != 0) {
-        error = std::strerror(failure);
-        return nullptr;
-    }
-    return std::unique_ptr<OutputFile>(new OutputFile(fd, true, temporary, path));
+    return OpenBeside(path, error);
 }
 
 }  // namespace kelvarn

@@ -2,8 +2,10 @@
 // writes the file it leads to (the link stays, the file keeps its permissions);
 // Link::Replace puts a new file in the place of a link, a FIFO or a device and leaves
 // what it led to alone, never opened.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,7 +14,7 @@
 
 #include "platform/output_file.h"
 #include "platform/temporary_files.h"
-#include "tests/platform/held_fifo.h"
+#include "tests/platform/planted_files.h"
 #include "tests/platform/scratch_folder.h"
 #include "tools/testkit/temp_folder.h"
 
@@ -49,48 +51,18 @@ TEST(OutputFileLink, FollowedOrReplacedAsAsked) {
 }
 
 TEST(OutputFileReplace, TakesThePlaceOfWhateverHasTheNameAndOpensNothing) {
-    enum class Planted { LinkToFile, DanglingLink, Fifo, LinkToFifo, LinkToDevice, LinkToFolder };
-    const struct {
-        Planted planted;
-        const char* what;
-    } cases[] = {
-        {Planted::LinkToFile, "a link to a file outside"},
-        {Planted::DanglingLink, "a link to a name outside that names nothing"},
-        {Planted::Fifo, "a FIFO"},
-        {Planted::LinkToFifo, "a link to a FIFO outside"},
-        {Planted::LinkToDevice, "a link to /dev/null"},
-        {Planted::LinkToFolder, "a link to a folder outside"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const Planted planted :
+         {Planted::LinkToFile, Planted::DanglingLink, Planted::Fifo, Planted::LinkToFifo,
+          Planted::LinkToDevice, Planted::LinkToFolder}) {
+        SCOPED_TRACE(Describe(planted));
         testkit::TempFolder folder("kelvarn-output-replace");
-        const fs::path inside = folder.Path() / "in", outside = folder.Path() / "outside";
+        const OutsideFolder outside(folder.Path() / "outside");
+        const fs::path inside = folder.Path() / "in", out = inside / "out.bin";
         fs::create_directories(inside);
-        fs::create_directories(outside / "folder");
-        std::ofstream(outside / "file", std::ios::binary) << "old";
-        const fs::path out = inside / "out.bin";
-        std::unique_ptr<HeldFifo> fifo;
-        switch (c.planted) {
-            case Planted::LinkToFile:
-                fs::create_symlink(outside / "file", out);
-                break;
-            case Planted::DanglingLink:
-                fs::create_symlink(outside / "none", out);
-                break;
-            case Planted::Fifo:
-                fifo = std::make_unique<HeldFifo>(out);
-                break;
-            case Planted::LinkToFifo:
-                fifo = std::make_unique<HeldFifo>(outside / "fifo");
-                fs::create_symlink(outside / "fifo", out);
-                break;
-            case Planted::LinkToDevice:
-                fs::create_symlink("/dev/null", out);
-                break;
-            case Planted::LinkToFolder:
-                fs::create_symlink(outside / "folder", out);
-                break;
-        }
+        outside.Plant(planted, out);
+        // A reader on a FIFO planted here, so that a writer that opens it does not wait.
+        const int reader =
+            planted == Planted::Fifo ? ::open(out.c_str(), O_RDONLY | O_NONBLOCK) : -1;
         std::string error;
         ASSERT_TRUE(
             OutputFile::WriteWhole(out.string(), "new", 3, error, OutputFile::Link::Replace))
@@ -98,12 +70,12 @@ TEST(OutputFileReplace, TakesThePlaceOfWhateverHasTheNameAndOpensNothing) {
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(out)));
         EXPECT_EQ(FileContents(out), "new");
         EXPECT_EQ(std::distance(fs::directory_iterator(inside), fs::directory_iterator()), 1);
-        if (fifo) {
-            EXPECT_EQ(fifo->Written(), "");
+        outside.ExpectUnchanged();
+        if (reader >= 0) {
+            char bytes[8];
+            EXPECT_LE(::read(reader, bytes, sizeof bytes), 0) << "bytes written into the FIFO";
+            ::close(reader);
         }
-        EXPECT_EQ(FileContents(outside / "file"), "old");
-        EXPECT_FALSE(fs::exists(fs::symlink_status(outside / "none")));
-        EXPECT_TRUE(fs::is_empty(outside / "folder"));
     }
 }
 

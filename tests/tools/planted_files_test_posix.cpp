@@ -9,13 +9,11 @@
 
 #include <atomic>
 #include <filesystem>
-#include <functional>
 #include <map>
-#include <memory>
 #include <set>
 #include <thread>
 
-#include "tests/platform/held_fifo.h"
+#include "tests/platform/planted_files.h"
 #include "tests/tools/export_fixture.h"
 #include "tools/testkit/archive_writer.h"
 #include "tools/testkit/level_builder.h"
@@ -26,29 +24,7 @@ namespace kelvarn {
 namespace {
 
 namespace fs = std::filesystem;
-using testkit::ArchiveWriter;
-using tooltest::FilesUnder;
-using tooltest::ReadFileBytes;
-using tooltest::RunProgram;
-using tooltest::ScratchDir;
-using tooltest::ToolCopy;
 using tooltest::ToolRun;
-
-int Colour(int tile, int, int) {
-    return tile % 16;
-}
-
-enum class Planted { LinkToFile, Fifo, LinkToFifo, LinkToDevice };
-
-const struct {
-    Planted planted;
-    const char* what;
-} kPlanted[] = {
-    {Planted::LinkToFile, "a link to a file outside"},
-    {Planted::Fifo, "a FIFO"},
-    {Planted::LinkToFifo, "a link to a FIFO outside"},
-    {Planted::LinkToDevice, "a link to /dev/null"},
-};
 
 // The paths under dir (relative) that are neither regular files nor folders.
 std::set<std::string> OthersUnder(const std::string& dir) {
@@ -64,10 +40,11 @@ std::set<std::string> OthersUnder(const std::string& dir) {
 class PlantedFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        ArchiveWriter writer;
-        writer.Add(3, "BG", testkit::BuildTileSet(40, Colour));
+        testkit::ArchiveWriter writer;
+        const auto colour = [](int tile, int, int) { return tile % 16; };
+        writer.Add(3, "BG", testkit::BuildTileSet(40, colour));
         writer.Add(4, "FG",
-                   testkit::BuildTileSet(140, Colour, [](int, int x, int) { return x < 4; }));
+                   testkit::BuildTileSet(140, colour, [](int, int x, int) { return x < 4; }));
         writer.Add(64, "HERO", testkit::SolidSpriteEntry(8, 4, -2, -4, 12));
         testkit::LevelBuilder("A")
             .Size(6, 4)
@@ -78,9 +55,6 @@ protected:
             .AddTo(writer);
         for (int i = 0; i < 40; ++i) writer.Add(64, "E" + std::to_string(i), {uint8_t(i)});
         ASSERT_TRUE(writer.WriteFile(archive));
-        fs::create_directory(outside);
-        ASSERT_TRUE(tooltest::WriteFileBytes(victim, "victim"));
-        outsideFifo = std::make_unique<HeldFifo>(outside + "/fifo");
     }
 
     // The command into dir, stopped (status 137) when it takes more than 30 seconds.
@@ -88,45 +62,13 @@ protected:
         std::vector<std::string> args = {"-s", "KILL", "30", tool.Path()};
         args.insert(args.end(), command.begin(), command.end());
         args.insert(args.end(), {"-o", dir});
-        return RunProgram("/usr/bin/timeout", args);
+        return tooltest::RunProgram("/usr/bin/timeout", args);
     }
 
-    // Puts the planted thing under the path, its folder made first.
-    void Plant(Planted planted, const fs::path& path) {
-        fs::create_directories(path.parent_path());
-        switch (planted) {
-            case Planted::LinkToFile:
-                fs::create_symlink(victim, path);
-                break;
-            case Planted::Fifo:
-                ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
-                break;
-            case Planted::LinkToFifo:
-                fs::create_symlink(outside + "/fifo", path);
-                break;
-            case Planted::LinkToDevice:
-                fs::create_symlink("/dev/null", path);
-                break;
-        }
-    }
-
-    // Nothing outside the written folder changed.
-    void ExpectOutsideUnchanged() const {
-        EXPECT_EQ(ReadFileBytes(victim), "victim");
-        EXPECT_TRUE(fs::is_fifo(fs::symlink_status(outside + "/fifo")));
-        EXPECT_EQ(outsideFifo->Written(), "");
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(outside))
-            names.insert(entry.path().filename().string());
-        EXPECT_EQ(names, (std::set<std::string>{"victim", "fifo"}));
-    }
-
-    ScratchDir scratch;
-    const ToolCopy tool{scratch, true};
+    tooltest::ScratchDir scratch;
+    const tooltest::ToolCopy tool{scratch, true};
     const std::string archive = scratch.File("game.DAT");
-    const std::string outside = scratch.File("outside");
-    const std::string victim = outside + "/victim";
-    std::unique_ptr<HeldFifo> outsideFifo;
+    const OutsideFolder outside{scratch.File("outside")};
 };
 
 TEST_F(PlantedFiles, EveryFileWrittenReplacesWhatIsPlantedUnderItsName) {
@@ -142,23 +84,27 @@ TEST_F(PlantedFiles, EveryFileWrittenReplacesWhatIsPlantedUnderItsName) {
         const std::string clean = scratch.File(std::string("clean-") + command.command[0]);
         const ToolRun first = Run(command.command, clean);
         ASSERT_EQ(first.status, 0) << first.err;
-        const std::map<std::string, std::string> expected = FilesUnder(clean);
+        const std::map<std::string, std::string> expected = tooltest::FilesUnder(clean);
         ASSERT_TRUE(expected.count("index.json"));
-        for (const auto& planted : kPlanted) {
-            SCOPED_TRACE(planted.what);
+        for (const Planted planted :
+             {Planted::LinkToFile, Planted::Fifo, Planted::LinkToFifo, Planted::LinkToDevice}) {
+            SCOPED_TRACE(Describe(planted));
             const std::string dir = scratch.File("planted");
             fs::remove_all(dir);
-            for (const auto& [name, bytes] : expected) Plant(planted.planted, fs::path(dir) / name);
+            for (const auto& [name, bytes] : expected) {
+                fs::create_directories((fs::path(dir) / name).parent_path());
+                outside.Plant(planted, fs::path(dir) / name);
+            }
             const ToolRun run = Run(command.command, dir);
             EXPECT_EQ(run.status, 0) << run.err;
             EXPECT_EQ(OthersUnder(dir), std::set<std::string>{});
-            const std::map<std::string, std::string> written = FilesUnder(dir);
+            const std::map<std::string, std::string> written = tooltest::FilesUnder(dir);
             EXPECT_EQ(written.size(), expected.size());
             for (const auto& [name, bytes] : expected) {
                 const auto found = written.find(name);
                 EXPECT_TRUE(found != written.end() && found->second == bytes) << name;
             }
-            ExpectOutsideUnchanged();
+            outside.ExpectUnchanged();
         }
     }
 }
@@ -193,7 +139,7 @@ TEST_F(PlantedFiles, ExtractAllFollowsNoLinkRenamedOverANameWhileItRuns) {
                 if (next == names.size()) break;
                 if (!fs::exists(fs::symlink_status(spare, error))) {
                     if ((i + racer) % 2 == 0)
-                        fs::create_symlink(victim, spare, error);
+                        fs::create_symlink(outside.File(), spare, error);
                     else
                         ::mkfifo(spare.c_str(), 0600);
                 }
@@ -206,7 +152,7 @@ TEST_F(PlantedFiles, ExtractAllFollowsNoLinkRenamedOverANameWhileItRuns) {
         done = true;
         for (std::thread& racer : racers) racer.join();
         EXPECT_EQ(run.status, 0) << run.err;
-        ExpectOutsideUnchanged();
+        outside.ExpectUnchanged();
     }
 }
 
