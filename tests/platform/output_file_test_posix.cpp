@@ -51,6 +51,8 @@ TEST(OutputFileLink, FollowedOrReplacedAsAsked) {
 }
 
 TEST(OutputFileReplace, TakesThePlaceOfWhateverHasTheNameAndOpensNothing) {
+    if (!FifosCanBeMade(testkit::TempFolder("kelvarn-fifo").Path()))
+        GTEST_SKIP() << "no FIFOs on this file system";
     for (const Planted planted :
          {Planted::LinkToFile, Planted::DanglingLink, Planted::Fifo, Planted::LinkToFifo,
           Planted::LinkToDevice, Planted::LinkToFolder}) {

@@ -17,6 +17,17 @@
 
 namespace kelvarn {
 
+// Whether a FIFO can be made in the folder (not on the Node file system of the web
+// build's tests, where mkfifo makes no FIFO).
+inline bool FifosCanBeMade(const std::filesystem::path& folder) {
+    const std::filesystem::path probe = folder / "fifo-probe";
+    const bool made = ::mkfifo(probe.c_str(), 0600) == 0 &&
+                      std::filesystem::is_fifo(std::filesystem::symlink_status(probe));
+    std::error_code error;
+    std::filesystem::remove(probe, error);
+    return made;
+}
+
 enum class Planted { LinkToFile, DanglingLink, Fifo, LinkToFifo, LinkToDevice, LinkToFolder };
 
 inline const char* Describe(Planted planted) {

@@ -80,6 +80,10 @@ TEST_F(TemporaryFilesTest, EachIsMadeNewUnderANameOfItsOwnBesideTheFinalName) {
 }
 
 TEST_F(TemporaryFilesTest, TheSweepRemovesOnlyOldTemporaryFilesOfTheNameAsked) {
+    PutAged("probe", std::chrono::hours(1));
+    if (fs::last_write_time(folder.Path() / "probe") > fs::file_time_type::clock::now())
+        GTEST_SKIP() << "this file system does not keep the times it is given";
+    fs::remove(folder.Path() / "probe");
     const auto old = kStaleTemporaryAge + std::chrono::minutes(1);
     const auto fresh = std::chrono::seconds(0);
     const std::string stale = ".NEW.DAT.4711.0123456789abcdef.tmp",
