@@ -30,22 +30,17 @@ inline bool FifosCanBeMade(const std::filesystem::path& folder) {
 
 enum class Planted { LinkToFile, DanglingLink, Fifo, LinkToFifo, LinkToDevice, LinkToFolder };
 
+// What the planted thing is, in words, in the order of Planted.
 inline const char* Describe(Planted planted) {
-    switch (planted) {
-        case Planted::LinkToFile:
-            return "a link to a file outside";
-        case Planted::DanglingLink:
-            return "a link to a name outside that names nothing";
-        case Planted::Fifo:
-            return "a FIFO";
-        case Planted::LinkToFifo:
-            return "a link to a FIFO outside";
-        case Planted::LinkToDevice:
-            return "a link to /dev/null";
-        case Planted::LinkToFolder:
-            return "a link to a folder outside";
-    }
-    return "";
+    constexpr const char* kWhat[] = {
+        "a link to a file outside",
+        "a link to a name outside that names nothing",
+        "a FIFO",
+        "a link to a FIFO outside",
+        "a link to /dev/null",
+        "a link to a folder outside",
+    };
+    return kWhat[static_cast<int>(planted)];
 }
 
 class OutsideFolder {
