@@ -143,16 +143,18 @@ void FailWrite(const std::string& path, const std::string& reason) {
     Fail("cannot write " + OutputName(path) + ": " + reason);
 }
 
-bool WriteOutputWith(const std::string& path, const std::function<bool(OutputFile&)>& write) {
+bool WriteOutputWith(const std::string& path, const std::function<bool(OutputFile&)>& write,
+                     OutputFile::Link link) {
     std::string error;
-    std::unique_ptr<OutputFile> out = OutputFile::Open(path, error);
+    std::unique_ptr<OutputFile> out = OutputFile::Open(path, error, link);
     if (out && write(*out) && out->Commit()) return true;
     FailWrite(path, out ? out->Error() : error);
     return false;
 }
 
-bool WriteOutput(const std::string& path, const void* data, size_t size) {
-    return WriteOutputWith(path, [&](OutputFile& out) { return out.Write(data, size); });
+bool WriteOutput(const std::string& path, const void* data, size_t size, OutputFile::Link link) {
+    return WriteOutputWith(
+        path, [&](OutputFile& out) { return out.Write(data, size); }, link);
 }
 
 bool PictureOutputArgument(const std::string& path) {

@@ -73,12 +73,15 @@ std::string OutputName(const std::string& path);
 void FailWrite(const std::string& path, const std::string& reason);
 
 // Writes bytes as an OutputFile: to standard output when path is "" or "-", to a device
-// or pipe directly, to a regular file under a temporary name renamed when complete.
+// or pipe directly, to a regular file under a temporary name renamed when complete
+// (with Link::Replace, as a file inside a folder: whatever has the name is replaced).
 // False, with "cannot write NAME: REASON", when any write, flush, close or the rename
 // fails; no half-written file is then left under the name.
-bool WriteOutput(const std::string& path, const void* data, size_t size);
+bool WriteOutput(const std::string& path, const void* data, size_t size,
+                 OutputFile::Link link = OutputFile::Link::Follow);
 // The same for an output that write fills (it returns false when a write failed).
-bool WriteOutputWith(const std::string& path, const std::function<bool(OutputFile&)>& write);
+bool WriteOutputWith(const std::string& path, const std::function<bool(OutputFile&)>& write,
+                     OutputFile::Link link = OutputFile::Link::Follow);
 
 // Checks the -o of a command that writes a PNG picture before any work is done: fails
 // (false) for "-", since a picture is written to a file only; warns on standard error
