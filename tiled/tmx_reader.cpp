@@ -5,6 +5,7 @@
 #include <tinyxml2.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -258,6 +259,13 @@ TiledMap Map(const XMLElement& root) {
 }  // namespace
 
 TmxReading ReadTmx(const std::string& text) {
+    // Each tag and attribute costs the parsed document far more than its bytes in the
+    // text: their number is bounded before the text is parsed.
+    const auto markup = static_cast<size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return c == '<' || c == '='; }));
+    if (markup > kTmxMostMarkup)
+        return {std::nullopt, "the file holds more than " + std::to_string(kTmxMostMarkup) +
+                                  " tags and attributes; a level's map holds far fewer"};
     tinyxml2::XMLDocument document;
     if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
         return {std::nullopt, std::string("the file is not well-formed XML: ") +

@@ -17,6 +17,10 @@ inline constexpr int kTmxMaxSide = 255;
 // The most objects that the object layers of a map read hold together: the most actors
 // that an actor list holds.
 inline constexpr size_t kTmxMostObjects = kMostListedActors;
+// The most tags and attributes of a text read, counted as its '<' and '=' characters
+// before it is parsed. A map of the largest level in the export's layout, with the most
+// objects, has some 30000.
+inline constexpr size_t kTmxMostMarkup = 262144;
 
 struct TmxReading {
     std::optional<TiledMap> map;
@@ -28,7 +32,8 @@ struct TmxReading {
 // text that is not XML, a root element other than <map>, an infinite map, one wider
 // or higher than kTmxMaxSide, a tile set
 // embedded in the map, a layer whose data is missing, has another cell count than the
-// map or another encoding, and more than kTmxMostObjects objects. A layer's cells and the
+// map or another encoding, more than kTmxMostObjects objects and more than kTmxMostMarkup
+// tags and attributes. A layer's cells and the
 // objects are counted as they are read: a layer is refused at its first cell past the
 // map's ("layer 'NAME' holds more than the N cells of the W x H map"; plain base64 is
 // counted before it is decoded, packed data unpacked to at most the map's cells), the
