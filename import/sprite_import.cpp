@@ -87,7 +87,8 @@ Bytes PlaneRecords(const PixelImage& picture, int& nearest) {
     return records;
 }
 
-// Record index of the entry as it decodes (no pixels when it does not), and where it starts.
+// A record of the entry: where it starts and its picture as it decodes (no pixels when it
+// does not).
 struct FoundRecord {
     std::optional<size_t> start;
     DecodedSprite decoded;

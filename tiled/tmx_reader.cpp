@@ -98,9 +98,10 @@ size_t Base64Size(const char* text, const std::string& layer) {
     return *size;
 }
 
-// The bytes of base64 text that Base64Size has counted.
-std::vector<uint8_t> Base64Bytes(const char* text) {
-    return Base64Decoded(text ? text : "").value_or(std::vector<uint8_t>());
+std::vector<uint8_t> Base64Bytes(const char* text, const std::string& layer) {
+    std::optional<std::vector<uint8_t>> bytes = Base64Decoded(text ? text : "");
+    if (!bytes) throw Failure{"layer '" + layer + "' holds data that is not base64"};
+    return std::move(*bytes);
 }
 
 // zlib or gzip data (windowBits picks which) inflated to exactly size bytes.
@@ -147,10 +148,9 @@ std::vector<uint32_t> LayerGids(const XMLElement& layer, const std::string& name
     } else if (encoding == "base64" && compression.empty()) {
         const size_t size = Base64Size(data->GetText(), name);
         if (size != cells * 4) throw Failure{CellCountRefusal(name, size / 4, cells)};
-        gids = GidsOfBytes(Base64Bytes(data->GetText()));
+        gids = GidsOfBytes(Base64Bytes(data->GetText(), name));
     } else if (encoding == "base64" && (compression == "zlib" || compression == "gzip")) {
-        Base64Size(data->GetText(), name);
-        gids = GidsOfBytes(Inflated(Base64Bytes(data->GetText()), cells * 4,
+        gids = GidsOfBytes(Inflated(Base64Bytes(data->GetText(), name), cells * 4,
                                     compression == "zlib" ? 15 : 16 + 15, name));
     } else {
         throw Failure{"layer '" + name + "' is stored as " +
