@@ -84,7 +84,6 @@ std::optional<int> Viewer::StartWith(const Text& archive) {
     }
 
     SelectLevel(0);
-    if (!level_.map) return 0;
 
     WindowRequest request;
     request.width = ScreenWidth;
@@ -107,11 +106,18 @@ std::optional<int> Viewer::StartWith(const Text& archive) {
     flagDigits_ = context_.flagDigitsPath.empty()
                       ? nullptr
                       : LoadFlagDigits(context_.flagDigitsPath, imageFlags_);
-    if (!level_.bgTiles) {
+    if (level_.map && !level_.bgTiles) {
         ShowMessage(u"ERROR: Couldn't load tile graphics!", true);
         return 0;
     }
     screen_.SetClearColorRGB(kLevelClearColour);
+    // A first level whose map cannot be loaded is told as a switch to it tells it, over
+    // its notice picture; Page Up / Page Down lead to the other levels.
+    if (!level_.map) {
+        DrawLevel();
+        ShowMessage(u"ERROR: Couldn't load level " + CurrentLevelName() + u"!", true);
+        screen_.FlushKeysAndRepeats();
+    }
     redraw_ = true;
     return std::nullopt;
 }

@@ -104,9 +104,11 @@ public:
     // The start-up: chooses the archive (the one argument when it names an existing
     // regular file, otherwise the "Open DAT File" requester), starts the log, lists the
     // levels, loads the first one, opens the window, loads the flag digits and sets the
-    // clear colour. nullopt when the loop is to run; otherwise the exit status: 0 for
-    // every end (requester cancelled, no levels, first map not loadable, background
-    // tiles missing), 1 when the window cannot be opened.
+    // clear colour. A first level whose map cannot be loaded is drawn as its notice and
+    // told in the box of a switch to it ("ERROR: Couldn't load level NAME!"), and the loop
+    // runs. nullopt when the loop is to run; otherwise the exit status: 0 for every end
+    // (requester cancelled, no levels, background tiles missing), 1 when the window cannot
+    // be opened.
     std::optional<int> Start();
     // One turn of the loop: draws and presents when something changed since the last
     // picture (always on the first step), reads the key table once and acts (the open

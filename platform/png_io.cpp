@@ -43,6 +43,20 @@ PixelImagePtr ReadPngMemory(const void* data, size_t size) {
     return DecodePngMemory(data, size);
 }
 
+std::optional<PngSize> PngHeaderSize(const void* data, size_t size) {
+    // The signature, then the IHDR chunk: its length 13, its type, width and height
+    // (big-endian).
+    static constexpr uint8_t kStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                           0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    if (!bytes || size < 24 || std::memcmp(bytes, kStart, sizeof kStart) != 0) return std::nullopt;
+    const auto word = [bytes](size_t at) {
+        return uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 |
+               uint32_t{bytes[at + 2]} << 8 | uint32_t{bytes[at + 3]};
+    };
+    return PngSize{word(16), word(20)};
+}
+
 namespace {
 
 // The picture as indexed colour: a palette of its distinct RGB values in order of

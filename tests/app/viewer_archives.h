@@ -132,6 +132,11 @@ inline Bytes OverLongLaterLevel() {
         "BETA", testkit::EntryHeader(0, uint16_t(packed.size()), "BETA", 45194), packed);
 }
 
+// ALPHA's map info entry stored empty: listed as a level, without a map to read.
+inline Bytes EmptyFirstLevel() {
+    return LevelsWithRawMapInfo("ALPHA", testkit::EntryHeader(0, 0, "ALPHA", 0), {});
+}
+
 inline Bytes GarbageInACompressedLaterLevel() {
     std::mt19937 random(7);
     Bytes garbage(300);

@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
         {"TileSetCutShort", damaged::TileSetCutShort},
         {"OverLongFirstLevel", damaged::OverLongFirstLevel},
         {"OverLongLaterLevel", damaged::OverLongLaterLevel},
+        {"EmptyFirstLevel", damaged::EmptyFirstLevel},
         {"GarbageInACompressedLaterLevel", damaged::GarbageInACompressedLaterLevel},
     };
     for (const auto& archive : archives) {
