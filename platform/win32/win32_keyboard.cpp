@@ -65,6 +65,17 @@ PointerState Win32Keyboard::ReadPointer() {
     return pointer_.Read();
 }
 
+void Win32Keyboard::SyncHeldKeys() {
+    Poll();
+    ReleaseKeysUp();
+}
+
+// A key's id is its own virtual-key code (VK_LSHIFT... for the sides), which
+// GetAsyncKeyState reads as the key is now, whichever window has the focus.
+void Win32Keyboard::ReleaseKeysUp() {
+    keys_.ReleaseKeysNotDown([](int keyId) { return (GetAsyncKeyState(keyId) & 0x8000) != 0; });
+}
+
 bool Win32Keyboard::CloseRequested() {
     Poll();
     return closeRequested_;
