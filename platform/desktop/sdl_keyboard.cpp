@@ -158,7 +158,7 @@ PointerState SdlKeyboard::ReadPointer() {
 }
 
 void SdlKeyboard::SyncHeldKeys() {
-    Poll();
+    SDL_PumpEvents();
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
     keys_.ReleaseKeysNotDown(

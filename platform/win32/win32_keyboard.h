@@ -34,8 +34,9 @@ public:
     std::vector<Key> TakePresses() override;
     // Positions in client-area pixels (the process is DPI aware: no scaling).
     PointerState ReadPointer() override;
-    // After the pending messages: each key held whose virtual key (the side's own one for
-    // Shift, Ctrl and Alt) GetAsyncKeyState reads as up is released.
+    // Each key held whose virtual key (the side's own one for Shift, Ctrl and Alt)
+    // GetAsyncKeyState reads as up is released; the pending messages stay for the next
+    // query (a release among them then changes nothing).
     void SyncHeldKeys() override;
 
     // From the window procedure: a key message (WM_KEYDOWN, WM_SYSKEYDOWN, WM_KEYUP,
@@ -48,15 +49,12 @@ public:
     // not yet read and the queue of presses stay). Gained (WM_SETFOCUS, WM_ACTIVATE
     // otherwise): the held keys that are up now are released, as SyncHeldKeys does.
     void FocusLost() { keys_.ReleaseAll(); }
-    void FocusGained() { ReleaseKeysUp(); }
+    void FocusGained() { SyncHeldKeys(); }
     // From the window procedure: the mouse's moves, left button and wheel, and its
     // leaving the client area.
     PointerTracker& Pointer() { return pointer_; }
 
 private:
-    // SyncHeldKeys without dispatching messages, for the window procedure.
-    void ReleaseKeysUp();
-
     KeyState keys_;  // physical keys by their own virtual-key code
     bool closeRequested_ = false;
     PointerTracker pointer_;
