@@ -1,4 +1,4 @@
-// KeyState's release of the keys that are no longer down (Keyboard::SyncHeldKeys of the
+// KeyState's release of the keys it holds that are up (Keyboard::SyncHeldKeys of the
 // window backends): which keys it asks about and releases, the sides of Shift, and what
 // it leaves as it is.
 #include "platform/key_state.h"
