@@ -16,7 +16,13 @@ Text ChooseArchive(const ViewerContext& context) {
     if (context.arguments.size() == 2 && IsRegularFile(context.arguments[1]))
         return context.arguments[1];
     if (!context.dialogs) return Text();
-    return context.dialogs->OpenFile(u"Open DAT File", u"DAT Files (*.DAT):DAT", Text());
+    const Text chosen =
+        context.dialogs->OpenFile(u"Open DAT File", u"DAT Files (*.DAT):DAT", Text());
+    // The requester's window had the keyboard meanwhile.
+    if (const KeyboardPtr keyboard =
+            context.windowSystem ? context.windowSystem->GetKeyboard() : nullptr)
+        keyboard->SyncHeldKeys();
+    return chosen;
 }
 
 }  // namespace
@@ -25,12 +31,12 @@ Viewer::Viewer(ViewerContext context)
     : context_(std::move(context)),
       clock_(context_.clock ? context_.clock : std::make_shared<SystemClock>()),
       log_(context_.log ? context_.log : std::make_shared<ViewerLog>(clock_)) {
-    if (context_.messageBox) {
-        messages_ = context_.messageBox;
-    } else {
+    std::shared_ptr<MessageSink> boxes = context_.messageBox;
+    if (!boxes) {
         dialogBox_ = std::make_shared<DialogMessageBox>(context_.dialogs, title_);
-        messages_ = dialogBox_;
+        boxes = dialogBox_;
     }
+    messages_ = std::make_shared<KeySyncingMessageBox>(std::move(boxes));
     log_->SetTitle(title_);
 }
 
@@ -42,6 +48,7 @@ void Viewer::ShowMessage(const Text& text, bool error) {
 
 void Viewer::AttachScreen(CanvasPtr canvas, KeyboardPtr keyboard) {
     screen_ = Screen(std::move(canvas), std::move(keyboard));
+    messages_->SetKeyboard(screen_.GetKeyboard());
 }
 
 void Viewer::ReadLevelList(const Text& archivePath) {

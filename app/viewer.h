@@ -20,6 +20,7 @@
 #include "platform/dialog_message_box.h"
 #include "platform/dialogs.h"
 #include "platform/image.h"
+#include "platform/key_syncing_message_box.h"
 #include "platform/message_box.h"
 #include "platform/picture_fit.h"
 #include "platform/window_system.h"
@@ -45,8 +46,10 @@ struct ViewerContext {
     WindowSystemPtr windowSystem;
     DialogsPtr dialogs;
     ClockPtr clock;  // null: a SystemClock
-    // Shows the message boxes of the viewer and the loaders' warnings. Null: the dialogs'
-    // message box with the viewer's title as its caption.
+    // Shows the message boxes of the viewer and the loaders' warnings; after each box
+    // (and after the requester) the viewer has the keyboard re-read which keys are held
+    // (Keyboard::SyncHeldKeys). Null: the dialogs' message box with the viewer's title as
+    // its caption.
     std::shared_ptr<MessageSink> messageBox;
     // The log. Null: a log of the viewer's own on "log.txt" with the viewer's clock,
     // closed without its closing lines when the viewer goes.
@@ -255,8 +258,10 @@ private:
     ViewerContext context_;
     ClockPtr clock_;
     ViewerLogPtr log_;
-    std::shared_ptr<MessageSink> messages_;
-    std::shared_ptr<DialogMessageBox> dialogBox_;  // messages_ when it is the dialogs'
+    // The boxes of the viewer and the loaders' warnings, each followed by the keyboard's
+    // SyncHeldKeys.
+    std::shared_ptr<KeySyncingMessageBox> messages_;
+    std::shared_ptr<DialogMessageBox> dialogBox_;  // the boxes when they are the dialogs'
 
     Text title_ = kViewerName;
     Text archivePath_;

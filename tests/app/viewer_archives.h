@@ -145,6 +145,20 @@ inline Bytes GarbageInACompressedLaterLevel() {
         "BETA", testkit::EntryHeader(0, uint16_t(garbage.size()), "BETA", 194), garbage);
 }
 
+// ALPHA and BETA (10 x 8) with the graphics; BETA's actor at (32, 32) has the sprite ODD
+// (16 x 16, colour 12), whose entry starts with a wrong flag byte (0 for 255): loading
+// BETA shows "WARNING: wrong flag in sprite file" in a box and draws the sprite anyway.
+inline Bytes WrongSpriteFlagInALaterLevel() {
+    ArchiveWriter writer;
+    GridLevel("ALPHA", 10, 8, "BONUS").AddTo(writer);
+    GridLevel("BETA", 10, 8, "BONUS").Actor(1, 32, 32, "ODD").AddTo(writer);
+    AddGraphics(writer);
+    Bytes sprite = testkit::SolidSpriteEntry(16, 16, 0, 0, 12);
+    sprite[0] = 0;
+    writer.Add(64, "ODD", sprite);
+    return writer.Build();
+}
+
 }  // namespace damaged
 
 }  // namespace kelvarn::viewertest
