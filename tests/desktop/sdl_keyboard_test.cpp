@@ -308,19 +308,15 @@ TEST_F(SdlKeyboardX, AutoRepeatOfAHeldKeyIsOneHit) {
 // each side of Shift by its own scancode.
 TEST_F(SdlKeyboardX, SyncHeldKeysKeepsTheKeysHeldOnTheKeyboard) {
     ASSERT_EQ(RunCommand("xdotool keydown Shift_L keydown Next").status, 0);
-    const auto until = std::chrono::steady_clock::now() + 3s;
-    while (!(keyboard->KeyDown(Key::LeftShift) && keyboard->KeyDown(Key::PageDown)) &&
-           std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(10ms);
+    WaitUntil(
+        [this] { return keyboard->KeyDown(Key::LeftShift) && keyboard->KeyDown(Key::PageDown); });
     keyboard->SyncHeldKeys();
     for (Key key : {Key::PageDown, Key::LeftShift, Key::Shift})
         EXPECT_TRUE(keyboard->KeyDown(key)) << KeyCode(key);
     EXPECT_FALSE(keyboard->KeyDown(Key::RightShift));
     EXPECT_EQ(RunCommand("xdotool keyup Next keyup Shift_L").status, 0);
-    const auto released = std::chrono::steady_clock::now() + 3s;
-    while ((keyboard->KeyDown(Key::PageDown) || keyboard->KeyDown(Key::Shift)) &&
-           std::chrono::steady_clock::now() < released)
-        std::this_thread::sleep_for(10ms);
+    WaitUntil(
+        [this] { return !keyboard->KeyDown(Key::PageDown) && !keyboard->KeyDown(Key::Shift); });
     EXPECT_FALSE(keyboard->KeyDown(Key::PageDown));
     EXPECT_FALSE(keyboard->KeyDown(Key::Shift));
 }
