@@ -44,6 +44,7 @@ public:
 private:
     bool Stopped() const { return stop_ || (request_.cancel && request_.cancel->load()); }
     void Keep(std::optional<WriteFailure> failure);
+    bool ReadCatalogue();
     bool SelectLevels();
     void LoadMap(LevelWork& work);
     void ExportSharedGraphics();
@@ -79,6 +80,21 @@ void Exporter::Keep(std::optional<WriteFailure> failure) {
     stop_ = true;
 }
 
+// One walk over the headers, which looks at the cancel flag every few thousand headers.
+bool Exporter::ReadCatalogue() {
+    CatalogueBuilder builder;
+    int64_t headers = 0;
+    WalkDatDirectory(archive_, 255, [&](const DatHeader& header) {
+        builder.Add(header.type, Text(header.name, header.name + header.nameLength));
+        return ++headers % 4096 != 0 || !Stopped();
+    });
+    catalogue_ = builder.Take();
+    if (!Stopped()) return true;
+    result_.error = "interrupted";
+    result_.cancelled = true;
+    return false;
+}
+
 // The levels asked for, in archive order; each name picks the first level it finds.
 bool Exporter::SelectLevels() {
     std::set<size_t> picked;
@@ -87,7 +103,11 @@ bool Exporter::SelectLevels() {
         size_t i = 0;
         while (i < catalogue_.levels.size() && DatEntryKey(catalogue_.levels[i].name) != key) ++i;
         if (i == catalogue_.levels.size()) {
-            result_.error = "no level " + Utf8FromText(name) + " in " + request_.archive;
+            const bool listedOnly = catalogue_.levelCount > static_cast<int64_t>(i);
+            result_.error =
+                "no level " + Utf8FromText(name) +
+                (listedOnly ? " among the first " + std::to_string(i) + " levels of " : " in ") +
+                request_.archive;
             return false;
         }
         picked.insert(i);
@@ -105,6 +125,7 @@ bool Exporter::SelectLevels() {
 // One walk over the archive for the level's entries; a stream error while reading them
 // ends that level only.
 void Exporter::LoadMap(LevelWork& work) {
+    if (Stopped()) return;
     WarningCollector warnings(work.mapWarnings);
     try {
         const DatIndex entries(archive_);
@@ -260,7 +281,8 @@ void Exporter::Finished(size_t i) {
 }
 
 ExportResult Exporter::Run() {
-    catalogue_ = CatalogueOf(ReadDatDirectory(archive_, 255));
+    if (!ReadCatalogue()) return result_;
+    result_.archiveLevels = catalogue_.levelCount;
     if (!SelectLevels()) return result_;
     result_.levels = static_cast<int>(levels_.size());
     Keep(folder_.Create({kLevelsFolder, kTilesetsFolder, kSpritesFolder}));

@@ -45,5 +45,28 @@ TEST(SafeNameSet, NamesThatDifferOnlyInLetterCaseOrSafeFormGetSuffixes) {
     EXPECT_EQ(names.Claim(u"level-2"), "level-2-2");
 }
 
+TEST(SafeNameSet, TwinsSkipSuffixedFormsTakenBeforeThem) {
+    SafeNameSet names;
+    names.Reserve("map-3");
+    EXPECT_EQ(names.Claim(u"map-5"), "map-5");
+    EXPECT_EQ(names.Claim(u"MAP"), "MAP");
+    EXPECT_EQ(names.Claim(u"map"), "map-2");
+    EXPECT_EQ(names.Claim(u"Map"), "Map-4");
+    EXPECT_EQ(names.Claim(u"map"), "map-6");
+    // A form taken after the count passed it changes nothing; one ahead of it is skipped.
+    EXPECT_EQ(names.Claim(u"map-8"), "map-8");
+    EXPECT_EQ(names.Claim(u"map"), "map-7");
+    EXPECT_EQ(names.Claim(u"map"), "map-9");
+}
+
+TEST(SafeNameSet, HundredThousandTwinsGetEveryNumberInOrder) {
+    SafeNameSet names;
+    EXPECT_EQ(names.Claim(u""), "_");
+    for (int n = 2; n <= 100000; ++n) {
+        const std::string stem = names.Claim(u"");
+        if (stem != "_-" + std::to_string(n)) FAIL() << "twin " << n << " got " << stem;
+    }
+}
+
 }  // namespace
 }  // namespace kelvarn

@@ -79,8 +79,7 @@ std::string Plural(int n, const char* one, const char* many) {
 // The warning about pixels of a picture whose colours are not the palette's.
 void WarnNearest(int pixels, const std::string& picture) {
     if (pixels > 0)
-        std::fprintf(stderr, "kelvarn: warning: %d pixels of %s matched to a nearest colour\n",
-                     pixels, picture.c_str());
+        Warn(std::to_string(pixels) + " pixels of " + picture + " matched to a nearest colour");
 }
 
 struct ImportLevelOptions {
@@ -131,8 +130,7 @@ void RunImportLevel(const ImportLevelOptions& options) {
         return;
     }
     const LevelImport imported = ImportLevel(*bytes, archive, level, *reading.map);
-    for (const Text& warning : imported.warnings)
-        std::fprintf(stderr, "kelvarn: warning: %s\n", DisplayUtf8(warning).c_str());
+    for (const Text& warning : imported.warnings) Warn(DisplayUtf8(warning));
     if (!imported.error.empty()) {
         Fail(options.map + ": " + imported.error);
         return;
