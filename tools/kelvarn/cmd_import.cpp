@@ -12,6 +12,7 @@
 
 #include "archive/dat_directory.h"
 #include "import/archive_diff.h"
+#include "import/archive_file_input.h"
 #include "import/level_import.h"
 #include "import/new_archive.h"
 #include "import/raw_archive.h"
@@ -44,14 +45,26 @@ struct DiffOptions {
 };
 
 void RunDiff(const DiffOptions& options) {
-    std::optional<RawArchive> first = ReadArchive(options.first);
-    if (!first) return;
-    std::optional<RawArchive> second = ReadArchive(options.second);
-    if (!second) return;
-    std::string text;
-    for (const std::string& line : DiffArchives(*first, options.first, *second, options.second))
-        text += line + '\n';
-    WriteOutput("-", text.data(), text.size());
+    // Both archives are walked from their files: the diff holds a few bytes per entry.
+    if (!CanOpenArchive(options.first) || !CanOpenArchive(options.second)) return;
+    std::unique_ptr<DiffInput> first = ArchiveFileInput(options.first);
+    std::unique_ptr<DiffInput> second = ArchiveFileInput(options.second);
+    if (!first || !second) {
+        Fail("cannot read archive " + (first ? options.second : options.first));
+        return;
+    }
+    WriteOutputWith("-", [&](OutputFile& out) {
+        std::string text;
+        bool written = true;
+        DiffArchives(*first, options.first, *second, options.second, [&](const std::string& line) {
+            text += ForOutput("-", line) + '\n';
+            if (text.size() < 64 * 1024) return true;
+            written = out.Write(text.data(), text.size());
+            text.clear();
+            return written;
+        });
+        return written && out.Write(text.data(), text.size());
+    });
 }
 
 // Writes the new archive, raw with the contents replaced, and prints summary on a line
