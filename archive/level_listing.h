@@ -2,7 +2,6 @@
 // many as a level list holds, and how many the archive has.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -17,14 +16,12 @@ inline constexpr size_t kMaxListedLevels = 10000;
 struct LevelListing {
     std::vector<DatFileEntryPtr> levels;  // the first `most` map info entries
     int64_t total = 0;                    // every map info entry of the archive
-    bool cancelled = false;               // the walk stopped at the cancel flag
 };
 
 // One walk over the whole archive: the first `most` map info entries are kept, the rest
-// only counted, so the memory is bounded whatever the archive holds. The walk stops
-// (cancelled) when cancel is set. Empty when the archive cannot be opened; raises
-// TDatDamageException where the chain of headers is broken.
-LevelListing ReadLevelListing(const StreamSource& archive, size_t most,
-                              const std::atomic<bool>* cancel = nullptr);
+// only counted, so the memory is bounded whatever the archive holds. Empty when the
+// archive cannot be opened; raises TDatDamageException where the chain of headers is
+// broken.
+LevelListing ReadLevelListing(const StreamSource& archive, size_t most);
 
 }  // namespace kelvarn

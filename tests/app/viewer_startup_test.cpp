@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include "archive/level_listing.h"
 #include "tests/app/viewer_fixture.h"
 
 namespace kelvarn::viewertest {
@@ -312,6 +313,26 @@ TEST_F(ViewerStartUp, FirstMapThatCannotBeLoadedEndsBeforeTheWindow) {
         Concat({Header(),
                 {"reading level file entries from \"test.DAT\"... done", "number of level files: 4",
                  "", "loading level file EMPTY... error", "", "Closed: 05 Mar 2024 - 14:03:59"}}));
+}
+
+// Past kMaxListedLevels map info entries the list holds the first ones only; the log
+// counts them all and says so, and a message tells the user.
+TEST_F(ViewerStartUp, LevelListPastTheLimitKeepsTheFirstLevelsAndSaysSo) {
+    ArchiveWriter writer;
+    for (size_t i = 0; i < kMaxListedLevels + 2; ++i) writer.Add(0, "EMPTY", {});
+    WriteArchive(writer);
+    const ViewerRun run = Run({Turn({}, {Key::Escape})});
+    EXPECT_EQ(run.status, 0);
+    ASSERT_EQ(run.dialogs->messages.size(), 1u);
+    EXPECT_EQ(run.dialogs->messages[0].text,
+              u"The archive holds 10002 levels; only the first 10000 are listed.");
+    EXPECT_FALSE(run.dialogs->messages[0].error);
+    EXPECT_EQ(
+        LogLines(),
+        Concat({Header(),
+                {"reading level file entries from \"test.DAT\"... done",
+                 "number of level files: 10002", "only the first 10000 are listed", "",
+                 "loading level file EMPTY... error", "", "Closed: 05 Mar 2024 - 14:03:59"}}));
 }
 
 // A log that cannot be made takes nothing away from the run.
