@@ -6,12 +6,12 @@
 #include <set>
 
 #include "archive/dat_entry.h"
-#include "archive/dat_index.h"
 #include "export/export_folder.h"
 #include "export/index_json.h"
 #include "export/level_json.h"
 #include "export/parallel_for.h"
 #include "export/shared_graphics.h"
+#include "level/level_entries.h"
 #include "level/level_map.h"
 #include "platform/process.h"
 #include "scene/level_picture.h"
@@ -57,6 +57,7 @@ private:
     const Text archive_;
     const ExportFolder folder_;
     ExportCatalogue catalogue_;
+    std::unique_ptr<SelectedEntries> entries_;  // of the levels exported
     std::vector<LevelWork> levels_;
     std::map<TilesetKey, ExportedTileset> tilesets_;
     std::vector<ExportedSprite> sprites_;
@@ -128,8 +129,7 @@ void Exporter::LoadMap(LevelWork& work) {
     if (Stopped()) return;
     WarningCollector warnings(work.mapWarnings);
     try {
-        const DatIndex entries(archive_);
-        work.map = LoadLevelMap(entries, work.entry->name, warnings);
+        work.map = LoadLevelMap(*entries_, work.entry->name, warnings);
     } catch (const TStreamException& e) {
         work.mapWarnings.push_back(TextFromBytes(e.what()));
         work.map = nullptr;
@@ -289,6 +289,10 @@ ExportResult Exporter::Run() {
     if (Stopped()) return result_;
     if (request_.listener) request_.listener->Started(result_.levels);
 
+    // The entries of every level, found in two walks; the levels load from them at once.
+    std::vector<Text> names;
+    for (const LevelWork& work : levels_) names.push_back(work.entry->name);
+    entries_ = FindLevelEntries(archive_, names);
     ParallelFor(
         levels_.size(), request_.jobs, [&](size_t i) { LoadMap(levels_[i]); }, stop_);
     if (!Stopped()) ExportSharedGraphics();

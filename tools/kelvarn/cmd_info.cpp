@@ -8,6 +8,7 @@
 
 #include "archive/dat_directory.h"
 #include "archive/level_listing.h"
+#include "level/level_entries.h"
 #include "level/level_map.h"
 #include "platform/message_box.h"
 #include "tools/kelvarn/commands.h"
@@ -60,11 +61,13 @@ ArchiveSummary Summarize(const Text& archive) {
             levelNames.emplace_back(h.name, h.name + h.nameLength);
         return true;
     });
-    // The levels' format warnings go to standard error, one per line.
+    // The levels' format warnings go to standard error, one per line. Their entries are
+    // found in two walks for all of them.
     StderrMessageBox warnings;
+    const std::unique_ptr<SelectedEntries> entries = FindLevelEntries(archive, levelNames);
     int index = 0;
     for (const Text& name : levelNames)
-        summary.levels.push_back({index++, name, LoadLevelMap(archive, name, warnings)});
+        summary.levels.push_back({index++, name, LoadLevelMap(*entries, name, warnings)});
     return summary;
 }
 
