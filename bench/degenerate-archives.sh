@@ -7,8 +7,11 @@
 # compare them). extract --all -o DIR writes one file per entry, so it runs on the 1.85 MB
 # archive only.
 #
+# The viewer runs with SDL's dummy video driver: it reads the level list, says that only
+# the first levels are listed, and ends as the first level (empty) cannot be loaded.
+#
 # Usage: bench/degenerate-archives.sh [BUILD_DIR] [DIR]     (default: build, mktemp -d)
-# Needs kelvarn (and kelvarn-viewer for the headless viewer) in BUILD_DIR and GNU time.
+# Needs kelvarn (and kelvarn-viewer) in BUILD_DIR, GNU time and bc.
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
@@ -31,10 +34,11 @@ run() {
     local label="$1"
     shift
     local status=0
-    /usr/bin/time -o time.txt -f '%U %S %M' "$@" >/dev/null 2>err.txt || status=$?
-    read -r user system kb < <(tail -n 1 time.txt)
-    printf '%-40s %7.2f s %8d KB  status %3s  %s\n' "$label" \
-        "$(echo "$user + $system" | bc)" "$kb" "$status" "$(grep -m1 . err.txt | head -c 100)"
+    /usr/bin/time -o time.txt -f '%e %U %S %M' "$@" >/dev/null 2>err.txt || status=$?
+    read -r wall user system kb < <(tail -n 1 time.txt)
+    printf '%-36s %6.2f s CPU %6.2f s wall %8d KB  status %3s  %s\n' "$label" \
+        "$(echo "$user + $system" | bc)" "$wall" "$kb" "$status" \
+        "$(grep -m1 . err.txt | head -c 90)"
 }
 for zero in z50k.dat z120m.dat z1200m.dat; do
     run "$zero: list" "$tool" list $zero
@@ -46,8 +50,9 @@ for zero in z50k.dat z120m.dat z1200m.dat; do
     rm -rf out
     run "$zero: export" "$tool" export --quiet $zero -o exported
     rm -rf exported
-    run "$zero: view 0" "$tool" view $zero 0 -o view.png
-    run "$zero: view NOSUCH" "$tool" view $zero NOSUCH -o view.png
+    run "$zero: view --levels" "$tool" view $zero --levels -o view.png
+    run "$zero: view --level NOSUCH" "$tool" view $zero --level NOSUCH -o view.png
+    run "$zero: level 0" "$tool" level $zero 0
     run "$zero: level NOSUCH" "$tool" level $zero NOSUCH
     run "$zero: diff (with itself)" "$tool" diff $zero $zero
     if [[ -x "$viewer" ]]; then

@@ -45,18 +45,21 @@ TEST(SafeNameSet, NamesThatDifferOnlyInLetterCaseOrSafeFormGetSuffixes) {
     EXPECT_EQ(names.Claim(u"level-2"), "level-2-2");
 }
 
+// The count kept for a stem goes on past a suffixed form taken before it, and a form
+// taken after the count passed it changes nothing.
 TEST(SafeNameSet, TwinsSkipSuffixedFormsTakenBeforeThem) {
     SafeNameSet names;
     names.Reserve("map-3");
-    EXPECT_EQ(names.Claim(u"map-5"), "map-5");
-    EXPECT_EQ(names.Claim(u"MAP"), "MAP");
-    EXPECT_EQ(names.Claim(u"map"), "map-2");
-    EXPECT_EQ(names.Claim(u"Map"), "Map-4");
-    EXPECT_EQ(names.Claim(u"map"), "map-6");
-    // A form taken after the count passed it changes nothing; one ahead of it is skipped.
-    EXPECT_EQ(names.Claim(u"map-8"), "map-8");
-    EXPECT_EQ(names.Claim(u"map"), "map-7");
-    EXPECT_EQ(names.Claim(u"map"), "map-9");
+    const std::pair<Text, std::string> claims[] = {
+        {u"map-5", "map-5"}, {u"MAP", "MAP"},     {u"map", "map-2"}, {u"Map", "Map-4"},
+        {u"map", "map-6"},   {u"map-8", "map-8"}, {u"map", "map-7"}, {u"map", "map-9"},
+    };
+    std::vector<std::string> got, expected;
+    for (const auto& [name, stem] : claims) {
+        got.push_back(names.Claim(name));
+        expected.push_back(stem);
+    }
+    EXPECT_EQ(got, expected);
 }
 
 TEST(SafeNameSet, HundredThousandTwinsGetEveryNumberInOrder) {

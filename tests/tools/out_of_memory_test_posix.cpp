@@ -12,21 +12,10 @@
 namespace kelvarn {
 namespace {
 
+using tooltest::kSanitized;
 using tooltest::RunProgram;
 using tooltest::ScratchDir;
 using tooltest::ToolRun;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 TEST(OutOfMemory, SaysWhatTheToolWasDoingWithStatusOne) {
     if (kSanitized) GTEST_SKIP() << "the sanitizers reserve more address space than the limit";

@@ -96,19 +96,31 @@ std::vector<std::string> LongRow(const DatHeader& h) {
             ForOutput("-", Utf8FromText(Text(h.name, h.name + h.nameLength)))};
 }
 
+// Whether two headers give the same row: a run of equal headers (an archive of zeros is
+// one header over and over) is measured and formatted once.
+bool SameRow(const DatHeader& a, const DatHeader& b) {
+    return a.type == b.type && a.storedSize == b.storedSize && a.expandedSize == b.expandedSize &&
+           a.nameLength == b.nameLength && std::memcmp(a.name, b.name, a.nameLength) == 0;
+}
+
 // The long form: aligned columns under a heading. Two walks, one to measure the columns
 // and one to write the lines in blocks, so nothing is kept however many entries there are.
 void LongListing(const std::string& archive, int wanted, OutputFile& out) {
     TextTable table({true, false, true, true, false});
     const std::vector<std::string> heading = {"TYPE", "HOLDS", "STORED", "EXPANDED", "NAME"};
     table.Measure(heading);
+    std::optional<DatHeader> last;
     WalkDatDirectory(ArgText(archive), wanted, [&](const DatHeader& h) {
-        table.Measure(LongRow(h));
+        if (!last || !SameRow(*last, h)) table.Measure(LongRow(h));
+        last = h;
         return true;
     });
-    std::string text = table.Line(heading);
+    std::string text = table.Line(heading), line;
+    last.reset();
     WalkDatDirectory(ArgText(archive), wanted, [&](const DatHeader& h) {
-        text += table.Line(LongRow(h));
+        if (!last || !SameRow(*last, h)) line = table.Line(LongRow(h));
+        last = h;
+        text += line;
         if (text.size() < 64 * 1024) return true;
         const bool written = out.Write(text.data(), text.size());
         text.clear();
