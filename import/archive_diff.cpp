@@ -17,6 +17,7 @@ namespace {
 // places of those of the second, in file order. Entries are paired by rank in the key.
 struct KeyEntries {
     uint32_t inFirst = 0;
+    uint32_t inSecond = 0;
     std::vector<uint32_t> second;
 };
 
@@ -123,8 +124,13 @@ void DiffArchives(DiffInput& first, const std::string& firstLabel, DiffInput& se
                   const std::function<bool(const std::string&)>& emit) {
     KeyTable keys;
     first.Walk([&](uint32_t, uint16_t type, const Text& name) { ++keys.Of(type, name).inFirst; });
+    // The second archive is counted first, so that each key's places take exactly their
+    // room: 4 bytes per entry, without the slack of a growing vector.
+    second.Walk([&](uint32_t, uint16_t type, const Text& name) { ++keys.Of(type, name).inSecond; });
     second.Walk([&](uint32_t place, uint16_t type, const Text& name) {
-        keys.Of(type, name).second.push_back(place);
+        KeyEntries& key = keys.Of(type, name);
+        if (key.second.empty()) key.second.reserve(key.inSecond);
+        key.second.push_back(place);
     });
     bool going = true;
     const auto say = [&](const std::string& line) { going = going && emit(line); };
