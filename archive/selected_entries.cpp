@@ -22,14 +22,16 @@ void SelectedEntries::Want(const Text& name, int type) {
     wanted_.try_emplace(SelectionKey(type, name));
 }
 
-void SelectedEntries::Find() {
+void SelectedEntries::Find(const std::atomic<bool>* cancel) {
     if (!stream_) return;
     size_t missing = 0;
     for (const auto& [key, place] : wanted_) missing += !place;
     if (missing == 0) return;
     stream_->Seek(static_cast<int>(start_));
     DatWalk walk(stream_);
+    int64_t headers = 0;
     while (const DatHeader* header = walk.Next()) {
+        if (cancel && ++headers % 4096 == 0 && cancel->load()) return;
         const auto found = wanted_.find(
             SelectionKey(header->type, Text(header->name, header->name + header->nameLength)));
         if (found == wanted_.end() || found->second) continue;

@@ -3,6 +3,7 @@
 // for, however many headers the archive holds.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -25,9 +26,10 @@ public:
     SelectedEntries& operator=(const SelectedEntries&) = delete;
 
     void Want(const Text& name, int type);
-    // One walk over the whole archive for the entries wanted and not found yet. Raises
-    // what DatWalk raises.
-    void Find();
+    // One walk over the whole archive for the entries wanted and not found yet; it looks
+    // at the cancel flag (when given) every few thousand headers and stops when it is set.
+    // Raises what DatWalk raises.
+    void Find(const std::atomic<bool>* cancel = nullptr);
     MemoryStreamPtr Open(const Text& name, int type) const override;
 
 private:

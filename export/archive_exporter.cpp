@@ -292,7 +292,7 @@ ExportResult Exporter::Run() {
     // The entries of every level, found in two walks; the levels load from them at once.
     std::vector<Text> names;
     for (const LevelWork& work : levels_) names.push_back(work.entry->name);
-    entries_ = FindLevelEntries(archive_, names);
+    entries_ = FindLevelEntries(archive_, names, request_.cancel);
     ParallelFor(
         levels_.size(), request_.jobs, [&](size_t i) { LoadMap(levels_[i]); }, stop_);
     if (!Stopped()) ExportSharedGraphics();

@@ -6,13 +6,14 @@
 namespace kelvarn {
 
 std::unique_ptr<SelectedEntries> FindLevelEntries(const StreamSource& archive,
-                                                  const std::vector<Text>& levels) {
+                                                  const std::vector<Text>& levels,
+                                                  const std::atomic<bool>* cancel) {
     auto entries = std::make_unique<SelectedEntries>(archive);
     for (const Text& name : levels)
         for (DatType type : {DatType::MapInfo, DatType::BackgroundPlane, DatType::ForegroundPlane,
                              DatType::Actors})
             entries->Want(name, TypeCode(type));
-    entries->Find();
+    entries->Find(cancel);
     for (const Text& name : levels) {
         if (MemoryStreamPtr info = entries->Open(name, TypeCode(DatType::MapInfo))) {
             TQuarlMap map;
@@ -21,7 +22,7 @@ std::unique_ptr<SelectedEntries> FindLevelEntries(const StreamSource& archive,
             entries->Want(map.lvlfile, TypeCode(DatType::SpriteNames));
         }
     }
-    entries->Find();
+    entries->Find(cancel);
     return entries;
 }
 

@@ -12,8 +12,10 @@ namespace kelvarn {
 // Every entry that LoadLevelMap fetches for the levels of those names: first the map
 // info, planes and actor list of each (types 0, 1, 2, 7), then the sprite name lists
 // (type 6) under the names that their map infos give. Loading the levels from it gives
-// what loading each from the archive gives. Raises what DatWalk raises.
+// what loading each from the archive gives. The walks stop at the cancel flag (when
+// given), leaving entries unfound. Raises what DatWalk raises.
 std::unique_ptr<SelectedEntries> FindLevelEntries(const StreamSource& archive,
-                                                  const std::vector<Text>& levels);
+                                                  const std::vector<Text>& levels,
+                                                  const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace kelvarn
