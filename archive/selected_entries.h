@@ -19,7 +19,7 @@ namespace kelvarn {
 // called from several threads at once: the entry's bytes are read under a lock.
 class SelectedEntries : public DatEntrySource {
 public:
-    // The archive is a path, or a stream that is walked from its position now.
+    // The archive is a path, or a stream that is walked from its position at construction.
     explicit SelectedEntries(const StreamSource& archive);
     ~SelectedEntries() override;
     SelectedEntries(const SelectedEntries&) = delete;
