@@ -63,6 +63,11 @@ TEST_F(LevelLimit, LevelArgumentsFindEveryLevelAndCountThemAll) {
     // A name or an index behind the listed levels is found all the same.
     const ToolRun last = RunTool({"level", archive, "LAST"});
     EXPECT_EQ(last.err, "kelvarn: level LAST cannot be loaded from " + archive + "\n");
+    // The viewer's picture is of a level that its list holds.
+    const ToolRun view = RunTool({"view", archive, "--level", "LAST", "-o", dir.File("v.png")});
+    EXPECT_EQ(view.status, 1);
+    EXPECT_EQ(view.err, "kelvarn: level LAST of " + archive +
+                            " is level 10001, past the first 10000 levels that the viewer lists\n");
     const ToolRun missing = RunTool({"level", archive, "NOSUCH"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, "kelvarn: no level NOSUCH in " + archive +
