@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "archive/level_listing.h"
 #include "platform/process.h"
 
 namespace kelvarn {
@@ -54,9 +55,17 @@ void Viewer::AttachScreen(CanvasPtr canvas, KeyboardPtr keyboard) {
 void Viewer::ReadLevelList(const Text& archivePath) {
     archivePath_ = archivePath;
     LogWrite(u"reading level file entries from \"" + archivePath_ + u"\"... ");
-    levelList_ = ReadDatDirectory(StreamSource(archivePath_), TypeCode(DatType::MapInfo));
+    LevelListing listing = ReadLevelListing(StreamSource(archivePath_), kMaxListedLevels);
+    levelList_ = std::move(listing.levels);
     LogWriteLine(u"done");
-    LogWriteLine(u"number of level files: " + T(std::to_string(levelList_.size())));
+    LogWriteLine(u"number of level files: " + T(std::to_string(listing.total)));
+    if (listing.total > static_cast<int64_t>(levelList_.size())) {
+        const Text listed = T(std::to_string(levelList_.size()));
+        LogWriteLine(u"only the first " + listed + u" are listed");
+        ShowMessage(u"The archive holds " + T(std::to_string(listing.total)) +
+                        u" levels; only the first " + listed + u" are listed.",
+                    false);
+    }
     LogWriteLine(u"");
 }
 

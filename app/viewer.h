@@ -121,7 +121,8 @@ public:
     StepResult Step();
 
     // The archive path as the user gave it; lists its map info entries into LevelList,
-    // with the log's two directory lines and an empty line.
+    // with the log's two directory lines and an empty line. At most kMaxListedLevels are
+    // listed: past them the log says how many are listed and a message tells the user.
     void ReadLevelList(const Text& archivePath);
     // The first `most` levels only, without a log line: the headers behind them are not
     // read (kelvarn view of one level).

@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include "archive/level_listing.h"
 #include "tests/app/viewer_fixture.h"
 
 namespace kelvarn::viewertest {
@@ -379,6 +380,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, ViewerUnloadableStart,
                          [](const ::testing::TestParamInfo<UnloadableStart>& info) {
                              return info.param.name;
                          });
+
+// Past kMaxListedLevels map info entries the list holds the first ones only; the log
+// counts them all and says so, and a message tells the user.
+TEST_F(ViewerStartUp, LevelListPastTheLimitKeepsTheFirstLevelsAndSaysSo) {
+    ArchiveWriter writer;
+    for (size_t i = 0; i < kMaxListedLevels + 2; ++i) writer.Add(0, "EMPTY", {});
+    WriteArchive(writer);
+    const ViewerRun run = Run({Turn({}, {Key::Escape})});
+    EXPECT_EQ(run.status, 0);
+    // Then the box of the first level, which cannot be loaded.
+    ASSERT_EQ(run.dialogs->messages.size(), 2u);
+    EXPECT_EQ(run.dialogs->messages[0].text,
+              u"The archive holds 10002 levels; only the first 10000 are listed.");
+    EXPECT_FALSE(run.dialogs->messages[0].error);
+    EXPECT_EQ(run.dialogs->messages[1].text, u"ERROR: Couldn't load level EMPTY!");
+    EXPECT_EQ(
+        LogLines(),
+        Concat({Header(),
+                {"reading level file entries from \"test.DAT\"... done",
+                 "number of level files: 10002", "only the first 10000 are listed", "",
+                 "loading level file EMPTY... error", "", "Closed: 05 Mar 2024 - 14:03:59"}}));
+}
 
 // A log that cannot be made takes nothing away from the run.
 TEST_F(ViewerStartUp, RunsWithoutALogFile) {

@@ -13,6 +13,7 @@
 
 #include "archive/dat_directory.h"
 #include "import/archive_diff.h"
+#include "import/archive_file_input.h"
 #include "import/import_input.h"
 #include "import/level_import.h"
 #include "import/new_archive.h"
@@ -46,14 +47,26 @@ struct DiffOptions {
 };
 
 void RunDiff(const DiffOptions& options) {
-    std::optional<RawArchive> first = ReadArchive(options.first);
-    if (!first) return;
-    std::optional<RawArchive> second = ReadArchive(options.second);
-    if (!second) return;
-    std::string text;
-    for (const std::string& line : DiffArchives(*first, options.first, *second, options.second))
-        text += line + '\n';
-    WriteOutput("-", text.data(), text.size());
+    // Both archives are walked from their files: the diff holds a few bytes per entry.
+    if (!CanOpenArchive(options.first) || !CanOpenArchive(options.second)) return;
+    std::unique_ptr<DiffInput> first = ArchiveFileInput(options.first);
+    std::unique_ptr<DiffInput> second = ArchiveFileInput(options.second);
+    if (!first || !second) {
+        Fail("cannot read archive " + (first ? options.second : options.first));
+        return;
+    }
+    WriteOutputWith("-", [&](OutputFile& out) {
+        std::string text;
+        bool written = true;
+        DiffArchives(*first, options.first, *second, options.second, [&](const std::string& line) {
+            text += ForOutput("-", line) + '\n';
+            if (text.size() < 64 * 1024) return true;
+            written = out.Write(text.data(), text.size());
+            text.clear();
+            return written;
+        });
+        return written && out.Write(text.data(), text.size());
+    });
 }
 
 // Writes the new archive, raw with the contents replaced, and prints summary on a line
@@ -110,8 +123,7 @@ PixelImagePtr AcceptedPicture(const std::string& path, const Bytes& bytes,
 // The warning about pixels of a picture whose colours are not the palette's.
 void WarnNearest(int pixels, const std::string& picture) {
     if (pixels > 0)
-        std::fprintf(stderr, "kelvarn: warning: %d pixels of %s matched to a nearest colour\n",
-                     pixels, picture.c_str());
+        Warn(std::to_string(pixels) + " pixels of " + picture + " matched to a nearest colour");
 }
 
 struct ImportLevelOptions {
@@ -158,8 +170,7 @@ void RunImportLevel(const ImportLevelOptions& options) {
         return;
     }
     const LevelImport imported = ImportLevel(*bytes, archive, level, *reading.map);
-    for (const Text& warning : imported.warnings)
-        std::fprintf(stderr, "kelvarn: warning: %s\n", DisplayUtf8(warning).c_str());
+    for (const Text& warning : imported.warnings) Warn(DisplayUtf8(warning));
     if (!imported.error.empty()) {
         Fail(options.map + ": " + imported.error);
         return;

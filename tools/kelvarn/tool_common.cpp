@@ -44,6 +44,10 @@ void Fail(const std::string& message) {
     ExitStatus() = 1;
 }
 
+std::string ForError(const Text& text) {
+    return ForStream(StandardStream::Error, DisplayUtf8(text));
+}
+
 void Warn(const std::string& message) {
     const std::string line = ForStream(StandardStream::Error, message);
     std::fprintf(stderr, "kelvarn: warning: %s\n", line.c_str());

@@ -43,6 +43,11 @@ std::optional<int64_t> NumberArgument(const std::string& text, const std::string
 // The number in text when it fits an int; otherwise fails with "OPTION must be a number".
 std::optional<int> IntArgument(const std::string& text, const std::string& option);
 
+// A text from the file system or an archive (bytes as characters) as standard error
+// shows it: DisplayUtf8, with control characters as \xNN when standard error is a
+// terminal (ForStream), the path of every message, warning and progress line.
+std::string ForError(const Text& text);
+
 // Prints "kelvarn: warning: MESSAGE" on standard error; the status stays as it is.
 void Warn(const std::string& message);
 // Prints "kelvarn: ARCHIVE: PROBLEM" on standard error and sets the exit status to 255,
