@@ -488,9 +488,9 @@ void Expand(In& input, const int expected, Tables& tables, SinkArgs&&... sinkArg
         }
         while (i < length) {
             const uint8_t* from = scratch + i;
-            const auto* escape =
-                static_cast<const uint8_t*>(std::memchr(from, kEscape, size_t(length - i)));
-            const int span = escape ? static_cast<int>(escape - from) : length - i;
+            // Strings are short: a plain scan beats a call.
+            int span = 0;
+            while (i + span < length && from[span] != kEscape) ++span;
             if (span > 0) {
                 if (ownFrom < 0) ownFrom = sink.Position();
                 sink.Write(from, span);
