@@ -230,10 +230,10 @@ TEST_F(PngFiles, PaletteRowsOfEveryNarrowWidthReadBack) {
             for (int i = 0; i < width * 7; ++i)
                 image->WritePixel(i % width, i / width,
                                   0xFF000000u | (uint32_t(i * 5 % colours) * 0x0A0B0Cu & 0xFFFFFF));
-            const std::string path = Path("narrow.png");
-            ASSERT_TRUE(WritePng(*image, TextFromBytes(path), PngFormat::Opaque));
-            EXPECT_EQ(ColourType(path), PNG_COLOR_TYPE_PALETTE);
-            PixelImagePtr back = ReadPng(TextFromBytes(path));
+            const std::vector<uint8_t> png = EncodePng(*image, PngFormat::Opaque);
+            ASSERT_GT(png.size(), 33u);
+            EXPECT_EQ(png[25], PNG_COLOR_TYPE_PALETTE);  // IHDR's colour type
+            PixelImagePtr back = ReadPngMemory(png.data(), png.size());
             ASSERT_NE(back, nullptr);
             EXPECT_EQ(Pixels(*back), Pixels(*image));
         }
