@@ -170,6 +170,32 @@ inline void FillBytes(uint8_t* out, uint8_t value, int count) {
     }
 }
 
+// count bytes (1 or more) from src to out, which do not overlap; exactly those bytes are
+// written, in a few whole-word moves rather than a call for the short strings of LZW.
+__attribute__((always_inline)) inline void CopyBytes(uint8_t* out, const uint8_t* src, int count) {
+    auto move = [&](int at, auto word) {
+        std::memcpy(&word, src + at, sizeof word);
+        std::memcpy(out + at, &word, sizeof word);
+    };
+    if (count >= 16) {
+        struct Piece {
+            uint64_t a, b;
+        };
+        for (int i = 0; i + 16 < count; i += 16) move(i, Piece{});
+        move(count - 16, Piece{});
+    } else if (count >= 8) {
+        move(0, uint64_t{});
+        move(count - 8, uint64_t{});
+    } else if (count >= 4) {
+        move(0, uint32_t{});
+        move(count - 4, uint32_t{});
+    } else {
+        out[0] = src[0];
+        out[count / 2] = src[count / 2];
+        out[count - 1] = src[count - 1];
+    }
+}
+
 // A memory stream as destination, written straight into its buffer from its position
 // on; Commit gives the stream its position and Size. A byte that finds no room raises
 // TStreamWriteException exactly where WriteByte would; no byte of the buffer is touched
@@ -203,7 +229,7 @@ public:
     // count bytes (1 or more) from bytes, which lie outside the buffer.
     void Write(const uint8_t* bytes, int count) {
         const int n = std::min(count, end_ - pos_);
-        if (n > 0) std::memcpy(data_ + pos_, bytes, static_cast<size_t>(n));
+        if (n > 0) CopyBytes(data_ + pos_, bytes, n);
         pos_ += std::max(n, 0);
         if (n < count) Fail();
     }
@@ -267,8 +293,8 @@ inline bool HasEscape(const Entry& e) {
 // escape pending (0 for a string that goes out as it is). Those repeats are all that
 // depends on anything before the string: the bytes after them are the string's own.
 // Kept only for a stage that the expected size did not cut short and that gives at most
-// kMaxStaged bytes. For the state without an escape pending, the strings that go out as
-// they are have their place here too, as in the dictionary.
+// kMaxStaged bytes. Once the dictionary is full the strings that go out as they are have
+// their place here too, for the state without an escape pending.
 struct Staged {
     int32_t at;
     uint16_t length;
@@ -281,6 +307,11 @@ inline int RepeatsOf(const Staged& st) {
 }
 inline bool LeavesPending(const Staged& st) {
     return (st.repeatsPending & 1) != 0;
+}
+
+// Where a string that goes out as it is stands, as the stage from no escape pending.
+inline Staged PlaceOf(const Entry& e) {
+    return e.at >= 0 ? Staged{e.at, static_cast<uint16_t>(LengthOf(e)), 0} : Staged{-1, 0, 0};
 }
 
 // The dictionary of one expansion with each entry's prefix code (unused for a literal),
@@ -301,32 +332,6 @@ inline void Spell(const Tables& tables, int code, int length, T* out) {
     for (int i = length - 1; i >= 0; --i) {
         out[i] = tables.dict[code].last;
         code = tables.prefix[code];
-    }
-}
-
-// count bytes (1 or more) from src to out, which do not overlap; exactly those bytes are
-// written, in a few whole-word moves rather than a call for the short strings of LZW.
-__attribute__((always_inline)) inline void CopyBytes(uint8_t* out, const uint8_t* src, int count) {
-    auto move = [&](int at, auto word) {
-        std::memcpy(&word, src + at, sizeof word);
-        std::memcpy(out + at, &word, sizeof word);
-    };
-    if (count >= 16) {
-        struct Piece {
-            uint64_t a, b;
-        };
-        for (int i = 0; i + 16 < count; i += 16) move(i, Piece{});
-        move(count - 16, Piece{});
-    } else if (count >= 8) {
-        move(0, uint64_t{});
-        move(count - 8, uint64_t{});
-    } else if (count >= 4) {
-        move(0, uint32_t{});
-        move(count - 4, uint32_t{});
-    } else {
-        out[0] = src[0];
-        out[count / 2] = src[count / 2];
-        out[count - 1] = src[count - 1];
     }
 }
 
@@ -401,14 +406,12 @@ void Expand(In& input, const int expected, Tables& tables, SinkArgs&&... sinkArg
         if (!escapePending && !HasEscape(e)) {
             if (uint8_t* __restrict out = sink.Claim(length)) {
                 const int start = static_cast<int>(out - base);
-                if (length == 1 || e.at < 0) {
-                    if (length == 1)
-                        out[0] = e.last;
-                    else
-                        Spell(tables, s, length, out);
+                if (length == 1) {
+                    out[0] = e.last;
                     e.at = start;  // from now on it stands here
-                    // The same for the inner loop of the full dictionary.
-                    tables.staged[0][s] = Staged{start, static_cast<uint16_t>(length), 0};
+                } else if (e.at < 0) {
+                    Spell(tables, s, length, out);
+                    e.at = start;  // from now on it stands here
                 } else if (e.at + length <= start) {
                     CopyBytes(out, base + e.at, length);
                 } else {
@@ -426,7 +429,7 @@ void Expand(In& input, const int expected, Tables& tables, SinkArgs&&... sinkArg
         // escape is pending and the string does not start with one; otherwise that entry
         // stands nowhere.
         if ((escapePending || e.first == kEscape || s == kEndCode) && defined >= 0)
-            dict[defined].at = tables.staged[0][defined].at = -1;
+            dict[defined].at = -1;
         // Its stage from this state went out before: the repeats of the byte written
         // last, then the rest copied from where they went out, as long as the expected
         // size cannot cut it short.
@@ -543,11 +546,7 @@ void Expand(In& input, const int expected, Tables& tables, SinkArgs&&... sinkArg
                       static_cast<uint16_t>((p.length + 1) | (tail == kEscape ? kEscapeBit : 0)),
                       tail, p.first};
             tables.prefix[next] = static_cast<uint16_t>(pending);
-            // Where it stands, for the inner loop of the full dictionary, if it goes out
-            // as it is.
-            tables.staged[0][next] =
-                Staged{HasEscape(e) ? -1 : at, static_cast<uint16_t>(LengthOf(e)), 0};
-            tables.staged[1][next].at = -1;
+            tables.staged[0][next].at = tables.staged[1][next].at = -1;
             defined = next;
             pending = code;
             if (++next == growAt) {
@@ -581,15 +580,18 @@ void Expand(In& input, const int expected, Tables& tables, SinkArgs&&... sinkArg
             // short). A string that leaves an escape pending ends it: the codes after it
             // go through write until none is pending, as does everything else.
             const int limit = std::min(sink.End(), sink.Position() + (expected - count)) - 16;
-            // The entry defined last has been completed: no string changes its place
-            // from here on.
+            // The strings that go out as they are: where they stand, as the dictionary
+            // has it (each is kept up to date below when write changes it). The entry
+            // defined last has been completed: no other string changes its place.
+            for (int c = 0; c <= kLastEntry; ++c)
+                if (!HasEscape(dict[c])) tables.staged[0][c] = PlaceOf(dict[c]);
             defined = -1;
             // An escape left pending as the dictionary filled: its count comes first.
             while (escapePending) {
                 write(readCode());
                 if (count >= expected) return;
             }
-            const Staged* const staged = tables.staged[0];
+            Staged* const staged = tables.staged[0];
             for (;;) {
                 int pos = sink.Position();
                 const int written = pos;  // lastByte is the byte before it
@@ -638,6 +640,7 @@ void Expand(In& input, const int expected, Tables& tables, SinkArgs&&... sinkArg
                 if (code < 0) code = readCode();
                 for (;;) {
                     write(code);
+                    if (!HasEscape(dict[code])) staged[code] = PlaceOf(dict[code]);
                     if (count >= expected) return;
                     if (!escapePending) break;
                     code = readCode();
