@@ -96,6 +96,14 @@
         return folderOf(kvlevelPath) + "." + fileNameOf(kvlevelPath) + "." + what + ".tmx";
     }
 
+    // A refusal: in Tiled's Issues and, where no window shows them (tiled --export-map),
+    // on standard error.
+    function report(text) {
+        tiled.error(text);
+        console.error("kelvarn: " + text);
+        return text;
+    }
+
     function removeFile(path) {
         if (File.exists(path)) File.remove(path);
     }
@@ -121,15 +129,11 @@
                 var error = tiled.mapFormat("tmx").write(map, edited);
                 if (error) return error;
                 var result = runTool(fileName, ["tiled", "--store", fileName, edited]);
-                if (result.code !== 0) {
-                    tiled.error(message(result));
-                    return message(result);
-                }
+                if (result.code !== 0) return report(message(result));
                 tiled.log(result.out.trim());
                 return "";
             } catch (e) {
-                tiled.error(String(e.message || e));
-                return String(e.message || e);
+                return report(String(e.message || e));
             } finally {
                 removeFile(edited);
             }

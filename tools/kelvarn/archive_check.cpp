@@ -57,10 +57,9 @@ void LevelCheck::TileSets(const TQuarlMap& map) {
     for (const auto& set : sets) {
         if (set.name->empty()) continue;  // a set the level does not name: see its cells
         if (!catalogue_.tilesets.count({TypeCode(set.type), DatEntryKey(*set.name)}))
-            Add("missing-tileset", std::string("the ") + set.what + " tile set " +
-                                       DisplayUtf8(*set.name) + " (type " +
-                                       std::to_string(TypeCode(set.type)) +
-                                       ") is not in the archive");
+            Add("missing-tileset",
+                std::string("the ") + set.what + " tile set " + DisplayUtf8(*set.name) + " (type " +
+                    std::to_string(TypeCode(set.type)) + ") is not in the archive");
     }
 }
 
@@ -142,8 +141,8 @@ void LevelCheck::Actors(const TQuarlMap& map) {
 void LevelCheck::Run() {
     Warnings warnings;
     WarningCollector collector(warnings);
-    const LoadedLevel loaded = LoadLevel(entries_, level_, nullptr, 0, collector,
-                                         MapDamage::Unloadable);
+    const LoadedLevel loaded =
+        LoadLevel(entries_, level_, nullptr, 0, collector, MapDamage::Unloadable);
     if (!loaded.map) {
         Add("level-unreadable", "the level's map cannot be loaded");
         return;
@@ -156,13 +155,15 @@ void LevelCheck::Run() {
 
 }  // namespace
 
-std::vector<CheckFinding> CheckArchive(const StreamSource& archive, const std::vector<Text>& levels) {
+std::vector<CheckFinding> CheckArchive(const StreamSource& archive,
+                                       const std::vector<Text>& levels) {
     const ExportCatalogue catalogue = CatalogueOf(ReadDatDirectory(archive, 255));
     const DatIndex entries(archive);
     std::vector<CheckFinding> findings;
     for (const CatalogueEntry& level : catalogue.levels) {
         bool picked = levels.empty();
-        for (const Text& name : levels) picked = picked || DatEntryKey(name) == DatEntryKey(level.name);
+        for (const Text& name : levels)
+            picked = picked || DatEntryKey(name) == DatEntryKey(level.name);
         if (picked) LevelCheck(entries, catalogue, level.name, findings).Run();
     }
     return findings;

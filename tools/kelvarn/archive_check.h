@@ -23,6 +23,7 @@ struct CheckFinding {
 // level order, each level's findings in the order of the kinds above within its planes
 // and actors. Cells that share a finding are counted into one line per plane and kind,
 // naming the first of them. Stream errors of a damaged archive escape.
-std::vector<CheckFinding> CheckArchive(const StreamSource& archive, const std::vector<Text>& levels);
+std::vector<CheckFinding> CheckArchive(const StreamSource& archive,
+                                       const std::vector<Text>& levels);
 
 }  // namespace kelvarn::tool

@@ -4,8 +4,8 @@
 // the working copy (--read) and an edited map stored into it (--store).
 #include <CLI/CLI.hpp>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -191,7 +191,8 @@ void MakeProject(const TiledOptions& options) {
             if (!MakeFolders(extensions) || !CopyFile(*source, Joined(extensions, kExtensionFile)))
                 return;
 
-            const ExportCatalogue catalogue = CatalogueOf(ReadDatDirectory(TextFromBytes(copy), 255));
+            const ExportCatalogue catalogue =
+                CatalogueOf(ReadDatDirectory(TextFromBytes(copy), 255));
             const std::string indexPath = Joined(options.output, "index.json");
             const std::optional<std::string> index = ReadText(indexPath);
             if (!index) return;
@@ -208,7 +209,8 @@ void MakeProject(const TiledOptions& options) {
                     return;
                 kvlevels.push_back(stem + ".kvlevel");
             }
-            const std::optional<std::string> projectIndex = ProjectIndexText(*index, name, kvlevels);
+            const std::optional<std::string> projectIndex =
+                ProjectIndexText(*index, name, kvlevels);
             if (!projectIndex) {
                 Fail(indexPath + " is not the export's index");
                 return;
@@ -218,9 +220,9 @@ void MakeProject(const TiledOptions& options) {
             const std::string project = Joined(options.output, stem + ".tiled-project");
             const std::string projectText = ProjectFileText();
             if (!WriteOutput(project, projectText.data(), projectText.size())) return;
-            const std::string line =
-                std::string(fresh ? "made the working copy " : "maps refreshed from the working copy ") +
-                copy + "; open " + project + " in Tiled\n";
+            const std::string line = std::string(fresh ? "made the working copy "
+                                                       : "maps refreshed from the working copy ") +
+                                     copy + "; open " + project + " in Tiled\n";
             WriteOutput("-", line.data(), line.size());
         }))
         return;

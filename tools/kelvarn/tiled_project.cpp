@@ -33,8 +33,8 @@ std::optional<KvLevel> ParseKvLevel(const std::string& text, std::string& error)
 
 std::string WorkingCopyPath(const std::string& kvlevelPath, const KvLevel& level) {
     const std::string& copy = level.workingCopy;
-    const bool absolute = !copy.empty() && (copy[0] == '/' || copy[0] == '\\' ||
-                                            (copy.size() > 1 && copy[1] == ':'));
+    const bool absolute =
+        !copy.empty() && (copy[0] == '/' || copy[0] == '\\' || (copy.size() > 1 && copy[1] == ':'));
     if (absolute) return copy;
     return kvlevelPath.substr(0, FileNameStart(kvlevelPath)) + copy;
 }
