@@ -15,6 +15,7 @@
 #include "level/level_map.h"
 #include "platform/process.h"
 #include "scene/level_picture.h"
+#include "tiled/actor_types.h"
 #include "tiled/export_catalogue.h"
 #include "tiled/level_tiled_map.h"
 #include "tiled/tmx_writer.h"
@@ -231,7 +232,9 @@ void Exporter::ExportLevel(size_t i) {
             if (!i || !sprites_[*i].image) return std::nullopt;
             return MapSprite{static_cast<int>(*i), sprites_[*i].image};
         };
-        failure = folder_.Write(stem + ".tmx", TmxText(TiledMapOfLevel(map, sources)));
+        TiledMap tiledMap = TiledMapOfLevel(map, sources);
+        if (request_.actorTypes) SetActorTypes(tiledMap);
+        failure = folder_.Write(stem + ".tmx", TmxText(tiledMap));
         if (!failure) index.tmx = stem + ".tmx";
 
         if (!failure) {

@@ -38,6 +38,7 @@ struct TiledText {
 struct TiledObject {
     int id = 0;  // unique in the map
     std::string name;
+    std::string type;  // Tiled's object type (class); none when empty
     uint32_t gid = 0;  // flip bits included
     double x = 0, y = 0;
     double width = 0, height = 0;

@@ -96,6 +96,21 @@ case_save_unchanged() {
     expect_working_copy_unchanged
 }
 
+# An actor placed from the project's template of ActorType 2 becomes a new last actor
+# of that type and sprite, its hot spot where the template's tile puts it.
+case_template_actor() {
+    [ -f "$project/templates/Actor2.tx" ] || fail "no template for ActorType 2: $(ls "$project/templates")"
+    grep -q '<objecttype name="Actor2"' "$project/objecttypes.xml" || fail "no object type Actor2"
+    grep -q '"name": "Actor2"' "$project/original.tiled-project" || fail "the project defines no Actor2"
+    save_edited LEVEL1 's|^ </objectgroup>|  <object id="50" template="../templates/Actor2.tx" x="320" y="160"/>\n </objectgroup>|' ||
+        fail "Tiled could not save: $(cat "$work/tiled.txt")"
+    local diff last
+    diff="$("$kelvarn" diff "$work/before.DAT" "$copy" | sed 's/: stored.*, \([0-9]* [a-z]* changed\)$/: \1/')"
+    [ "$diff" = "7 LEVEL1: 1 actor changed" ] || fail "diff says: $diff"
+    last="$("$kelvarn" level "$copy" LEVEL1 | tr -d ' \n' | grep -o '{[^{}]*}]' | tail -1)"
+    [ "$last" = '{"ActorType":2,"PosX":328,"PosY":160,"SpriteFile":"ROBOT"}]' ] || fail "the last actor is $last"
+}
+
 # Maps that import-level refuses: the tool's message, the working copy as it was.
 case_save_refused() {
     local refusals=(

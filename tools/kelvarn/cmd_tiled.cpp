@@ -21,6 +21,8 @@
 #include "platform/file_system.h"
 #include "platform/process.h"
 #include "tiled/export_catalogue.h"
+#include "tiled/tmx_reader.h"
+#include "tiled/tmx_writer.h"
 #include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/map_file_import.h"
 #include "tools/kelvarn/tiled_project.h"
@@ -156,6 +158,7 @@ bool Export(const std::string& archive, const std::string& output, std::vector<T
     request.levels = std::move(levels);
     request.jobs = 1;
     request.flagDigits = LoadToolFlagDigits();
+    request.actorTypes = true;
     const ExportResult result = ExportArchive(request);
     if (result.error) Fail(*result.error);
     return !result.error;
@@ -164,6 +167,21 @@ bool Export(const std::string& archive, const std::string& output, std::vector<T
 std::string ToolPath() {
     const std::string folder = BytesFromText(ExecutableDirectory());
     return folder.empty() ? std::string() : Joined(folder, kToolFile);
+}
+
+// DIR/templates/ACTORTYPE.tx for each template and DIR/objecttypes.xml; false after failing.
+bool WriteActorTemplates(const std::string& project, const std::vector<TiledObject>& templates) {
+    const std::string folder = Joined(project, kTemplatesFolder);
+    if (!MakeFolders(folder)) return false;
+    for (const TiledObject& object : templates) {
+        const std::optional<TiledTilesetRef> tileset =
+            object.gid != 0 ? std::optional(TemplateSpriteTileset()) : std::nullopt;
+        const std::string text = TemplateText(object, tileset);
+        if (!WriteOutput(Joined(folder, object.type + ".tx"), text.data(), text.size()))
+            return false;
+    }
+    const std::string types = ObjectTypesText(templates);
+    return WriteOutput(Joined(project, kObjectTypesFile), types.data(), types.size());
 }
 
 // ARCHIVE -o DIR: the working copy DIR/NAME made once, then the export of the working copy,
@@ -197,12 +215,18 @@ void MakeProject(const TiledOptions& options) {
             const std::optional<std::string> index = ReadText(indexPath);
             if (!index) return;
             std::vector<std::string> kvlevels;
+            std::vector<TiledMap> maps;
             for (const CatalogueEntry& level : catalogue.levels) {
                 const std::string stem = std::string(kLevelsFolder) + "/" + level.stem;
-                if (!std::filesystem::exists(Joined(options.output, stem + ".tmx"))) {
+                const std::string tmx = Joined(options.output, stem + ".tmx");
+                if (!std::filesystem::exists(tmx)) {
                     kvlevels.emplace_back();
                     continue;
                 }
+                const std::optional<std::string> tmxText = ReadText(tmx);
+                if (!tmxText) return;
+                if (std::optional<TiledMap> map = ReadTmx(*tmxText).map)
+                    maps.push_back(std::move(*map));
                 const std::string text = KvLevelText({"../" + name, level.name, ToolPath()});
                 if (!WriteOutput(Joined(options.output, stem + ".kvlevel"), text.data(),
                                  text.size()))
@@ -218,7 +242,9 @@ void MakeProject(const TiledOptions& options) {
             if (!WriteOutput(indexPath, projectIndex->data(), projectIndex->size())) return;
             const std::string stem = name.substr(0, std::min(name.rfind('.'), name.size()));
             const std::string project = Joined(options.output, stem + ".tiled-project");
-            const std::string projectText = ProjectFileText();
+            const std::vector<TiledObject> templates = ActorTemplateObjects(maps);
+            if (!WriteActorTemplates(options.output, templates)) return;
+            const std::string projectText = ProjectFileText(templates);
             if (!WriteOutput(project, projectText.data(), projectText.size())) return;
             const std::string line = std::string(fresh ? "made the working copy "
                                                        : "maps refreshed from the working copy ") +

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "platform/file_system.h"
 #include "tiled/tmx_reader.h"
+#include "tiled/tmx_templates.h"
 #include "tools/kelvarn/tool_common.h"
 
 namespace kelvarn::tool {
@@ -15,7 +17,18 @@ std::optional<LevelImport> ImportMapFile(const std::string& mapPath, const Bytes
         Fail("cannot read " + mapPath);
         return std::nullopt;
     }
-    const TmxReading reading = ReadTmx(std::string(text->begin(), text->end()));
+    const TemplateResolution whole = ResolveTemplates(
+        std::string(text->begin(), text->end()), mapPath.substr(0, FileNameStart(mapPath)),
+        [](const std::string& path) -> std::optional<std::string> {
+            const std::optional<Bytes> bytes = ReadWholeFile(path);
+            if (!bytes) return std::nullopt;
+            return std::string(bytes->begin(), bytes->end());
+        });
+    if (!whole.error.empty()) {
+        Fail(mapPath + ": " + whole.error);
+        return std::nullopt;
+    }
+    const TmxReading reading = ReadTmx(whole.tmx);
     if (!reading.map) {
         Fail(mapPath + ": " + reading.error);
         return std::nullopt;

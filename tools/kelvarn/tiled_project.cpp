@@ -1,9 +1,13 @@
 #include "tools/kelvarn/tiled_project.h"
 
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "platform/file_system.h"
+#include "tiled/actor_types.h"
 #include "tiled/export_catalogue.h"
+#include "tiled/tiled_document.h"
+#include "tiled/tiled_property.h"
 
 namespace kelvarn::tool {
 
@@ -39,14 +43,89 @@ std::string WorkingCopyPath(const std::string& kvlevelPath, const KvLevel& level
     return kvlevelPath.substr(0, FileNameStart(kvlevelPath)) + copy;
 }
 
-std::string ProjectFileText() {
+std::vector<TiledObject> ActorTemplateObjects(const std::vector<TiledMap>& maps) {
+    std::map<uint16_t, TiledObject> first;
+    for (const TiledMap& map : maps) {
+        uint32_t spritesGid = 0;
+        for (const TiledTilesetRef& ref : map.tilesets)
+            if (ref.source.substr(FileNameStart(ref.source)) == std::string(kSpritesStem) + ".tsx")
+                spritesGid = ref.firstGid;
+        for (const TiledObjectLayer& layer : map.objectLayers) {
+            if (layer.name != "actors") continue;
+            for (const TiledObject& object : layer.objects) {
+                const std::optional<uint16_t> type = ObjectActorType(object);
+                if (!type || first.count(*type)) continue;
+                if (object.gid != 0 && (spritesGid == 0 || object.gid < spritesGid)) continue;
+                TiledObject kept = object;
+                kept.id = 0;
+                kept.x = kept.y = 0;
+                kept.type = ActorTypeName(*type);
+                if (kept.gid != 0) kept.gid = kept.gid - spritesGid + 1;
+                first.emplace(*type, std::move(kept));
+            }
+        }
+    }
+    std::vector<TiledObject> objects;
+    for (auto& [type, object] : first) objects.push_back(std::move(object));
+    return objects;
+}
+
+TiledTilesetRef TemplateSpriteTileset() {
+    return {1, std::string("../") + kTilesetsFolder + "/" + kSpritesStem + ".tsx"};
+}
+
+namespace {
+
+constexpr const char* kActorColour = "#a0a0a4";
+
+std::string SpriteFileOf(const TiledObject& object) {
+    return PropertyValue(object.properties, "SpriteFile").value_or("");
+}
+
+}  // namespace
+
+std::string ObjectTypesText(const std::vector<TiledObject>& templates) {
+    TiledDocument document;
+    tinyxml2::XMLElement* root = document.Root("objecttypes");
+    for (const TiledObject& object : templates) {
+        tinyxml2::XMLElement* type = document.Add(root, "objecttype");
+        SetTextAttribute(type, "name", object.type);
+        SetTextAttribute(type, "color", kActorColour);
+        tinyxml2::XMLElement* actorType = document.Add(type, "property");
+        SetTextAttribute(actorType, "name", "ActorType");
+        SetTextAttribute(actorType, "type", "int");
+        SetIntegerAttribute(actorType, "default", *ObjectActorType(object));
+        tinyxml2::XMLElement* sprite = document.Add(type, "property");
+        SetTextAttribute(sprite, "name", "SpriteFile");
+        SetTextAttribute(sprite, "type", "string");
+        SetTextAttribute(sprite, "default", SpriteFileOf(object));
+    }
+    return document.Text();
+}
+
+std::string ProjectFileText(const std::vector<TiledObject>& templates) {
+    Json types = Json::array();
+    int id = 0;
+    for (const TiledObject& object : templates) {
+        Json type;
+        type["color"] = std::string("#ff") + (kActorColour + 1);
+        type["drawFill"] = true;
+        type["id"] = ++id;
+        type["members"] = Json::array(
+            {{{"name", "ActorType"}, {"type", "int"}, {"value", *ObjectActorType(object)}},
+             {{"name", "SpriteFile"}, {"type", "string"}, {"value", SpriteFileOf(object)}}});
+        type["name"] = object.type;
+        type["type"] = "class";
+        type["useAs"] = Json::array({"object"});
+        types.push_back(std::move(type));
+    }
     Json project;
     project["automappingRulesFile"] = "";
     project["commands"] = Json::array();
     project["extensionsPath"] = kExtensionsFolder;
-    project["folders"] = Json::array({kLevelsFolder});
-    project["objectTypesFile"] = "";
-    project["propertyTypes"] = Json::array();
+    project["folders"] = Json::array({kLevelsFolder, kTemplatesFolder});
+    project["objectTypesFile"] = kObjectTypesFile;
+    project["propertyTypes"] = std::move(types);
     return project.dump(4) + "\n";
 }
 

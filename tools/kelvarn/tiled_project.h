@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/text.h"
+#include "tiled/tiled_map.h"
 
 namespace kelvarn::tool {
 
@@ -30,8 +31,24 @@ std::optional<KvLevel> ParseKvLevel(const std::string& text, std::string& error)
 // The working copy's path as seen from where the .kvlevel at kvlevelPath lies.
 std::string WorkingCopyPath(const std::string& kvlevelPath, const KvLevel& level);
 
-// The .tiled-project file: the extension's folder and the levels folder.
-std::string ProjectFileText();
+// The folder of the object templates, relative to the project folder, and the file of
+// the object types.
+inline constexpr const char* kTemplatesFolder = "templates";
+inline constexpr const char* kObjectTypesFile = "objecttypes.xml";
+
+// One actor object for each ActorType that the maps' actors layers hold (the first of
+// each, in the order of the types), as a template holds it: no id, no position, its gid
+// counted in the sprite tile set alone (first gid 1).
+std::vector<TiledObject> ActorTemplateObjects(const std::vector<TiledMap>& maps);
+// The tile set that the template's gid counts in, seen from the templates folder.
+TiledTilesetRef TemplateSpriteTileset();
+
+// objecttypes.xml: one object type per template, with ActorType and SpriteFile.
+std::string ObjectTypesText(const std::vector<TiledObject>& templates);
+
+// The .tiled-project file: the extension's folder, the levels folder, the object types
+// and one class property type per template, usable as an object's class.
+std::string ProjectFileText(const std::vector<TiledObject>& templates);
 
 // index.json of the export with "workingCopy" (its path relative to the project folder)
 // after "archive", and "kvlevel" in each level that got a map; kvlevels holds those
