@@ -38,12 +38,12 @@ struct TiledText {
 struct TiledObject {
     int id = 0;  // unique in the map
     std::string name;
-    std::string type;  // Tiled's object type (class); none when empty
     uint32_t gid = 0;  // flip bits included
     double x = 0, y = 0;
     double width = 0, height = 0;
     std::vector<TiledProperty> properties;
     std::optional<TiledText> text;
+    std::string type;  // Tiled's object type (class); none when empty
 };
 
 struct TiledObjectLayer {
