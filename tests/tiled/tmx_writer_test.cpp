@@ -90,12 +90,6 @@ TEST(TmxWriterTest, WritesFractionsOfCoordinatesOnly) {
     EXPECT_NE(text.find("nextobjectid=\"10\""), std::string::npos) << text;
 }
 
-}  // namespace
-}  // namespace kelvarn
-
-namespace kelvarn {
-namespace {
-
 TEST(TmxWriterTest, WritesATemplateOfAnObjectWithItsType) {
     TiledObject robot{4, "ROBOT", 2, 99, 98, 16, 24, {{"ActorType", "2", "int"}}, {}, "Actor2"};
     EXPECT_EQ(TemplateText(robot, TiledTilesetRef{1, "../tilesets/sprites.tsx"}),

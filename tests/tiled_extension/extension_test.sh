@@ -111,6 +111,25 @@ case_template_actor() {
     [ "$last" = '{"ActorType":2,"PosX":328,"PosY":160,"SpriteFile":"ROBOT"}]' ] || fail "the last actor is $last"
 }
 
+# LEVEL3 cut to 20 x 10 cells (every layer's first rows and columns) and saved: the
+# level takes that size, the cells kept are those of the map.
+case_resized() {
+    local width height
+    read -r width height < <(sed -n 's/^<map .* width="\([0-9]*\)" height="\([0-9]*\)".*/\1 \2/p' "$levels/LEVEL3.tmx")
+    [ "$width" -gt 20 ] && [ "$height" -gt 10 ] || fail "LEVEL3 is only $width x $height"
+    awk -v w=20 -v h=10 '
+        /<data encoding="csv">/ { print; data = 1; row = 0; next }
+        /<\/data>/ { data = 0 }
+        data { if (++row <= h) { n = split($0, f, ","); line = f[1]; for (i = 2; i <= w; i++) line = line "," f[i]; print line (row < h ? "," : "") } next }
+        { gsub("width=\"" W "\" height=\"" H "\"", "width=\"" w "\" height=\"" h "\""); print }
+    ' W="$width" H="$height" "$levels/LEVEL3.tmx" >"$levels/edited.tmx"
+    tiled_export kelvarn "$levels/edited.tmx" "$levels/LEVEL3.kvlevel" || fail "Tiled could not save: $(cat "$work/tiled.txt")"
+    "$kelvarn" level "$copy" LEVEL3 | grep -q '"Width":20,"Height":10,' || fail "LEVEL3 is not 20 x 10"
+    tiled_tmx "$levels/LEVEL3.kvlevel" through-extension.tmx
+    tiled_tmx "$levels/edited.tmx" through-tmx.tmx
+    cmp -s "$project/through-extension.tmx" "$project/through-tmx.tmx" || fail "LEVEL3 reads back as another map than the one saved"
+}
+
 # Maps that import-level refuses: the tool's message, the working copy as it was.
 case_save_refused() {
     local refusals=(
