@@ -237,7 +237,7 @@ void Exporter::ExportLevel(size_t i) {
         failure = folder_.Write(stem + ".tmx", TmxText(tiledMap));
         if (!failure) index.tmx = stem + ".tmx";
 
-        if (!failure) {
+        if (!failure && request_.pictures) {
             LevelPicture picture = DrawLevelPicture(level, nullptr, false);
             const bool drawn = !picture.Empty();
             if (drawn) failure = folder_.WritePicture(stem + ".png", std::move(picture));
@@ -282,7 +282,7 @@ ExportResult Exporter::Run() {
         std::vector<IndexLevel> index;
         for (const LevelWork& work : levels_) {
             index.push_back(work.index);
-            result_.exported += work.index.tmx && work.index.png;
+            result_.exported += work.index.tmx && (work.index.png || !request_.pictures);
         }
         Keep(folder_.Write("index.json", IndexJsonText(DisplayUtf8(FilePart(archive_)), index)));
     }

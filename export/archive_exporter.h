@@ -35,6 +35,7 @@ struct ExportRequest {
     const std::atomic<bool>* cancel = nullptr;  // set from outside to stop (Ctrl+C)
     ExportListener* listener = nullptr;         // may be null
     bool actorTypes = false;  // each actor object gets the Tiled type of its ActorType
+    bool pictures = true;     // the whole-level pictures; without them a level needs its map
 };
 
 struct ExportResult {

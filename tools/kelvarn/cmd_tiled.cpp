@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+#ifdef __linux__
+#include <unistd.h>
+#endif
+
 #include "archive/dat_directory.h"
 #include "archive/dat_entry.h"
 #include "export/archive_exporter.h"
@@ -122,11 +126,16 @@ void InstallExtension() {
 }
 
 // A new folder under the system's temporary folder, removed with its contents at the end.
+// On Linux it lies in the memory file system /dev/shm when there is one: what is written
+// there is thrown away, so the syncs of its files need not wait for a disk.
 class ScratchFolder {
 public:
     ScratchFolder() {
         std::error_code ec;
-        const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+        std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+#ifdef __linux__
+        if (FolderState("/dev/shm") == 0 && ::access("/dev/shm", W_OK) == 0) base = "/dev/shm";
+#endif
         std::random_device random;
         for (int attempt = 0; attempt < 100 && !ec && path_.empty(); ++attempt) {
             std::filesystem::path candidate = base / ("kelvarn-tiled-" + std::to_string(random()));
@@ -140,7 +149,9 @@ public:
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
-    bool Made() const { return !path_.empty(); }
+    bool Made() const {
+        return !path_.empty();
+    }
     std::string Path() const {
         const std::u8string text = path_.u8string();
         return std::string(text.begin(), text.end());
@@ -150,8 +161,10 @@ private:
     std::filesystem::path path_;
 };
 
-// Exports into output; false after failing with the export's error.
-bool Export(const std::string& archive, const std::string& output, std::vector<Text> levels) {
+// Exports into output (without the whole-level pictures for the maps alone); false after
+// failing with the export's error.
+bool Export(const std::string& archive, const std::string& output, std::vector<Text> levels,
+            bool pictures = true) {
     ExportRequest request;
     request.archive = archive;
     request.output = output;
@@ -159,6 +172,7 @@ bool Export(const std::string& archive, const std::string& output, std::vector<T
     request.jobs = 1;
     request.flagDigits = LoadToolFlagDigits();
     request.actorTypes = true;
+    request.pictures = pictures;
     const ExportResult result = ExportArchive(request);
     if (result.error) Fail(*result.error);
     return !result.error;
@@ -284,7 +298,7 @@ void ReadLevel(const TiledOptions& options) {
         return;
     }
     OnArchive(copy, [&] {
-        if (!Export(copy, scratch.Path(), {level.level})) return;
+        if (!Export(copy, scratch.Path(), {level.level}, false)) return;
         const ExportCatalogue catalogue = CatalogueOf(ReadDatDirectory(TextFromBytes(copy), 255));
         for (const CatalogueEntry& entry : catalogue.levels)
             if (DatEntryKey(entry.name) == DatEntryKey(level.level)) {
