@@ -20,12 +20,8 @@ command -v tiled >/dev/null || { echo "install Tiled first (scripts/deps.sh)" >&
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
-export XDG_CACHE_HOME="$work/home/.cache" XDG_STATE_HOME="$work/home/.local/state"
-export XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=offscreen
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-"$build/kelvarn" tiled --install-extension >/dev/null
+source "$here/../tests/tiled_extension/private_tiled_home.bash"
+private_tiled_home "$work" "$build" >/dev/null
 
 cp "$build/demo.DAT" "$work/demo.DAT"
 "$build/bench_export_archive" --write-level-archive "$work/big.DAT" 1 128 128

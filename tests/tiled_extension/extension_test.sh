@@ -18,15 +18,11 @@ fail() {
 }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
-export XDG_CACHE_HOME="$work/home/.cache" XDG_STATE_HOME="$work/home/.local/state"
-export XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=offscreen
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "${BASH_SOURCE[0]}")/private_tiled_home.bash"
+private_tiled_home "$work" "$build" >"$work/install.txt"
 
 cp "$build/demo.DAT" "$work/original.DAT"
 "$kelvarn" tiled "$work/original.DAT" -o "$work/project" >/dev/null
-"$kelvarn" tiled --install-extension >"$work/install.txt"
 project="$work/project"
 levels="$project/levels"
 copy="$project/original.DAT"
