@@ -35,7 +35,9 @@ struct ExportRequest {
     const std::atomic<bool>* cancel = nullptr;  // set from outside to stop (Ctrl+C)
     ExportListener* listener = nullptr;         // may be null
     bool actorTypes = false;  // each actor object gets the Tiled type of its ActorType
-    bool pictures = true;     // the whole-level pictures; without them a level needs its map
+    // Only the levels' maps and JSON: no whole-level pictures, tile-set or sprite files,
+    // which the maps name as a whole export writes them; a level then needs its map alone.
+    bool mapsOnly = false;
 };
 
 struct ExportResult {

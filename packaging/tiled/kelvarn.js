@@ -115,8 +115,11 @@
         read: function (fileName) {
             var map = scratchMap(fileName, "read");
             try {
-                var result = runTool(fileName, ["tiled", "--read", fileName, "-o", map]);
+                var result = runTool(fileName, ["tiled", "--read", fileName, "-o", "-"]);
                 if (result.code !== 0) throw new Error(message(result));
+                var file = new TextFile(map, TextFile.WriteOnly);
+                file.write(result.out);
+                file.commit();
                 return tiled.mapFormat("tmx").read(map);
             } finally {
                 removeFile(map);

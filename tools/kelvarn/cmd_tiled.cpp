@@ -61,7 +61,7 @@ void ReadLevel(const TiledOptions& options) {
         return;
     }
     OnArchive(copy, [&] {
-        if (!ExportForTiled(copy, scratch.Path(), {level.level}, false)) return;
+        if (!ExportForTiled(copy, scratch.Path(), {level.level}, true)) return;
         const ExportCatalogue catalogue = CatalogueOf(ReadDatDirectory(TextFromBytes(copy), 255));
         for (const CatalogueEntry& entry : catalogue.levels)
             if (DatEntryKey(entry.name) == DatEntryKey(level.level)) {

@@ -17,7 +17,7 @@
 namespace kelvarn::tool {
 
 bool ExportForTiled(const std::string& archive, const std::string& output, std::vector<Text> levels,
-                    bool pictures) {
+                    bool mapsOnly) {
     ExportRequest request;
     request.archive = archive;
     request.output = output;
@@ -25,7 +25,7 @@ bool ExportForTiled(const std::string& archive, const std::string& output, std::
     request.jobs = 1;
     request.flagDigits = LoadToolFlagDigits();
     request.actorTypes = true;
-    request.pictures = pictures;
+    request.mapsOnly = mapsOnly;
     const ExportResult result = ExportArchive(request);
     if (result.error) Fail(*result.error);
     return !result.error;
@@ -104,7 +104,8 @@ void TiledProjectMaker::Make() {
     if (!CanOpenArchive(archive_) || !MakeFolders(folder_) || !MakeWorkingCopy()) return;
     OnArchive(copy_, [&] {
         std::vector<TiledMap> maps;
-        if (!ExportForTiled(copy_, folder_, {}, true) || !CopyExtension() || !WriteLevelFiles(maps))
+        if (!ExportForTiled(copy_, folder_, {}, false) || !CopyExtension() ||
+            !WriteLevelFiles(maps))
             return;
         const std::vector<TiledObject> templates = ActorTemplateObjects(maps);
         if (!WriteActorTemplates(templates)) return;
