@@ -15,6 +15,7 @@
 #include "level/level_map.h"
 #include "platform/process.h"
 #include "scene/level_picture.h"
+#include "tiled/actor_types.h"
 #include "tiled/export_catalogue.h"
 #include "tiled/level_tiled_map.h"
 #include "tiled/tmx_writer.h"
@@ -156,19 +157,20 @@ void Exporter::ExportSharedGraphics() {
     }
     sprites_.resize(catalogue_.sprites.size());
     const size_t jobs = order.size() + sprites_.size() + 1;
+    const ExportFolder* files = request_.mapsOnly ? nullptr : &folder_;
     ParallelFor(
         jobs, request_.jobs,
         [&](size_t job) {
             std::optional<WriteFailure> failure;
             if (job < order.size()) {
                 const TilesetKey& key = order[job];
-                tilesets_.at(key) = ExportTileset(archive_, catalogue_.tilesets.at(key), key.first,
-                                                  folder_, failure);
+                tilesets_.at(key) =
+                    ExportTileset(archive_, catalogue_.tilesets.at(key), key.first, files, failure);
             } else if (job < order.size() + sprites_.size()) {
                 const size_t i = job - order.size();
-                sprites_[i] = ExportSprite(archive_, catalogue_.sprites[i], folder_, failure);
+                sprites_[i] = ExportSprite(archive_, catalogue_.sprites[i], files, failure);
             } else {
-                failure = WriteFlagTileset(request_.flagDigits, folder_);
+                if (files) failure = WriteFlagTileset(request_.flagDigits, folder_);
                 flagTileset_ = request_.flagDigits && !failure;
             }
             Keep(std::move(failure));
@@ -177,7 +179,7 @@ void Exporter::ExportSharedGraphics() {
     if (Stopped()) return;
     bool anySprite = false;
     for (const ExportedSprite& sprite : sprites_) anySprite = anySprite || sprite.image;
-    if (anySprite) Keep(WriteSpriteTileset(catalogue_, sprites_, folder_));
+    if (anySprite && files) Keep(WriteSpriteTileset(catalogue_, sprites_, folder_));
     for (const auto& [key, tileset] : tilesets_) result_.tilesets += tileset.image != nullptr;
     result_.tilesets += flagTileset_;
     for (const ExportedSprite& sprite : sprites_) result_.sprites += sprite.image != nullptr;
@@ -252,10 +254,12 @@ void Exporter::ExportLevel(size_t i) {
             if (!i || !sprites_[*i].image) return std::nullopt;
             return MapSprite{static_cast<int>(*i), sprites_[*i].image};
         };
-        failure = folder_.Write(stem + ".tmx", TmxText(TiledMapOfLevel(map, sources)));
+        TiledMap tiledMap = TiledMapOfLevel(map, sources);
+        if (request_.actorTypes) SetActorTypes(tiledMap);
+        failure = folder_.Write(stem + ".tmx", TmxText(tiledMap));
         if (!failure) index.tmx = stem + ".tmx";
 
-        if (!failure) {
+        if (!failure && !request_.mapsOnly) {
             LevelPicture picture = DrawLevelPicture(level, nullptr, false);
             const bool drawn = !picture.Empty();
             if (drawn) failure = folder_.WritePicture(stem + ".png", std::move(picture));
@@ -305,7 +309,7 @@ ExportResult Exporter::Run() {
         std::vector<IndexLevel> index;
         for (const LevelWork& work : levels_) {
             index.push_back(work.index);
-            result_.exported += work.index.tmx && work.index.png;
+            result_.exported += work.index.tmx && (work.index.png || request_.mapsOnly);
         }
         Keep(folder_.Write("index.json", IndexJsonText(DisplayUtf8(FilePart(archive_)), index)));
     }

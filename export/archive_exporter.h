@@ -34,6 +34,10 @@ struct ExportRequest {
     ImagePtr flagDigits;       // 16 digit cells of 8 x 8; absent: the flags layers stay empty
     const std::atomic<bool>* cancel = nullptr;  // set from outside to stop (Ctrl+C)
     ExportListener* listener = nullptr;         // may be null
+    bool actorTypes = false;  // each actor object gets the Tiled type of its ActorType
+    // Only the levels' maps and JSON: no whole-level pictures, tile-set or sprite files,
+    // which the maps name as a whole export writes them; a level then needs its map alone.
+    bool mapsOnly = false;
 };
 
 struct ExportResult {

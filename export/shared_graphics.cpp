@@ -40,7 +40,7 @@ void BinaryAlpha(PixelImage& image) {
 }
 
 ExportedTileset ExportTileset(const StreamSource& archive, const CatalogueEntry& entry,
-                              uint16_t type, const ExportFolder& folder,
+                              uint16_t type, const ExportFolder* folder,
                               std::optional<WriteFailure>& failure) {
     ExportedTileset result;
     result.tileCount = TileCountOf(type);
@@ -58,8 +58,11 @@ ExportedTileset ExportTileset(const StreamSource& archive, const CatalogueEntry&
                      {{"EntryName", name, ""},
                       {"EntryType", std::to_string(type), "int"},
                       {"Kind", KindOf(type), ""}});
-    Keep(failure, folder.WritePicture(TilesetPath(entry.stem, ".png"), *atlas, PngFormat::Rgba));
-    Keep(failure, folder.Write(TilesetPath(entry.stem, ".tsx"), TsxText(tsx)));
+    if (folder) {
+        Keep(failure,
+             folder->WritePicture(TilesetPath(entry.stem, ".png"), *atlas, PngFormat::Rgba));
+        Keep(failure, folder->Write(TilesetPath(entry.stem, ".tsx"), TsxText(tsx)));
+    }
     if (failure) return result;
     result.image = CreateImage(atlas, kTileSize, kTileSize, 0, result.tileCount, 0);
     result.tsx = TilesetPath(entry.stem, ".tsx");
@@ -67,7 +70,7 @@ ExportedTileset ExportTileset(const StreamSource& archive, const CatalogueEntry&
 }
 
 ExportedSprite ExportSprite(const StreamSource& archive, const CatalogueEntry& entry,
-                            const ExportFolder& folder, std::optional<WriteFailure>& failure) {
+                            const ExportFolder* folder, std::optional<WriteFailure>& failure) {
     ExportedSprite result;
     DecodedSprite sprite;
     {
@@ -77,7 +80,7 @@ ExportedSprite ExportSprite(const StreamSource& archive, const CatalogueEntry& e
     if (!sprite.pixels) return result;
     BinaryAlpha(*sprite.pixels);
     const std::string png = std::string(kSpritesFolder) + "/" + entry.stem + ".png";
-    Keep(failure, folder.WritePicture(png, *sprite.pixels, PngFormat::Rgba));
+    if (folder) Keep(failure, folder->WritePicture(png, *sprite.pixels, PngFormat::Rgba));
     if (failure) return result;
     result.image =
         CreateImage(sprite.pixels, sprite.pixels->Width(), sprite.pixels->Height(), 0, 1, 0);

@@ -31,15 +31,16 @@ struct ExportedSprite {
     Warnings warnings;
 };
 
-// Decodes the tile set (type 3, 4 or 5) and writes tilesets/STEM.png and STEM.tsx. A write
-// that fails is returned as failure, the tile set then counts as missing.
+// Decodes the tile set (type 3, 4 or 5) and writes tilesets/STEM.png and STEM.tsx (nothing
+// without a folder). A write that fails is returned as failure, the tile set then counts
+// as missing.
 ExportedTileset ExportTileset(const StreamSource& archive, const CatalogueEntry& entry,
-                              uint16_t type, const ExportFolder& folder,
+                              uint16_t type, const ExportFolder* folder,
                               std::optional<WriteFailure>& failure);
 
-// Decodes the sprite and writes sprites/STEM.png.
+// Decodes the sprite and writes sprites/STEM.png (nothing without a folder).
 ExportedSprite ExportSprite(const StreamSource& archive, const CatalogueEntry& entry,
-                            const ExportFolder& folder, std::optional<WriteFailure>& failure);
+                            const ExportFolder* folder, std::optional<WriteFailure>& failure);
 
 // tilesets/sprites.tsx: one tile per decoded sprite, tile id = catalogue index, with the
 // properties SpriteFile, HotSpotX, HotSpotY (the point placed on the actor's position).

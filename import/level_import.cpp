@@ -10,6 +10,7 @@
 #include "graphics/sprite.h"
 #include "graphics/tile_set.h"
 #include "import/actor_import.h"
+#include "import/level_resize.h"
 #include "import/plane_import.h"
 #include "level/level_map.h"
 #include "tiled/export_catalogue.h"
@@ -136,11 +137,16 @@ LevelImport ImportLevel(const Bytes& archive, const RawArchive& raw, const Text&
         result.error = "the archive holds no level " + levelName;
         return result;
     }
+    const DatType types[3] = {DatType::BackgroundPlane, DatType::ForegroundPlane, DatType::Actors};
+    Bytes originals[3];
+    for (int i = 0; i < 3; ++i)
+        if (MemoryStreamPtr entry = entries.Open(name, TypeCode(types[i])))
+            originals[i].assign(entry->Data(), entry->Data() + entry->Size());
+    // What the entries hold, against which the new contents are compared.
+    const Bytes stored[3] = {originals[0], originals[1], originals[2]};
     if (map.width != level->Width || map.height != level->Height) {
-        result.error = "the map is " + std::to_string(map.width) + " x " +
-                       std::to_string(map.height) + " cells; level " + levelName + " is " +
-                       std::to_string(level->Width) + " x " + std::to_string(level->Height);
-        return result;
+        result.error = ResizeLevel(*level, originals[0], originals[1], map.width, map.height);
+        if (!result.error.empty()) return result;
     }
     if (map.tileWidth != kTileSize || map.tileHeight != kTileSize) {
         result.error = "the map's tiles are " + std::to_string(map.tileWidth) + " x " +
@@ -168,11 +174,6 @@ LevelImport ImportLevel(const Bytes& archive, const RawArchive& raw, const Text&
         !LayerTilesOf(map.layers, recognised.sets, level->Width, edited, result.error))
         return result;
 
-    const DatType types[3] = {DatType::BackgroundPlane, DatType::ForegroundPlane, DatType::Actors};
-    Bytes originals[3];
-    for (int i = 0; i < 3; ++i)
-        if (MemoryStreamPtr entry = entries.Open(name, TypeCode(types[i])))
-            originals[i].assign(entry->Data(), entry->Data() + entry->Size());
     PlaneImport planes = ImportPlanes(*level, originals[0], originals[1], shown, edited);
     if (!planes.error.empty()) {
         result.error = planes.error;
@@ -201,7 +202,7 @@ LevelImport ImportLevel(const Bytes& archive, const RawArchive& raw, const Text&
 
     const Bytes* contents[3] = {&planes.background, &planes.foreground, &actorList.content};
     for (int i = 0; i < 3; ++i) {
-        if (*contents[i] == originals[i]) continue;
+        if (*contents[i] == stored[i]) continue;
         const std::optional<size_t> index = FindEntry(raw, name, TypeCode(types[i]));
         if (!index) {
             static const char* const what[3] = {"background plane (type 1)",

@@ -28,10 +28,11 @@ std::optional<Text> LevelOfMapStem(const RawArchive& raw, const std::string& ste
 // The new contents of the entries of level (the name of its map info entry) in archive
 // (its bytes, raw the same cut into entries) that map changes; an entry that the map
 // leaves as it decodes is not among them. The map needs the tile layers background,
-// foreground and flags and the object layer actors, the level's size in cells, 16 x 16
-// tiles and tile sets that are the level's (recognised as RecogniseMapSets says). The
-// cells follow ImportPlanes, the actors ImportActors. Refused with a message: all of
-// that, and a change to an entry that the archive does not hold whole. The archive's
+// foreground and flags and the object layer actors, 16 x 16 tiles and tile sets that are
+// the level's (recognised as RecogniseMapSets says). A map of another size than the
+// level's makes the level that size first (ResizeLevel). The cells follow ImportPlanes,
+// the actors ImportActors. Refused with a message: all of that, a size that ResizeLevel
+// refuses, and a change to an entry that the archive does not hold whole. The archive's
 // stream errors (a damaged header chain before the level's entries) escape.
 LevelImport ImportLevel(const Bytes& archive, const RawArchive& raw, const Text& level,
                         const TiledMap& map);

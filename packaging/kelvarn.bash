@@ -7,7 +7,7 @@
 # its options.
 _kelvarn_words() {
     case "$1" in
-        "") echo "list extract info tileset sprite level render view inspect export import-level import-tileset import-sprite diff rle rleb rlew planar pic pics rle-picture help --help --version" ;;
+        "") echo "list extract info tileset sprite level render view inspect export import-level import-tileset import-sprite diff tiled check rle rleb rlew planar pic pics rle-picture help --help --version" ;;
         list) echo "--long --help" ;;
         extract) echo "--output --all --type --help" ;;
         info) echo "--json --help" ;;
@@ -22,6 +22,8 @@ _kelvarn_words() {
         import-tileset) echo "--output --help" ;;
         import-sprite) echo "--index --output --help" ;;
         diff) echo "--help" ;;
+        tiled) echo "--output --install-extension --read --store --help" ;;
+        check) echo "--level --json --help" ;;
         rle) echo "decode encode --help" ;;
         "rle decode" | "rle encode") echo "--output --help" ;;
         rleb) echo "decode --help" ;;
@@ -43,7 +45,7 @@ _kelvarn_takes_value() {
     case "$1" in
         -o | --output | --index | --level | --scroll | --zoom | --layout | --width-bytes | \
             --height | --options | --start | --plane-size | --palette | --image | --base | --flag | \
-            --jobs | --type | --inspect | --tiles)
+            --jobs | --type | --inspect | --tiles | --read | --store)
             return 0 ;;
     esac
     return 1

@@ -54,8 +54,11 @@ rm -rf "$package" "$build/kelvarn-windows-x86_64.zip"
 mkdir -p "$package"
 cp "$build/kelvarn-viewer.exe" "$build/kelvarn.exe" "$build/hexdigits.png" "$build/demo.DAT" \
     "$package/"
+mkdir -p "$package/tiled-extension"
+cp "$build/tiled-extension/kelvarn.js" "$package/tiled-extension/"
 sed 's/$/\r/' "$root/assets/windows/README.txt" >"$package/README.txt"
 sed 's/$/\r/' "$root/LICENSE" >"$package/LICENSE.txt"
 (cd "$package" && zip -q -X "$build/kelvarn-windows-x86_64.zip" \
-    kelvarn-viewer.exe kelvarn.exe hexdigits.png demo.DAT README.txt LICENSE.txt)
+    kelvarn-viewer.exe kelvarn.exe hexdigits.png demo.DAT tiled-extension/kelvarn.js README.txt \
+    LICENSE.txt)
 echo "built $build/kelvarn-windows-x86_64.zip"

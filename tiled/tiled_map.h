@@ -43,6 +43,7 @@ struct TiledObject {
     double width = 0, height = 0;
     std::vector<TiledProperty> properties;
     std::optional<TiledText> text;
+    std::string type;  // Tiled's object type (class); none when empty
 };
 
 struct TiledObjectLayer {

@@ -25,13 +25,18 @@ std::string Csv(const TiledTileLayer& layer, int width, int height) {
     return out;
 }
 
-void AddObject(TiledDocument& document, XMLElement* group, const TiledObject& object) {
+// An object of a map (placed: with its id and position) or of a template (without).
+void AddObject(TiledDocument& document, XMLElement* group, const TiledObject& object,
+               bool placed = true) {
     XMLElement* element = document.Add(group, "object");
-    SetIntegerAttribute(element, "id", object.id);
+    if (placed) SetIntegerAttribute(element, "id", object.id);
     if (!object.name.empty()) SetTextAttribute(element, "name", object.name);
+    if (!object.type.empty()) SetTextAttribute(element, "type", object.type);
     if (object.gid != 0) SetIntegerAttribute(element, "gid", object.gid);
-    SetCoordinateAttribute(element, "x", object.x);
-    SetCoordinateAttribute(element, "y", object.y);
+    if (placed) {
+        SetCoordinateAttribute(element, "x", object.x);
+        SetCoordinateAttribute(element, "y", object.y);
+    }
     SetCoordinateAttribute(element, "width", object.width);
     SetCoordinateAttribute(element, "height", object.height);
     document.AddProperties(element, object.properties);
@@ -94,6 +99,18 @@ std::string TmxText(const TiledMap& map) {
         document.KeepEndTag(group);
     }
     document.KeepEndTag(root);
+    return document.Text();
+}
+
+std::string TemplateText(const TiledObject& object, const std::optional<TiledTilesetRef>& tileset) {
+    TiledDocument document;
+    XMLElement* root = document.Root("template");
+    if (tileset) {
+        XMLElement* element = document.Add(root, "tileset");
+        SetIntegerAttribute(element, "firstgid", tileset->firstGid);
+        SetTextAttribute(element, "source", tileset->source);
+    }
+    AddObject(document, root, object, false);
     return document.Text();
 }
 

@@ -12,7 +12,7 @@ cmake --install "$build" --prefix "$prefix" --strip >"$work/install.log" 2>&1 ||
     fail "cmake --install: $(tail -20 "$work/install.log")"
 share="$prefix/share"
 for f in bin/kelvarn share/kelvarn/hexdigits.png share/kelvarn/demo.DAT \
-    share/man/man1/kelvarn.1 share/bash-completion/completions/kelvarn share/doc/kelvarn/copyright; do
+    share/kelvarn/tiled-extension/kelvarn.js share/man/man1/kelvarn.1 share/bash-completion/completions/kelvarn share/doc/kelvarn/copyright; do
     [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
 if [ -x "$build/kelvarn-viewer" ]; then
@@ -50,6 +50,12 @@ cmp -s flags.png build-flags.png || fail "the installed tool draws the flag over
 "$kelvarn" --version | grep -q '^kelvarn [0-9]' || fail "--version"
 [ "$(ls)" = "$(printf 'build-flags.png\nexpected.txt\nflags.err\nflags.png\nlevels.txt\nplain.png')" ] ||
     fail "the tool wrote into the working folder: $(ls)"
+# The installed tool hands out the installed Tiled extension.
+"$kelvarn" tiled "$demo" -o "$work/project" >/dev/null || fail "installed kelvarn tiled"
+cmp -s "$work/project/extensions/kelvarn.js" "$share/kelvarn/tiled-extension/kelvarn.js" ||
+    fail "the project's extension is not the installed one"
+grep -q "\"tool\": \"$kelvarn\"" "$work/project/levels/LEVEL1.kvlevel" ||
+    fail "the project does not name the installed tool: $(cat "$work/project/levels/LEVEL1.kvlevel")"
 
 # Man pages: no groff warnings, and a NAME line that whatis reads.
 for page in "$share"/man/man1/*.1; do

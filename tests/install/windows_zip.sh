@@ -8,10 +8,10 @@ zip="$build/kelvarn-windows-x86_64.zip"
 [ -f "$zip" ] || fail "no $zip (scripts/build-windows.sh packs it)"
 
 [ "$(unzip -Z1 "$zip" | sort | tr '\n' ' ')" = \
-    "LICENSE.txt README.txt demo.DAT hexdigits.png kelvarn-viewer.exe kelvarn.exe " ] ||
+    "LICENSE.txt README.txt demo.DAT hexdigits.png kelvarn-viewer.exe kelvarn.exe tiled-extension/kelvarn.js " ] ||
     fail "the zip holds: $(unzip -Z1 "$zip" | tr '\n' ' ')"
 unzip -q "$zip" -d "$work/zip"
-for file in kelvarn-viewer.exe kelvarn.exe hexdigits.png demo.DAT; do
+for file in kelvarn-viewer.exe kelvarn.exe hexdigits.png demo.DAT tiled-extension/kelvarn.js; do
     cmp -s "$work/zip/$file" "$build/$file" || fail "$file in the zip is not the build's"
 done
 for text in LICENSE.txt README.txt; do

@@ -90,5 +90,27 @@ TEST(TmxWriterTest, WritesFractionsOfCoordinatesOnly) {
     EXPECT_NE(text.find("nextobjectid=\"10\""), std::string::npos) << text;
 }
 
+TEST(TmxWriterTest, WritesATemplateOfAnObjectWithItsType) {
+    TiledObject robot{4, "ROBOT", 2, 99, 98, 16, 24, {{"ActorType", "2", "int"}}, {}, "Actor2"};
+    EXPECT_EQ(TemplateText(robot, TiledTilesetRef{1, "../tilesets/sprites.tsx"}),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<template>\n"
+              " <tileset firstgid=\"1\" source=\"../tilesets/sprites.tsx\"/>\n"
+              " <object name=\"ROBOT\" type=\"Actor2\" gid=\"2\" width=\"16\" height=\"24\">\n"
+              "  <properties>\n"
+              "   <property name=\"ActorType\" type=\"int\" value=\"2\"/>\n"
+              "  </properties>\n"
+              " </object>\n"
+              "</template>\n");
+    TiledObject ghost{1, "GHOST", 0, 0, 0, 60, 12, {}, TiledText{"GHOST", 12, ""}, ""};
+    EXPECT_EQ(TemplateText(ghost, std::nullopt),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<template>\n"
+              " <object name=\"GHOST\" width=\"60\" height=\"12\">\n"
+              "  <text pixelsize=\"12\">GHOST</text>\n"
+              " </object>\n"
+              "</template>\n");
+}
+
 }  // namespace
 }  // namespace kelvarn

@@ -188,9 +188,9 @@ TEST_P(ImportLevelRefusal, WritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ImportLevelRefusal,
     ::testing::Values(
-        Refusal{"another size",
+        Refusal{"another level's map",
                 nullptr,
-                "the map is 5 x 4 cells; level LEVEL2 is 3 x 2",
+                "the map uses the tile set BG.tsx, which is not one of level LEVEL2's",
                 {"--level", "LEVEL2"}},
         Refusal{"a missing layer",
                 [](MapText& m) { m.Replace("name=\"flags\"", "name=\"notes\""); },

@@ -187,6 +187,11 @@ import-level demo.DAT map/levels/LEVEL2.tmx -o all
 import-level demo.DAT map/levels/LEVEL2.tmx -o nofolder/new.DAT
 import-level demo.DAT packed/LEVEL3.tmx -o packed.DAT
 import-level demo.DAT packed/cut.tmx --level LEVEL3 -o cut.DAT
+check demo.DAT
+check demo.DAT --level LEVEL2 --json
+check broken.DAT
+help tiled
+tiled --read missing.kvlevel -o x.tmx
 import-tileset demo.DAT DEMOFG 4 fg.png -o same-fg.DAT
 import-tileset demo.DAT DEMOFG 4 fg-edited.png -o fg.DAT
 diff demo.DAT fg.DAT

@@ -22,9 +22,9 @@
 #include "import/tile_set_import.h"
 #include "platform/file_system.h"
 #include "platform/png_io.h"
-#include "tiled/tmx_reader.h"
 #include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/level_argument.h"
+#include "tools/kelvarn/map_file_import.h"
 #include "tools/kelvarn/tool_common.h"
 
 namespace kelvarn::tool {
@@ -162,22 +162,11 @@ void RunImportLevel(const ImportLevelOptions& options) {
              "; name the level with --level");
         return;
     }
-    const std::optional<Bytes> text = ImportInputBytes(options.map);
-    if (!text) return;
-    const TmxReading reading = ReadTmx(std::string(text->begin(), text->end()));
-    if (!reading.map) {
-        Fail(options.map + ": " + reading.error);
-        return;
-    }
-    const LevelImport imported = ImportLevel(*bytes, archive, level, *reading.map);
-    for (const Text& warning : imported.warnings) Warn(DisplayUtf8(warning));
-    if (!imported.error.empty()) {
-        Fail(options.map + ": " + imported.error);
-        return;
-    }
-    WriteArchive(options.archive, options.output, archive, imported.contents,
-                 DisplayUtf8(level) + ": " + Plural(imported.changedCells, "cell", "cells") +
-                     " and " + Plural(imported.changedActors, "actor", "actors") + " changed");
+    const std::optional<LevelImport> imported = ImportMapFile(options.map, *bytes, archive, level);
+    if (!imported) return;
+    WriteArchive(options.archive, options.output, archive, imported->contents,
+                 DisplayUtf8(level) + ": " + Plural(imported->changedCells, "cell", "cells") +
+                     " and " + Plural(imported->changedActors, "actor", "actors") + " changed");
 }
 
 struct ImportTilesetOptions {

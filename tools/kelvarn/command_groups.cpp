@@ -17,6 +17,8 @@ const std::vector<CommandGroup>& CommandGroups() {
         {AddViewCommands, {"view"}},
         {AddExportCommands, {"export"}},
         {AddImportCommands, {"diff", "import-level", "import-tileset", "import-sprite"}},
+        {AddTiledCommands, {"tiled"}},
+        {AddCheckCommands, {"check"}},
         {AddGeneralCommands, {"rle", "rleb", "rlew", "planar", "pic", "pics", "rle-picture"}},
     };
     return groups;

@@ -18,5 +18,7 @@ void AddViewCommands(CLI::App& app);      // view
 void AddExportCommands(CLI::App& app);    // export
 void AddGeneralCommands(CLI::App& app);   // rle, rleb, rlew, planar, pic, pics, rle-picture
 void AddImportCommands(CLI::App& app);    // diff, import-level, import-tileset, import-sprite
+void AddTiledCommands(CLI::App& app);     // tiled
+void AddCheckCommands(CLI::App& app);     // check
 
 }  // namespace kelvarn::tool

@@ -1,0 +1,42 @@
+// `kelvarn tiled ARCHIVE -o DIR`: the Tiled project made around an export of the
+// archive's working copy, and the export that both the project and `--read` make.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "archive/text.h"
+#include "tiled/tiled_map.h"
+
+namespace kelvarn::tool {
+
+// Exports the levels (all for none) of archive into output as the project's maps: actor
+// objects with their types, and without the whole-level pictures unless pictures is set;
+// false after failing with the export's error.
+bool ExportForTiled(const std::string& archive, const std::string& output, std::vector<Text> levels,
+                    bool pictures);
+
+class TiledProjectMaker {
+public:
+    TiledProjectMaker(std::string archive, std::string folder);
+
+    // DIR/NAME, the working copy, made when missing (never overwritten); the export of
+    // the working copy; the extension in DIR/extensions; a .kvlevel beside each map and
+    // the index's additions; the actor templates and object types; the project file.
+    // Prints what was made; fails with the reason.
+    void Make();
+
+private:
+    bool MakeWorkingCopy();
+    bool CopyExtension() const;
+    // The .kvlevel files and index.json's additions; the maps read, for the templates.
+    bool WriteLevelFiles(std::vector<TiledMap>& maps) const;
+    bool WriteActorTemplates(const std::vector<TiledObject>& templates) const;
+
+    const std::string archive_, folder_;
+    const std::string name_;  // the archive's file name, the working copy's too
+    const std::string copy_;  // the working copy's path
+    bool fresh_ = false;      // whether this run made the working copy
+};
+
+}  // namespace kelvarn::tool
