@@ -19,12 +19,19 @@ TiledMap SmallMap() {
     map.tilesets = {{1, "../tilesets/BG.tsx"}, {521, "../tilesets/sprites.tsx"}};
     map.layers = {{"background", true, {1, 2, 3, 4, 5, 0x80000006u}},
                   {"flags", false, {0, 0, 9, 0, 0, 0}}};
-    TiledObject sprite{
-        1,           "HERO", 521, -3,
-        40,          8,      6,   {{"ActorType", "7", "int"}, {"SpriteFile", "HÉRO & <1>", ""}},
-        std::nullopt};
+    TiledObject sprite{1,
+                       "HERO",
+                       521,
+                       -3,
+                       40,
+                       8,
+                       6,
+                       {{"ActorType", "7", "int"}, {"SpriteFile", "HÉRO & <1>", ""}},
+                       std::nullopt,
+                       ""};
     TiledObject text{
-        2, "GHOST", 0, 12, 8, 40, 8, {{"ActorType", "2", "int"}}, TiledText{"GHOST", 8, "#ffffff"}};
+        2, "GHOST", 0, 12, 8, 40, 8, {{"ActorType", "2", "int"}}, TiledText{"GHOST", 8, "#ffffff"},
+        ""};
     map.objectLayers = {{"actors", {sprite, text}}};
     return map;
 }

@@ -15,7 +15,7 @@ TEST(TmxWriterTest, WritesLayersObjectsAndEscapedTexts) {
     map.tilesets = {{1, "../tilesets/a'b&c.tsx"}};
     // The first layer's last cell is missing: it is written as 0.
     map.layers = {{"background", true, {1, 2, 3}}, {"flags", false, {0, 0, 9, 0}}};
-    const TiledObject tile{1, "", 7, -3, 40, 8, 6, {}, std::nullopt};
+    const TiledObject tile{1, "", 7, -3, 40, 8, 6, {}, std::nullopt, ""};
     const TiledObject text{2,
                            "GH\nOST",
                            0,
@@ -24,8 +24,9 @@ TEST(TmxWriterTest, WritesLayersObjectsAndEscapedTexts) {
                            40,
                            8,
                            {{"ActorType", "2", "int"}},
-                           TiledText{"A&B \"c\"\t", 8, "#ffffff"}};
-    const TiledObject empty{3, "E", 0, 0, 0, 1, 8, {}, TiledText{"", 8, "#ffffff"}};
+                           TiledText{"A&B \"c\"\t", 8, "#ffffff"},
+                           ""};
+    const TiledObject empty{3, "E", 0, 0, 0, 1, 8, {}, TiledText{"", 8, "#ffffff"}, ""};
     map.objectLayers = {{"act\"ors", {tile, text, empty}}};
     EXPECT_EQ(TmxText(map),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -81,7 +82,7 @@ TEST(TmxWriterTest, WritesAnObjectLayerWithoutObjectsWithItsEndTag) {
 
 TEST(TmxWriterTest, WritesFractionsOfCoordinatesOnly) {
     TiledMap map;
-    map.objectLayers = {{"actors", {TiledObject{9, "", 3, 1.5, -0.25, 100000, 16, {}, {}}}}};
+    map.objectLayers = {{"actors", {TiledObject{9, "", 3, 1.5, -0.25, 100000, 16, {}, {}, ""}}}};
     const std::string text = TmxText(map);
     EXPECT_NE(text.find("<object id=\"9\" gid=\"3\" x=\"1.5\" y=\"-0.25\" width=\"100000\" "
                         "height=\"16\">"),
