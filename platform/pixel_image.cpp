@@ -11,9 +11,11 @@
 
 namespace kelvarn {
 
+#if defined(__linux__)
 namespace {
 constexpr size_t kLargePage = size_t(2) << 20;
 }  // namespace
+#endif
 
 void* AllocateBuffer(size_t bytes) {
 #if defined(__linux__)
@@ -27,7 +29,7 @@ void* AllocateBuffer(size_t bytes) {
     return ::operator new(bytes);
 }
 
-void ReleaseBuffer(void* block, size_t bytes) noexcept {
+void ReleaseBuffer(void* block, [[maybe_unused]] size_t bytes) noexcept {
 #if defined(__linux__)
     if (bytes >= kLargeBufferBytes) {
         ::operator delete(block, std::align_val_t(kLargePage));
