@@ -6,10 +6,18 @@
 #include <cstring>
 
 #include "archive/text.h"
+#include "platform/desktop/compose_table.h"
 
 namespace kelvarn {
 
-SdlSubsystem::SdlSubsystem(uint32_t flags) : flags_(flags), ok_(SDL_InitSubSystem(flags) == 0) {}
+// The video subsystem starts with an empty Compose table (platform/desktop/compose_table.h).
+static bool InitSubsystem(uint32_t flags) {
+    if (!(flags & SDL_INIT_VIDEO)) return SDL_InitSubSystem(flags) == 0;
+    EmptyComposeTable compose;
+    return SDL_InitSubSystem(flags) == 0;
+}
+
+SdlSubsystem::SdlSubsystem(uint32_t flags) : flags_(flags), ok_(InitSubsystem(flags)) {}
 
 SdlSubsystem::~SdlSubsystem() {
     if (ok_) SDL_QuitSubSystem(flags_);
