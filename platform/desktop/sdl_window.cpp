@@ -7,6 +7,7 @@
 
 #include "archive/text.h"
 #include "platform/desktop/compose_table.h"
+#include "platform/gl/gl_api.h"
 
 namespace kelvarn {
 
@@ -89,6 +90,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowRequest& request,
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
         auto result = Fail("Cannot create the OpenGL context");
+        SDL_DestroyWindow(window);
+        return result;
+    }
+    if (!LoadGlFunctions(SDL_GL_GetProcAddress)) {
+        auto result = Fail("Cannot load the OpenGL functions");
+        SDL_GL_DeleteContext(context);
         SDL_DestroyWindow(window);
         return result;
     }

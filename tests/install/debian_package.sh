@@ -17,7 +17,7 @@ for library in libc6 libpng16-16; do
     [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
 if [ -x "$build/kelvarn-viewer" ]; then
-    for library in libsdl2 libgtk-3-0; do
+    for library in libsdl2 libgtk-3-0 libgl1; do
         [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
     done
 fi
