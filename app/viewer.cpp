@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "archive/level_listing.h"
 #include "platform/process.h"
 
 namespace kelvarn {
@@ -16,7 +17,13 @@ Text ChooseArchive(const ViewerContext& context) {
     if (context.arguments.size() == 2 && IsRegularFile(context.arguments[1]))
         return context.arguments[1];
     if (!context.dialogs) return Text();
-    return context.dialogs->OpenFile(u"Open DAT File", u"DAT Files (*.DAT):DAT", Text());
+    const Text chosen =
+        context.dialogs->OpenFile(u"Open DAT File", u"DAT Files (*.DAT):DAT", Text());
+    // The requester's window had the keyboard meanwhile.
+    if (const KeyboardPtr keyboard =
+            context.windowSystem ? context.windowSystem->GetKeyboard() : nullptr)
+        keyboard->SyncHeldKeys();
+    return chosen;
 }
 
 }  // namespace
@@ -25,12 +32,12 @@ Viewer::Viewer(ViewerContext context)
     : context_(std::move(context)),
       clock_(context_.clock ? context_.clock : std::make_shared<SystemClock>()),
       log_(context_.log ? context_.log : std::make_shared<ViewerLog>(clock_)) {
-    if (context_.messageBox) {
-        messages_ = context_.messageBox;
-    } else {
+    std::shared_ptr<MessageSink> boxes = context_.messageBox;
+    if (!boxes) {
         dialogBox_ = std::make_shared<DialogMessageBox>(context_.dialogs, title_);
-        messages_ = dialogBox_;
+        boxes = dialogBox_;
     }
+    messages_ = std::make_shared<KeySyncingMessageBox>(std::move(boxes));
     log_->SetTitle(title_);
 }
 
@@ -42,14 +49,23 @@ void Viewer::ShowMessage(const Text& text, bool error) {
 
 void Viewer::AttachScreen(CanvasPtr canvas, KeyboardPtr keyboard) {
     screen_ = Screen(std::move(canvas), std::move(keyboard));
+    messages_->SetKeyboard(screen_.GetKeyboard());
 }
 
 void Viewer::ReadLevelList(const Text& archivePath) {
     archivePath_ = archivePath;
     LogWrite(u"reading level file entries from \"" + archivePath_ + u"\"... ");
-    levelList_ = ReadDatDirectory(StreamSource(archivePath_), TypeCode(DatType::MapInfo));
+    LevelListing listing = ReadLevelListing(StreamSource(archivePath_), kMaxListedLevels);
+    levelList_ = std::move(listing.levels);
     LogWriteLine(u"done");
-    LogWriteLine(u"number of level files: " + T(std::to_string(levelList_.size())));
+    LogWriteLine(u"number of level files: " + T(std::to_string(listing.total)));
+    if (listing.total > static_cast<int64_t>(levelList_.size())) {
+        const Text listed = T(std::to_string(levelList_.size()));
+        LogWriteLine(u"only the first " + listed + u" are listed");
+        ShowMessage(u"The archive holds " + T(std::to_string(listing.total)) +
+                        u" levels; only the first " + listed + u" are listed.",
+                    false);
+    }
     LogWriteLine(u"");
 }
 
@@ -84,7 +100,6 @@ std::optional<int> Viewer::StartWith(const Text& archive) {
     }
 
     SelectLevel(0);
-    if (!level_.map) return 0;
 
     WindowRequest request;
     request.width = ScreenWidth;
@@ -107,11 +122,18 @@ std::optional<int> Viewer::StartWith(const Text& archive) {
     flagDigits_ = context_.flagDigitsPath.empty()
                       ? nullptr
                       : LoadFlagDigits(context_.flagDigitsPath, imageFlags_);
-    if (!level_.bgTiles) {
+    if (level_.map && !level_.bgTiles) {
         ShowMessage(u"ERROR: Couldn't load tile graphics!", true);
         return 0;
     }
     screen_.SetClearColorRGB(kLevelClearColour);
+    // A first level whose map cannot be loaded is told as a switch to it tells it, over
+    // its notice picture; Page Up / Page Down lead to the other levels.
+    if (!level_.map) {
+        DrawLevel();
+        ShowMessage(u"ERROR: Couldn't load level " + CurrentLevelName() + u"!", true);
+        screen_.FlushKeysAndRepeats();
+    }
     redraw_ = true;
     return std::nullopt;
 }

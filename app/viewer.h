@@ -20,6 +20,7 @@
 #include "platform/dialog_message_box.h"
 #include "platform/dialogs.h"
 #include "platform/image.h"
+#include "platform/key_syncing_message_box.h"
 #include "platform/message_box.h"
 #include "platform/picture_fit.h"
 #include "platform/window_system.h"
@@ -45,8 +46,10 @@ struct ViewerContext {
     WindowSystemPtr windowSystem;
     DialogsPtr dialogs;
     ClockPtr clock;  // null: a SystemClock
-    // Shows the message boxes of the viewer and the loaders' warnings. Null: the dialogs'
-    // message box with the viewer's title as its caption.
+    // Shows the message boxes of the viewer and the loaders' warnings; after each box
+    // (and after the requester) the viewer has the keyboard re-read which keys are held
+    // (Keyboard::SyncHeldKeys). Null: the dialogs' message box with the viewer's title as
+    // its caption.
     std::shared_ptr<MessageSink> messageBox;
     // The log. Null: a log of the viewer's own on "log.txt" with the viewer's clock,
     // closed without its closing lines when the viewer goes.
@@ -104,9 +107,11 @@ public:
     // The start-up: chooses the archive (the one argument when it names an existing
     // regular file, otherwise the "Open DAT File" requester), starts the log, lists the
     // levels, loads the first one, opens the window, loads the flag digits and sets the
-    // clear colour. nullopt when the loop is to run; otherwise the exit status: 0 for
-    // every end (requester cancelled, no levels, first map not loadable, background
-    // tiles missing), 1 when the window cannot be opened.
+    // clear colour. A first level whose map cannot be loaded is drawn as its notice and
+    // told in the box of a switch to it ("ERROR: Couldn't load level NAME!"), and the loop
+    // runs. nullopt when the loop is to run; otherwise the exit status: 0 for every end
+    // (requester cancelled, no levels, background tiles missing), 1 when the window cannot
+    // be opened.
     std::optional<int> Start();
     // One turn of the loop: draws and presents when something changed since the last
     // picture (always on the first step), reads the key table once and acts (the open
@@ -116,7 +121,8 @@ public:
     StepResult Step();
 
     // The archive path as the user gave it; lists its map info entries into LevelList,
-    // with the log's two directory lines and an empty line.
+    // with the log's two directory lines and an empty line. At most kMaxListedLevels are
+    // listed: past them the log says how many are listed and a message tells the user.
     void ReadLevelList(const Text& archivePath);
     // The first `most` levels only, without a log line: the headers behind them are not
     // read (kelvarn view of one level).
@@ -253,8 +259,10 @@ private:
     ViewerContext context_;
     ClockPtr clock_;
     ViewerLogPtr log_;
-    std::shared_ptr<MessageSink> messages_;
-    std::shared_ptr<DialogMessageBox> dialogBox_;  // messages_ when it is the dialogs'
+    // The boxes of the viewer and the loaders' warnings, each followed by the keyboard's
+    // SyncHeldKeys.
+    std::shared_ptr<KeySyncingMessageBox> messages_;
+    std::shared_ptr<DialogMessageBox> dialogBox_;  // the boxes when they are the dialogs'
 
     Text title_ = kViewerName;
     Text archivePath_;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/process.h"
+#include "platform/terminal.h"
 
 namespace kelvarn {
 
@@ -31,8 +32,11 @@ void ViewerLog::Open() {
     stream_ = OpenOutputStream(path_);
     if (!stream_) return;
     if (!announce_.empty()) {
-        std::fprintf(stderr, "%s: the log is written to %s\n", BytesFromText(announce_).c_str(),
-                     BytesFromText(path_).c_str());
+        // The path may hold any bytes: on a terminal its control bytes show as \xNN.
+        const std::string line =
+            ForStream(StandardStream::Error,
+                      BytesFromText(announce_) + ": the log is written to " + BytesFromText(path_));
+        std::fprintf(stderr, "%s\n", line.c_str());
         std::fflush(stderr);
     }
     const Text title = title_ + u" - Log File";

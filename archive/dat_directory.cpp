@@ -139,9 +139,7 @@ __attribute__((always_inline)) inline void DatHeaderWalk::Step(DatHeader& header
     pos_ = next <= size_ ? next : stream_.Seek(static_cast<int>(std::min<int64_t>(next, INT_MAX)));
 }
 
-namespace {
-
-DatFileEntryPtr EntryOf(const DatHeader& header) {
+DatFileEntryPtr DatEntryOf(const DatHeader& header) {
     auto entry = std::make_shared<TDatFileEntry>();
     entry->FType = header.type;
     entry->FFileSize = header.storedSize;
@@ -150,13 +148,11 @@ DatFileEntryPtr EntryOf(const DatHeader& header) {
     return entry;
 }
 
-}  // namespace
-
 DatFileEntryPtr ReadDatEntryHeader(const StreamPtr& stream) {
     if (!stream) return nullptr;
     DatHeader header;
     ReadDatHeader(*stream, header);
-    return EntryOf(header);
+    return DatEntryOf(header);
 }
 
 int SkipDatEntryData(TStream& stream, int storedSize) {
@@ -205,7 +201,7 @@ const DatHeader* DatWalk::Next() {
 
 DatFileEntryPtr DatWalk::NextEntry() {
     const DatHeader* header = Next();
-    return header ? EntryOf(*header) : nullptr;
+    return header ? DatEntryOf(*header) : nullptr;
 }
 
 std::vector<DatFileEntryPtr> ReadDatDirectory(const StreamSource& archive, int type) {
@@ -216,7 +212,7 @@ std::vector<DatFileEntryPtr> ReadDatDirectory(const StreamSource& archive, int t
     std::vector<DatFileEntryPtr> entries;
     if (most == 0) return entries;
     WalkDatDirectory(archive, type, [&](const DatHeader& header) {
-        entries.push_back(EntryOf(header));
+        entries.push_back(DatEntryOf(header));
         return entries.size() < most;
     });
     return entries;

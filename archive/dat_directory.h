@@ -178,6 +178,9 @@ void WalkDatDirectory(const StreamSource& archive, int type, Visit&& visit) {
     }
 }
 
+// The header as a new entry record.
+DatFileEntryPtr DatEntryOf(const DatHeader& header);
+
 // The entries of WalkDatDirectory in a list. Empty when the archive cannot be opened.
 std::vector<DatFileEntryPtr> ReadDatDirectory(const StreamSource& archive, int type);
 // The first `most` of them: the walk reads no header behind the last one listed, so a

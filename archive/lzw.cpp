@@ -133,6 +133,9 @@ public:
     void Fill(uint8_t value, int count) {
         for (int i = 0; i < count; ++i) stream_.WriteByte(value);
     }
+    void Write(const uint8_t* bytes, int count) {
+        for (int i = 0; i < count; ++i) stream_.WriteByte(bytes[i]);
+    }
     // No direct access: strings are written byte by byte.
     uint8_t* Claim(int) { return nullptr; }
     int End() const { return 0; }
@@ -167,6 +170,32 @@ inline void FillBytes(uint8_t* out, uint8_t value, int count) {
     }
 }
 
+// count bytes (1 or more) from src to out, which do not overlap; exactly those bytes are
+// written, in a few whole-word moves rather than a call for the short strings of LZW.
+__attribute__((always_inline)) inline void CopyBytes(uint8_t* out, const uint8_t* src, int count) {
+    auto move = [&](int at, auto word) {
+        std::memcpy(&word, src + at, sizeof word);
+        std::memcpy(out + at, &word, sizeof word);
+    };
+    if (count >= 16) {
+        struct Piece {
+            uint64_t a, b;
+        };
+        for (int i = 0; i + 16 < count; i += 16) move(i, Piece{});
+        move(count - 16, Piece{});
+    } else if (count >= 8) {
+        move(0, uint64_t{});
+        move(count - 8, uint64_t{});
+    } else if (count >= 4) {
+        move(0, uint32_t{});
+        move(count - 4, uint32_t{});
+    } else {
+        out[0] = src[0];
+        out[count / 2] = src[count / 2];
+        out[count - 1] = src[count - 1];
+    }
+}
+
 // A memory stream as destination, written straight into its buffer from its position
 // on; Commit gives the stream its position and Size. A byte that finds no room raises
 // TStreamWriteException exactly where WriteByte would; no byte of the buffer is touched
@@ -194,6 +223,13 @@ public:
     void Fill(uint8_t value, int count) {
         const int n = std::min(count, end_ - pos_);
         if (n > 0) FillBytes(data_ + pos_, value, n);
+        pos_ += std::max(n, 0);
+        if (n < count) Fail();
+    }
+    // count bytes (1 or more) from bytes, which lie outside the buffer.
+    void Write(const uint8_t* bytes, int count) {
+        const int n = std::min(count, end_ - pos_);
+        if (n > 0) CopyBytes(data_ + pos_, bytes, n);
         pos_ += std::max(n, 0);
         if (n < count) Fail();
     }
@@ -250,14 +286,43 @@ inline bool HasEscape(const Entry& e) {
     return (e.length & kEscapeBit) != 0;
 }
 
+// What the run-length stage made of one code's string, from a state with or without an
+// escape pending before it: where its bytes went out in a direct sink's buffer (-1 when
+// not kept), their count, and how many of them come first as repeats of the byte written
+// before the string, shifted left by one, with bit 0 set when the string leaves an
+// escape pending (0 for a string that goes out as it is). Those repeats are all that
+// depends on anything before the string: the bytes after them are the string's own.
+// Kept only for a stage that the expected size did not cut short and that gives at most
+// kMaxStaged bytes. Once the dictionary is full the strings that go out as they are have
+// their place here too, for the state without an escape pending.
+struct Staged {
+    int32_t at;
+    uint16_t length;
+    uint16_t repeatsPending;
+};
+constexpr int kMaxStaged = 0x7FFF;
+static_assert(kMaxStringLength <= kMaxStaged, "every string's place fits");
+inline int RepeatsOf(const Staged& st) {
+    return st.repeatsPending >> 1;
+}
+inline bool LeavesPending(const Staged& st) {
+    return (st.repeatsPending & 1) != 0;
+}
+
+// Where a string that goes out as it is stands, as the stage from no escape pending.
+inline Staged PlaceOf(const Entry& e) {
+    return e.at >= 0 ? Staged{e.at, static_cast<uint16_t>(LengthOf(e)), 0} : Staged{-1, 0, 0};
+}
+
 // The dictionary of one expansion with each entry's prefix code (unused for a literal),
-// and the scratch buffer for strings that go through the run-length stage value by
-// value (values up to 256).
+// the stage of each string from each state (staged[pending][code]), and the scratch
+// buffer into which strings that go through the run-length stage are spelt (their
+// values are bytes: the value 256 is the string of code 256 alone).
 struct Tables {
     Entry dict[kLastEntry + 1];
     uint16_t prefix[kLastEntry + 1];
-    uint16_t scratch[kMaxStringLength];
-    int32_t expanded[kLastEntry + 1];
+    uint8_t scratch[kMaxStringLength];
+    Staged staged[2][kLastEntry + 1];
 };
 
 // The length bytes of the string of code into out, from the end backwards along the
@@ -270,35 +335,9 @@ inline void Spell(const Tables& tables, int code, int length, T* out) {
     }
 }
 
-// count bytes (1 or more) from src to out, which do not overlap; exactly those bytes are
-// written, in a few whole-word moves rather than a call for the short strings of LZW.
-__attribute__((always_inline)) inline void CopyBytes(uint8_t* out, const uint8_t* src, int count) {
-    auto move = [&](int at, auto word) {
-        std::memcpy(&word, src + at, sizeof word);
-        std::memcpy(out + at, &word, sizeof word);
-    };
-    if (count >= 16) {
-        struct Piece {
-            uint64_t a, b;
-        };
-        for (int i = 0; i + 16 < count; i += 16) move(i, Piece{});
-        move(count - 16, Piece{});
-    } else if (count >= 8) {
-        move(0, uint64_t{});
-        move(count - 8, uint64_t{});
-    } else if (count >= 4) {
-        move(0, uint32_t{});
-        move(count - 4, uint32_t{});
-    } else {
-        out[0] = src[0];
-        out[count / 2] = src[count / 2];
-        out[count - 1] = src[count - 1];
-    }
-}
-
-// count bytes (1 or more) that stand at src, before out, copied to out in whole 16-byte
-// pieces: up to 15 bytes behind them are written over. Each piece is loaded whole before
-// it is stored: a short string close behind the output shares its piece's tail with the
+// count bytes (0 or more) that stand at src, before out, copied to out in whole 16-byte
+// pieces, at least one: up to 16 bytes behind them are written over. Each piece is loaded whole
+// before it is stored: a short string close behind the output shares its piece's tail with the
 // piece being written, and those tail bytes are scribble. Longer strings stand at least
 // their length behind, so no later piece reads what an earlier one wrote.
 inline void CopyPieces(uint8_t* out, const uint8_t* src, int count) {
@@ -309,6 +348,18 @@ inline void CopyPieces(uint8_t* out, const uint8_t* src, int count) {
         } piece;
         std::memcpy(&piece, src + i, 16);
         std::memcpy(out + i, &piece, 16);
+        i += 16;
+    } while (i < count);
+}
+
+// count bytes (0 or more) of value at out in whole 16-byte pieces, at least one: up to 16
+// bytes behind them are written over.
+inline void FillPieces(uint8_t* out, uint8_t value, int count) {
+    const uint64_t word = 0x0101010101010101ull * value;
+    int i = 0;
+    do {
+        std::memcpy(out + i, &word, 8);
+        std::memcpy(out + i + 8, &word, 8);
         i += 16;
     } while (i < count);
 }
@@ -328,12 +379,13 @@ void Expand(In& input, const int expected, Tables& tables, SinkArgs&&... sinkArg
     Source source(input);
     Sink sink(std::forward<SinkArgs>(sinkArgs)...);
     Entry* const dict = tables.dict;
-    uint16_t* const scratch = tables.scratch;
+    uint8_t* const scratch = tables.scratch;
     for (int c = 0; c < 256; ++c) {
         const uint8_t b = static_cast<uint8_t>(c);
         dict[c] = Entry{-1, static_cast<uint16_t>(c == kEscape ? 1 | kEscapeBit : 1), b, b};
     }
     dict[kEndCode] = Entry{-1, 1 | kEscapeBit, 0, 0};  // a value of the run-length stage
+    for (int c = 0; c < kFirstEntry; ++c) tables.staged[0][c].at = tables.staged[1][c].at = -1;
 
     int count = 0;  // bytes written
     bool escapePending = false;
@@ -373,61 +425,98 @@ void Expand(In& input, const int expected, Tables& tables, SinkArgs&&... sinkArg
                 return start;
             }
         }
-        // A string with an escape in it, but not at its start, and no escape pending
-        // before it gives bytes that depend on nothing but the string: after its first
-        // time through the run-length stage they are copied from where they went out.
-        // An escape string's at (which never locates its values) names that place, and
-        // expanded the byte count and whether an escape is left pending. Only a stage
-        // that the expected size did not cut short is kept, and copied only where it
-        // cannot cut it short.
-        const bool selfContained =
-            Sink::kDirect && HasEscape(e) && !escapePending && e.first != kEscape && s != kEndCode;
-        if (selfContained && e.at >= 0 && count + (tables.expanded[s] >> 1) <= expected) {
-            const int n = tables.expanded[s] >> 1;
-            if (uint8_t* __restrict out = sink.Claim(n)) {
-                CopyBytes(out, base + e.at, n);
-                lastByte = out[n - 1];
-                count += n;
-                escapePending = (tables.expanded[s] & 1) != 0;
-                return -1;
+        // The string's first byte follows the entry defined last as it is only when no
+        // escape is pending and the string does not start with one; otherwise that entry
+        // stands nowhere.
+        if ((escapePending || e.first == kEscape || s == kEndCode) && defined >= 0)
+            dict[defined].at = -1;
+        // Its stage from this state went out before: the repeats of the byte written
+        // last, then the rest copied from where they went out, as long as the expected
+        // size cannot cut it short.
+        if constexpr (Sink::kDirect) {
+            const Staged& st = tables.staged[escapePending][s];
+            const int n = st.length, repeats = RepeatsOf(st);
+            if (st.at >= 0 && count + n <= expected) {
+                if (uint8_t* __restrict out = sink.Claim(n)) {
+                    if (repeats > 0) FillBytes(out, lastByte, repeats);
+                    if (n > repeats) {
+                        CopyBytes(out + repeats, base + st.at + repeats, n - repeats);
+                        lastByte = out[n - 1];
+                    }
+                    count += n;
+                    escapePending = LeavesPending(st);
+                    return -1;
+                }
             }
         }
-        // The entry defined last stands where its prefix was written only if this
-        // string's first byte follows it as it is.
-        if (!selfContained && defined >= 0) dict[defined].at = -1;
+        const bool pendingBefore = escapePending;
         const int start = sink.Position();
-        if (s == kEndCode)
-            scratch[0] = kEndCode;
-        else
-            Spell(tables, s, length, scratch);
-        // The run-length stage: 0x90 0 is one byte 0x90, 0x90 n repeats the byte written
-        // last until it occurs n times, stopping at the expected size.
-        for (int i = 0; i < length; ++i) {
-            const int value = scratch[i];
+        int ownFrom = -1;  // where the first byte of the string's own went out
+        // 0x90 0 is one byte 0x90, 0x90 n repeats the byte written last until it occurs n
+        // times, stopping at the expected size.
+        auto counted = [&](int value) __attribute__((always_inline)) {
+            if (value == 0) {
+                if (ownFrom < 0) ownFrom = sink.Position();
+                lastByte = kEscape;
+                sink.Put(kEscape);
+                ++count;
+                return;
+            }
+            const int repeats = std::min(value - 1, std::max(0, expected - count));
+            if (repeats > 0) {
+                sink.Fill(lastByte, repeats);
+                count += repeats;
+            }
+        };
+        if (s == kEndCode) {
+            // The value 256: a count of 256, or else a byte 0.
             if (escapePending) {
                 escapePending = false;
-                if (value == 0) {
-                    lastByte = kEscape;
-                    sink.Put(kEscape);
-                    ++count;
-                } else {
-                    const int repeats = std::min(value - 1, std::max(0, expected - count));
-                    if (repeats > 0) {
-                        sink.Fill(lastByte, repeats);
-                        count += repeats;
-                    }
-                }
-            } else if (value == kEscape) {
-                escapePending = true;
+                counted(kEndCode);
             } else {
-                lastByte = static_cast<uint8_t>(value & 0xFF);
-                sink.Put(lastByte);
+                lastByte = 0;
+                sink.Put(0);
                 ++count;
             }
+            return -1;
         }
-        if (selfContained && count < expected && sink.Position() > start) {
-            e.at = start;
-            tables.expanded[s] = (sink.Position() - start) << 1 | int(escapePending);
+        Spell(tables, s, length, scratch);
+        // The run-length stage on whole spans: the bytes up to the next escape as they
+        // are, then the escape with its count.
+        int i = 0;
+        if (escapePending) {
+            escapePending = false;
+            counted(scratch[0]);
+            i = 1;
+        }
+        while (i < length) {
+            const uint8_t* from = scratch + i;
+            // Strings are short: a plain scan beats a call.
+            int span = 0;
+            while (i + span < length && from[span] != kEscape) ++span;
+            if (span > 0) {
+                if (ownFrom < 0) ownFrom = sink.Position();
+                sink.Write(from, span);
+                lastByte = from[span - 1];
+                count += span;
+                i += span;
+            }
+            if (i < length) {
+                if (i + 1 < length) {
+                    counted(scratch[i + 1]);
+                    i += 2;
+                } else {
+                    escapePending = true;
+                    ++i;
+                }
+            }
+        }
+        if (Sink::kDirect && count < expected && sink.Position() - start <= kMaxStaged) {
+            const int end = sink.Position();
+            tables.staged[pendingBefore][s] =
+                Staged{start, static_cast<uint16_t>(end - start),
+                       static_cast<uint16_t>(((ownFrom < 0 ? end : ownFrom) - start) << 1 |
+                                             int(escapePending))};
         }
         return -1;
     };
@@ -457,6 +546,7 @@ void Expand(In& input, const int expected, Tables& tables, SinkArgs&&... sinkArg
                       static_cast<uint16_t>((p.length + 1) | (tail == kEscape ? kEscapeBit : 0)),
                       tail, p.first};
             tables.prefix[next] = static_cast<uint16_t>(pending);
+            tables.staged[0][next].at = tables.staged[1][next].at = -1;
             defined = next;
             pending = code;
             if (++next == growAt) {
@@ -479,53 +569,78 @@ void Expand(In& input, const int expected, Tables& tables, SinkArgs&&... sinkArg
         // copy writes over behind a string are written again by the strings after it,
         // and strings that stand in the output are copied in whole 16-byte pieces.
         if constexpr (Sink::kDirect && !Source::kRaises) {
-            // Into a direct sink the count moves with the sink's position, and the byte
-            // written last is the one before it: the inner loop keeps only the position.
-            // It copies strings that stand in the output as they are, in whole 16-byte
-            // pieces, as long as no escape is pending; a copy of n bytes stores up to
-            // n + 15, which must stay before both the room's end and the expected size,
-            // so the inner loop never completes the output. Everything else goes
-            // through write.
-            const int limit = std::min(sink.End(), sink.Position() + (expected - count)) - 15;
+            // Into a direct sink the count moves with the sink's position: the inner loop
+            // keeps only the position; the byte written last is the one before it. As
+            // long as no escape is pending it writes every string whose stage went out
+            // before, those that go out as they are included: its repeats in 16-byte
+            // pieces of the byte written last, then the rest in 16-byte pieces from
+            // where it went out, at least one piece. A string of n bytes stores up to
+            // n + 16 bytes, which must stay before both the room's end and the expected
+            // size, so the inner loop never completes the output (nor cuts a stage
+            // short). A string that leaves an escape pending ends it: the codes after it
+            // go through write until none is pending, as does everything else.
+            const int limit = std::min(sink.End(), sink.Position() + (expected - count)) - 16;
+            // The strings that go out as they are: where they stand, as the dictionary
+            // has it (each is kept up to date below when write changes it). The entry
+            // defined last has been completed: no other string changes its place.
+            for (int c = 0; c <= kLastEntry; ++c)
+                if (!HasEscape(dict[c])) tables.staged[0][c] = PlaceOf(dict[c]);
+            defined = -1;
             // An escape left pending as the dictionary filled: its count comes first.
             while (escapePending) {
                 write(readCode());
                 if (count >= expected) return;
             }
+            Staged* const staged = tables.staged[0];
             for (;;) {
                 int pos = sink.Position();
+                const int written = pos;  // lastByte is the byte before it
                 int64_t bit = source.Bit();
                 const int64_t fastBits = source.FastBits();
                 int code = -1;
+                bool pendingAfter = false;
                 // Four 12-bit codes from one 8-byte window: 48 bits from its bit offset
                 // (at most 7) on.
-                while (bit <= fastBits && code < 0) {
+                while (bit <= fastBits && code < 0 && !pendingAfter) {
                     uint64_t w = source.Window(bit) >> (bit & 7);
                     for (int k = 0; k < 4; ++k) {
                         const int c = static_cast<int>(w & 0xFFF);
                         w >>= lzw::kLastWidth;
                         bit += lzw::kLastWidth;
-                        const Entry e = dict[c];
-                        // One test for both: the escape bit is the sign of the length as
-                        // int16_t.
-                        if ((e.at | int32_t(static_cast<int16_t>(e.length))) < 0 ||
-                            pos + e.length > limit) {
+                        const Staged st = staged[c];
+                        const int n = st.length;
+                        if ((st.at | (limit - pos - n)) < 0) {
                             code = c;
                             break;
                         }
-                        CopyPieces(base + pos, base + e.at, e.length);
-                        pos += e.length;
+                        if (st.repeatsPending == 0) {  // a string that goes out as it is
+                            CopyPieces(base + pos, base + st.at, n);
+                            pos += n;
+                            continue;
+                        }
+                        const int repeats = RepeatsOf(st);
+                        if (repeats > 0)
+                            FillPieces(base + pos, pos > written ? base[pos - 1] : lastByte,
+                                       repeats);
+                        CopyPieces(base + pos + repeats, base + st.at + repeats, n - repeats);
+                        pos += n;
+                        if (LeavesPending(st)) {
+                            pendingAfter = true;
+                            break;
+                        }
                     }
                 }
                 source.MoveTo(bit);
-                if (code < 0) code = readCode();
                 if (pos != sink.Position()) {
                     count += pos - sink.Position();
                     lastByte = base[pos - 1];
                     sink.MoveTo(pos);
                 }
+                escapePending = pendingAfter;
+                if (code < 0) code = readCode();
                 for (;;) {
                     write(code);
+                    if (!HasEscape(dict[code])) staged[code] = PlaceOf(dict[code]);
                     if (count >= expected) return;
                     if (!escapePending) break;
                     code = readCode();

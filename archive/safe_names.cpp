@@ -56,16 +56,23 @@ void SafeNameSet::Reserve(std::string_view stem) {
     folded_.insert(Folded(stem));
 }
 
-bool SafeNameSet::Taken(std::string_view stem) const {
-    return folded_.count(Folded(stem)) != 0;
+bool SafeNameSet::Taken(const std::string& folded) const {
+    return folded_.count(folded) != 0;
 }
 
 std::string SafeNameSet::Claim(const Text& name) {
     const std::string stem = SafeFileStem(name);
-    std::string candidate = stem;
-    for (int n = 2; Taken(candidate); ++n) candidate = stem + "-" + std::to_string(n);
-    Reserve(candidate);
-    return candidate;
+    const std::string folded = Folded(stem);
+    if (!Taken(folded)) {
+        folded_.insert(folded);
+        return stem;
+    }
+    // Stems are only ever added, so "STEM-2" up to the number kept are all taken.
+    int& n = nextNumber_.try_emplace(folded, 2).first->second;
+    while (Taken(folded + "-" + std::to_string(n))) ++n;
+    const std::string suffix = "-" + std::to_string(n++);
+    folded_.insert(folded + suffix);
+    return stem + suffix;
 }
 
 }  // namespace kelvarn

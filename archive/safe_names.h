@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "archive/text.h"
@@ -29,13 +30,15 @@ public:
     void Reserve(std::string_view stem);
     // SafeFileStem(name), or when that is taken the first of "STEM-2", "STEM-3", ... that
     // is free; the stem returned is taken from then on. Equal calls in the same order
-    // give equal stems.
+    // give equal stems. Constant time per call on average: each stem keeps the number
+    // its search goes on from, since every stem below it is taken already.
     std::string Claim(const Text& name);
 
 private:
-    bool Taken(std::string_view stem) const;
+    bool Taken(const std::string& folded) const;
 
     std::unordered_set<std::string> folded_;
+    std::unordered_map<std::string, int> nextNumber_;  // folded stem -> next N to try
 };
 
 }  // namespace kelvarn

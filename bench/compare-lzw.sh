@@ -8,7 +8,14 @@
 # one stream (`-o -`, every entry's bytes in archive order) to a file, checked equal to the
 # peer's with cmp. Interleaved pairs, medians of the paired ratios (bench/paired_runs.py).
 #
-# Usage: bench/compare-lzw.sh [BUILD_DIR]     (default: build; PAIRS=11, ENTRIES=64)
+# The kinds of data (KINDS, default all four; bench_lzw --describe KIND 64 prints what
+# they hold): tiles, masked tiles of broad colour areas (0.06 % bytes 0x90); escapes,
+# planar tile bytes drawn one by one with runs and bytes 0x90 (2.2 % bytes 0x90, 8 % of
+# the run-length stream escapes); runs, runs of random bytes up to 400 long; random,
+# uniform random bytes.
+#
+# Usage: bench/compare-lzw.sh [BUILD_DIR]     (default: build; PAIRS=11, ENTRIES=64,
+#        KINDS="tiles escapes runs random")
 # Needs bench_lzw and kelvarn in BUILD_DIR, python3, gzip and compress (Debian package
 # ncompress, installed with apt-get when missing).
 set -euo pipefail
@@ -33,7 +40,7 @@ out_root=$work
 trap 'rm -rf "$work" "$out_root"' EXIT
 
 echo "machine: $(nproc) cores; load: $(uptime | sed 's/.*load average: //')"
-for kind in tiles random; do
+for kind in ${KINDS:-tiles escapes runs random}; do
     mkdir -p "$work/$kind"
     "$build/bench_lzw" --write-archive "$kind" "$entries" "$work/$kind.DAT" "$work/$kind"
     zfiles=()

@@ -3,8 +3,8 @@
 # cells from the same tile sets (exported with `kelvarn tileset` and referenced by a TMX
 # map written here). Whole processes on both sides, interleaved pairs, medians of the
 # paired ratios (bench/paired_runs.py), for two cases:
-#   - each side's normal output: PNG (ours indexed colour at zlib level 1, Qt's RGB PNG
-#     at its default level);
+#   - each side's normal output: PNG (ours indexed colour deflated by libdeflate at level
+#     1, Qt's RGB PNG at its default level);
 #   - the drawing alone: both sides write an uncompressed BMP.
 # The pictures of both sides are checked pixel for pixel (ImageMagick compare) first.
 #

@@ -1,9 +1,12 @@
-// Throughput of LzwExpand on 65535-byte entries (tile-like and random data), of
+// Throughput of LzwExpand on 65535-byte entries (tile-like, random, escape-dense and
+// run-heavy data), of
 // OpenDatEntry finding the last of 2000 entries in an archive file, and, when the
 // environment names a file in KELVARN_LZW_INPUT, of LzwExpand over that file's bytes cut
 // into 65535-byte entries (bench/compare-lzw.sh compares that with gzip's LZW decoder).
-// With --write-sample KIND PATH COUNT it writes COUNT entries' worth of KIND (tiles or
-// random) data to PATH instead and exits.
+// With --write-sample KIND PATH COUNT it writes COUNT entries' worth of KIND (tiles,
+// random, escapes or runs) data to PATH instead and exits; with --describe KIND COUNT it
+// prints what COUNT entries of KIND hold (bytes 0x90, escapes in the run-length stream,
+// packed size).
 #include "archive/lzw.h"
 
 #include <benchmark/benchmark.h>
@@ -19,10 +22,10 @@
 #include <string>
 
 #include "archive/dat_entry.h"
+#include "archive/lzw_encoder.h"
 #include "archive/memory_stream.h"
 #include "bench/tile_samples.h"
 #include "tools/testkit/archive_writer.h"
-#include "archive/lzw_encoder.h"
 
 namespace kelvarn {
 namespace {
@@ -44,8 +47,13 @@ Bytes RandomData(uint32_t seed) {
     return data;
 }
 
+// The kinds of sample data: tiles (the tile-like data above), random, escapes (planar
+// tile bytes dense in run-length escapes) and runs.
 Bytes SampleData(const std::string& kind, uint32_t seed) {
-    return kind == "random" ? RandomData(seed) : TileData(seed);
+    if (kind == "random") return RandomData(seed);
+    if (kind == "escapes") return EscapeTileSample(seed, kEntrySize);
+    if (kind == "runs") return RunSample(seed, kEntrySize);
+    return TileData(seed);
 }
 
 // Expands the packed entries again and again into one destination.
@@ -74,6 +82,8 @@ void BM_LzwExpand(benchmark::State& state, const std::string& kind) {
 }
 BENCHMARK_CAPTURE(BM_LzwExpand, tiles, std::string("tiles"));
 BENCHMARK_CAPTURE(BM_LzwExpand, random, std::string("random"));
+BENCHMARK_CAPTURE(BM_LzwExpand, escapes, std::string("escapes"));
+BENCHMARK_CAPTURE(BM_LzwExpand, runs, std::string("runs"));
 
 // The last of 2000 entries of 1000 to 3000 bytes each, in a temporary file.
 void BM_OpenDatEntryLast(benchmark::State& state) {
@@ -124,7 +134,8 @@ void BM_LzwExpandFile(benchmark::State& state, const std::string& path) {
 int WriteSampleMode(int argc, char** argv) {
     if (argc < 2 || std::strcmp(argv[1], "--write-sample") != 0) return -1;
     if (argc != 5) {
-        std::fprintf(stderr, "usage: %s --write-sample tiles|random PATH COUNT\n", argv[0]);
+        std::fprintf(stderr, "usage: %s --write-sample tiles|random|escapes|runs PATH COUNT\n",
+                     argv[0]);
         return 1;
     }
     std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
@@ -142,7 +153,9 @@ int WriteSampleMode(int argc, char** argv) {
 int WriteArchiveMode(int argc, char** argv) {
     if (argc < 2 || std::strcmp(argv[1], "--write-archive") != 0) return -1;
     if (argc != 6) {
-        std::fprintf(stderr, "usage: %s --write-archive tiles|random COUNT ARCHIVE DIR\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s --write-archive tiles|random|escapes|runs COUNT ARCHIVE DIR\n",
+                     argv[0]);
         return 1;
     }
     const std::string kind = argv[2];
@@ -162,11 +175,39 @@ int WriteArchiveMode(int argc, char** argv) {
     return w.WriteFile(argv[4]) ? 0 : 1;
 }
 
+// --describe KIND COUNT: the share of bytes 0x90 in COUNT entries of KIND, the share of
+// the escape 0x90 among the bytes that the run-length stage reads, and the packed size.
+int DescribeMode(int argc, char** argv) {
+    if (argc < 2 || std::strcmp(argv[1], "--describe") != 0) return -1;
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s --describe tiles|random|escapes|runs COUNT\n", argv[0]);
+        return 1;
+    }
+    size_t bytes = 0, escapes = 0, stream = 0, streamEscapes = 0, packed = 0;
+    for (int i = 0; i < std::atoi(argv[3]); ++i) {
+        const Bytes data = SampleData(argv[2], static_cast<uint32_t>(i + 1));
+        const Bytes runs = RunLengthEncode(data);
+        bytes += data.size();
+        escapes += static_cast<size_t>(std::count(data.begin(), data.end(), 0x90));
+        stream += runs.size();
+        // Escapes only: the byte after each one is its count.
+        for (size_t j = 0; j < runs.size(); ++j)
+            if (runs[j] == 0x90) ++streamEscapes, ++j;
+        packed += LzwCompress(data).size();
+    }
+    std::printf(
+        "%s: %zu bytes, %.2f %% of them 0x90; run-length stream %zu bytes, %.2f %% "
+        "escapes; packed %.1f %% of the bytes\n",
+        argv[2], bytes, 100.0 * double(escapes) / double(bytes), stream,
+        100.0 * double(streamEscapes) / double(stream), 100.0 * double(packed) / double(bytes));
+    return 0;
+}
+
 }  // namespace
 }  // namespace kelvarn
 
 int main(int argc, char** argv) {
-    for (auto mode : {kelvarn::WriteSampleMode, kelvarn::WriteArchiveMode}) {
+    for (auto mode : {kelvarn::WriteSampleMode, kelvarn::WriteArchiveMode, kelvarn::DescribeMode}) {
         const int written = mode(argc, argv);
         if (written >= 0) return written;
     }

@@ -1,7 +1,10 @@
-// Tile-like sample bytes for the coding benchmarks: masked 16 x 16 tiles (160 bytes
-// each) of broad colour areas with scattered pixels of other colours.
+// Sample bytes for the coding benchmarks: masked 16 x 16 tiles (160 bytes each) of broad
+// colour areas with scattered pixels of other colours; planar tile bytes drawn one by
+// one, with runs and the run-length escape 0x90 as common as in pictures with runs; and
+// runs of random bytes.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <random>
@@ -23,6 +26,45 @@ inline testkit::Bytes TileSample(uint32_t seed, int tiles, unsigned noiseOneIn, 
     };
     auto mask = [](int tile, int x, int y) { return (x + tile) % 11 < 2 || y > 13; };
     testkit::Bytes data = testkit::BuildTileSet(tiles, colour, mask);
+    data.resize(size);
+    return data;
+}
+
+// size bytes of planar tile data whose bytes are drawn independently: a run of 3 to 12
+// equal bytes (one in 16 draws), the byte 0x90 (one in 32), or one of 24 plane patterns.
+// About 2 % of the bytes are 0x90, and about 8 % of the bytes that the run-length stage
+// reads are its escape 0x90 (each run gives one, each byte 0x90 one).
+inline testkit::Bytes EscapeTileSample(uint32_t seed, size_t size) {
+    static constexpr uint8_t kPatterns[24] = {0x00, 0xFF, 0x0F, 0xF0, 0x3C, 0xC3, 0x18, 0x81,
+                                              0x7E, 0xE7, 0x55, 0xAA, 0x33, 0xCC, 0x01, 0x80,
+                                              0x1F, 0xF8, 0x07, 0xE0, 0x11, 0x88, 0x24, 0x42};
+    std::mt19937 rng(seed);
+    testkit::Bytes data;
+    data.reserve(size + 12);
+    while (data.size() < size) {
+        const unsigned draw = rng() % 32;
+        if (draw < 2) {
+            data.insert(data.end(), 3 + rng() % 10, kPatterns[rng() % 24]);
+        } else if (draw == 2) {
+            data.push_back(0x90);
+        } else {
+            data.push_back(kPatterns[rng() % 24]);
+        }
+    }
+    data.resize(size);
+    return data;
+}
+
+// size bytes of runs of random bytes: half of them 1 or 2 bytes long, the others 3 to
+// 400 (longer than the 255 that one count of the run-length stage repeats).
+inline testkit::Bytes RunSample(uint32_t seed, size_t size) {
+    std::mt19937 rng(seed);
+    testkit::Bytes data;
+    data.reserve(size + 400);
+    while (data.size() < size) {
+        const size_t run = rng() % 2 ? 1 + rng() % 2 : 3 + rng() % 398;
+        data.insert(data.end(), run, static_cast<uint8_t>(rng()));
+    }
     data.resize(size);
     return data;
 }

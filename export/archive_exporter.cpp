@@ -6,12 +6,12 @@
 #include <set>
 
 #include "archive/dat_entry.h"
-#include "archive/dat_index.h"
 #include "export/export_folder.h"
 #include "export/index_json.h"
 #include "export/level_json.h"
 #include "export/parallel_for.h"
 #include "export/shared_graphics.h"
+#include "level/level_entries.h"
 #include "level/level_map.h"
 #include "platform/process.h"
 #include "scene/level_picture.h"
@@ -44,6 +44,7 @@ public:
 private:
     bool Stopped() const { return stop_ || (request_.cancel && request_.cancel->load()); }
     void Keep(std::optional<WriteFailure> failure);
+    bool ReadCatalogue();
     bool SelectLevels();
     void LoadMap(LevelWork& work);
     void ExportSharedGraphics();
@@ -56,6 +57,7 @@ private:
     const Text archive_;
     const ExportFolder folder_;
     ExportCatalogue catalogue_;
+    std::unique_ptr<SelectedEntries> entries_;  // of the levels exported
     std::vector<LevelWork> levels_;
     std::map<TilesetKey, ExportedTileset> tilesets_;
     std::vector<ExportedSprite> sprites_;
@@ -79,6 +81,21 @@ void Exporter::Keep(std::optional<WriteFailure> failure) {
     stop_ = true;
 }
 
+// One walk over the headers, which looks at the cancel flag every few thousand headers.
+bool Exporter::ReadCatalogue() {
+    CatalogueBuilder builder;
+    int64_t headers = 0;
+    WalkDatDirectory(archive_, 255, [&](const DatHeader& header) {
+        builder.Add(header.type, Text(header.name, header.name + header.nameLength));
+        return ++headers % 4096 != 0 || !Stopped();
+    });
+    catalogue_ = builder.Take();
+    if (!Stopped()) return true;
+    result_.error = "interrupted";
+    result_.cancelled = true;
+    return false;
+}
+
 // The levels asked for, in archive order; each name picks the first level it finds.
 bool Exporter::SelectLevels() {
     std::set<size_t> picked;
@@ -87,7 +104,11 @@ bool Exporter::SelectLevels() {
         size_t i = 0;
         while (i < catalogue_.levels.size() && DatEntryKey(catalogue_.levels[i].name) != key) ++i;
         if (i == catalogue_.levels.size()) {
-            result_.error = "no level " + Utf8FromText(name) + " in " + request_.archive;
+            const bool listedOnly = catalogue_.levelCount > static_cast<int64_t>(i);
+            result_.error =
+                "no level " + Utf8FromText(name) +
+                (listedOnly ? " among the first " + std::to_string(i) + " levels of " : " in ") +
+                request_.archive;
             return false;
         }
         picked.insert(i);
@@ -105,10 +126,10 @@ bool Exporter::SelectLevels() {
 // One walk over the archive for the level's entries; a stream error while reading them
 // ends that level only.
 void Exporter::LoadMap(LevelWork& work) {
+    if (Stopped()) return;
     WarningCollector warnings(work.mapWarnings);
     try {
-        const DatIndex entries(archive_);
-        work.map = LoadLevelMap(entries, work.entry->name, warnings);
+        work.map = LoadLevelMap(*entries_, work.entry->name, warnings);
     } catch (const TStreamException& e) {
         work.mapWarnings.push_back(TextFromBytes(e.what()));
         work.map = nullptr;
@@ -260,13 +281,18 @@ void Exporter::Finished(size_t i) {
 }
 
 ExportResult Exporter::Run() {
-    catalogue_ = CatalogueOf(ReadDatDirectory(archive_, 255));
+    if (!ReadCatalogue()) return result_;
+    result_.archiveLevels = catalogue_.levelCount;
     if (!SelectLevels()) return result_;
     result_.levels = static_cast<int>(levels_.size());
     Keep(folder_.Create({kLevelsFolder, kTilesetsFolder, kSpritesFolder}));
     if (Stopped()) return result_;
     if (request_.listener) request_.listener->Started(result_.levels);
 
+    // The entries of every level, found in two walks; the levels load from them at once.
+    std::vector<Text> names;
+    for (const LevelWork& work : levels_) names.push_back(work.entry->name);
+    entries_ = FindLevelEntries(archive_, names, request_.cancel);
     ParallelFor(
         levels_.size(), request_.jobs, [&](size_t i) { LoadMap(levels_[i]); }, stop_);
     if (!Stopped()) ExportSharedGraphics();

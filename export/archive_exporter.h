@@ -42,7 +42,9 @@ struct ExportResult {
     // not written.
     std::optional<std::string> error;
     bool cancelled = false;
-    int levels = 0;    // levels asked for
+    int levels = 0;  // levels asked for
+    // Every level of the archive; only the first kMaxListedLevels of them are exported.
+    int64_t archiveLevels = 0;
     int exported = 0;  // levels that got their map and picture
     int tilesets = 0;  // tile sets written (the flag tile set included)
     int sprites = 0;   // sprite images written

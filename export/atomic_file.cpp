@@ -10,7 +10,7 @@ namespace kelvarn {
 std::optional<WriteFailure> WriteBytesAtomically(const std::string& path, std::string_view bytes,
                                                  const std::atomic<bool>* cancel) {
     std::string error;
-    std::unique_ptr<OutputFile> file = OutputFile::Open(path, error);
+    std::unique_ptr<OutputFile> file = OutputFile::Open(path, error, OutputFile::Link::Replace);
     if (!file) return WriteFailure{"cannot write " + path + ": " + error, false};
     if (!file->Write(bytes.data(), bytes.size()))
         return WriteFailure{"cannot write " + path + ": " + file->Error(), false};

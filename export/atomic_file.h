@@ -18,7 +18,8 @@ struct WriteFailure {
 };
 
 // Writes the bytes as an OutputFile: under a temporary name in path's folder, synced and
-// renamed to path when complete; every write, the sync, the close and the rename are
+// renamed to path when complete; whatever has path's name (a file, a link, a device, a
+// pipe) is replaced, never opened. Every write, the sync, the close and the rename are
 // checked. When one fails, or cancel (may be null) is set before the rename, the
 // temporary file is removed and path is left as it was.
 std::optional<WriteFailure> WriteBytesAtomically(const std::string& path, std::string_view bytes,

@@ -1,4 +1,5 @@
-// Folders made with their parents, and checked, atomic writes of bytes and pictures.
+// Folders made with their parents and swept of left-behind temporary files, and checked,
+// atomic writes of bytes and pictures.
 #include "export/export_folder.h"
 
 #include <cerrno>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/temporary_files.h"
 
 namespace kelvarn {
 
@@ -34,6 +36,7 @@ std::optional<WriteFailure> ExportFolder::Create(
     std::initializer_list<const char*> subFolders) const {
     if (int error = MakeFolders(root_))
         return WriteFailure{"cannot create " + root_ + ": " + std::strerror(error), false};
+    RemoveStaleTemporaryFiles(root_);
     for (const char* sub : subFolders) {
         const std::string path = PathOf(sub);
         // A sub-folder that is a symbolic link could lead outside the output folder.
@@ -41,6 +44,7 @@ std::optional<WriteFailure> ExportFolder::Create(
             return WriteFailure{"cannot create " + path + ": it is a symbolic link", false};
         if (int error = MakeFolders(path))
             return WriteFailure{"cannot create " + path + ": " + std::strerror(error), false};
+        RemoveStaleTemporaryFiles(path);
     }
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 // The output folder of an export: its sub-folders made, files written into it by paths
-// relative to it, each through a temporary file and a rename.
+// relative to it, each through a temporary file and a rename that replaces whatever has
+// the file's name.
 #pragma once
 
 #include <atomic>
@@ -22,7 +23,8 @@ public:
 
     // Makes root (and the folders above it) and the sub-folders given; the failure's
     // message is "cannot create PATH: REASON". A sub-folder that is a symbolic link is
-    // refused, so that nothing is written outside root.
+    // refused, so that nothing is written outside root. Temporary files that an earlier
+    // command left in root and the sub-folders are removed (RemoveStaleTemporaryFiles).
     std::optional<WriteFailure> Create(std::initializer_list<const char*> subFolders) const;
 
     // relative: '/'-separated path under root, made of safe names only.

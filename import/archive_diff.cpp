@@ -13,17 +13,39 @@ namespace kelvarn {
 
 namespace {
 
-using Key = std::tuple<uint16_t, Text, int>;
+// The entries of one (type, lookup name) key: how many the first archive holds and the
+// places of those of the second, in file order. Entries are paired by rank in the key.
+struct KeyEntries {
+    uint32_t inFirst = 0;
+    uint32_t inSecond = 0;
+    std::vector<uint32_t> second;
+};
 
-std::vector<Key> Keys(const RawArchive& archive) {
-    std::map<std::pair<uint16_t, Text>, int> seen;
-    std::vector<Key> keys;
-    for (const RawEntry& e : archive.entries) {
-        const Text name = DatEntryKey(e.header.FFileName);
-        keys.emplace_back(e.header.FType, name, seen[{e.header.FType, name}]++);
+class KeyTable {
+public:
+    KeyEntries& Of(uint16_t type, const Text& name) { return keys_[{type, DatEntryKey(name)}]; }
+
+private:
+    std::map<std::pair<uint16_t, Text>, KeyEntries> keys_;
+};
+
+class RawInput : public DiffInput {
+public:
+    explicit RawInput(const RawArchive& archive) : archive_(archive) {}
+    void Walk(const Visit& visit) override {
+        for (size_t i = 0; i < archive_.entries.size(); ++i)
+            visit(static_cast<uint32_t>(i), archive_.entries[i].header.FType,
+                  archive_.entries[i].header.FFileName);
     }
-    return keys;
-}
+    std::span<const uint8_t> EntryBytes(uint32_t place) override {
+        return archive_.entries[place].bytes;
+    }
+    RawEntry At(uint32_t place) override { return archive_.entries[place]; }
+    Bytes Tail() override { return archive_.tail; }
+
+private:
+    const RawArchive& archive_;
+};
 
 // Cells of cellSize bytes from offset head on, counted over the longer content.
 int ChangedCells(const Bytes& a, const Bytes& b, size_t head, size_t cellSize) {
@@ -93,29 +115,62 @@ std::string Changes(const RawEntry& a, const RawEntry& b) {
 
 }  // namespace
 
+std::unique_ptr<DiffInput> RawArchiveInput(const RawArchive& archive) {
+    return std::make_unique<RawInput>(archive);
+}
+
+void DiffArchives(DiffInput& first, const std::string& firstLabel, DiffInput& second,
+                  const std::string& secondLabel,
+                  const std::function<bool(const std::string&)>& emit) {
+    KeyTable keys;
+    first.Walk([&](uint32_t, uint16_t type, const Text& name) { ++keys.Of(type, name).inFirst; });
+    // The second archive is counted first, so that each key's places take exactly their
+    // room: 4 bytes per entry, without the slack of a growing vector.
+    second.Walk([&](uint32_t, uint16_t type, const Text& name) { ++keys.Of(type, name).inSecond; });
+    second.Walk([&](uint32_t place, uint16_t type, const Text& name) {
+        KeyEntries& key = keys.Of(type, name);
+        if (key.second.empty()) key.second.reserve(key.inSecond);
+        key.second.push_back(place);
+    });
+    bool going = true;
+    const auto say = [&](const std::string& line) { going = going && emit(line); };
+    // The ranks are counted afresh on every walk: rank[key] entries of it were met.
+    std::map<const KeyEntries*, uint32_t> rank;
+    first.Walk([&](uint32_t place, uint16_t type, const Text& name) {
+        const KeyEntries& key = keys.Of(type, name);
+        const uint32_t r = rank[&key]++;
+        if (!going || r >= key.second.size()) return;
+        const std::span<const uint8_t> a = first.EntryBytes(place);
+        const std::span<const uint8_t> b = second.EntryBytes(key.second[r]);
+        if (!std::equal(a.begin(), a.end(), b.begin(), b.end()))
+            say(Changes(first.At(place), second.At(key.second[r])));
+    });
+    rank.clear();
+    first.Walk([&](uint32_t place, uint16_t type, const Text& name) {
+        const KeyEntries& key = keys.Of(type, name);
+        if (going && rank[&key]++ >= key.second.size())
+            say(Describe(first.At(place)) + ": only in " + firstLabel);
+    });
+    rank.clear();
+    second.Walk([&](uint32_t place, uint16_t type, const Text& name) {
+        const KeyEntries& key = keys.Of(type, name);
+        if (going && rank[&key]++ >= key.inFirst)
+            say(Describe(second.At(place)) + ": only in " + secondLabel);
+    });
+    const Bytes tailA = first.Tail(), tailB = second.Tail();
+    if (tailA != tailB)
+        say("bytes after the last entry: " + std::to_string(tailA.size()) + " -> " +
+            std::to_string(tailB.size()));
+}
+
 std::vector<std::string> DiffArchives(const RawArchive& first, const std::string& firstLabel,
                                       const RawArchive& second, const std::string& secondLabel) {
-    const std::vector<Key> keysA = Keys(first), keysB = Keys(second);
-    std::map<Key, size_t> indexB;
-    for (size_t i = 0; i < keysB.size(); ++i) indexB[keysB[i]] = i;
-    std::vector<bool> paired(keysB.size(), false);
-    std::vector<std::string> lines, onlyA;
-    for (size_t i = 0; i < keysA.size(); ++i) {
-        auto found = indexB.find(keysA[i]);
-        if (found == indexB.end()) {
-            onlyA.push_back(Describe(first.entries[i]) + ": only in " + firstLabel);
-            continue;
-        }
-        paired[found->second] = true;
-        const RawEntry& b = second.entries[found->second];
-        if (first.entries[i].bytes != b.bytes) lines.push_back(Changes(first.entries[i], b));
-    }
-    lines.insert(lines.end(), onlyA.begin(), onlyA.end());
-    for (size_t i = 0; i < keysB.size(); ++i)
-        if (!paired[i]) lines.push_back(Describe(second.entries[i]) + ": only in " + secondLabel);
-    if (first.tail != second.tail)
-        lines.push_back("bytes after the last entry: " + std::to_string(first.tail.size()) +
-                        " -> " + std::to_string(second.tail.size()));
+    std::vector<std::string> lines;
+    RawInput a(first), b(second);
+    DiffArchives(a, firstLabel, b, secondLabel, [&](const std::string& line) {
+        lines.push_back(line);
+        return true;
+    });
     return lines;
 }
 

@@ -1,8 +1,10 @@
-// NEW.DAT: the same-file refusal and the write as an OutputFile.
+// NEW.DAT: the same-file refusal, the sweep of its left-behind temporary files and the
+// write as an OutputFile.
 #include "import/new_archive.h"
 
 #include "platform/file_system.h"
 #include "platform/output_file.h"
+#include "platform/temporary_files.h"
 
 namespace kelvarn {
 
@@ -17,6 +19,9 @@ std::optional<std::string> WriteNewArchive(const std::string& archive, const std
     // The rename would put the archive in the place of a device, a folder or a pipe.
     if (IsOtherThanRegularFile(output))
         return "cannot write " + output + ": it exists and is not a regular file";
+    // The temporary files of this name that a killed import left beside it go first.
+    const size_t start = FileNameStart(output);
+    RemoveStaleTemporaryFiles(output.substr(0, start), output.substr(start));
     // A link of that name is replaced, never followed: the new archive takes its place.
     std::string error;
     if (!OutputFile::WriteWhole(output, bytes.data(), bytes.size(), error,

@@ -17,7 +17,9 @@ std::optional<std::string> SameFileRefusal(const std::string& archive, const std
 // file (a device, a folder), then writes bytes to output as an OutputFile (a temporary
 // file made afresh in its folder, synced and renamed over output; a symbolic link of that
 // name is replaced, never followed); the message of what went wrong
-// ("cannot write OUTPUT: REASON"), or nullopt. Nothing is left under a temporary name.
+// ("cannot write OUTPUT: REASON"), or nullopt. Nothing is left under a temporary name,
+// and the temporary files of output's name that an earlier, killed import left in its
+// folder are removed first (RemoveStaleTemporaryFiles).
 std::optional<std::string> WriteNewArchive(const std::string& archive, const std::string& output,
                                            const Bytes& bytes);
 

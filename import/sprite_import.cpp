@@ -87,26 +87,44 @@ Bytes PlaneRecords(const PixelImage& picture, int& nearest) {
     return records;
 }
 
+// A record of the entry: where it starts and its picture as it decodes (no pixels when it
+// does not).
+struct FoundRecord {
+    std::optional<size_t> start;
+    DecodedSprite decoded;
+};
+
+FoundRecord FindRecord(const Bytes& original, int index) {
+    FoundRecord found;
+    found.start = index >= 0 ? RecordStart(original, index) : std::nullopt;
+    SilentMessageBox quiet;  // the entry's own flag byte stays as it is
+    if (found.start) found.decoded = DecodeSprite(ContentSource(original), u"SPRITE", index, quiet);
+    return found;
+}
+
+std::string RecordRefusal(const FoundRecord& found, int index, int64_t width, int64_t height) {
+    if (!found.decoded.pixels)
+        return "the entry has no record " + std::to_string(index) + " that decodes";
+    const PixelImage& before = *found.decoded.pixels;
+    if (width == before.Width() && height == before.Height()) return "";
+    return "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels; record " + std::to_string(index) + " is " + std::to_string(before.Width()) +
+           " x " + std::to_string(before.Height());
+}
+
 }  // namespace
+
+std::string SpritePictureRefusal(const Bytes& original, int index, int64_t width, int64_t height) {
+    return RecordRefusal(FindRecord(original, index), index, width, height);
+}
 
 SpriteImport ImportSprite(const Bytes& original, int index, const PixelImage& picture) {
     SpriteImport result;
-    const std::optional<size_t> start = index >= 0 ? RecordStart(original, index) : std::nullopt;
-    SilentMessageBox quiet;  // the entry's own flag byte stays as it is
-    const DecodedSprite decoded =
-        start ? DecodeSprite(ContentSource(original), u"SPRITE", index, quiet) : DecodedSprite{};
-    if (!decoded.pixels) {
-        result.error = "the entry has no record " + std::to_string(index) + " that decodes";
-        return result;
-    }
-    const PixelImage& before = *decoded.pixels;
-    if (picture.Width() != before.Width() || picture.Height() != before.Height()) {
-        result.error = "the picture is " + std::to_string(picture.Width()) + " x " +
-                       std::to_string(picture.Height()) + " pixels; record " +
-                       std::to_string(index) + " is " + std::to_string(before.Width()) + " x " +
-                       std::to_string(before.Height());
-        return result;
-    }
+    const FoundRecord found = FindRecord(original, index);
+    result.error = RecordRefusal(found, index, picture.Width(), picture.Height());
+    if (!result.error.empty()) return result;
+    const std::optional<size_t> start = found.start;
+    const PixelImage& before = *found.decoded.pixels;
     bool same = true;
     for (int y = 0; y < picture.Height() && same; ++y)
         for (int x = 0; x < picture.Width() && same; ++x)

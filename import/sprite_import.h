@@ -2,6 +2,7 @@
 // writes: the record's width and height, alpha below 128 transparent.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "archive/lzw_encoder.h"
@@ -26,5 +27,9 @@ struct SpriteImport {
 // every other record stays byte for byte. Refused: an index beyond the records, a record
 // that does not decode, a picture of another size.
 SpriteImport ImportSprite(const Bytes& original, int index, const PixelImage& picture);
+// Why a picture of width x height pixels cannot replace record index of the entry
+// (ImportSprite's refusal of a missing record or another size); empty when it can.
+// Checked with the size of a PNG's header before the picture is decoded.
+std::string SpritePictureRefusal(const Bytes& original, int index, int64_t width, int64_t height);
 
 }  // namespace kelvarn

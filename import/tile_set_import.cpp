@@ -49,24 +49,26 @@ void EncodeTile(const PixelImage& atlas, int x0, int y0, bool masked, uint8_t* o
 
 }  // namespace
 
+std::string AtlasRefusal(uint16_t type, int64_t width, int64_t height) {
+    if (type != TypeCode(DatType::BackgroundTiles) && type != TypeCode(DatType::ForegroundTiles) &&
+        type != TypeCode(DatType::BonusTiles))
+        return "type " + std::to_string(type) + " is not a tile set (3, 4 or 5)";
+    const int shown = type == TypeCode(DatType::BackgroundTiles) ? 520 : 140;
+    const int atlasWidth = kPerRow * kSide, atlasHeight = shown / kPerRow * kSide;
+    if (width == atlasWidth && height == atlasHeight) return "";
+    return "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels; a tile set of type " + std::to_string(type) + " is " +
+           std::to_string(atlasWidth) + " x " + std::to_string(atlasHeight);
+}
+
 TileSetImport ImportTileSet(const Bytes& original, uint16_t type, const PixelImage& atlas) {
     TileSetImport result;
-    if (type != TypeCode(DatType::BackgroundTiles) && type != TypeCode(DatType::ForegroundTiles) &&
-        type != TypeCode(DatType::BonusTiles)) {
-        result.error = "type " + std::to_string(type) + " is not a tile set (3, 4 or 5)";
-        return result;
-    }
+    result.error = AtlasRefusal(type, atlas.Width(), atlas.Height());
+    if (!result.error.empty()) return result;
     const bool masked = type != TypeCode(DatType::BackgroundTiles);
     const int shown = masked ? 140 : 520;
     const int tileSize = masked ? 160 : 128;
-    const int width = kPerRow * kSide, height = shown / kPerRow * kSide;
-    if (atlas.Width() != width || atlas.Height() != height) {
-        result.error = "the picture is " + std::to_string(atlas.Width()) + " x " +
-                       std::to_string(atlas.Height()) + " pixels; a tile set of type " +
-                       std::to_string(type) + " is " + std::to_string(width) + " x " +
-                       std::to_string(height);
-        return result;
-    }
+    const int width = atlas.Width(), height = atlas.Height();
     if (!masked) {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)

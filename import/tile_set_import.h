@@ -27,5 +27,9 @@ struct TileSetImport {
 // to the lowest number). Refused: another type, another picture size, and for type 3 a
 // pixel with alpha below 128.
 TileSetImport ImportTileSet(const Bytes& original, uint16_t type, const PixelImage& atlas);
+// Why an atlas of width x height pixels cannot be a tile set of that type (ImportTileSet's
+// refusal of another type or another picture size); empty when it can. Checked with the
+// size of a PNG's header before the picture is decoded.
+std::string AtlasRefusal(uint16_t type, int64_t width, int64_t height);
 
 }  // namespace kelvarn

@@ -22,6 +22,10 @@ public:
 };
 using QuarlActorPtr = std::shared_ptr<TQuarlActor>;
 
+// The most actors that an actor list holds: an entry holds at most 65535 bytes, the list's
+// 2-byte marker and then records of at least 44 bytes each (1489).
+inline constexpr size_t kMostListedActors = (65535 - 2) / 44;
+
 class TQuarlMap : public TObject {
 public:
     Text bgtile, fgtile, bonustile, lvlfile, palettefile, soundfile, unknownfile;

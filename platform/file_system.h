@@ -1,8 +1,8 @@
 // The file-system calls of the program, one implementation per system
 // (file_system_posix.cpp, file_system_win32.cpp): what a path names, whether two paths
-// name one file, folders made, files renamed and removed, and the descriptor calls under
-// OutputFile. Paths are bytes as the command line gives them (UTF-8 on Windows, which the
-// wide APIs take); results are 0 or an errno value for std::strerror.
+// name one file, folders made, files renamed, removed and made new, the process id, and the
+// descriptor calls under OutputFile. Paths are bytes as the command line gives them (UTF-8 on
+// Windows, which the wide APIs take); results are 0 or an errno value for std::strerror.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +34,12 @@ int MakeFolder(const std::string& path);
 int RenameOver(const std::string& from, const std::string& to);
 // Removes the file if it exists.
 void RemoveFile(const std::string& path);
+// Makes a new file for writing, readable and writable by its owner only: 0 with its
+// descriptor in fd, or the errno value (EEXIST when anything has that name, also a
+// symbolic link or a device, which is never opened).
+int CreateNewFile(const std::string& path, int& fd);
+// The running process's id.
+uint64_t CurrentProcessId();
 
 // Writes some of the bytes to the descriptor: written tells how many went out (at least
 // one on success). A write that takes nothing is ENOSPC.

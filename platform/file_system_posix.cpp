@@ -1,5 +1,5 @@
-// The file-system calls on POSIX systems: stat and lstat, mkdir, rename, remove, and the
-// descriptor calls write, fsync and close.
+// The file-system calls on POSIX systems: stat and lstat, mkdir, rename, remove, open made
+// new, getpid, and the descriptor calls write, fsync and close.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,6 +49,16 @@ int RenameOver(const std::string& from, const std::string& to) {
 
 void RemoveFile(const std::string& path) {
     std::remove(path.c_str());
+}
+
+int CreateNewFile(const std::string& path, int& fd) {
+    fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    return fd < 0 ? errno : 0;
+}
+
+uint64_t CurrentProcessId() {
+    return uint64_t(::getpid());
 }
 
 int WriteSome(int fd, const uint8_t* data, size_t size, size_t& written) {

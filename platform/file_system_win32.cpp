@@ -1,7 +1,10 @@
 // The file-system calls on Windows, through the wide APIs, and the descriptor calls of
-// the C runtime (_write, _commit, _close); Windows errors are given as the nearest errno
-// value.
+// the C runtime (_wsopen_s made new, _write, _commit, _close); Windows errors are given as the
+// nearest errno value.
+#include <fcntl.h>
 #include <io.h>
+#include <share.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <optional>
@@ -81,6 +84,18 @@ int RenameOver(const std::string& from, const std::string& to) {
 
 void RemoveFile(const std::string& path) {
     DeleteFileW(WideChars(WideFromBytes(path)));
+}
+
+int CreateNewFile(const std::string& path, int& fd) {
+    fd = -1;
+    const errno_t status =
+        _wsopen_s(&fd, WideChars(WideFromBytes(path)), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
+                  _SH_DENYNO, _S_IREAD | _S_IWRITE);
+    return status == 0 ? 0 : status;
+}
+
+uint64_t CurrentProcessId() {
+    return GetCurrentProcessId();
 }
 
 int WriteSome(int fd, const uint8_t* data, size_t size, size_t& written) {

@@ -8,6 +8,7 @@ namespace kelvarn {
 void KeyState::Press(int keyId, Key own, Key shared) {
     if (keyId < 0 || keyId >= kKeyIds || pressed_[keyId]) return;
     pressed_[keyId] = true;
+    pressedKeys_[keyId] = {own, shared};
     if (own != Key::None && presses_.size() < 64) presses_.push_back(own);
     for (Key key : {own, shared}) {
         if (key == Key::None || !Valid(key)) continue;
@@ -44,6 +45,14 @@ int KeyState::KeyHit(Key key) {
 void KeyState::ReleaseAll() {
     pressed_.fill(false);
     held_.fill(0);
+}
+
+void KeyState::ReleaseKeysNotDown(const std::function<bool(int keyId)>& down) {
+    for (int keyId = 0; keyId < kKeyIds; ++keyId) {
+        if (!pressed_[keyId] || down(keyId)) continue;
+        const PressedKeys keys = pressedKeys_[keyId];
+        Release(keyId, keys.own, keys.shared);
+    }
 }
 
 std::vector<Key> KeyState::TakePresses() {

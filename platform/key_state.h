@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "platform/key_codes.h"
@@ -31,6 +32,10 @@ public:
     // Every key reads as up from now on (the window lost the focus, or a box took the
     // keys); the taps not yet read and the queue of presses stay.
     void ReleaseAll();
+    // Releases each physical key held whose id down(keyId) tells is not down now, as its
+    // Release would (by the keys its press set); the taps not yet read and the queue of
+    // presses stay. Keys not held are not asked about.
+    void ReleaseKeysNotDown(const std::function<bool(int keyId)>& down);
     // The keys pressed since the previous call, in order (Keyboard::TakePresses).
     std::vector<Key> TakePresses();
     // Forgets everything, the keys held at this moment and the queue too: they read as up
@@ -41,7 +46,14 @@ public:
 private:
     static bool Valid(Key key) { return KeyCode(key) >= 0 && KeyCode(key) < 256; }
 
+    // The keys each physical key's press set.
+    struct PressedKeys {
+        Key own = Key::None;
+        Key shared = Key::None;
+    };
+
     std::array<bool, kKeyIds> pressed_{};
+    std::array<PressedKeys, kKeyIds> pressedKeys_{};
     std::array<int, 256> held_{};  // physical keys holding each code down
     std::array<int, 256> hits_{};
     std::array<bool, 256> latched_{};

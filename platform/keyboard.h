@@ -36,8 +36,10 @@ public:
     virtual int KeyHit(Key key) = 0;
     // Clears all pending hits and key-down states.
     virtual void Flush() = 0;
-    // Re-reads which keys are held: a key the state holds that is not down any more (released while
-    // another window or a box had the focus) reads as up.
+    // Re-reads which keys are physically held: a key held in the state that is not down
+    // now is released (its tap not yet read still reads as down once). The viewer calls
+    // it after every box it shows and after the requester, whose window took the key
+    // events meanwhile. A keyboard without a way to read the keys does nothing.
     virtual void SyncHeldKeys() {}
     // Whether the window's close was requested (stays set once seen).
     virtual bool CloseRequested() = 0;

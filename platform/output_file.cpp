@@ -1,5 +1,6 @@
-// The parts of OutputFile that every system shares: the buffer, the first failure, the
-// steps of Commit and the removal of an output that is not committed, over the file
+// The parts of OutputFile that every system shares: the temporary file made beside the
+// final name, the buffer, the first failure, the steps of Commit and the removal of an
+// output that is not committed, over the file
 // calls of platform/file_system.h. How an output is opened is the system's
 // (output_file_posix.cpp, output_file_win32.cpp).
 #include "platform/output_file.h"
@@ -8,6 +9,7 @@
 #include <utility>
 
 #include "platform/file_system.h"
+#include "platform/temporary_files.h"
 
 namespace kelvarn {
 
@@ -26,6 +28,16 @@ bool OutputFile::WriteWhole(const std::string& path, const void* data, size_t si
     if (out && out->Write(data, size) && out->Commit()) return true;
     if (out) error = out->Error();
     return false;
+}
+
+std::unique_ptr<OutputFile> OutputFile::OpenBeside(const std::string& final, std::string& error) {
+    std::string temporary;
+    int fd = -1;
+    if (const int failure = CreateTemporaryFile(final, temporary, fd); failure != 0) {
+        error = std::strerror(failure);
+        return nullptr;
+    }
+    return std::unique_ptr<OutputFile>(new OutputFile(fd, true, temporary, final));
 }
 
 OutputFile::OutputFile(int fd, bool ownsFd, std::string temporary, std::string final)

@@ -1,7 +1,10 @@
-// OutputFile: the one writer of complete files. A regular file (or a path that names
-// nothing yet) is written under a temporary name beside it, synced to the disk and
-// renamed over the final name by Commit; a device, pipe, terminal or standard output is
-// written directly. The file calls are those of platform/file_system.h.
+// OutputFile: the one writer of complete files. A file is written under a fresh
+// temporary name beside its final name (platform/temporary_files.h), synced to the disk
+// and renamed over the final name by Commit. An output that the user names (-o FILE)
+// follows a symbolic link to the file it leads to, and a device, pipe, terminal or
+// standard output of that name is written directly; a file that a command names itself
+// inside a folder replaces whatever has its name, which is never opened. The file calls
+// are those of platform/file_system.h.
 #pragma once
 
 #include <cstddef>
@@ -14,11 +17,16 @@ namespace kelvarn {
 
 class OutputFile {
 public:
-    // What a symbolic link under the output's name gets on POSIX systems (on Windows the
-    // rename always replaces the link itself).
+    // What an existing name gets on POSIX systems (on Windows the rename always replaces
+    // a link itself).
     enum class Link {
-        Follow,   // the file it leads to gets the new contents; the link stays
-        Replace,  // the new file takes the link's place; what it led to is left alone
+        // An output the user names: a symbolic link's file gets the new contents (the
+        // link stays), a device, pipe or terminal is written directly.
+        Follow,
+        // A file inside a folder that a command writes: the new file takes the place of
+        // whatever has the name (a file, a link, a device, a pipe), which is never opened
+        // nor written through; a folder of that name is refused (EISDIR).
+        Replace,
     };
 
     // Opens the output for the path bytes; "" and "-" are standard output. Null when it
@@ -50,6 +58,9 @@ public:
 
 private:
     OutputFile(int fd, bool ownsFd, std::string temporary, std::string final);
+    // An output written under a new temporary file beside final (CreateTemporaryFile);
+    // null with the reason in error when none can be made.
+    static std::unique_ptr<OutputFile> OpenBeside(const std::string& final, std::string& error);
     bool WriteOut(const uint8_t* data, size_t size);
     void Fail(int errorNumber);
     void Discard();

@@ -1,5 +1,6 @@
-// How OutputFile opens an output on POSIX systems: mkostemp beside the final name with
-// the permissions the finished file gets, or the device, pipe or socket itself.
+// How OutputFile opens an output on POSIX systems: a temporary file made new beside the
+// final name with the permissions the finished file gets, or, for an output the user
+// names, the device, pipe or socket itself.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,7 +47,7 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, std::strin
         return std::unique_ptr<OutputFile>(new OutputFile(1, false, "", ""));
     }
     const std::string final = FinalPath(path, link);
-    // A link that is replaced is looked at itself: the new file takes its place.
+    // A name that is replaced is looked at itself: the new file takes its place.
     struct stat info;
     const bool exists =
         (link == Link::Replace ? lstat(final.c_str(), &info) : stat(final.c_str(), &info)) == 0 &&
@@ -55,8 +56,9 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, std::strin
         error = std::strerror(EISDIR);
         return nullptr;
     }
-    if (exists && !S_ISREG(info.st_mode)) {
-        // A device, pipe or socket: written as it is, never replaced.
+    const bool regular = exists && S_ISREG(info.st_mode);
+    if (exists && !regular && link == Link::Follow) {
+        // A device, pipe or socket the user names: written as it is, never replaced.
         const int fd = open(final.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) {
             error = std::strerror(errno);
@@ -64,21 +66,18 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, std::strin
         }
         return std::unique_ptr<OutputFile>(new OutputFile(fd, true, "", final));
     }
-    const size_t start = FileNameStart(final);
-    std::string temporary = final.substr(0, start) + "." + final.substr(start) + ".XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
+    std::unique_ptr<OutputFile> out = OpenBeside(final, error);
+    // The finished file has the permissions of the regular file it replaces, or of a new
+    // file; one that takes a folder writer's place gets no set-id or sticky bits from it.
+    const mode_t mode = !regular                ? NewFileMode()
+                        : link == Link::Replace ? info.st_mode & 0777
+                                                : info.st_mode & 07777;
+    // Dropping the output removes its temporary file.
+    if (out && fchmod(out->fd_, mode) != 0) {
         error = std::strerror(errno);
         return nullptr;
     }
-    // The finished file has the permissions of the file it replaces, or of a new file.
-    if (fchmod(fd, exists ? info.st_mode & 07777 : NewFileMode()) != 0) {
-        error = std::strerror(errno);
-        CloseFile(fd);
-        RemoveFile(temporary);
-        return nullptr;
-    }
-    return std::unique_ptr<OutputFile>(new OutputFile(fd, true, temporary, final));
+    return out;
 }
 
 }  // namespace kelvarn

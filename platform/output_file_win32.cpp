@@ -1,10 +1,8 @@
-// How OutputFile opens an output on Windows: the temporary file made new with _wsopen_s
-// beside the final name (a C runtime descriptor), or the device or pipe itself; paths
-// through the wide API, so that every name is kept.
+// How OutputFile opens an output on Windows: the temporary file made new beside the
+// final name (a C runtime descriptor), or, for an output the user names, the device or
+// pipe itself; paths through the wide API, so that every name is kept.
 #include <fcntl.h>
 #include <io.h>
-#include <share.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -36,7 +34,8 @@ int OpenDevice(const std::u16string& wide) {
 
 }  // namespace
 
-std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, std::string& error, Link) {
+std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, std::string& error,
+                                             Link link) {
     error.clear();
     if (path.empty() || path == "-") {
         std::fflush(stdout);  // text printed through stdio comes first
@@ -52,28 +51,11 @@ std::unique_ptr<OutputFile> OutputFile::Open(const std::string& path, std::strin
         error = std::strerror(EISDIR);
         return nullptr;
     }
-    if (const int device = OpenDevice(wide); device >= 0)
-        return std::unique_ptr<OutputFile>(new OutputFile(device, true, "", path));
-    const size_t start = FileNameStart(path);
-    const std::string stem = path.substr(0, start) + "." + path.substr(start) + "." +
-                             std::to_string(GetCurrentProcessId()) + ".";
-    // Made new (never an existing file of that name); the next number when one exists.
-    for (unsigned attempt = 0; attempt < 1000; ++attempt) {
-        const std::string temporary =
-            stem + std::to_string(GetTickCount64() % 100000 + attempt) + ".tmp";
-        int fd = -1;
-        const errno_t status =
-            _wsopen_s(&fd, WideChars(WideFromBytes(temporary)),
-                      _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _SH_DENYNO, _S_IREAD | _S_IWRITE);
-        if (status == 0)
-            return std::unique_ptr<OutputFile>(new OutputFile(fd, true, temporary, path));
-        if (status != EEXIST) {
-            error = std::strerror(status);
-            return nullptr;
-        }
-    }
-    error = std::strerror(EEXIST);
-    return nullptr;
+    // Only an output the user names is written as the device or pipe it is.
+    if (link == Link::Follow)
+        if (const int device = OpenDevice(wide); device >= 0)
+            return std::unique_ptr<OutputFile>(new OutputFile(device, true, "", path));
+    return OpenBeside(path, error);
 }
 
 }  // namespace kelvarn

@@ -1,10 +1,41 @@
 // PixelImage storage and pixel access.
 #include "platform/pixel_image.h"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace kelvarn {
+
+namespace {
+constexpr size_t kLargePage = size_t(2) << 20;
+}  // namespace
+
+void* AllocateBuffer(size_t bytes) {
+#if defined(__linux__)
+    if (bytes >= kLargeBufferBytes) {
+        void* block = ::operator new(bytes, std::align_val_t(kLargePage));
+        // Only advice: where large pages are not to be had the buffer works as it is.
+        madvise(block, bytes, MADV_HUGEPAGE);
+        return block;
+    }
+#endif
+    return ::operator new(bytes);
+}
+
+void ReleaseBuffer(void* block, size_t bytes) noexcept {
+#if defined(__linux__)
+    if (bytes >= kLargeBufferBytes) {
+        ::operator delete(block, std::align_val_t(kLargePage));
+        return;
+    }
+#endif
+    ::operator delete(block);
+}
 
 PixelImage::PixelImage(int width, int height)
     : width_(std::max(width, 0)),

@@ -2,6 +2,7 @@
 // written pixel by pixel as 0xAARRGGBB values.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -9,14 +10,27 @@
 
 namespace kelvarn {
 
+// Memory for a large picture buffer: from kLargeBufferBytes on, on Linux, in whole
+// 2 MiB pages where the system gives them (a few page faults rather than one per 4 KiB
+// when the buffer is first written); otherwise as operator new gives it. Each block goes
+// back with ReleaseBuffer and the same size.
+inline constexpr size_t kLargeBufferBytes = size_t(4) << 20;
+void* AllocateBuffer(size_t bytes);
+void ReleaseBuffer(void* block, size_t bytes) noexcept;
+
 // Leaves bytes uninitialised where a vector would zero them, for buffers that are filled
-// right away.
+// right away; large ones in large pages (AllocateBuffer).
 template <class T>
 struct UninitialisedAllocator : std::allocator<T> {
     template <class U>
     struct rebind {
         using other = UninitialisedAllocator<U>;
     };
+    UninitialisedAllocator() = default;
+    template <class U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    T* allocate(size_t n) { return static_cast<T*>(AllocateBuffer(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) noexcept { ReleaseBuffer(p, n * sizeof(T)); }
     template <class U>
     void construct(U* p) noexcept {
         ::new (static_cast<void*>(p)) U;

@@ -16,13 +16,18 @@ namespace kelvarn {
 
 // A picture of at most 256 colours: its palette of RGB values and its rows of indices,
 // packed to bitDepth bits per pixel (1, 2, 4 or 8), leftmost pixel in the high bits,
-// each row starting on a byte.
+// each row starting on a byte, lead bytes after the start of its stride.
 struct PngPalettePicture {
     std::vector<std::array<uint8_t, 3>> palette;
     std::vector<uint8_t, UninitialisedAllocator<uint8_t>> indices;
     int bitDepth = 8;
-    size_t stride = 0;  // bytes per row of indices
+    size_t stride = 0;  // bytes per row, the lead included
+    size_t lead = 0;    // bytes 0 before each row's indices (PNG's filter type None)
 };
+
+// The lead that the codec takes before each packed row of a palette picture: 1 where the
+// rows go into the PNG's image data as they stand, each after its filter byte; else 0.
+size_t PngCodecRowLead();
 
 // The picture of the PNG in an open file of fileSize bytes, as 8-bit RGBA (palettes and
 // grey expanded, tRNS as alpha, 16-bit samples rounded to 8 bits, colour values as

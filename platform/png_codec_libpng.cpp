@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/png_codec.h"
+#include "platform/png_deflate.h"
 
 namespace kelvarn {
 
@@ -82,10 +83,8 @@ struct WriteState {
     png_structp png = nullptr;
     png_infop info = nullptr;
     png_uint_32 width = 0, height = 0;
-    const PixelImage* image = nullptr;  // the RGBA rows, when no palette picture is given
+    const PixelImage* image = nullptr;  // the RGBA rows
     PngFormat format = PngFormat::Rgba;
-    const PngPalettePicture* indexed = nullptr;
-    std::vector<png_color> palette;
     std::vector<png_bytep> rows;
 };
 
@@ -96,34 +95,22 @@ bool WritePngFrom(WriteState* state) {
 
     png_init_io(png, state->file);
     const png_uint_32 width = state->width, height = state->height;
-    const uint8_t* data = state->image ? state->image->Data() : nullptr;
-    size_t stride = static_cast<size_t>(width) * 4;
+    const uint8_t* data = state->image->Data();
+    const size_t stride = static_cast<size_t>(width) * 4;
     state->rows.resize(height);
 
     if (state->format == PngFormat::Rgba) {
         png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     } else {
-        // The opaque form is the output of whole-level renders: fast compression, and
-        // filtering only where it pays (none for indices, Sub for RGB).
+        // The opaque form with more than 256 colours: fast compression, filtered with Sub.
         png_set_compression_level(png, Z_BEST_SPEED);
-        if (state->indexed) {
-            png_set_IHDR(png, info, width, height, state->indexed->bitDepth, PNG_COLOR_TYPE_PALETTE,
-                         PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-            for (const auto& rgb : state->indexed->palette)
-                state->palette.push_back({rgb[0], rgb[1], rgb[2]});
-            png_set_PLTE(png, info, state->palette.data(), static_cast<int>(state->palette.size()));
-            png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-            data = state->indexed->indices.data();
-            stride = state->indexed->stride;
-        } else {
-            png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-            png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-        }
+        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     }
     png_write_info(png, info);
-    if (state->format == PngFormat::Opaque && !state->indexed)
+    if (state->format == PngFormat::Opaque)
         png_set_filler(png, 0, PNG_FILLER_AFTER);  // rows are RGBA; the A byte is dropped
     for (png_uint_32 y = 0; y < height; ++y)
         state->rows[y] = const_cast<png_bytep>(data + y * stride);
@@ -158,6 +145,10 @@ bool PngCodecWritesPalettes() {
     return true;
 }
 
+size_t PngCodecRowLead() {
+    return 1;  // the filter byte: the rows are deflated as they stand
+}
+
 namespace {
 
 bool Encode(WriteState& state) {
@@ -183,14 +174,9 @@ bool EncodePng(FILE* file, const PixelImage& image, PngFormat format) {
 }
 
 bool EncodePalettePng(FILE* file, int width, int height, const PngPalettePicture& picture) {
-    if (!file || width <= 0 || height <= 0) return false;
-    WriteState state;
-    state.file = file;
-    state.width = static_cast<png_uint_32>(width);
-    state.height = static_cast<png_uint_32>(height);
-    state.format = PngFormat::Opaque;
-    state.indexed = &picture;
-    return Encode(state);
+    // Written without libpng: its rows go through zlib, which takes several times longer
+    // than libdeflate for these pictures.
+    return WriteDeflatedPalettePng(file, width, height, picture);
 }
 
 }  // namespace kelvarn

@@ -52,6 +52,10 @@ bool PngCodecWritesPalettes() {
     return false;
 }
 
+size_t PngCodecRowLead() {
+    return 0;
+}
+
 namespace {
 
 struct FileSink {

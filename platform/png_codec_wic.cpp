@@ -2,9 +2,8 @@
 // from memory; a picture is encoded into a memory stream and then written to the file.
 // WIC may store a picture in another pixel format than the one asked for (Wine turns
 // 32bppRGBA into 32bppBGRA): the format SetPixelFormat gives back is the one written.
-#include <windows.h>
-
 #include <wincodec.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <cstring>
@@ -209,6 +208,10 @@ PixelImagePtr DecodePngMemory(const void* data, size_t size) {
 
 bool PngCodecWritesPalettes() {
     return true;
+}
+
+size_t PngCodecRowLead() {
+    return 0;
 }
 
 namespace {

@@ -43,6 +43,20 @@ PixelImagePtr ReadPngMemory(const void* data, size_t size) {
     return DecodePngMemory(data, size);
 }
 
+std::optional<PngSize> PngHeaderSize(const void* data, size_t size) {
+    // The signature, then the IHDR chunk: its length 13, its type, width and height
+    // (big-endian).
+    static constexpr uint8_t kStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                           0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    if (!bytes || size < 24 || std::memcmp(bytes, kStart, sizeof kStart) != 0) return std::nullopt;
+    const auto word = [bytes](size_t at) {
+        return uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 |
+               uint32_t{bytes[at + 2]} << 8 | uint32_t{bytes[at + 3]};
+    };
+    return PngSize{word(16), word(20)};
+}
+
 namespace {
 
 // The picture as indexed colour: a palette of its distinct RGB values in order of
@@ -53,19 +67,19 @@ struct IndexedPicture : PngPalettePicture {
     bool found = false;
 };
 
-// Packs rows of one index byte per pixel into bitDepth bits per pixel, leftmost pixel
-// in the high bits, each row starting on a byte. In place: no packed byte lands after
-// the bytes it is made from.
-// Packs rows of one index byte per pixel, each looked up in remap, into kDepth bits per
-// pixel, leftmost pixel in the high bits, each row starting on a byte. In place: no
-// packed byte lands after the bytes it is made from.
+// Packs rows of one index byte per pixel, each looked up in remap, into kDepth (1, 2 or
+// 4) bits per pixel, leftmost pixel in the high bits, each row starting on a byte, lead
+// (0 or 1) bytes 0 before each row. In place: no byte lands before the bytes it is made
+// from have been read, which with a lead needs at least 2 pixels a row (the row's lead
+// is written after its pixels are read).
 template <int kDepth>
-void PackRows(uint8_t* data, int width, int height, size_t stride, const uint8_t* remap) {
+void PackRows(uint8_t* data, int width, int height, size_t stride, size_t lead,
+              const uint8_t* remap) {
     constexpr int kPerByte = 8 / kDepth;
     const int whole = width / kPerByte;  // bytes made of kPerByte pixels
     for (int y = 0; y < height; ++y) {
         const uint8_t* from = data + static_cast<size_t>(y) * width;
-        uint8_t* to = data + static_cast<size_t>(y) * stride;
+        uint8_t* to = data + static_cast<size_t>(y) * stride + lead;
         for (int b = 0; b < whole; ++b, from += kPerByte) {
             unsigned packed = 0;
             for (int k = 0; k < kPerByte; ++k) packed = packed << kDepth | remap[from[k]];
@@ -77,30 +91,35 @@ void PackRows(uint8_t* data, int width, int height, size_t stride, const uint8_t
                 packed = packed << kDepth | (whole * kPerByte + k < width ? remap[from[k]] : 0u);
             to[whole] = static_cast<uint8_t>(packed);
         }
+        if (lead) to[-1] = 0;
     }
 }
 
 // Packs the picture's index bytes to the fewest bits per pixel that its palette allows
-// (less data for zlib), each index looked up in remap on the way (null: kept as it is).
+// (less data for zlib), each index looked up in remap on the way (null: kept as it is),
+// with the codec's lead before each row where the packed rows leave room for it (fewer
+// than 8 bits a pixel, 2 pixels a row or more).
 void PackIndices(PngPalettePicture& picture, int width, int height, const uint8_t* remap) {
     const size_t count = picture.palette.size();
     picture.bitDepth = count <= 2 ? 1 : count <= 4 ? 2 : count <= 16 ? 4 : 8;
-    picture.stride = (static_cast<size_t>(width) * picture.bitDepth + 7) / 8;
+    picture.lead = picture.bitDepth < 8 && width >= 2 ? PngCodecRowLead() : 0;
+    picture.stride = (static_cast<size_t>(width) * picture.bitDepth + 7) / 8 + picture.lead;
     uint8_t* data = picture.indices.data();
     uint8_t identity[256];
     if (!remap) {
         for (int i = 0; i < 256; ++i) identity[i] = static_cast<uint8_t>(i);
     }
     const uint8_t* table = remap ? remap : identity;
+    const size_t lead = picture.lead;
     switch (picture.bitDepth) {
         case 1:
-            PackRows<1>(data, width, height, picture.stride, table);
+            PackRows<1>(data, width, height, picture.stride, lead, table);
             break;
         case 2:
-            PackRows<2>(data, width, height, picture.stride, table);
+            PackRows<2>(data, width, height, picture.stride, lead, table);
             break;
         case 4:
-            PackRows<4>(data, width, height, picture.stride, table);
+            PackRows<4>(data, width, height, picture.stride, lead, table);
             break;
         default:
             if (remap) {

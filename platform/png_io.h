@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,14 @@ namespace kelvarn {
 PixelImagePtr ReadPng(const Text& path);
 // The same from PNG bytes in memory (not kept after the call). Null as above.
 PixelImagePtr ReadPngMemory(const void* data, size_t size);
+
+// The picture size that a PNG's header gives: the IHDR chunk, which every PNG holds first,
+// right after its signature. Read from the first 24 bytes, before anything is decoded, the
+// same for every codec; nullopt when the bytes do not begin as a PNG does.
+struct PngSize {
+    uint32_t width = 0, height = 0;
+};
+std::optional<PngSize> PngHeaderSize(const void* data, size_t size);
 
 enum class PngFormat {
     Rgba,    // 8-bit RGBA, alpha kept exactly (transparent pixels keep their RGB)

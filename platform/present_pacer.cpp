@@ -11,8 +11,10 @@ namespace {
 class SteadyClockTime : public PresentPacer::Time {
 public:
     PresentPacer::Clock::time_point Now() override { return PresentPacer::Clock::now(); }
+    // A sleep of the system may end a little early (Windows' timer ticks); it is slept
+    // again until the time has come.
     void SleepUntil(PresentPacer::Clock::time_point when) override {
-        std::this_thread::sleep_until(when);
+        while (PresentPacer::Clock::now() < when) std::this_thread::sleep_until(when);
     }
 };
 

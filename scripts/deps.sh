@@ -7,7 +7,7 @@ set -euo pipefail
 
 PACKAGES=(
     cmake ninja-build g++ clang pkg-config
-    libsdl2-dev libgtk-3-dev libpng-dev zlib1g-dev libgl-dev
+    libsdl2-dev libgtk-3-dev libpng-dev libdeflate-dev zlib1g-dev libgl-dev
     nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libtinyxml2-dev
 )
 # --test: what the tests need; --windows: the cross-compiler, Wine (which also runs the

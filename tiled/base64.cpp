@@ -51,4 +51,14 @@ std::optional<std::vector<uint8_t>> Base64Decoded(std::string_view text) {
     return bytes;
 }
 
+std::optional<size_t> Base64DecodedSize(std::string_view text) {
+    size_t digits = 0;
+    for (const char c : text) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '=') continue;
+        if (DigitValue(c) < 0) return std::nullopt;
+        ++digits;
+    }
+    return digits * 6 / 8;
+}
+
 }  // namespace kelvarn

@@ -17,5 +17,8 @@ std::string Base64Encoded(std::span<const uint8_t> bytes);
 // are skipped wherever they stand, and trailing bits that make no whole byte are dropped.
 // nullopt when the text holds any other character.
 std::optional<std::vector<uint8_t>> Base64Decoded(std::string_view text);
+// The number of bytes that Base64Decoded gives for the text, counted without decoding it;
+// nullopt where Base64Decoded gives nullopt.
+std::optional<size_t> Base64DecodedSize(std::string_view text);
 
 }  // namespace kelvarn

@@ -6,36 +6,44 @@
 
 namespace kelvarn {
 
-ExportCatalogue CatalogueOf(const std::vector<DatFileEntryPtr>& directory) {
-    ExportCatalogue catalogue;
-    SafeNameSet levelStems, tilesetStems, spriteStems;
-    tilesetStems.Reserve(kFlagsStem);
-    tilesetStems.Reserve(kSpritesStem);
-    for (const DatFileEntryPtr& entry : directory) {
-        const Text key = DatEntryKey(entry->FFileName);
-        switch (entry->FType) {
-            case TypeCode(DatType::MapInfo):
-                catalogue.levels.push_back({entry->FFileName, levelStems.Claim(entry->FFileName)});
-                break;
-            case TypeCode(DatType::BackgroundTiles):
-            case TypeCode(DatType::ForegroundTiles):
-            case TypeCode(DatType::BonusTiles):
-                if (!catalogue.tilesets.count({entry->FType, key}))
-                    catalogue.tilesets[{entry->FType, key}] = {
-                        entry->FFileName, tilesetStems.Claim(entry->FFileName)};
-                break;
-            case TypeCode(DatType::Sprite):
-                if (!catalogue.spriteIndex.count(key)) {
-                    catalogue.spriteIndex[key] = catalogue.sprites.size();
-                    catalogue.sprites.push_back(
-                        {entry->FFileName, spriteStems.Claim(entry->FFileName)});
-                }
-                break;
-            default:
-                break;
+CatalogueBuilder::CatalogueBuilder() {
+    tilesetStems_.Reserve(kFlagsStem);
+    tilesetStems_.Reserve(kSpritesStem);
+}
+
+void CatalogueBuilder::Add(uint16_t type, const Text& name) {
+    ExportCatalogue& catalogue = catalogue_;
+    switch (type) {
+        case TypeCode(DatType::MapInfo):
+            if (catalogue.levels.size() < kMaxListedLevels)
+                catalogue.levels.push_back({name, levelStems_.Claim(name)});
+            ++catalogue.levelCount;
+            break;
+        case TypeCode(DatType::BackgroundTiles):
+        case TypeCode(DatType::ForegroundTiles):
+        case TypeCode(DatType::BonusTiles): {
+            const Text key = DatEntryKey(name);
+            if (!catalogue.tilesets.count({type, key}))
+                catalogue.tilesets[{type, key}] = {name, tilesetStems_.Claim(name)};
+            break;
         }
+        case TypeCode(DatType::Sprite): {
+            const Text key = DatEntryKey(name);
+            if (!catalogue.spriteIndex.count(key)) {
+                catalogue.spriteIndex[key] = catalogue.sprites.size();
+                catalogue.sprites.push_back({name, spriteStems_.Claim(name)});
+            }
+            break;
+        }
+        default:
+            break;
     }
-    return catalogue;
+}
+
+ExportCatalogue CatalogueOf(const std::vector<DatFileEntryPtr>& directory) {
+    CatalogueBuilder builder;
+    for (const DatFileEntryPtr& entry : directory) builder.Add(entry->FType, entry->FFileName);
+    return builder.Take();
 }
 
 }  // namespace kelvarn

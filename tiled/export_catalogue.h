@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "archive/dat_directory.h"
+#include "archive/level_listing.h"
+#include "archive/safe_names.h"
 #include "archive/text.h"
 
 namespace kelvarn {
@@ -30,7 +32,9 @@ struct CatalogueEntry {
 // Stems are given out over the whole archive in archive order, so that an entry keeps
 // its file names whichever levels an export picks.
 struct ExportCatalogue {
-    std::vector<CatalogueEntry> levels;  // every map info entry (type 0), archive order
+    // The first kMaxListedLevels map info entries (type 0), archive order.
+    std::vector<CatalogueEntry> levels;
+    int64_t levelCount = 0;  // every map info entry, also those past the listed ones
     // The first entry of each type 3, 4 and 5 and lookup key (DatEntryKey): the one that a
     // level naming it loads.
     std::map<std::pair<uint16_t, Text>, CatalogueEntry> tilesets;
@@ -38,6 +42,19 @@ struct ExportCatalogue {
     // tile id in the sprite tile set is its index here.
     std::vector<CatalogueEntry> sprites;
     std::map<Text, size_t> spriteIndex;  // lookup key -> index in sprites
+};
+
+// The catalogue of an archive made one header at a time, in archive order: what it holds
+// is bounded by kMaxListedLevels levels and one entry per tile-set and sprite key.
+class CatalogueBuilder {
+public:
+    CatalogueBuilder();
+    void Add(uint16_t type, const Text& name);
+    ExportCatalogue Take() { return std::move(catalogue_); }
+
+private:
+    ExportCatalogue catalogue_;
+    SafeNameSet levelStems_, tilesetStems_, spriteStems_;
 };
 
 ExportCatalogue CatalogueOf(const std::vector<DatFileEntryPtr>& directory);

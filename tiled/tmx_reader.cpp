@@ -5,6 +5,7 @@
 #include <tinyxml2.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -52,9 +53,19 @@ std::vector<TiledProperty> Properties(const XMLElement& owner) {
     return result;
 }
 
-// Numbers separated by commas and white space.
-std::vector<uint32_t> CsvGids(const char* text, const std::string& layer) {
+// The refusal of a layer that holds more cells than the map.
+Failure MoreCellsThanTheMap(const std::string& layer, const TiledMap& map) {
+    return Failure{"layer '" + layer + "' holds more than the " +
+                   std::to_string(static_cast<size_t>(map.width) * map.height) + " cells of the " +
+                   std::to_string(map.width) + " x " + std::to_string(map.height) + " map"};
+}
+
+// Numbers separated by commas and white space; refused at the first number past the
+// map's cells.
+std::vector<uint32_t> CsvGids(const char* text, const std::string& layer, const TiledMap& map) {
+    const size_t cells = static_cast<size_t>(map.width) * static_cast<size_t>(map.height);
     std::vector<uint32_t> gids;
+    gids.reserve(cells);
     const char* at = text ? text : "";
     while (true) {
         while (*at == ' ' || *at == '\t' || *at == '\n' || *at == '\r') ++at;
@@ -66,12 +77,25 @@ std::vector<uint32_t> CsvGids(const char* text, const std::string& layer) {
         const unsigned long long value = std::strtoull(at, &end, 10);
         if (errno != 0 || value > 0xFFFFFFFFull)
             throw Failure{"layer '" + layer + "' holds a tile number beyond 32 bits"};
+        if (gids.size() == cells) throw MoreCellsThanTheMap(layer, map);
         gids.push_back(static_cast<uint32_t>(value));
         at = end;
         while (*at == ' ' || *at == '\t' || *at == '\n' || *at == '\r') ++at;
         if (*at == ',') ++at;
     }
     return gids;
+}
+
+std::string CellCountRefusal(const std::string& layer, size_t held, size_t cells) {
+    return "layer '" + layer + "' holds " + std::to_string(held) + " cells; the map has " +
+           std::to_string(cells);
+}
+
+// The number of bytes of a layer's base64 text, counted without decoding it.
+size_t Base64Size(const char* text, const std::string& layer) {
+    const std::optional<size_t> size = Base64DecodedSize(text ? text : "");
+    if (!size) throw Failure{"layer '" + layer + "' holds data that is not base64"};
+    return *size;
 }
 
 std::vector<uint8_t> Base64Bytes(const char* text, const std::string& layer) {
@@ -99,7 +123,20 @@ std::vector<uint8_t> Inflated(const std::vector<uint8_t>& packed, size_t size, i
     return out;
 }
 
-std::vector<uint32_t> LayerGids(const XMLElement& layer, const std::string& name, size_t cells) {
+// The cells of little-endian 32-bit tile numbers.
+std::vector<uint32_t> GidsOfBytes(const std::vector<uint8_t>& bytes) {
+    std::vector<uint32_t> gids(bytes.size() / 4);
+    for (size_t i = 0; i < gids.size(); ++i)
+        gids[i] = uint32_t{bytes[4 * i]} | uint32_t{bytes[4 * i + 1]} << 8 |
+                  uint32_t{bytes[4 * i + 2]} << 16 | uint32_t{bytes[4 * i + 3]} << 24;
+    return gids;
+}
+
+// A layer's cells: CSV refused at the first number past the map's cells, plain base64
+// counted before it is decoded, packed data unpacked to at most the map's cells.
+std::vector<uint32_t> LayerGids(const XMLElement& layer, const std::string& name,
+                                const TiledMap& map) {
+    const size_t cells = static_cast<size_t>(map.width) * static_cast<size_t>(map.height);
     const XMLElement* data = layer.FirstChildElement("data");
     if (!data) throw Failure{"layer '" + name + "' has no data"};
     if (data->FirstChildElement("chunk")) throw Failure{"layer '" + name + "' is stored in chunks"};
@@ -107,28 +144,21 @@ std::vector<uint32_t> LayerGids(const XMLElement& layer, const std::string& name
     const std::string compression = Attribute(*data, "compression");
     std::vector<uint32_t> gids;
     if (encoding == "csv" && compression.empty()) {
-        gids = CsvGids(data->GetText(), name);
-    } else if (encoding == "base64" &&
-               (compression.empty() || compression == "zlib" || compression == "gzip")) {
-        std::vector<uint8_t> bytes = Base64Bytes(data->GetText(), name);
-        if (!compression.empty())
-            bytes = Inflated(bytes, cells * 4, compression == "zlib" ? 15 : 16 + 15, name);
-        if (bytes.size() != cells * 4)
-            throw Failure{"layer '" + name + "' holds " + std::to_string(bytes.size() / 4) +
-                          " cells; the map has " + std::to_string(cells)};
-        gids.resize(cells);
-        for (size_t i = 0; i < cells; ++i)
-            gids[i] = uint32_t{bytes[4 * i]} | uint32_t{bytes[4 * i + 1]} << 8 |
-                      uint32_t{bytes[4 * i + 2]} << 16 | uint32_t{bytes[4 * i + 3]} << 24;
+        gids = CsvGids(data->GetText(), name, map);
+    } else if (encoding == "base64" && compression.empty()) {
+        const size_t size = Base64Size(data->GetText(), name);
+        if (size != cells * 4) throw Failure{CellCountRefusal(name, size / 4, cells)};
+        gids = GidsOfBytes(Base64Bytes(data->GetText(), name));
+    } else if (encoding == "base64" && (compression == "zlib" || compression == "gzip")) {
+        gids = GidsOfBytes(Inflated(Base64Bytes(data->GetText(), name), cells * 4,
+                                    compression == "zlib" ? 15 : 16 + 15, name));
     } else {
         throw Failure{"layer '" + name + "' is stored as " +
                       (encoding.empty() ? std::string("XML elements") : encoding) +
                       (compression.empty() ? "" : " with " + compression) +
                       "; save the map with CSV or base64 (uncompressed, zlib or gzip) layer data"};
     }
-    if (gids.size() != cells)
-        throw Failure{"layer '" + name + "' holds " + std::to_string(gids.size()) +
-                      " cells; the map has " + std::to_string(cells)};
+    if (gids.size() != cells) throw Failure{CellCountRefusal(name, gids.size(), cells)};
     return gids;
 }
 
@@ -143,10 +173,20 @@ double Coordinate(const XMLElement& object, const char* name) {
     return value;
 }
 
-TiledObjectLayer ObjectLayer(const XMLElement& group) {
+// The objects of a group; refused at the first one past kTmxMostObjects in the map
+// (objectsSoFar: those of the map's earlier groups, counted on).
+TiledObjectLayer ObjectLayer(const XMLElement& group, size_t& objectsSoFar) {
     TiledObjectLayer layer{Attribute(group, "name"), {}};
     for (const XMLElement* o = group.FirstChildElement("object"); o;
          o = o->NextSiblingElement("object")) {
+        if (objectsSoFar == kTmxMostObjects) {
+            const std::string most = std::to_string(kTmxMostObjects);
+            throw Failure{(layer.objects.size() == objectsSoFar
+                               ? "object layer '" + layer.name + "' holds more than " + most
+                               : "the map's object layers hold more than " + most) +
+                          " objects; an actor list holds at most " + most + " actors"};
+        }
+        ++objectsSoFar;
         TiledObject object;
         object.id = static_cast<int>(Count(*o, "id", 0x7FFFFFFF).value_or(0));
         object.name = Attribute(*o, "name");
@@ -168,19 +208,19 @@ TiledObjectLayer ObjectLayer(const XMLElement& group) {
     return layer;
 }
 
-// The layers of parent (the map or a group layer) in file order, groups entered.
-void ReadLayers(const XMLElement& parent, TiledMap& map) {
-    const size_t cells = static_cast<size_t>(map.width) * static_cast<size_t>(map.height);
+// The layers of parent (the map or a group layer) in file order, groups entered;
+// objects counts the objects of the map read so far.
+void ReadLayers(const XMLElement& parent, TiledMap& map, size_t& objects) {
     for (const XMLElement* e = parent.FirstChildElement(); e; e = e->NextSiblingElement()) {
         const std::string kind = e->Name();
         if (kind == "layer") {
             const std::string name = Attribute(*e, "name");
             map.layers.push_back(
-                {name, e->IntAttribute("visible", 1) != 0, LayerGids(*e, name, cells)});
+                {name, e->IntAttribute("visible", 1) != 0, LayerGids(*e, name, map)});
         } else if (kind == "objectgroup") {
-            map.objectLayers.push_back(ObjectLayer(*e));
+            map.objectLayers.push_back(ObjectLayer(*e, objects));
         } else if (kind == "group") {
-            ReadLayers(*e, map);
+            ReadLayers(*e, map, objects);
         }
     }
 }
@@ -211,13 +251,21 @@ TiledMap Map(const XMLElement& root) {
                           "' is embedded in the map; keep the exported .tsx files as they are"};
         map.tilesets.push_back({static_cast<uint32_t>(*first), Attribute(*t, "source")});
     }
-    ReadLayers(root, map);
+    size_t objects = 0;
+    ReadLayers(root, map, objects);
     return map;
 }
 
 }  // namespace
 
 TmxReading ReadTmx(const std::string& text) {
+    // Each tag and attribute costs the parsed document far more than its bytes in the
+    // text: their number is bounded before the text is parsed.
+    const auto markup = static_cast<size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return c == '<' || c == '='; }));
+    if (markup > kTmxMostMarkup)
+        return {std::nullopt, "the file holds more than " + std::to_string(kTmxMostMarkup) +
+                                  " tags and attributes; a level's map holds far fewer"};
     tinyxml2::XMLDocument document;
     if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS)
         return {std::nullopt, std::string("the file is not well-formed XML: ") +

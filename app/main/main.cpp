@@ -17,6 +17,7 @@
 #include "platform/data_files.h"
 #include "platform/host_backends.h"
 #include "platform/process.h"
+#include "platform/terminal.h"
 
 int main(int argc, char** argv) {
     using namespace kelvarn;
@@ -50,7 +51,8 @@ int main(int argc, char** argv) {
         status = RunViewer(*viewer);
     } catch (const std::exception& e) {
         // A stream error: its text, then the exit hooks write the log's closing lines.
-        std::fprintf(stderr, "%s\n", e.what());
+        // Its names come from the archive: on a terminal their control bytes show as \xNN.
+        std::fprintf(stderr, "%s\n", ForStream(StandardStream::Error, e.what()).c_str());
         std::exit(255);
     }
     // The window goes before the process ends, while its window system is still running.

@@ -94,6 +94,8 @@ void SdlKeyboard::Handle(const SDL_Event& event) {
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
             if (event.window.event == SDL_WINDOWEVENT_LEAVE) pointer_.Leave();
             if (event.window.event == SDL_WINDOWEVENT_ENTER) pointer_.Enter();
+            // The releases go to another window from now on.
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) keys_.ReleaseAll();
             return;
         case SDL_MOUSEMOTION:
             pointer_.Move(event.motion.x, event.motion.y);
@@ -153,6 +155,14 @@ std::vector<Key> SdlKeyboard::TakePresses() {
 PointerState SdlKeyboard::ReadPointer() {
     Poll();
     return pointer_.Read();
+}
+
+void SdlKeyboard::SyncHeldKeys() {
+    SDL_PumpEvents();
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    keys_.ReleaseKeysNotDown(
+        [&](int scancode) { return state && scancode < count && state[scancode] != 0; });
 }
 
 bool SdlKeyboard::CloseRequested() {

@@ -47,6 +47,11 @@ public:
     // Positions in SDL's window coordinates, which are the drawable's pixels where the
     // display does not scale windows (X11, Windows without DPI scaling).
     PointerState ReadPointer() override;
+    // SDL_PumpEvents, then each key held whose scancode SDL_GetKeyboardState reads as up
+    // is released; the events stay queued for the next query (a release among them then
+    // changes nothing). A window that loses the focus has every key released anyway
+    // (SDL's key-up events, and SDL_WINDOWEVENT_FOCUS_LOST).
+    void SyncHeldKeys() override;
 
 private:
     void Handle(const SDL_Event& event);

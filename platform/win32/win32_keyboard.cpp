@@ -65,6 +65,13 @@ PointerState Win32Keyboard::ReadPointer() {
     return pointer_.Read();
 }
 
+// A key's id is its own virtual-key code (VK_LSHIFT... for the sides), which
+// GetAsyncKeyState reads as the key is now, whichever window has the focus. Only the keys
+// held are read: with none, nothing is asked of the system.
+void Win32Keyboard::SyncHeldKeys() {
+    keys_.ReleaseKeysNotDown([](int keyId) { return (GetAsyncKeyState(keyId) & 0x8000) != 0; });
+}
+
 bool Win32Keyboard::CloseRequested() {
     Poll();
     return closeRequested_;

@@ -34,11 +34,22 @@ public:
     std::vector<Key> TakePresses() override;
     // Positions in client-area pixels (the process is DPI aware: no scaling).
     PointerState ReadPointer() override;
+    // Each key held whose virtual key (the side's own one for Shift, Ctrl and Alt)
+    // GetAsyncKeyState reads as up is released; the pending messages stay for the next
+    // query (a release among them then changes nothing).
+    void SyncHeldKeys() override;
 
     // From the window procedure: a key message (WM_KEYDOWN, WM_SYSKEYDOWN, WM_KEYUP,
     // WM_SYSKEYUP); auto-repeated presses change nothing.
     void HandleKey(UINT message, WPARAM wParam, LPARAM lParam);
     void RequestClose() { closeRequested_ = true; }
+    // From the window procedure: the window lost the keyboard focus or its activation
+    // (WM_KILLFOCUS, WM_ACTIVATE with WA_INACTIVE), so the releases go to another window:
+    // every key reads as up from now on, as SDL's keyboard does on focus loss (the taps
+    // not yet read and the queue of presses stay). Gained (WM_SETFOCUS, WM_ACTIVATE
+    // otherwise): the held keys that are up now are released, as SyncHeldKeys does.
+    void FocusLost() { keys_.ReleaseAll(); }
+    void FocusGained() { SyncHeldKeys(); }
     // From the window procedure: the mouse's moves, left button and wheel, and its
     // leaving the client area.
     PointerTracker& Pointer() { return pointer_; }

@@ -102,6 +102,19 @@ LRESULT Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (message == WM_SYSKEYDOWN && wParam != VK_F4) return 0;
             if (message == WM_SYSKEYUP) return 0;
             break;
+        case WM_KILLFOCUS:
+            // A box, the requester or another program has the keys now.
+            if (keyboard_) keyboard_->FocusLost();
+            break;
+        case WM_SETFOCUS:
+            if (keyboard_) keyboard_->FocusGained();
+            break;
+        case WM_ACTIVATE:
+            if (keyboard_ && LOWORD(wParam) == WA_INACTIVE)
+                keyboard_->FocusLost();
+            else if (keyboard_)
+                keyboard_->FocusGained();
+            break;
         case WM_MOUSEMOVE:
             if (!keyboard_) break;
             if (!tracking_) {

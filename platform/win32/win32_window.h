@@ -1,6 +1,6 @@
 // The drawing window of the Win32 backend: a fixed-size window of the requested client
-// size, centred on the screen, with the title in UTF-16; its key messages and close
-// request go to the window system's keyboard.
+// size, centred on the screen, with the title in UTF-16; its key messages, the changes of
+// its keyboard focus and its close request go to the window system's keyboard.
 #pragma once
 
 #include <functional>

@@ -132,12 +132,31 @@ inline Bytes OverLongLaterLevel() {
         "BETA", testkit::EntryHeader(0, uint16_t(packed.size()), "BETA", 45194), packed);
 }
 
+// ALPHA's map info entry stored empty: listed as a level, without a map to read.
+inline Bytes EmptyFirstLevel() {
+    return LevelsWithRawMapInfo("ALPHA", testkit::EntryHeader(0, 0, "ALPHA", 0), {});
+}
+
 inline Bytes GarbageInACompressedLaterLevel() {
     std::mt19937 random(7);
     Bytes garbage(300);
     for (uint8_t& b : garbage) b = uint8_t(random());
     return LevelsWithRawMapInfo(
         "BETA", testkit::EntryHeader(0, uint16_t(garbage.size()), "BETA", 194), garbage);
+}
+
+// ALPHA and BETA (10 x 8) with the graphics; BETA's actor at (32, 32) has the sprite ODD
+// (16 x 16, colour 12), whose entry starts with a wrong flag byte (0 for 255): loading
+// BETA shows "WARNING: wrong flag in sprite file" in a box and draws the sprite anyway.
+inline Bytes WrongSpriteFlagInALaterLevel() {
+    ArchiveWriter writer;
+    GridLevel("ALPHA", 10, 8, "BONUS").AddTo(writer);
+    GridLevel("BETA", 10, 8, "BONUS").Actor(1, 32, 32, "ODD").AddTo(writer);
+    AddGraphics(writer);
+    Bytes sprite = testkit::SolidSpriteEntry(16, 16, 0, 0, 12);
+    sprite[0] = 0;
+    writer.Add(64, "ODD", sprite);
+    return writer.Build();
 }
 
 }  // namespace damaged

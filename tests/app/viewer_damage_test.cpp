@@ -1,8 +1,9 @@
 // The headless viewer on damaged archives: every stream error that ends the viewer is
 // told in a message box first (which archive, which entry or where the chain of headers
 // breaks) and then passes on, as the program's main ends with it (status -1); a damaged
-// map met in a level switch is a level that cannot be loaded, and the viewer stays. The
-// archive's bytes and modification time never change.
+// map met in a level switch is a level that cannot be loaded, and the viewer stays; so is
+// a first level whose map info holds nothing to read. The archive's bytes and modification
+// time never change.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -81,6 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "declared size"},
         DamageCase{"OverLongLaterLevel", damaged::OverLongLaterLevel, false,
                    "ERROR: Couldn't load level BETA!"},
+        // Told at start; Page Down leads to BETA without a box.
+        DamageCase{"EmptyFirstLevel", damaged::EmptyFirstLevel, false,
+                   "ERROR: Couldn't load level ALPHA!"},
         // Garbage that expands to 194 bytes is a map info like any other: its tile sets are
         // missing, which the viewer draws as nothing, without a box.
         DamageCase{"GarbageInACompressedLaterLevel", damaged::GarbageInACompressedLaterLevel, false,

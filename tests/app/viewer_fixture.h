@@ -222,12 +222,13 @@ protected:
         return RunWith(std::move(run), std::move(args), std::move(messageBox), std::move(answers));
     }
 
+    // A run with the keyboard of run.keyboard and, when set, the dialogs of run.dialogs.
     ViewerRun RunWith(ViewerRun run, std::vector<std::string> args,
                       std::shared_ptr<MessageSink> messageBox = nullptr,
                       std::vector<Text> answers = {}) {
         run.window = std::make_shared<HeadlessWindowSystem>(run.keyboard, true);
-        run.dialogs = std::make_shared<RecordingDialogs>();
-        run.dialogs->answers = std::move(answers);
+        if (!run.dialogs) run.dialogs = std::make_shared<RecordingDialogs>();
+        if (!answers.empty()) run.dialogs->answers = std::move(answers);
         run.clock = std::make_shared<FakeClock>(StartTime());
         ViewerContext context;
         for (const std::string& a : args) context.arguments.push_back(TextFromBytes(a));

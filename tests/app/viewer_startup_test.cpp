@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include "archive/level_listing.h"
 #include "tests/app/viewer_fixture.h"
 
 namespace kelvarn::viewertest {
@@ -294,24 +295,112 @@ TEST_F(ViewerStartUp, LogIsOnDiskAfterEveryOperation) {
     EXPECT_EQ(seen[1], start + Crlf(LoadLines("BETA")));
 }
 
-// A map info entry stored empty is listed but its map cannot be loaded: the run ends with
-// status 0 before a window opens, with "error" on the level's line.
-TEST_F(ViewerStartUp, FirstMapThatCannotBeLoadedEndsBeforeTheWindow) {
+// A first level whose map cannot be loaded (its map info entry is stored empty) is told
+// as a switch to it tells it: the window opens, the notice picture is drawn, then the box
+// "ERROR: Couldn't load level EMPTY!"; the viewer stays, and Page Down leads to the next
+// level, or to EMPTY again (and its box) when it is the only one.
+struct UnloadableStart {
+    const char* name;
+    bool intactLevelsFollow;
+    int boxes;              // the boxes of EMPTY, at start and after Page Down
+    bool mapAfterPageDown;  // Page Down loads a map
+};
+void PrintTo(const UnloadableStart& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ViewerUnloadableStart : public ViewerTest,
+                              public ::testing::WithParamInterface<UnloadableStart> {};
+
+// Notes, for each box, whether the viewer had its window by then.
+class WindowAtBox : public RecordingMessageBox {
+public:
+    explicit WindowAtBox(const std::shared_ptr<Viewer>& viewer) : viewer_(viewer) {}
+    void Show(const Text& text, bool error) override {
+        windowOpen.push_back(viewer_ && viewer_->GetScreen().GetCanvas() != nullptr);
+        RecordingMessageBox::Show(text, error);
+    }
+    std::vector<bool> windowOpen;
+
+private:
+    const std::shared_ptr<Viewer>& viewer_;
+};
+
+TEST_P(ViewerUnloadableStart, ShowsTheBoxAndTheNoticeAndStays) {
+    const UnloadableStart& c = GetParam();
     ArchiveWriter writer;
     writer.Add(0, "EMPTY", {});
-    AddStandardLevels(writer);
+    if (c.intactLevelsFollow) AddStandardLevels(writer);
     AddGraphics(writer);
+    WriteArchive(writer);
+    auto boxes = std::make_shared<WindowAtBox>(viewer);
+    const ViewerRun run =
+        Run(Then(Then({Turn({})}, Taps(Key::PageDown, 1)), {Turn({}, {Key::Escape})}),
+            {"kelvarn-viewer", "test.DAT"}, boxes);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.window->Requests().size(), 1u);
+    EXPECT_EQ(run.keyboard->TurnsPolled(), 4);
+    ASSERT_EQ(boxes->shown.size(), static_cast<size_t>(c.boxes));
+    for (size_t i = 0; i < boxes->shown.size(); ++i) {
+        EXPECT_EQ(boxes->shown[i].first, u"ERROR: Couldn't load level EMPTY!");
+        EXPECT_TRUE(boxes->shown[i].second);
+        EXPECT_TRUE(boxes->windowOpen[i]);
+    }
+
+    // The notice before the box and again on the first turn: clear colour, white text in
+    // the middle.
+    const auto& pictures = run.Pictures();
+    ASSERT_GE(pictures.size(), 3u);
+    for (size_t i : {0u, 1u}) {
+        const PixelImage& notice = *pictures[i];
+        EXPECT_EQ(notice.ReadPixel(0, 0), kClearColour);
+        int white = 0;
+        for (int y = 200; y < 280; ++y)
+            for (int x = 0; x < 640; ++x) white += notice.ReadPixel(x, y) == kWhite;
+        EXPECT_GT(white, 50) << "picture " << i;
+    }
+    EXPECT_EQ(viewer->Level().map != nullptr, c.mapAfterPageDown);
+    EXPECT_EQ(viewer->CurrentLevel(), c.intactLevelsFollow ? 1 : 0);
+
+    std::vector<std::string> expected = {"loading level file EMPTY... error"};
+    if (c.intactLevelsFollow) {
+        const std::vector<std::string> alpha = LoadLines("ALPHA");
+        expected.insert(expected.end(), alpha.begin(), alpha.end());
+    } else {
+        expected.push_back("loading level file EMPTY... error");
+    }
+    expected.push_back("");
+    expected.push_back("Closed: 05 Mar 2024 - 14:03:59");
+    EXPECT_EQ(LinesAfterDirectory(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ViewerUnloadableStart,
+                         ::testing::Values(UnloadableStart{"BeforeIntactLevels", true, 1, true},
+                                           UnloadableStart{"TheOnlyLevel", false, 2, false}),
+                         [](const ::testing::TestParamInfo<UnloadableStart>& info) {
+                             return info.param.name;
+                         });
+
+// Past kMaxListedLevels map info entries the list holds the first ones only; the log
+// counts them all and says so, and a message tells the user.
+TEST_F(ViewerStartUp, LevelListPastTheLimitKeepsTheFirstLevelsAndSaysSo) {
+    ArchiveWriter writer;
+    for (size_t i = 0; i < kMaxListedLevels + 2; ++i) writer.Add(0, "EMPTY", {});
     WriteArchive(writer);
     const ViewerRun run = Run({Turn({}, {Key::Escape})});
     EXPECT_EQ(run.status, 0);
-    EXPECT_TRUE(run.window->Requests().empty());
-    EXPECT_TRUE(run.dialogs->messages.empty());
-    EXPECT_EQ(run.keyboard->TurnsPolled(), 0);
+    // Then the box of the first level, which cannot be loaded.
+    ASSERT_EQ(run.dialogs->messages.size(), 2u);
+    EXPECT_EQ(run.dialogs->messages[0].text,
+              u"The archive holds 10002 levels; only the first 10000 are listed.");
+    EXPECT_FALSE(run.dialogs->messages[0].error);
+    EXPECT_EQ(run.dialogs->messages[1].text, u"ERROR: Couldn't load level EMPTY!");
     EXPECT_EQ(
         LogLines(),
         Concat({Header(),
-                {"reading level file entries from \"test.DAT\"... done", "number of level files: 4",
-                 "", "loading level file EMPTY... error", "", "Closed: 05 Mar 2024 - 14:03:59"}}));
+                {"reading level file entries from \"test.DAT\"... done",
+                 "number of level files: 10002", "only the first 10000 are listed", "",
+                 "loading level file EMPTY... error", "", "Closed: 05 Mar 2024 - 14:03:59"}}));
 }
 
 // A log that cannot be made takes nothing away from the run.

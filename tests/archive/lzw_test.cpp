@@ -121,8 +121,12 @@ TEST(LzwFullDictionary, CodesAreWrittenAtOnceAnd256IsAValue) {
         {"a dictionary code", 65, {257}, 2, Ascii("ABA"), 2},
         // The escape pending as the dictionary fills counts the run with the next code
         // (and more codes behind it, so that they are not the last bytes of the data).
-        {"an escape pending across the fill", 144, {65, 66, 257, 66, 66, 66, 66, 66, 66}, 72,
-         Ascii("AABBABBBBBB"), 9},
+        {"an escape pending across the fill",
+         144,
+         {65, 66, 257, 66, 66, 66, 66, 66, 66},
+         72,
+         Ascii("AABBABBBBBB"),
+         9},
     };
     for (const Case& c : cases) {
         std::vector<int> codes = FillingCodes();
@@ -241,6 +245,47 @@ TEST(LzwStreams, FullDictionaryCopiesTouchNoByteBeyondTheOutput) {
         const int capacity = capacities[round % 3 == 0 ? rng() % 3 : round % 3];
         LzwOutcome direct = ExpandLzw(packed, 0, 3, capacity, expected, false, true);
         LzwOutcome viewed = ExpandLzw(packed, 0, 3, capacity, expected, true, true);
+        ASSERT_EQ(direct, viewed) << "round " << round;
+    }
+}
+
+// Escape-dense data: runs (of 0x90 too) and single bytes 0x90 among a few other bytes,
+// so that strings that begin with an escape, follow a pending one or leave one pending
+// recur after different bytes, before and after the dictionary is full.
+Bytes EscapeDense(size_t size, uint32_t seed) {
+    std::mt19937 rng(seed);
+    Bytes data;
+    while (data.size() < size) {
+        const unsigned draw = rng() % 8;
+        const uint8_t b = draw < 2 ? 0x90 : static_cast<uint8_t>(rng() % 5);
+        data.insert(data.end(), draw % 2 ? 3 + rng() % 20 : 1, b);
+    }
+    data.resize(size);
+    return data;
+}
+
+// Such data at sizes whose dictionary fills close to their end and well before it: the
+// whole expansion is the data, an expected size that ends anywhere (inside runs too)
+// gives at least that many bytes, those of the data (a run cut short may be followed by
+// the rest of its string), and in place the bytes, positions and errors are those of the
+// views, also where the room ends early.
+TEST(LzwStreams, EscapeDenseDataAtTheDictionarysEdges) {
+    std::mt19937 rng(17);
+    for (int round = 0; round < 48; ++round) {
+        const size_t size = round % 2 ? 5000 + rng() % 5000 : 20000 + rng() % 30000;
+        const Bytes data = EscapeDense(size, rng());
+        const Bytes packed = LzwCompress(data);
+        ASSERT_EQ(Expand(packed, static_cast<int>(size)), data) << "round " << round;
+        const int expected = 1 + static_cast<int>(rng() % size);
+        const Bytes cut = Expand(packed, expected);
+        ASSERT_GE(cut.size(), static_cast<size_t>(expected)) << "round " << round;
+        ASSERT_TRUE(std::equal(cut.begin(), cut.begin() + expected, data.begin()))
+            << "round " << round;
+        const int capacity =
+            round % 3 == 0 ? 1 + static_cast<int>(rng() % size) : static_cast<int>(size) + 300;
+        const int outStart = static_cast<int>(rng() % 4);
+        LzwOutcome direct = ExpandLzw(packed, 0, outStart, capacity, expected, false, true);
+        LzwOutcome viewed = ExpandLzw(packed, 0, outStart, capacity, expected, true, true);
         ASSERT_EQ(direct, viewed) << "round " << round;
     }
 }

@@ -45,5 +45,31 @@ TEST(SafeNameSet, NamesThatDifferOnlyInLetterCaseOrSafeFormGetSuffixes) {
     EXPECT_EQ(names.Claim(u"level-2"), "level-2-2");
 }
 
+// The count kept for a stem goes on past a suffixed form taken before it, and a form
+// taken after the count passed it changes nothing.
+TEST(SafeNameSet, TwinsSkipSuffixedFormsTakenBeforeThem) {
+    SafeNameSet names;
+    names.Reserve("map-3");
+    const std::pair<Text, std::string> claims[] = {
+        {u"map-5", "map-5"}, {u"MAP", "MAP"},     {u"map", "map-2"}, {u"Map", "Map-4"},
+        {u"map", "map-6"},   {u"map-8", "map-8"}, {u"map", "map-7"}, {u"map", "map-9"},
+    };
+    std::vector<std::string> got, expected;
+    for (const auto& [name, stem] : claims) {
+        got.push_back(names.Claim(name));
+        expected.push_back(stem);
+    }
+    EXPECT_EQ(got, expected);
+}
+
+TEST(SafeNameSet, HundredThousandTwinsGetEveryNumberInOrder) {
+    SafeNameSet names;
+    EXPECT_EQ(names.Claim(u""), "_");
+    for (int n = 2; n <= 100000; ++n) {
+        const std::string stem = names.Claim(u"");
+        if (stem != "_-" + std::to_string(n)) FAIL() << "twin " << n << " got " << stem;
+    }
+}
+
 }  // namespace
 }  // namespace kelvarn

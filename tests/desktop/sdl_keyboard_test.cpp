@@ -47,7 +47,7 @@ TEST(VirtualKeysOf, MapsScancodesToWindowsCodes) {
 
 // SDL events pushed into SDL's queue, then queries; needs no display.
 struct Step {
-    enum Kind { Press, Release, Repeat, Flush, Down, Hits } kind;
+    enum Kind { Press, Release, Repeat, Flush, Sync, FocusLost, Down, Hits } kind;
     int arg;           // scancode for events, key code for queries
     int expected = 0;  // KeyDown as 0/1, or the hit count
 };
@@ -91,6 +91,16 @@ TEST_P(SdlKeyboardEvents, KeepsTheKeyState) {
             case Step::Flush:
                 keyboard.Flush();
                 break;
+            case Step::Sync:
+                keyboard.SyncHeldKeys();
+                break;
+            case Step::FocusLost: {
+                SDL_Event event{};
+                event.type = SDL_WINDOWEVENT;
+                event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+                ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+                break;
+            }
             case Step::Down:
                 EXPECT_EQ(keyboard.KeyDown(Key{step.arg}), step.expected != 0);
                 break;
@@ -167,6 +177,27 @@ INSTANTIATE_TEST_SUITE_P(
                    {Step::Release, kRShift},
                    {Step::Down, 16, 0},
                    {Step::Hits, 16, 2}}},
+        // A pushed press leaves SDL's keyboard state as it is, so the state reads the key
+        // as up: SyncHeldKeys releases it. Its tap was read already; its hit stays.
+        EventCase{"SyncReleasesAKeyUpInSdlsState",
+                  {{Step::Press, kRight},
+                   {Step::Press, kLShift},
+                   {Step::Down, 39, 1},
+                   {Step::Down, 16, 1},
+                   {Step::Sync, 0},
+                   {Step::Down, 39, 0},
+                   {Step::Down, 16, 0},
+                   {Step::Hits, 39, 1}}},
+        // The window lost the focus: every key up, the taps not yet read kept.
+        EventCase{"FocusLossReleasesEveryKey",
+                  {{Step::Press, kRight},
+                   {Step::Press, kA},
+                   {Step::Down, 39, 1},
+                   {Step::FocusLost, 0},
+                   {Step::Down, 39, 0},
+                   {Step::Down, 65, 1},
+                   {Step::Down, 65, 0},
+                   {Step::Hits, 65, 1}}},
         EventCase{
             "CodesOutsideTheTable",
             {{Step::Press, kA}, {Step::Down, -1, 0}, {Step::Down, 256, 0}, {Step::Hits, 1000, 0}}}),
@@ -271,6 +302,23 @@ TEST_F(SdlKeyboardX, AutoRepeatOfAHeldKeyIsOneHit) {
     EXPECT_TRUE(alwaysDown);
     EXPECT_EQ(keyboard->KeyHit(Key::Right), 1);
     EXPECT_FALSE(keyboard->KeyDown(Key::Right));
+}
+
+// Keys held on the keyboard are held in SDL's keyboard state too: SyncHeldKeys keeps them,
+// each side of Shift by its own scancode.
+TEST_F(SdlKeyboardX, SyncHeldKeysKeepsTheKeysHeldOnTheKeyboard) {
+    ASSERT_EQ(RunCommand("xdotool keydown Shift_L keydown Next").status, 0);
+    WaitUntil(
+        [this] { return keyboard->KeyDown(Key::LeftShift) && keyboard->KeyDown(Key::PageDown); });
+    keyboard->SyncHeldKeys();
+    for (Key key : {Key::PageDown, Key::LeftShift, Key::Shift})
+        EXPECT_TRUE(keyboard->KeyDown(key)) << KeyCode(key);
+    EXPECT_FALSE(keyboard->KeyDown(Key::RightShift));
+    EXPECT_EQ(RunCommand("xdotool keyup Next keyup Shift_L").status, 0);
+    WaitUntil(
+        [this] { return !keyboard->KeyDown(Key::PageDown) && !keyboard->KeyDown(Key::Shift); });
+    EXPECT_FALSE(keyboard->KeyDown(Key::PageDown));
+    EXPECT_FALSE(keyboard->KeyDown(Key::Shift));
 }
 
 }  // namespace

@@ -218,6 +218,28 @@ TEST_F(PngFiles, OpaqueFormIsIndexedUpTo256ColoursAndRgbBeyond) {
     }
 }
 
+// Palette rows are packed with their filter byte in front, in place, where 2 pixels or
+// more make a row of fewer than 8 bits a pixel; a row of 1 pixel and 8-bit rows are
+// copied. Every width around those edges reads back with its pixels.
+TEST_F(PngFiles, PaletteRowsOfEveryNarrowWidthReadBack) {
+    for (int colours : {2, 4, 16, 17}) {
+        for (int width : {1, 2, 3, 4, 5, 8, 9}) {
+            SCOPED_TRACE(std::to_string(colours) + " colours, " + std::to_string(width) +
+                         " pixels wide");
+            auto image = CreatePixelImage(width, 7);
+            for (int i = 0; i < width * 7; ++i)
+                image->WritePixel(i % width, i / width,
+                                  0xFF000000u | (uint32_t(i * 5 % colours) * 0x0A0B0Cu & 0xFFFFFF));
+            const std::vector<uint8_t> png = EncodePng(*image, PngFormat::Opaque);
+            ASSERT_GT(png.size(), 33u);
+            EXPECT_EQ(png[25], PNG_COLOR_TYPE_PALETTE);  // IHDR's colour type
+            PixelImagePtr back = ReadPngMemory(png.data(), png.size());
+            ASSERT_NE(back, nullptr);
+            EXPECT_EQ(Pixels(*back), Pixels(*image));
+        }
+    }
+}
+
 TEST_F(PngFiles, DamagedOrUnsuitableFilesReadAsNull) {
     const std::string goodPath = Path("good.png");
     ASSERT_TRUE(WritePng(*ColourfulPicture(300), TextFromBytes(goodPath), PngFormat::Rgba));

@@ -51,7 +51,7 @@ TEST_P(PresentPacerWaits, EndOnTheTicks) {
     }
 }
 
-constexpr PacerStep kWait{PacerStep::Wait}, kOff{PacerStep::Off}, kOn{PacerStep::On};
+constexpr PacerStep kWait{PacerStep::Wait}, kOff{PacerStep::Off};
 PacerStep WaitAfter(std::chrono::milliseconds work) {
     return {PacerStep::Wait, work};
 }

@@ -102,6 +102,36 @@ TEST(TmxReaderTest, ReadsBase64LayersPlainAndPacked) {
     }
 }
 
+// The text count times.
+std::string Repeated(const std::string& text, size_t count) {
+    std::string out;
+    out.reserve(text.size() * count);
+    for (size_t i = 0; i < count; ++i) out += text;
+    return out;
+}
+
+// A 1 x 1 map with object layers of that many objects each, the first one "actors".
+std::string Objects(std::vector<size_t> counts) {
+    std::string text = "<map width=\"1\" height=\"1\">";
+    for (size_t k = 0; k < counts.size(); ++k) {
+        text += "<objectgroup name=\"" + std::string(k == 0 ? "actors" : "more") + "\">";
+        for (size_t i = 0; i < counts[k]; ++i)
+            text += "<object id=\"" + std::to_string(i + 1) + "\"/>";
+        text += "</objectgroup>";
+    }
+    return text + "</map>";
+}
+
+TEST(TmxReaderTest, ReadsTheMostObjectsThatAnActorListHolds) {
+    const TmxReading reading = ReadTmx(Objects({1000, kTmxMostObjects - 1000}));
+    ASSERT_TRUE(reading.map) << reading.error;
+    ASSERT_EQ(reading.map->objectLayers.size(), 2u);
+    EXPECT_EQ(
+        reading.map->objectLayers[0].objects.size() + reading.map->objectLayers[1].objects.size(),
+        kTmxMostObjects);
+    EXPECT_EQ(kTmxMostObjects, 1489u);
+}
+
 struct Refused {
     const char* what;
     std::string text;
@@ -135,6 +165,35 @@ INSTANTIATE_TEST_SUITE_P(
                 "the tile set 'BG' is embedded in the map"},
         Refused{"too few cells", MapWithData("<data encoding=\"csv\">1,2,3</data>"),
                 "layer 'background' holds 3 cells; the map has 6"},
+        Refused{"a cell more than the map",
+                MapWithData("<data encoding=\"csv\">1,2,3,4,5,6,7</data>"),
+                "layer 'background' holds more than the 6 cells of the 3 x 2 map"},
+        // Refused at the seventh number: the rest is not read.
+        Refused{"a million cells more than the map",
+                MapWithData("<data encoding=\"csv\">" + Repeated("0,", 1000000) + "</data>"),
+                "layer 'background' holds more than the 6 cells of the 3 x 2 map"},
+        Refused{"base64 of a cell more than the map",
+                MapWithData("<data encoding=\"base64\">" +
+                            Base64Encoded(std::vector<uint8_t>(28, 1)) + "</data>"),
+                "layer 'background' holds 7 cells; the map has 6"},
+        Refused{"base64 of fewer cells than the map",
+                MapWithData("<data encoding=\"base64\">" +
+                            Base64Encoded(std::vector<uint8_t>(20, 1)) + "</data>"),
+                "layer 'background' holds 5 cells; the map has 6"},
+        // Counted before the text is parsed.
+        Refused{"more tags than a level's map holds",
+                "<map width=\"1\" height=\"1\">" + Repeated("<a/>", kTmxMostMarkup) + "</map>",
+                "the file holds more than 262144 tags and attributes"},
+        Refused{"more attributes than a level's map holds",
+                "<map width=\"1\" height=\"1\"" + Repeated(" a=\"\"", kTmxMostMarkup) + "/>",
+                "the file holds more than 262144 tags and attributes"},
+        Refused{"more objects in a layer than an actor list holds", Objects({kTmxMostObjects + 1}),
+                "object layer 'actors' holds more than 1489 objects; an actor list holds at most "
+                "1489 actors"},
+        Refused{"more objects in the map's layers than an actor list holds",
+                Objects({1000, kTmxMostObjects - 1000 + 1}),
+                "the map's object layers hold more than 1489 objects; an actor list holds at most "
+                "1489 actors"},
         Refused{"a word in the cells", MapWithData("<data encoding=\"csv\">1,2,x,4,5,6</data>"),
                 "not a list of tile numbers"},
         Refused{"a gid beyond 32 bits",

@@ -149,6 +149,15 @@ protected:
         EXPECT_TRUE(WriteFileBytes(MapPath(level), map.Text()));
         return Import(MapPath(level));
     }
+    // Runs an import command ("import-level", "import-tileset" or "import-sprite") with
+    // input as its map (for LEVEL1), atlas (FG, type 4) or picture (HERO's record 0).
+    ToolRun ImportFrom(const std::string& command, const std::string& input) const {
+        if (command == "import-level")
+            return tool_->Run({command, archive_, input, "-o", output_, "--level", "LEVEL1"});
+        if (command == "import-tileset")
+            return tool_->Run({command, archive_, "FG", "4", input, "-o", output_});
+        return tool_->Run({command, archive_, "HERO", input, "-o", output_});
+    }
     QuarlMapPtr Level(const std::string& path, const std::string& name) const {
         SilentMessageBox quiet;
         return LoadLevelMap(TextFromBytes(path), TextFromBytes(name), quiet);

@@ -1,6 +1,8 @@
 // `kelvarn import-level` run as a user runs it: levels exported to Tiled come back byte
 // for byte, edits made to the map come back as the values the viewer draws, and maps that
 // do not fit the level are refused without writing anything.
+#include <cctype>
+
 #include "platform/process.h"
 #include "tests/tools/import_level_fixture.h"
 
@@ -219,7 +221,110 @@ INSTANTIATE_TEST_SUITE_P(
                 [](MapText& m) { m.Replace("x=\"14\" y=\"34\"", "x=\"-9\" y=\"34\""); },
                 "object 1 (HERO): the actor's position (-7, 32) lies outside 0-65535"},
         Refusal{"not XML", [](MapText& m) { m.Replace("</map>", ""); },
-                "the file is not well-formed XML"}));
+                "the file is not well-formed XML"},
+        Refusal{"a layer with a cell more than the map",
+                [](MapText& m) { m.Replace("\n</data>", ",1\n</data>"); },
+                "holds more than the 20 cells of the 5 x 4 map"},
+        Refusal{"more objects than an actor list holds",
+                [](MapText& m) {
+                    std::string objects;
+                    for (size_t i = 0; i < kMostListedActors; ++i)
+                        objects +=
+                            "<object id=\"" + std::to_string(100 + i) + "\" x=\"0\" y=\"0\"/>";
+                    m.Replace("</objectgroup>", objects + "</objectgroup>");
+                },
+                "object layer 'actors' holds more than 1489 objects; an actor list holds at most "
+                "1489 actors"}));
+
+// A PNG header: the signature and an IHDR chunk of width x height (8-bit RGBA, its CRC
+// not made), then bytes that are no image data.
+std::string PngHeader(uint32_t width, uint32_t height) {
+    std::string png("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16);
+    for (const uint32_t word : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>(word >> shift);
+    return png + std::string("\x08\x06\0\0\0", 5) + std::string(64, '\x55');
+}
+
+// A map, atlas or picture that cannot be what the import needs is refused before it is
+// decoded or read at all, its size named; the archive is never written.
+struct InputRefusal {
+    const char* what;
+    const char* command;
+    std::function<void(const std::string& path)> make;
+    std::string message;  // after "kelvarn: ", PATH standing for the input's path
+};
+
+void PrintTo(const InputRefusal& r, std::ostream* os) {
+    *os << r.what;
+}
+
+class ImportInputRefusal : public ImportLevelTest,
+                           public ::testing::WithParamInterface<InputRefusal> {};
+
+TEST_P(ImportInputRefusal, NamesTheSizeAndWritesNothing) {
+    const InputRefusal& r = GetParam();
+    Export();
+    const std::string input = dir_.File("input");
+    r.make(input);
+    const ToolRun run = ImportFrom(r.command, input);
+    EXPECT_EQ(run.status, 1);
+    std::string message = r.message;
+    message.replace(message.find("PATH"), 4, input);
+    EXPECT_EQ(run.err, "kelvarn: " + message + "\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(std::filesystem::exists(output_));
+}
+
+// A sparse file of 1 GiB, larger than any map or picture to import.
+void Sparse(const std::string& path) {
+    ASSERT_TRUE(WriteFileBytes(path, ""));
+    std::filesystem::resize_file(path, uint64_t{1} << 30);
+}
+void Folder(const std::string& path) {
+    std::filesystem::create_directory(path);
+}
+std::function<void(const std::string&)> Png(uint32_t width, uint32_t height) {
+    return [=](const std::string& path) {
+        ASSERT_TRUE(WriteFileBytes(path, PngHeader(width, height)));
+    };
+}
+
+const std::string kTooLarge =
+    "PATH is 1073741824 bytes; a map or picture to import is at most 16777216";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImportInputRefusal,
+    ::testing::Values(
+        InputRefusal{"a map of 1 GiB", "import-level", Sparse, kTooLarge},
+        InputRefusal{"an atlas of 1 GiB", "import-tileset", Sparse, kTooLarge},
+        InputRefusal{"a sprite picture of 1 GiB", "import-sprite", Sparse, kTooLarge},
+        InputRefusal{
+            "an atlas whose header is larger than a picture can be", "import-tileset",
+            Png(100000, 100000),
+            "PATH: the picture is 100000 x 100000 pixels; a tile set of type 4 is 320 x 112"},
+        InputRefusal{"an atlas whose header is another size", "import-tileset", Png(320, 16),
+                     "PATH: the picture is 320 x 16 pixels; a tile set of type 4 is 320 x 112"},
+        InputRefusal{"a sprite picture whose header is larger than a picture can be",
+                     "import-sprite", Png(4294967295u, 6),
+                     "PATH: the picture is 4294967295 x 6 pixels; record 0 is 8 x 6"},
+        InputRefusal{"a map that is a folder", "import-level", Folder, "cannot open PATH"},
+        InputRefusal{"an atlas that is a folder", "import-tileset", Folder, "cannot open PATH"}),
+    [](const ::testing::TestParamInfo<InputRefusal>& info) {
+        std::string name;
+        for (const char c : std::string(info.param.what))
+            if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+        return name;
+    });
+
+// An atlas whose header has the atlas's size but whose data does not decode.
+TEST_F(ImportLevelTest, AnAtlasOfTheRightSizeThatDoesNotDecodeCannotBeRead) {
+    Export();
+    const std::string input = dir_.File("FG.png");
+    ASSERT_TRUE(WriteFileBytes(input, PngHeader(320, 112)));
+    const ToolRun run = ImportFrom("import-tileset", input);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "kelvarn: cannot read PNG " + input + "\n");
+}
 
 TEST_F(ImportLevelTest, RefusesToWriteOverTheArchiveAlsoThroughAHardLink) {
     Export();

@@ -1,6 +1,8 @@
 // `kelvarn import-level` with what POSIX systems have: Tiled itself saving an exported
-// map again, and NEW.DAT as a symbolic link: to the archive (refused) or to another file
-// (replaced by the new archive).
+// map again, NEW.DAT as a symbolic link: to the archive (refused) or to another file
+// (replaced by the new archive), and a device or a pipe as the input of every import.
+#include <sys/stat.h>
+
 #include "tests/tools/import_level_fixture.h"
 
 namespace kelvarn::tooltest {
@@ -41,6 +43,22 @@ TEST_F(ImportLevelTest, ALinkAsTheOutputIsReplacedAndWhatItLedToIsKept) {
     EXPECT_FALSE(std::filesystem::is_symlink(output_));
     EXPECT_EQ(ReadFileBytes(output_), ReadFileBytes(archive_));
     EXPECT_EQ(ReadFileBytes(other), "other bytes");
+}
+
+// A device or a pipe as the map, atlas or picture is refused before it is opened: an
+// endless /dev/zero is not read, a pipe without a writer does not hold the tool (the
+// test's time limit is the safety net).
+TEST_F(ImportLevelTest, AnInputThatIsNoRegularFileIsRefusedBeforeItIsOpened) {
+    Export();
+    const std::string pipe = dir_.File("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string input : {"/dev/zero", pipe.c_str()})
+        for (const char* command : {"import-level", "import-tileset", "import-sprite"}) {
+            const ToolRun run = ImportFrom(command, input);
+            EXPECT_EQ(run.status, 1) << command << ' ' << input;
+            EXPECT_EQ(run.err, "kelvarn: " + input + " is not a regular file\n") << command;
+            EXPECT_FALSE(std::filesystem::exists(output_));
+        }
 }
 
 }  // namespace

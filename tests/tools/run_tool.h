@@ -13,6 +13,20 @@
 
 namespace kelvarn::tooltest {
 
+// Whether the tests run under the address sanitizer (slow, and with more address space
+// reserved than a tight limit allows).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 struct ToolRun {
     int status = -1;  // exit status; 128 + signal number when killed by a signal (POSIX)
     std::string out;  // standard output, byte for byte

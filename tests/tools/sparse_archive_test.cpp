@@ -16,20 +16,9 @@
 namespace kelvarn {
 namespace {
 
+using tooltest::kSanitized;
 using tooltest::RunTool;
 using tooltest::ScratchDir;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 TEST(SparseArchive, WalksEndAtTwoGibibytesAsDamage) {
     if (kSanitized) GTEST_SKIP() << "too slow under the sanitizers";

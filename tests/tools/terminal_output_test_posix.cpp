@@ -93,5 +93,40 @@ TEST_F(TerminalOutput, MessagesOnATerminalShowControlBytes) {
               "kelvarn: no entry Z\\x1B[2J of type 64 in " + archive + "\n");
 }
 
+// A name that retitles the window (OSC 0 ... BEL) and clears the screen (CSI 2 J) when a
+// terminal receives it raw.
+const std::string kHostile = "\x1b]0;PWN\x07\x1b[2J";
+const std::string kHostileShown = "\\x1B]0;PWN\\x07\\x1B[2J";
+
+// Every command that prints a name of the archive, on standard output or in a message,
+// a warning or the progress line on standard error: the terminal gets it escaped.
+TEST_F(TerminalOutput, EveryCommandEscapesAHostileNameOnATerminal) {
+    // A level (map info of stored size 0, so it cannot be loaded) and a sprite of that name.
+    ASSERT_TRUE(ArchiveWriter().Add(0, kHostile, {}).Add(64, kHostile, {'x'}).WriteFile(archive));
+    const std::string empty = dir.File("empty.DAT");
+    ASSERT_TRUE(ArchiveWriter().WriteFile(empty));
+    const std::string out = dir.File("out");
+    const std::string commands[] = {
+        "list " + archive,
+        "list --long " + archive,
+        "info " + archive,
+        "export " + archive + " -o " + out + "/export",
+        "export --quiet " + archive + " -o " + out + "/quiet",
+        "level " + archive + " 0",
+        "level " + archive + " NOSUCH",
+        "view " + archive + " --level NOSUCH -o " + out + "/view.png",
+        "view " + archive + " --level 0 -o " + out + "/view.png",
+        "render " + archive + " 0 -o " + out + "/render.png",
+        "diff " + archive + " " + empty,
+        "diff " + empty + " " + archive,
+    };
+    for (const std::string& command : commands) {
+        const std::string shown = OnTerminal(command);
+        EXPECT_NE(shown.find(kHostileShown), std::string::npos) << command << ": " << shown;
+        for (const std::string raw : {"\x1b]", "\x07", "\x1b[2J"})
+            EXPECT_EQ(shown.find(raw), std::string::npos) << command << ": " << shown;
+    }
+}
+
 }  // namespace
 }  // namespace kelvarn

@@ -366,6 +366,52 @@ TEST_F(PageTest, AFileThatCannotBeShownLeavesThePageReadyForTheNext) {
     }
 }
 
+// A first level whose map cannot be loaded is told in the viewer's box over its notice
+// picture, and the run goes on: Page Down leads to the next level, or, when it is the only
+// level, to the same box again; Esc ends nothing.
+TEST_F(PageTest, AFirstLevelThatCannotBeLoadedIsToldAndTheRunGoesOn) {
+    for (const bool intactLevelsFollow : {true, false}) {
+        SCOPED_TRACE(intactLevelsFollow ? "before intact levels" : "the only level");
+        ArchiveWriter writer;
+        writer.Add(0, "EMPTY", {});
+        if (intactLevelsFollow) GridLevel("ALPHA", 40, 30, "BONUS").AddTo(writer);
+        AddGraphics(writer);
+        // Into the test's folder, which the page leaves on its first file.
+        WriteArchive(writer, (dir_ / "first.DAT").string());
+        OpenFile("first.DAT", "first.DAT");
+        ASSERT_EQ(page_->GetState(), ViewerPage::State::Message);
+        EXPECT_EQ(page_->Box().text, u"ERROR: Couldn't load level EMPTY!");
+        EXPECT_TRUE(page_->Box().error);
+        ASSERT_NE(page_->Picture(), nullptr);  // the notice, behind the box
+        const std::vector<uint8_t> notice = Picture();
+        page_->CloseBox();
+        ASSERT_EQ(page_->GetState(), ViewerPage::State::Ready);
+        EXPECT_EQ(page_->LevelName(), u"EMPTY");
+        ASSERT_TRUE(DrawNext());
+        EXPECT_EQ(Picture(), notice);
+
+        page_->Key(KeyCode(Key::Escape), true);
+        page_->Key(KeyCode(Key::Escape), false);
+        page_->Key(KeyCode(Key::PageDown), true);
+        if (intactLevelsFollow) {
+            ASSERT_TRUE(DrawNext());
+            EXPECT_EQ(page_->GetState(), ViewerPage::State::Ready);
+            EXPECT_EQ(page_->LevelName(), u"ALPHA");
+            EXPECT_NE(Picture(), notice);
+        } else {
+            EXPECT_FALSE(DrawNext());  // the box of the switch holds the viewer
+            ASSERT_EQ(page_->GetState(), ViewerPage::State::Message);
+            EXPECT_EQ(page_->Box().text, u"ERROR: Couldn't load level EMPTY!");
+            page_->CloseBox();
+            EXPECT_TRUE(DrawNext());
+            EXPECT_EQ(page_->GetState(), ViewerPage::State::Ready);
+            EXPECT_EQ(page_->LevelName(), u"EMPTY");
+            EXPECT_EQ(Picture(), notice);
+        }
+        page_->Key(KeyCode(Key::PageDown), false);
+    }
+}
+
 TEST_F(PageTest, AnArchiveNamedLikeAFileOfTheViewerIsKeptApart) {
     WriteStandardArchive();
     OpenFile("log.txt", "test.DAT");

@@ -1,6 +1,6 @@
-// Writes the damaged archives of the viewer's headless damage table (viewer_archives.h)
-// into a folder, one NAME.DAT each, for the real-window test that feeds them to the
-// viewer program.
+// Writes the damaged archives of the viewer's headless tests (viewer_archives.h) into a
+// folder, one NAME.DAT each, for the real-window tests that feed them to the viewer
+// program (under Wine too).
 // Usage: make_damaged_archives FOLDER
 #include <cstdio>
 #include <functional>
@@ -24,7 +24,9 @@ int main(int argc, char** argv) {
         {"TileSetCutShort", damaged::TileSetCutShort},
         {"OverLongFirstLevel", damaged::OverLongFirstLevel},
         {"OverLongLaterLevel", damaged::OverLongLaterLevel},
+        {"EmptyFirstLevel", damaged::EmptyFirstLevel},
         {"GarbageInACompressedLaterLevel", damaged::GarbageInACompressedLaterLevel},
+        {"WrongSpriteFlagInALaterLevel", damaged::WrongSpriteFlagInALaterLevel},
     };
     for (const auto& archive : archives) {
         const std::string path = std::string(argv[1]) + "/" + archive.name + ".DAT";

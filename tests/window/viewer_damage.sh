@@ -5,7 +5,9 @@
 # the viewer prints the stream error, ends with status 255 (-1) and closes its log; a
 # damaged later level is a level that cannot be loaded (its box, then the viewer goes on
 # with its window) or, where its garbage still reads as a map, a level drawn without a
-# box. Every archive keeps its bytes and its modification time.
+# box; a first level without a map to read is told in its box over the viewer's window,
+# and Page Down then shows the next level. Every archive keeps its bytes and its
+# modification time.
 #   tests/window/viewer_damage.sh BUILD_DIR      (DISPLAY must name a running X server)
 set -euo pipefail
 
@@ -23,9 +25,26 @@ log="$build/log.txt"
 # Bytes and modification time, to the nanosecond.
 fingerprint() { echo "$(sha256sum <"$1") $(stat -c %y "$1")"; }
 
+# Two windows under the viewer's title, a box over the viewer's own window: the one at
+# least 640 pixels wide, whose id goes to $wid.
+window_and_box() {
+    viewer_windows && [ "${#window_ids[@]}" -eq 2 ] || return 1
+    local id WIDTH=0 HEIGHT X Y SCREEN WINDOW
+    for id in "${window_ids[@]}"; do
+        eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || return 1
+        if [ "$WIDTH" -ge 640 ]; then
+            wid="$id"
+            return 0
+        fi
+    done
+    return 1
+}
+
 # NAME and what the viewer does: "ends" (a box at start, then status 255), "unloadable"
 # (Page Down to the damaged level gives a box, the viewer stays), "draws" (Page Down
-# shows the level without a box, the viewer stays).
+# shows the level without a box, the viewer stays), "told" (a box over the window at
+# start; once it is closed Page Down shows the next level without a box, the viewer
+# stays).
 while read -r name outcome <&3; do
     archive="$work/$name.DAT"
     before="$(fingerprint "$archive")"
@@ -43,6 +62,10 @@ while read -r name outcome <&3; do
         grep -Eqx 'Error (reading from|writing to) stream' "$work/$name.out" ||
             fail "$name: $(cat "$work/$name.out")"
     else
+        if [ "$outcome" = told ]; then
+            wait_until 20 window_and_box || fail "$name: no box over the viewer window"
+            close_box "$name: the"
+        fi
         find_window wid 20 '^Kelvarn Level Viewer' "$name: no viewer window"
         if [ "$outcome" = unloadable ]; then
             wait_until 10 settled || fail "$name: no steady first picture"
@@ -74,6 +97,7 @@ TileSetCutShort ends
 OverLongFirstLevel ends
 OverLongLaterLevel unloadable
 GarbageInACompressedLaterLevel draws
+EmptyFirstLevel told
 TABLE
 
 echo "viewer damage test passed"

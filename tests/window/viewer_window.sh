@@ -2,7 +2,8 @@
 # The real viewer program in a real window on the X display: started on the demo archive
 # by a relative path (resolved against its own folder), driven with XTEST key presses,
 # its picture compared with `kelvarn view` of the same state, the information box closed,
-# Esc, then its exit status and log (damaged archives: viewer_damage.sh).
+# Esc, then its exit status and log (damaged archives: viewer_damage.sh). Then a Page Down
+# released while the warning box of the level it switches to is open: one switch.
 # KELVARN_RENDERER picks the window's presentation (CTest runs the script with opengl and
 # with software); the software canvas on the window surface must show exactly the
 # picture of `kelvarn view`.
@@ -16,7 +17,9 @@ title='Kelvarn Level Viewer v1.0 - demo.DAT'
 export NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory GTK_USE_PORTAL=0
 source "$(dirname "${BASH_SOURCE[0]}")/window_helpers.bash"
 [ -n "${DISPLAY:-}" ] || fail "no X display (DISPLAY is not set)"
-for f in "$viewer" "$tool" "$build/demo.DAT"; do [ -e "$f" ] || fail "missing $f"; done
+for f in "$viewer" "$tool" "$build/demo.DAT" "$build/make_damaged_archives"; do
+    [ -e "$f" ] || fail "missing $f"
+done
 start_work_folder
 # step, viewer_windows, box_open, check_demo_keys... (tests/window/window_steps.bash)
 source "$(dirname "${BASH_SOURCE[0]}")/window_steps.bash"
@@ -38,5 +41,18 @@ close_info_box
 quit_with_escape
 log="$build/log.txt"
 check_demo_log "$log" "$title" demo.DAT
+
+# Page Down released while the warning box of the level it switches to is open: one
+# switch, the second level shown.
+"$build/make_damaged_archives" "$work" || fail "the damaged archives cannot be written"
+warns="$work/WrongSpriteFlagInALaterLevel.DAT"
+# (The tool tells the warning on standard error.)
+"$tool" view "$warns" --level 1 -o "$work/expected-warned.png" 2>"$work/view.err" ||
+    fail "kelvarn view: $(cat "$work/view.err")"
+(cd "$work" && exec "$viewer" "$warns") >"$work/viewer.out" 2>&1 &
+pid=$!
+find_window wid 20 '^Kelvarn Level Viewer v1.0 - WrongSpriteFlagInALaterLevel.DAT$' \
+    "no viewer window on the archive that warns"
+check_key_released_in_box "$work/expected-warned.png" "$log"
 
 echo "viewer window test passed"

@@ -50,6 +50,36 @@ close_box() {
     wait_until 30 box_closed || fail "${1:-the} box did not close"
 }
 
+# On an archive whose second level warns while it loads (make_damaged_archives'
+# WrongSpriteFlagInALaterLevel) in the window $wid: Page Down pressed in the viewer, its
+# warning box waited for, Page Down released while the box has the keyboard, the box
+# closed with Return. The second level (EXPECTED: `kelvarn view --level 1`) is shown
+# then and no box opens again; Esc ends the viewer, and its LOG has exactly two levels
+# loaded: the first one at the start and the second one by the one switch.
+#   check_key_released_in_box EXPECTED LOG
+check_key_released_in_box() {
+    local expected="$1" log="$2"
+    wait_until 30 settled || fail "no steady first picture"
+    focus_window "$wid"
+    xdotool keydown Next
+    wait_until 30 box_open || fail "no warning box after Page Down"
+    # The box ready for its keys, then the release and Return in it.
+    local viewer_wid="$wid"
+    wid="$box"
+    wait_until 30 settled || fail "the warning box does not settle"
+    wid="$viewer_wid"
+    focus_window "$box"
+    xdotool keyup Next
+    xdotool key Return
+    wait_until 30 box_closed || fail "the warning box did not close"
+    wait_until 30 shows "$expected" || fail "the second level is not shown after its box"
+    box_closed || fail "a box opened again after the warning box"
+    quit_with_escape
+    local loads
+    loads="$(grep -c '^loading level file ' "$log")"
+    [ "$loads" -eq 2 ] || fail "$loads levels loaded, not the first and the one switched to"
+}
+
 # The information box: a second window under the viewer's title; Return closes it.
 close_info_box() {
     press F1

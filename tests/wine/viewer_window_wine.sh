@@ -8,7 +8,9 @@
 # the archive), the requester cancelled, the software canvas (StretchDIBits), the mouse
 # (a drag, the wheel, a click that holds a cell's information, the level list), the log of
 # a program in a folder it may not write to (in %LOCALAPPDATA%\kelvarn\), and a damaged
-# archive (status 255 and the log's closing line).
+# archive (status 255 and the log's closing line). Before the locked folder: Page Down
+# released while the warning box of the level it switches to is open switches once
+# (make_damaged_archives of the Linux build writes that archive).
 #   tests/wine/viewer_window_wine.sh WINDOWS_BUILD_DIR LINUX_BUILD_DIR
 # DISPLAY must name a running X server; the Wine prefix is WINDOWS_BUILD_DIR/wine-prefix.
 set -euo pipefail
@@ -20,7 +22,8 @@ tool="$linux/kelvarn"
 # step, close_info_box, quit_with_escape, check_demo_log...
 source "$(dirname "${BASH_SOURCE[0]}")/../window/window_steps.bash"
 [ -n "${DISPLAY:-}" ] || fail "no X display (DISPLAY is not set)"
-for f in "$win/kelvarn-viewer.exe" "$win/hexdigits.png" "$win/demo.DAT" "$tool"; do
+for f in "$win/kelvarn-viewer.exe" "$win/hexdigits.png" "$win/demo.DAT" "$tool" \
+    "$linux/make_damaged_archives"; do
     [ -e "$f" ] || fail "missing $f"
 done
 # WINEPREFIX (default: beside the programs) and $wine.
@@ -68,6 +71,12 @@ type_path() {
     xdotool type --delay 30 "$windows"
     xdotool key Return
 }
+
+# The archive whose second level warns while it loads, and that level's picture.
+mkdir "$work/damaged"
+"$linux/make_damaged_archives" "$work/damaged" || fail "the damaged archives cannot be written"
+"$tool" view "$work/damaged/WrongSpriteFlagInALaterLevel.DAT" --level 1 \
+    -o "$work/expected-warned.png" 2>"$work/view.err" || fail "kelvarn view: $(cat "$work/view.err")"
 
 name='d'$'\xc3\xa9''mo '$'\xd0\x96''.DAT'        # "démo Ж.DAT"
 app="$work/Kelvarn "$'\xc3\x9c''berall'        # "Kelvarn Überall"
@@ -145,6 +154,13 @@ wait_until 30 shows "$work/held.png" || fail "Esc did not close the level list"
 viewer_exited && fail "Esc on the level list ended the viewer"
 quit_with_escape
 unset KELVARN_RENDERER
+
+echo "== Page Down released while the warning box of the level it switches to is open"
+cp "$work/damaged/WrongSpriteFlagInALaterLevel.DAT" "$app/"
+rm -f "$app/log.txt"
+start_viewer "$app" WrongSpriteFlagInALaterLevel.DAT
+find_viewer "Kelvarn Level Viewer v1.0 - WrongSpriteFlagInALaterLevel.DAT"
+check_key_released_in_box "$work/expected-warned.png" "$app/log.txt"
 
 echo "== a folder the program may not write to"
 locked="$work/locked"

@@ -88,17 +88,45 @@ char* ListName(char* out, const DatHeader& header) {
     return out;
 }
 
-// The long form: aligned columns under a heading, the type's name beside its number and
-// "stored" in place of the expanded size of an entry stored plain.
-std::string LongListing(const std::vector<DatFileEntryPtr>& entries) {
+// A row of the long form: the type's name beside its number and "stored" in place of the
+// expanded size of an entry stored plain.
+std::vector<std::string> LongRow(const DatHeader& h) {
+    return {std::to_string(h.type), DatTypeName(h.type), std::to_string(h.storedSize),
+            h.expandedSize ? std::to_string(h.expandedSize) : "stored",
+            ForOutput("-", Utf8FromText(Text(h.name, h.name + h.nameLength)))};
+}
+
+// Whether two headers give the same row: a run of equal headers (an archive of zeros is
+// one header over and over) is measured and formatted once.
+bool SameRow(const DatHeader& a, const DatHeader& b) {
+    return a.type == b.type && a.storedSize == b.storedSize && a.expandedSize == b.expandedSize &&
+           a.nameLength == b.nameLength && std::memcmp(a.name, b.name, a.nameLength) == 0;
+}
+
+// The long form: aligned columns under a heading. Two walks, one to measure the columns
+// and one to write the lines in blocks, so nothing is kept however many entries there are.
+void LongListing(const std::string& archive, int wanted, OutputFile& out) {
     TextTable table({true, false, true, true, false});
-    table.Add({"TYPE", "HOLDS", "STORED", "EXPANDED", "NAME"});
-    for (const DatFileEntryPtr& e : entries) {
-        table.Add({std::to_string(e->FType), DatTypeName(e->FType), std::to_string(e->FFileSize),
-                   e->FDecompressedSize ? std::to_string(e->FDecompressedSize) : "stored",
-                   ForOutput("-", Utf8FromText(e->FFileName))});
-    }
-    return table.Format();
+    const std::vector<std::string> heading = {"TYPE", "HOLDS", "STORED", "EXPANDED", "NAME"};
+    table.Measure(heading);
+    std::optional<DatHeader> last;
+    WalkDatDirectory(ArgText(archive), wanted, [&](const DatHeader& h) {
+        if (!last || !SameRow(*last, h)) table.Measure(LongRow(h));
+        last = h;
+        return true;
+    });
+    std::string text = table.Line(heading), line;
+    last.reset();
+    WalkDatDirectory(ArgText(archive), wanted, [&](const DatHeader& h) {
+        if (!last || !SameRow(*last, h)) line = table.Line(LongRow(h));
+        last = h;
+        text += line;
+        if (text.size() < 64 * 1024) return true;
+        const bool written = out.Write(text.data(), text.size());
+        text.clear();
+        return written;
+    });
+    out.Write(text.data(), text.size());
 }
 
 void RunList(const ListOptions& options) {
@@ -121,9 +149,7 @@ void RunList(const ListOptions& options) {
     char* end = begin;
     const bool walked = OnArchive(options.archive, [&] {
         if (options.longForm) {
-            const std::string table =
-                LongListing(ReadDatDirectory(ArgText(options.archive), wanted));
-            out->Write(table.data(), table.size());
+            LongListing(options.archive, wanted, *out);
             return;
         }
         // One header at a time into fixed storage, the lines gathered in a buffer that is

@@ -37,10 +37,10 @@ public:
 
     void Started(int levels) override { bar_.Start(levels); }
     void LevelFinished(int done, int, const Text& name) override {
-        bar_.Update(done, Utf8FromText(name));
+        bar_.Update(done, ForError(name));
     }
     void LevelReported(int, const Text&, const Warnings& warnings) override {
-        for (const Text& warning : warnings) bar_.Print(Utf8FromText(warning));
+        for (const Text& warning : warnings) bar_.Print(ForError(warning));
         withWarnings_ += !warnings.empty();
     }
 
@@ -96,6 +96,9 @@ void RunExport(const ExportOptions& options) {
         Fail(*result.error);
         return;
     }
+    if (options.levels.empty() && result.archiveLevels > result.levels)
+        Warn(options.archive + " holds " + std::to_string(result.archiveLevels) +
+             " levels; only the first " + std::to_string(result.levels) + " are exported");
     const int missing = result.levels - result.exported;
     std::string summary = "exported " + std::to_string(result.exported) + " of " +
                           Plural(result.levels, "level", "levels") + " (" +

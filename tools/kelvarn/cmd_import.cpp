@@ -4,6 +4,7 @@
 // `import-sprite` (an edited sprite picture back into one record of a sprite entry).
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -12,6 +13,8 @@
 
 #include "archive/dat_directory.h"
 #include "import/archive_diff.h"
+#include "import/archive_file_input.h"
+#include "import/import_input.h"
 #include "import/level_import.h"
 #include "import/new_archive.h"
 #include "import/raw_archive.h"
@@ -44,14 +47,26 @@ struct DiffOptions {
 };
 
 void RunDiff(const DiffOptions& options) {
-    std::optional<RawArchive> first = ReadArchive(options.first);
-    if (!first) return;
-    std::optional<RawArchive> second = ReadArchive(options.second);
-    if (!second) return;
-    std::string text;
-    for (const std::string& line : DiffArchives(*first, options.first, *second, options.second))
-        text += line + '\n';
-    WriteOutput("-", text.data(), text.size());
+    // Both archives are walked from their files: the diff holds a few bytes per entry.
+    if (!CanOpenArchive(options.first) || !CanOpenArchive(options.second)) return;
+    std::unique_ptr<DiffInput> first = ArchiveFileInput(options.first);
+    std::unique_ptr<DiffInput> second = ArchiveFileInput(options.second);
+    if (!first || !second) {
+        Fail("cannot read archive " + (first ? options.second : options.first));
+        return;
+    }
+    WriteOutputWith("-", [&](OutputFile& out) {
+        std::string text;
+        bool written = true;
+        DiffArchives(*first, options.first, *second, options.second, [&](const std::string& line) {
+            text += ForOutput("-", line) + '\n';
+            if (text.size() < 64 * 1024) return true;
+            written = out.Write(text.data(), text.size());
+            text.clear();
+            return written;
+        });
+        return written && out.Write(text.data(), text.size());
+    });
 }
 
 // Writes the new archive, raw with the contents replaced, and prints summary on a line
@@ -76,11 +91,39 @@ std::string Plural(int n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+// The bytes of a map or picture to import; fails with ReadImportInput's refusal.
+std::optional<Bytes> ImportInputBytes(const std::string& path) {
+    ImportInput input = ReadImportInput(path);
+    if (!input.error.empty()) {
+        Fail(input.error);
+        return std::nullopt;
+    }
+    return std::move(input.bytes);
+}
+
+// The picture of the PNG bytes of path when refusal (of the size in the PNG's header)
+// says nothing; fails with "PATH: REFUSAL" before anything is decoded, and with "cannot
+// read PNG PATH" for bytes that are no PNG or do not decode.
+PixelImagePtr AcceptedPicture(const std::string& path, const Bytes& bytes,
+                              const std::function<std::string(int64_t, int64_t)>& refusal) {
+    const std::optional<PngSize> size = PngHeaderSize(bytes.data(), bytes.size());
+    if (!size) {
+        Fail("cannot read PNG " + path);
+        return nullptr;
+    }
+    if (const std::string why = refusal(size->width, size->height); !why.empty()) {
+        Fail(path + ": " + why);
+        return nullptr;
+    }
+    PixelImagePtr picture = ReadPngMemory(bytes.data(), bytes.size());
+    if (!picture) Fail("cannot read PNG " + path);
+    return picture;
+}
+
 // The warning about pixels of a picture whose colours are not the palette's.
 void WarnNearest(int pixels, const std::string& picture) {
     if (pixels > 0)
-        std::fprintf(stderr, "kelvarn: warning: %d pixels of %s matched to a nearest colour\n",
-                     pixels, picture.c_str());
+        Warn(std::to_string(pixels) + " pixels of " + picture + " matched to a nearest colour");
 }
 
 struct ImportLevelOptions {
@@ -119,20 +162,15 @@ void RunImportLevel(const ImportLevelOptions& options) {
              "; name the level with --level");
         return;
     }
-    if (!CanOpenInput(options.map)) return;
-    const std::optional<Bytes> text = ReadWholeFile(options.map);
-    if (!text) {
-        Fail("cannot read " + options.map);
-        return;
-    }
+    const std::optional<Bytes> text = ImportInputBytes(options.map);
+    if (!text) return;
     const TmxReading reading = ReadTmx(std::string(text->begin(), text->end()));
     if (!reading.map) {
         Fail(options.map + ": " + reading.error);
         return;
     }
     const LevelImport imported = ImportLevel(*bytes, archive, level, *reading.map);
-    for (const Text& warning : imported.warnings)
-        std::fprintf(stderr, "kelvarn: warning: %s\n", DisplayUtf8(warning).c_str());
+    for (const Text& warning : imported.warnings) Warn(DisplayUtf8(warning));
     if (!imported.error.empty()) {
         Fail(options.map + ": " + imported.error);
         return;
@@ -154,18 +192,20 @@ void RunImportTileset(const ImportTilesetOptions& options) {
         return;
     }
     std::optional<RawArchive> archive = ReadArchive(options.archive);
-    if (!archive || !CanOpenInput(options.atlas)) return;
+    if (!archive) return;
+    const std::optional<Bytes> png = ImportInputBytes(options.atlas);
+    if (!png) return;
     std::optional<size_t> index =
         FindEntry(*archive, EntryNameArgument(options.name), static_cast<uint16_t>(*type));
     if (!index) {
         Fail("no tile set " + options.name + " of type " + options.type + " in " + options.archive);
         return;
     }
-    PixelImagePtr atlas = ReadPng(ArgText(options.atlas));
-    if (!atlas) {
-        Fail("cannot read PNG " + options.atlas);
-        return;
-    }
+    const PixelImagePtr atlas =
+        AcceptedPicture(options.atlas, *png, [&](int64_t width, int64_t height) {
+            return AtlasRefusal(static_cast<uint16_t>(*type), width, height);
+        });
+    if (!atlas) return;
     TileSetImport imported =
         ImportTileSet(EntryContent(archive->entries[*index]), static_cast<uint16_t>(*type), *atlas);
     if (!imported.error.empty()) {
@@ -189,20 +229,22 @@ void RunImportSprite(const ImportSpriteOptions& options) {
         return;
     }
     std::optional<RawArchive> archive = ReadArchive(options.archive);
-    if (!archive || !CanOpenInput(options.picture)) return;
+    if (!archive) return;
+    const std::optional<Bytes> png = ImportInputBytes(options.picture);
+    if (!png) return;
     const std::optional<size_t> entry =
         FindEntry(*archive, EntryNameArgument(options.name), TypeCode(DatType::Sprite));
     if (!entry) {
         Fail("no sprite " + options.name + " in " + options.archive);
         return;
     }
-    PixelImagePtr picture = ReadPng(ArgText(options.picture));
-    if (!picture) {
-        Fail("cannot read PNG " + options.picture);
-        return;
-    }
-    const SpriteImport imported =
-        ImportSprite(EntryContent(archive->entries[*entry]), static_cast<int>(*index), *picture);
+    const Bytes content = EntryContent(archive->entries[*entry]);
+    const PixelImagePtr picture =
+        AcceptedPicture(options.picture, *png, [&](int64_t width, int64_t height) {
+            return SpritePictureRefusal(content, static_cast<int>(*index), width, height);
+        });
+    if (!picture) return;
+    const SpriteImport imported = ImportSprite(content, static_cast<int>(*index), *picture);
     if (!imported.error.empty()) {
         Fail(options.picture + ": " + imported.error);
         return;

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "archive/dat_directory.h"
+#include "archive/level_listing.h"
+#include "level/level_entries.h"
 #include "level/level_map.h"
 #include "platform/message_box.h"
 #include "tools/kelvarn/commands.h"
@@ -36,8 +38,8 @@ struct LevelSummary {
 struct ArchiveSummary {
     int64_t size = 0;
     int entries = 0;
-    std::map<int, TypeTotals> types;  // by type number, ascending
-    std::vector<LevelSummary> levels;
+    std::map<int, TypeTotals> types;   // by type number, ascending
+    std::vector<LevelSummary> levels;  // the first kMaxListedLevels levels
 };
 
 ArchiveSummary Summarize(const Text& archive) {
@@ -46,22 +48,26 @@ ArchiveSummary Summarize(const Text& archive) {
         summary.size = stream->Size();
         stream->Close();
     }
-    for (const DatFileEntryPtr& e : ReadDatDirectory(archive, 255)) {
-        TypeTotals& totals = summary.types[e->FType];
+    // One walk that counts every header and keeps only the names of the listed levels.
+    std::vector<Text> levelNames;
+    WalkDatDirectory(archive, 255, [&](const DatHeader& h) {
+        TypeTotals& totals = summary.types[h.type];
         ++summary.entries;
         ++totals.entries;
-        totals.compressed += e->FDecompressedSize != 0;
-        totals.stored += e->FFileSize;
-        totals.expanded += e->FDecompressedSize != 0 ? e->FDecompressedSize : e->FFileSize;
-    }
-    if (summary.types.count(TypeCode(DatType::MapInfo))) {
-        // The levels' format warnings go to standard error, one per line.
-        StderrMessageBox warnings;
-        int index = 0;
-        for (const DatFileEntryPtr& e : ReadDatDirectory(archive, TypeCode(DatType::MapInfo)))
-            summary.levels.push_back(
-                {index++, e->FFileName, LoadLevelMap(archive, e->FFileName, warnings)});
-    }
+        totals.compressed += h.expandedSize != 0;
+        totals.stored += h.storedSize;
+        totals.expanded += h.expandedSize != 0 ? h.expandedSize : h.storedSize;
+        if (h.type == TypeCode(DatType::MapInfo) && levelNames.size() < kMaxListedLevels)
+            levelNames.emplace_back(h.name, h.name + h.nameLength);
+        return true;
+    });
+    // The levels' format warnings go to standard error, one per line. Their entries are
+    // found in two walks for all of them.
+    StderrMessageBox warnings;
+    const std::unique_ptr<SelectedEntries> entries = FindLevelEntries(archive, levelNames);
+    int index = 0;
+    for (const Text& name : levelNames)
+        summary.levels.push_back({index++, name, LoadLevelMap(*entries, name, warnings)});
     return summary;
 }
 
@@ -142,6 +148,12 @@ struct InfoOptions {
 void RunInfo(const InfoOptions& options) {
     if (!CanOpenArchive(options.archive)) return;
     const ArchiveSummary summary = Summarize(ArgText(options.archive));
+    const auto levelCount = summary.types.count(TypeCode(DatType::MapInfo))
+                                ? summary.types.at(TypeCode(DatType::MapInfo)).entries
+                                : 0;
+    if (levelCount > static_cast<int>(summary.levels.size()))
+        Warn(options.archive + " holds " + std::to_string(levelCount) + " levels; only the first " +
+             std::to_string(summary.levels.size()) + " are described");
     // The path as typed; invalid UTF-8 bytes in it must not stop the JSON output.
     // On a terminal the JSON's control characters (U+0080 to U+009F, which JSON keeps as
     // they are) show as \xNN.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/viewer.h"
+#include "archive/level_listing.h"
 #include "platform/png_io.h"
 #include "platform/process.h"
 #include "platform/software_canvas.h"
@@ -68,6 +69,13 @@ void RunView(const ViewOptions& options) {
     }
     const std::optional<LevelChoice> level = LevelArgument(options.archive, options.level);
     if (!level) return;
+    // The viewer lists the first kMaxListedLevels levels and shows no other.
+    if (static_cast<size_t>(level->index) >= kMaxListedLevels) {
+        Fail("level " + options.level + " of " + options.archive + " is level " +
+             std::to_string(level->index) + ", past the first " + std::to_string(kMaxListedLevels) +
+             " levels that the viewer lists");
+        return;
+    }
     // A viewer without its log file and window; its warnings go to standard error.
     ViewerContext context;
     context.log = std::make_shared<ViewerLog>();

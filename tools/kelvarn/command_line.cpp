@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/terminal.h"
 #include "tools/kelvarn/tool_common.h"
 
 namespace kelvarn::tool {
@@ -116,7 +117,7 @@ void RunHelp(const CLI::App& app, const HelpOptions& options) {
             const std::string message =
                 UnknownCommandMessage(CommandNames(*command), word, app.get_name(),
                                       command == &app ? std::string() : command->get_name());
-            std::fputs(message.c_str(), stderr);
+            std::fputs(ForStream(StandardStream::Error, message).c_str(), stderr);
             ExitStatus() = 1;
             return;
         }
@@ -185,7 +186,7 @@ std::optional<int> RejectUnknownCommand(const CLI::App& app, int argc, char** ar
     const std::vector<std::string> names = CommandNames(app);
     if (std::find(names.begin(), names.end(), word) != names.end()) return std::nullopt;
     const std::string message = UnknownCommandMessage(names, word, app.get_name(), "");
-    std::fputs(message.c_str(), stderr);
+    std::fputs(ForStream(StandardStream::Error, message).c_str(), stderr);
     return 1;
 }
 

@@ -12,9 +12,9 @@
 #include "archive/dat_entry.h"
 #include "archive/safe_names.h"
 #include "archive/text_format.h"
-#include "platform/file_system.h"
 #include "platform/output_file.h"
 #include "platform/process.h"
+#include "platform/temporary_files.h"
 #include "tools/kelvarn/entry_bytes.h"
 #include "tools/kelvarn/tool_common.h"
 
@@ -24,12 +24,11 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Writes size bytes to path as a new file in the way of WriteOutput: a file of that name
-// goes first, so that a link in its place is never followed out of the folder (and no
-// old contents need writing back).
+// Writes size bytes to path as a new file in the way of WriteOutput that takes the
+// place of whatever has the name (a file, a link, a device, a pipe), so that nothing
+// outside the folder is ever opened or written.
 bool WriteEntryFile(const std::string& path, const uint8_t* data, size_t size) {
-    RemoveFile(path);
-    return WriteOutput(path, data, size);
+    return WriteOutput(path, data, size, OutputFile::Link::Replace);
 }
 
 // Hands every entry of the type (or every entry) with its expanded bytes to visit, in
@@ -63,6 +62,7 @@ void ExtractAll(const std::string& archive, std::optional<int> type, const std::
         Fail("cannot make the folder " + folder);
         return;
     }
+    RemoveStaleTemporaryFiles(folder);
     StreamPtr stream = OpenInputStream(ArgText(archive));
     if (!stream) {
         Fail("cannot open archive " + archive);

@@ -2,6 +2,8 @@
 // levels when neither matches.
 #include "tools/kelvarn/level_argument.h"
 
+#include <climits>
+
 #include "archive/dat_entry.h"
 #include "platform/process.h"
 #include "tools/kelvarn/tool_common.h"
@@ -13,18 +15,19 @@ namespace {
 // At most this many level names are listed in a message; the index range covers the rest.
 constexpr size_t kListedLevels = 10;
 
-std::string LevelsInWords(const std::vector<Text>& levels) {
-    if (levels.empty()) return "it holds no levels";
+// The first kListedLevels level names of the archive and the number of all its levels.
+std::string LevelsInWords(const std::vector<Text>& listed, int64_t count) {
+    if (count == 0) return "it holds no levels";
     std::string names;
-    for (size_t i = 0; i < levels.size() && i < kListedLevels; ++i) {
-        if (i > 0) names += i + 1 == levels.size() ? " and " : ", ";
-        names += Utf8FromText(levels[i]);
+    for (size_t i = 0; i < listed.size(); ++i) {
+        if (i > 0) names += static_cast<int64_t>(i) + 1 == count ? " and " : ", ";
+        names += Utf8FromText(listed[i]);
     }
-    if (levels.size() > kListedLevels)
-        names += " and " + std::to_string(levels.size() - kListedLevels) + " more";
-    const std::string last = std::to_string(levels.size() - 1);
-    return (levels.size() == 1 ? "its level is " : "its levels are ") + names +
-           (levels.size() == 1 ? ", or index 0" : ", or an index from 0 to " + last);
+    if (count > static_cast<int64_t>(kListedLevels))
+        names += " and " + std::to_string(count - static_cast<int64_t>(kListedLevels)) + " more";
+    const std::string last = std::to_string(count - 1);
+    return (count == 1 ? "its level is " : "its levels are ") + names +
+           (count == 1 ? ", or index 0" : ", or an index from 0 to " + last);
 }
 
 }  // namespace
@@ -36,16 +39,20 @@ std::optional<LevelChoice> LevelArgument(const std::string& archive, const std::
     }
     const Text key = DatEntryKey(EntryNameArgument(text));
     const std::optional<int64_t> number = ParseNumber(text);
-    // The archive's levels as far as the walk has come; the walk ends at the first level
-    // of that name, or reaches the end of the archive (or a damaged header) otherwise.
-    std::vector<Text> levels;
+    // The archive's levels as far as the walk has come (the first few names and their
+    // count); the walk ends at the first level of that name, or reaches the end of the
+    // archive (or a damaged header) otherwise.
+    std::vector<Text> listed;
+    int64_t count = 0;
     std::optional<LevelChoice> byName, byIndex;
     try {
         WalkDatDirectory(ArgText(archive), TypeCode(DatType::MapInfo), [&](const DatHeader& h) {
-            const int index = static_cast<int>(levels.size());
-            levels.emplace_back(h.name, h.name + h.nameLength);
-            if (DatEntryKey(levels.back()) == key) byName = LevelChoice{index, levels.back()};
-            if (number && *number == index) byIndex = LevelChoice{index, levels.back()};
+            const int64_t index = count++;
+            const Text name(h.name, h.name + h.nameLength);
+            if (listed.size() < kListedLevels) listed.push_back(name);
+            if (index <= INT_MAX && DatEntryKey(name) == key)
+                byName = LevelChoice{static_cast<int>(index), name};
+            if (number && *number == index) byIndex = LevelChoice{static_cast<int>(index), name};
             return !byName;
         });
     } catch (const TDatDamageException&) {
@@ -54,7 +61,7 @@ std::optional<LevelChoice> LevelArgument(const std::string& archive, const std::
         if (!byIndex) throw;
     }
     if (byName) return byName;
-    if (!byIndex) Fail("no level " + text + " in " + archive + ": " + LevelsInWords(levels));
+    if (!byIndex) Fail("no level " + text + " in " + archive + ": " + LevelsInWords(listed, count));
     return byIndex;
 }
 

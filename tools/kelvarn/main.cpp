@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,22 @@ std::string StreamErrorText(const CLI::App& app, const kelvarn::TStreamException
     return "kelvarn: " + path + ": not a DAT archive, or damaged (" + damage + ")";
 }
 
+// What the tool was doing, for the message of an allocation that failed: "running
+// COMMAND on ARCHIVE" (the archive when the command takes one; COMMAND with its group,
+// e.g. "planar encode"), "reading the arguments" before a command runs.
+std::string Doing(const CLI::App& app) {
+    const CLI::App* command = &app;
+    std::string doing = "running";
+    while (!command->get_subcommands().empty()) {
+        command = command->get_subcommands().front();
+        doing += " " + command->get_name();
+    }
+    if (command == &app) return "reading the arguments";
+    const CLI::Option* archive = command->get_option_no_throw("ARCHIVE");
+    if (archive && archive->count() > 0) doing += " on " + archive->as<std::string>();
+    return doing;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,6 +108,12 @@ int main(int argc, char** argv) {
         app.parse(count, utf8Argv.data());
     } catch (const CLI::ParseError& e) {
         return FinishStandardOutput(app.exit(e) == 0 ? 0 : 1);
+    } catch (const std::bad_alloc&) {
+        // Said with what little memory a message needs; the status of a failed command.
+        const std::string text = kelvarn::ForStream(kelvarn::StandardStream::Error,
+                                                    "kelvarn: out of memory while " + Doing(app));
+        std::fprintf(stderr, "%s\n", text.c_str());
+        return FinishStandardOutput(1);
     } catch (const kelvarn::TStreamException& e) {
         // A stream error ends the tool as it ends the viewer: status 255, also on
         // Windows, whose exit codes are not cut to 8 bits.

@@ -16,23 +16,28 @@ size_t Characters(const std::string& text) {
 
 }  // namespace
 
-std::string TextTable::Format() const {
-    std::vector<size_t> widths(right_.size(), 0);
-    for (const auto& row : rows_)
-        for (size_t c = 0; c < row.size() && c < widths.size(); ++c)
-            widths[c] = std::max(widths[c], Characters(row[c]));
-    std::string text;
-    for (const auto& row : rows_) {
-        std::string line;
-        for (size_t c = 0; c < widths.size(); ++c) {
-            const std::string cell = c < row.size() ? row[c] : std::string();
-            const std::string pad(widths[c] - Characters(cell), ' ');
-            if (c > 0) line += "  ";
-            line += right_[c] ? pad + cell : cell + pad;
-        }
-        line.erase(line.find_last_not_of(' ') + 1);
-        text += line + '\n';
+void TextTable::Measure(const std::vector<std::string>& row) {
+    for (size_t c = 0; c < row.size() && c < widths_.size(); ++c)
+        widths_[c] = std::max(widths_[c], Characters(row[c]));
+}
+
+std::string TextTable::Line(const std::vector<std::string>& row) const {
+    std::string line;
+    for (size_t c = 0; c < widths_.size(); ++c) {
+        const std::string cell = c < row.size() ? row[c] : std::string();
+        const std::string pad(widths_[c] - Characters(cell), ' ');
+        if (c > 0) line += "  ";
+        line += right_[c] ? pad + cell : cell + pad;
     }
+    line.erase(line.find_last_not_of(' ') + 1);
+    return line + '\n';
+}
+
+std::string TextTable::Format() const {
+    TextTable measured(right_);
+    for (const auto& row : rows_) measured.Measure(row);
+    std::string text;
+    for (const auto& row : rows_) text += measured.Line(row);
     return text;
 }
 

@@ -9,7 +9,8 @@ namespace kelvarn::tool {
 class TextTable {
 public:
     // One flag per column: true to align the column's cells to the right (numbers).
-    explicit TextTable(std::vector<bool> rightAligned) : right_(std::move(rightAligned)) {}
+    explicit TextTable(std::vector<bool> rightAligned)
+        : right_(std::move(rightAligned)), widths_(right_.size(), 0) {}
 
     // A row of UTF-8 cells, one per column (missing cells are empty).
     void Add(std::vector<std::string> row) { rows_.push_back(std::move(row)); }
@@ -18,8 +19,14 @@ public:
     // cell counted in characters, without blanks at the end of a line.
     std::string Format() const;
 
+    // The same for rows that are not kept: every row is measured first, then each gives
+    // its line (with the line break) in turn.
+    void Measure(const std::vector<std::string>& row);
+    std::string Line(const std::vector<std::string>& row) const;
+
 private:
     std::vector<bool> right_;
+    std::vector<size_t> widths_;  // of the rows measured
     std::vector<std::vector<std::string>> rows_;
 };
 

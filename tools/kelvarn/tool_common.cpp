@@ -44,6 +44,10 @@ void Fail(const std::string& message) {
     ExitStatus() = 1;
 }
 
+std::string ForError(const Text& text) {
+    return ForStream(StandardStream::Error, DisplayUtf8(text));
+}
+
 void Warn(const std::string& message) {
     const std::string line = ForStream(StandardStream::Error, message);
     std::fprintf(stderr, "kelvarn: warning: %s\n", line.c_str());
@@ -143,16 +147,18 @@ void FailWrite(const std::string& path, const std::string& reason) {
     Fail("cannot write " + OutputName(path) + ": " + reason);
 }
 
-bool WriteOutputWith(const std::string& path, const std::function<bool(OutputFile&)>& write) {
+bool WriteOutputWith(const std::string& path, const std::function<bool(OutputFile&)>& write,
+                     OutputFile::Link link) {
     std::string error;
-    std::unique_ptr<OutputFile> out = OutputFile::Open(path, error);
+    std::unique_ptr<OutputFile> out = OutputFile::Open(path, error, link);
     if (out && write(*out) && out->Commit()) return true;
     FailWrite(path, out ? out->Error() : error);
     return false;
 }
 
-bool WriteOutput(const std::string& path, const void* data, size_t size) {
-    return WriteOutputWith(path, [&](OutputFile& out) { return out.Write(data, size); });
+bool WriteOutput(const std::string& path, const void* data, size_t size, OutputFile::Link link) {
+    return WriteOutputWith(
+        path, [&](OutputFile& out) { return out.Write(data, size); }, link);
 }
 
 bool PictureOutputArgument(const std::string& path) {

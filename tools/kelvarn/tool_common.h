@@ -43,6 +43,11 @@ std::optional<int64_t> NumberArgument(const std::string& text, const std::string
 // The number in text when it fits an int; otherwise fails with "OPTION must be a number".
 std::optional<int> IntArgument(const std::string& text, const std::string& option);
 
+// A text from the file system or an archive (bytes as characters) as standard error
+// shows it: DisplayUtf8, with control characters as \xNN when standard error is a
+// terminal (ForStream), the path of every message, warning and progress line.
+std::string ForError(const Text& text);
+
 // Prints "kelvarn: warning: MESSAGE" on standard error; the status stays as it is.
 void Warn(const std::string& message);
 // Prints "kelvarn: ARCHIVE: PROBLEM" on standard error and sets the exit status to 255,
@@ -73,12 +78,15 @@ std::string OutputName(const std::string& path);
 void FailWrite(const std::string& path, const std::string& reason);
 
 // Writes bytes as an OutputFile: to standard output when path is "" or "-", to a device
-// or pipe directly, to a regular file under a temporary name renamed when complete.
+// or pipe directly, to a regular file under a temporary name renamed when complete
+// (with Link::Replace, as a file inside a folder: whatever has the name is replaced).
 // False, with "cannot write NAME: REASON", when any write, flush, close or the rename
 // fails; no half-written file is then left under the name.
-bool WriteOutput(const std::string& path, const void* data, size_t size);
+bool WriteOutput(const std::string& path, const void* data, size_t size,
+                 OutputFile::Link link = OutputFile::Link::Follow);
 // The same for an output that write fills (it returns false when a write failed).
-bool WriteOutputWith(const std::string& path, const std::function<bool(OutputFile&)>& write);
+bool WriteOutputWith(const std::string& path, const std::function<bool(OutputFile&)>& write,
+                     OutputFile::Link link = OutputFile::Link::Follow);
 
 // Checks the -o of a command that writes a PNG picture before any work is done: fails
 // (false) for "-", since a picture is written to a file only; warns on standard error

@@ -376,6 +376,26 @@ try {
   checkEqual(await differingPixels(viewPicture(secondWarns, { level: 1, x: 0, y: 0, zoom: 1 })), 0,
     'Page Down released in the box: the picture of kelvarn view --level 1');
 
+  // A first level whose map cannot be loaded: its box, then the page runs on the archive
+  // (its notice), and Page Down shows the next level.
+  const unloadable = fixture('first-level-unloadable.DAT');
+  await openFile(unloadable);
+  checkEqual(await collectBoxes(), ["ERROR: Couldn't load level EMPTY!"],
+    'first-level-unloadable.DAT: the box of the level that cannot be loaded');
+  await waitForState('ready');
+  checkEqual(await attr('level'), '0', 'first-level-unloadable.DAT: the first level shows');
+  checkEqual(await page.locator('#level-name').textContent(), 'EMPTY',
+    'first-level-unloadable.DAT: its name shows');
+  checkEqual(await page.locator('#status').textContent(), '',
+    'first-level-unloadable.DAT: no status line, as for any archive shown');
+  await screen.focus();
+  before = await frame();
+  await page.keyboard.press('PageDown');
+  await waitForFrameAfter(before);
+  checkEqual(await attr('level'), '1', 'first-level-unloadable.DAT: Page Down leads to AFTER');
+  checkEqual(await differingPixels(viewPicture(unloadable, { level: 1, x: 0, y: 0, zoom: 1 })), 0,
+    'first-level-unloadable.DAT: Page Down shows the picture of kelvarn view --level 1');
+
   // Damaged archives: the desktop viewer's messages, then a page that opens the next.
   const damaged = ['damaged-not-an-archive.txt', 'damaged-empty.DAT', 'damaged-cut-in-a-header.DAT',
     'damaged-cut-in-the-data.DAT', 'damaged-no-background-tiles.DAT', 'damaged-no-map-plane.DAT',
