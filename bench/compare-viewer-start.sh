@@ -5,8 +5,9 @@
 # window, peak resident memory (VmHWM) and CPU time 1.5 s after the start of each, as
 # bench/window_start.c measures them on a private Xvfb display. Interleaved pairs,
 # medians of the paired ratios (bench/paired_runs.py). The viewer runs with the
-# presentation it chooses by itself (KELVARN_RENDERER unset) and, for comparison, with
-# KELVARN_RENDERER=opengl.
+# presentation it chooses by itself (KELVARN_RENDERER unset), with
+# KELVARN_RENDERER=software and, for comparison, with KELVARN_RENDERER=opengl. With
+# BENCH_CPU set, both sides run on that one processor (paired_runs.py --pin).
 #
 # Usage: bench/compare-viewer-start.sh [BUILD_DIR]     (default: build; PAIRS=11)
 # Needs kelvarn-viewer, kelvarn and bench_picture_software in BUILD_DIR, python3, cc with
@@ -48,13 +49,18 @@ start_private_xvfb 150 199
 
 echo "machine: $(nproc) cores; GPU render node: $(ls /dev/dri/renderD* 2>/dev/null || echo none)"
 metrics=map_ms,peak_rss_kib,cpu_ms
-python3 "$here/paired_runs.py" --pairs "$pairs" --metrics "$metrics" \
-    "kelvarn-viewer" -- "$work/window_start" 1500 "$build/kelvarn-viewer" "$archive" \
-    --- "tmxviewer" -- "$work/window_start" 1500 tmxviewer "$work/level.tmx"
-echo
-python3 "$here/paired_runs.py" --pairs "$pairs" --metrics "$metrics" \
-    "KELVARN_RENDERER=opengl" -- env KELVARN_RENDERER=opengl \
-    "$work/window_start" 1500 "$build/kelvarn-viewer" "$archive" \
-    --- "tmxviewer" -- "$work/window_start" 1500 tmxviewer "$work/level.tmx"
-echo
+pin=()
+[[ -n ${BENCH_CPU:-} ]] && pin=(--pin) && echo "both sides on processor $BENCH_CPU"
+# The viewer with KELVARN_RENDERER set to $1 (unset when empty) against tmxviewer.
+against_tmxviewer() {
+    local name=kelvarn-viewer renderer=()
+    [[ -n $1 ]] && name=KELVARN_RENDERER=$1 && renderer=(KELVARN_RENDERER="$1")
+    python3 "$here/paired_runs.py" "${pin[@]}" --pairs "$pairs" --metrics "$metrics" \
+        "$name" -- env "${renderer[@]}" "$work/window_start" 1500 "$build/kelvarn-viewer" \
+        "$archive" --- "tmxviewer" -- "$work/window_start" 1500 tmxviewer "$work/level.tmx"
+    echo
+}
+against_tmxviewer ""
+against_tmxviewer software
+against_tmxviewer opengl
 echo "(ratio below 1: the viewer is faster or smaller; cpu_ms is its CPU time after 1.5 s)"

@@ -6,10 +6,19 @@
 #include <cstring>
 
 #include "archive/text.h"
+#include "platform/desktop/compose_table.h"
+#include "platform/gl/gl_api.h"
 
 namespace kelvarn {
 
-SdlSubsystem::SdlSubsystem(uint32_t flags) : flags_(flags), ok_(SDL_InitSubSystem(flags) == 0) {}
+// The video subsystem starts with an empty Compose table (platform/desktop/compose_table.h).
+static bool InitSubsystem(uint32_t flags) {
+    if (!(flags & SDL_INIT_VIDEO)) return SDL_InitSubSystem(flags) == 0;
+    EmptyComposeTable compose;
+    return SDL_InitSubSystem(flags) == 0;
+}
+
+SdlSubsystem::SdlSubsystem(uint32_t flags) : flags_(flags), ok_(InitSubsystem(flags)) {}
 
 SdlSubsystem::~SdlSubsystem() {
     if (ok_) SDL_QuitSubSystem(flags_);
@@ -81,6 +90,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowRequest& request,
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
         auto result = Fail("Cannot create the OpenGL context");
+        SDL_DestroyWindow(window);
+        return result;
+    }
+    if (!LoadGlFunctions(SDL_GL_GetProcAddress)) {
+        auto result = Fail("Cannot load the OpenGL functions");
+        SDL_GL_DeleteContext(context);
         SDL_DestroyWindow(window);
         return result;
     }

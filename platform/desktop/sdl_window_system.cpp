@@ -1,9 +1,8 @@
 // Opening the drawing window of the desktop window system.
 #include "platform/desktop/sdl_window_system.h"
 
-#include <GL/gl.h>
-
 #include "platform/desktop/surface_canvas.h"
+#include "platform/gl/gl_api.h"
 #include "platform/gl/gl_canvas.h"
 
 namespace kelvarn {

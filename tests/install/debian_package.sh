@@ -17,7 +17,7 @@ for library in libc6 libpng16-16; do
     [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
 if [ -x "$build/kelvarn-viewer" ]; then
-    for library in libsdl2 libgtk-3-0; do
+    for library in libsdl2 libgtk-3-0 libgl1; do
         [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
     done
 fi
@@ -42,10 +42,12 @@ for words in "kelvarn-viewer shows the levels" "The kelvarn command-line tool"; 
         fail "Description's paragraph lacks '$words': $(cat "$work/paragraph.txt")"
 done
 dpkg-deb -x "$deb" "$work/root"
-# Every shared library that a packaged program links (its NEEDED entries, libtinyxml2's
-# among the tool's) comes from a package that Depends names.
+# Every shared library that a packaged program or the viewer's dialog module links (its
+# NEEDED entries, libtinyxml2's among the tool's, GTK's among the module's) comes from a
+# package that Depends names.
 depend_names=" $(sed -E 's/ \([^)]*\)//g; s/ *[,|] */ /g' <<<"$depends") "
-for program in "$work"/root/usr/bin/*; do
+for program in "$work"/root/usr/bin/* "$work"/root/usr/lib/kelvarn/*.so; do
+    [ -e "$program" ] || continue
     ldd "$program" >"$work/ldd.txt" || fail "ldd $program"
     for name in $(LC_ALL=C readelf -d "$program" | sed -nE 's/.*\(NEEDED\).*\[(.*)\]$/\1/p'); do
         path="$(awk -v n="$name" '$1 == n && $2 == "=>" { print $3 }' "$work/ldd.txt")"
@@ -71,7 +73,8 @@ done
 if [ -x "$build/kelvarn-viewer" ]; then
     for f in ./usr/bin/kelvarn-viewer ./usr/share/applications/kelvarn-viewer.desktop \
         ./usr/share/mime/packages/kelvarn-viewer.xml \
-        ./usr/share/icons/hicolor/scalable/apps/kelvarn-viewer.svg; do
+        ./usr/share/icons/hicolor/scalable/apps/kelvarn-viewer.svg \
+        ./usr/lib/kelvarn/libkelvarn-gtk-dialogs.so; do
         grep -qx "$f" "$work/contents.txt" || fail "the package lacks $f"
     done
 fi

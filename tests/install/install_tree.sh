@@ -20,9 +20,10 @@ if [ -x "$build/kelvarn-viewer" ]; then
         share/mime/packages/kelvarn-viewer.xml share/man/man1/kelvarn-viewer.1 \
         share/icons/hicolor/48x48/apps/kelvarn-viewer.png \
         share/icons/hicolor/256x256/apps/kelvarn-viewer.png \
-        share/icons/hicolor/scalable/apps/kelvarn-viewer.svg; do
+        share/icons/hicolor/scalable/apps/kelvarn-viewer.svg lib/kelvarn/libkelvarn-gtk-dialogs.so; do
         [ -f "$prefix/$f" ] || fail "not installed: $f"
     done
+    check_stripped "$prefix/lib/kelvarn/libkelvarn-gtk-dialogs.so"
 fi
 check_stripped "$prefix"/bin/*
 check_copyright "$share/doc/kelvarn/copyright"
@@ -74,6 +75,16 @@ done
 [ -x "$prefix/bin/kelvarn-viewer" ] || exit 0
 [ "$("$prefix/bin/kelvarn-viewer" --version)" = "kelvarn-viewer $("$kelvarn" --version | cut -d' ' -f2)" ] ||
     fail "installed kelvarn-viewer --version"
+# The installed viewer links no GTK and finds its dialog module in ../lib/kelvarn: without
+# a display it asks for a file through the module, which notes that there is no display.
+! readelf -d "$prefix/bin/kelvarn-viewer" | grep -q 'NEEDED.*libgtk' || fail "kelvarn-viewer links GTK"
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$prefix/bin/kelvarn-viewer" none.DAT \
+    2>"$work/viewer.err" || status=$?
+[ "$status" -eq 0 ] || fail "installed kelvarn-viewer none.DAT: status $status"
+grep -q "^Open DAT File: no display to show the file requester on$" "$work/viewer.err" ||
+    fail "the installed viewer's requester: $(cat "$work/viewer.err")"
+! grep -q "cannot load the dialogs" "$work/viewer.err" || fail "$(cat "$work/viewer.err")"
 
 # The desktop entry: no errors or warnings (hints are advice).
 desktop-file-validate "$share/applications/kelvarn-viewer.desktop" >"$work/desktop.txt" 2>&1 ||

@@ -7,10 +7,11 @@
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 headless() { env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$@"; }
 
-# A copy of the program with its digits, as an installed tree would hold it.
+# A copy of the program with its digits and its dialog module, as the build folder holds
+# them.
 install_copy() {
     mkdir -p "$1"
-    cp "$build/kelvarn-viewer" "$build/hexdigits.png" "$1/"
+    cp "$build/kelvarn-viewer" "$build/hexdigits.png" "$build/libkelvarn-gtk-dialogs.so" "$1/"
 }
 mkdir "$work/user"
 cp "$build/demo.DAT" "$work/user/here.DAT"
@@ -50,6 +51,7 @@ grep -q $'^number of level files: 3\r$' "$work/prog/log.txt" || fail "beside.DAT
 rm "$work/prog/log.txt"
 headless "$viewer" none.DAT 2>"$work/err" || fail "none.DAT: status $?"
 grep -q "Open DAT File" "$work/err" || fail "none.DAT did not ask for a file: $(cat "$work/err")"
+! grep -q "cannot load the dialogs" "$work/err" || fail "the dialog module beside the program: $(cat "$work/err")"
 [ ! -e "$work/prog/log.txt" ] || fail "none.DAT wrote a log"
 
 # A program folder that is not writable: the log goes to $XDG_STATE_HOME/kelvarn, or
