@@ -132,7 +132,8 @@ void LongListing(const std::string& archive, int wanted, OutputFile& out) {
 void RunList(const ListOptions& options) {
     std::optional<int64_t> type = ParseNumber(options.type);
     if (!type || *type < 0 || *type > 255) {
-        Fail("TYPE must be a number from 0 to 255 (255 lists every entry): " + options.type);
+        FailArgument("TYPE must be a number from 0 to 255 (255 lists every entry): " +
+                     options.type);
         return;
     }
     if (!CanOpenArchive(options.archive)) return;
@@ -196,11 +197,11 @@ struct ExtractOptions {
 void RunExtract(const ExtractOptions& options) {
     if (options.all) {
         if (options.nameGiven || options.typeGiven) {
-            Fail("extract --all takes no NAME or TYPE (use --type T)");
+            FailArgument("extract --all takes no NAME or TYPE (use --type T)");
             return;
         }
         if (options.output.empty()) {
-            Fail("extract --all needs -o DIR, or -o - for every entry's bytes on stdout");
+            FailArgument("extract --all needs -o DIR, or -o - for every entry's bytes on stdout");
             return;
         }
         std::optional<int> type;
@@ -209,7 +210,9 @@ void RunExtract(const ExtractOptions& options) {
             if (!t) return;
             type = static_cast<int>(*t);
         }
-        if (!CanOpenArchive(options.archive)) return;
+        if ((options.output == "-" && !BinaryOutputAllowed(options.output)) ||
+            !CanOpenArchive(options.archive))
+            return;
         OnArchive(options.archive, [&] {
             if (options.output == "-")
                 ExtractAllToStdout(options.archive, type);
@@ -219,15 +222,15 @@ void RunExtract(const ExtractOptions& options) {
         return;
     }
     if (!options.nameGiven || !options.typeGiven) {
-        Fail("extract needs NAME and TYPE, or --all");
+        FailArgument("extract needs NAME and TYPE, or --all");
         return;
     }
     if (!options.allType.empty()) {
-        Fail("--type goes with --all; give the entry's type as TYPE");
+        FailArgument("--type goes with --all; give the entry's type as TYPE");
         return;
     }
     std::optional<int> type = IntArgument(options.type, "TYPE");
-    if (!type || !CanOpenArchive(options.archive)) return;
+    if (!type || !BinaryOutputAllowed(options.output) || !CanOpenArchive(options.archive)) return;
     OnArchive(options.archive, [&] {
         StreamPtr archive = OpenInputStream(ArgText(options.archive));
         if (!archive) return;

@@ -1,8 +1,7 @@
 // Ctrl+C and the console of the export on Windows: a console control handler sets the
 // flag, a thread ticks the bar; the console's width from its screen buffer.
-#include <windows.h>
-
 #include <io.h>
+#include <windows.h>
 
 #include <chrono>
 #include <cstdio>
