@@ -16,6 +16,7 @@
 #include "platform/terminal.h"
 #include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/entry_bytes.h"
+#include "tools/kelvarn/entry_types.h"
 #include "tools/kelvarn/extract_all.h"
 #include "tools/kelvarn/text_table.h"
 #include "tools/kelvarn/tool_common.h"
@@ -239,7 +240,7 @@ void RunExtract(const ExtractOptions& options) {
         if (!place) {
             archive->Close();
             Fail("no entry " + options.name + " of type " + options.type + " in " +
-                 options.archive);
+                 options.archive + EntryTypesNote(options.archive, options.name));
             return;
         }
         DatEntryReader reader;
