@@ -231,7 +231,7 @@ void RunExtract(const ExtractOptions& options) {
         return;
     }
     std::optional<int> type = IntArgument(options.type, "TYPE");
-    if (!type || !BinaryOutputAllowed(options.output) || !CanOpenArchive(options.archive)) return;
+    if (!type || !CanOpenArchive(options.archive)) return;
     OnArchive(options.archive, [&] {
         StreamPtr archive = OpenInputStream(ArgText(options.archive));
         if (!archive) return;
@@ -248,7 +248,8 @@ void RunExtract(const ExtractOptions& options) {
                                                 place->header, options.name);
         archive->Close();
         // A plain entry of stored size 0 is an empty file, not a missing entry.
-        if (entry.ok) WriteOutput(options.output, entry.bytes.data, entry.bytes.size);
+        if (entry.ok && BinaryOutputAllowed(options.output))
+            WriteOutput(options.output, entry.bytes.data, entry.bytes.size);
     });
 }
 
