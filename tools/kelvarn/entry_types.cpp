@@ -38,13 +38,14 @@ std::string EntryTypesNote(const std::string& archive, const std::string& name) 
         // The entries before the damage tell what they can.
     }
     if (types.empty()) return {};
-    if (types.size() == 1) return "; " + name + " is " + OneType(types[0]);
+    const std::string shown = name.empty() ? "\"\"" : name;  // the empty name as it is typed
+    if (types.size() == 1) return "; " + shown + " is " + OneType(types[0]);
     std::vector<std::string> numbers;
     for (int type : types) numbers.push_back(std::to_string(type));
     std::string list;
     for (size_t i = 0; i < numbers.size(); ++i)
         list += (i == 0 ? "" : i + 1 == numbers.size() ? " and " : ", ") + numbers[i];
-    return "; " + name + " has the types " + list;
+    return "; " + shown + " has the types " + list;
 }
 
 }  // namespace kelvarn::tool

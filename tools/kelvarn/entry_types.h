@@ -9,7 +9,7 @@ namespace kelvarn::tool {
 // for the one type the archive's entries of the name have (names compared as the
 // lookups compare them), "; NAME has the types 0, 1 and 2" for several; empty when the
 // archive has no entry of the name or cannot be read. A broken chain of headers ends the
-// walk there.
+// walk there. The empty name is shown as "".
 std::string EntryTypesNote(const std::string& archive, const std::string& name);
 
 }  // namespace kelvarn::tool
