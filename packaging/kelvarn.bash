@@ -59,11 +59,12 @@ _kelvarn_has_subcommands() {
 _kelvarn() {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=""
     [ "$COMP_CWORD" -gt 0 ] && prev=${COMP_WORDS[COMP_CWORD - 1]}
-    local path="" archive="" name="" positionals=0 i word
+    local path="" archive="" name="" all="" positionals=0 i word
     # The command path and the positional arguments typed before the current word.
     for ((i = 1; i < COMP_CWORD; i++)); do
         word=${COMP_WORDS[i]}
         if [[ $word == -* ]]; then
+            [ "$word" = --all ] && all=1
             _kelvarn_takes_value "$word" && ((i++))
         elif [ -z "$path" ]; then
             path=$word
@@ -106,8 +107,10 @@ _kelvarn() {
         level | render | inspect)
             # LEVEL follows ARCHIVE.
             if [ "$positionals" -eq 1 ]; then _kelvarn_levels "$archive"; return; fi ;;
-        # NAME follows ARCHIVE, and TYPE follows NAME: the entries of the types the command reads.
+        # NAME follows ARCHIVE, and TYPE follows NAME: the entries of the types the command
+        # reads (extract --all takes neither).
         extract | tileset | import-tileset | sprite | import-sprite)
+            [ -n "$all" ] && return
             local types=255
             case "$path" in *tileset) types="3 4 5" ;; *sprite) types=64 ;; esac
             if [ "$positionals" -eq 1 ]; then _kelvarn_entries "$archive" 4 "" $types; return; fi

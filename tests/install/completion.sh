@@ -75,5 +75,6 @@ expect "BIRD HERO ROBOT SLIME " kelvarn sprite demo.DAT ""
 expect "HERO " kelvarn import-sprite demo.DAT H
 expect "ROBOT " kelvarn sprite demo.DAT --index 0 R
 expect "demo.DAT " kelvarn sprite demo.DAT ROBOT -o demo.D
+expect " " kelvarn extract --all demo.DAT ""  # nothing: --all takes no NAME
 [ "$failed" -eq 0 ] && echo "completion OK"
 exit "$failed"

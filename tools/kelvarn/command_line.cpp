@@ -154,8 +154,8 @@ std::string UnknownCommandMessage(const std::vector<std::string>& names, const s
 void GroupAsCommands(CLI::App& app) {
     for (CLI::App* sub : app.get_subcommands({})) {
         sub->group("Commands");
-        const std::string path = RunningCommandPath(&app) + " " + sub->get_name();
-        sub->preparse_callback([path](size_t) { RunningCommand() = path; });
+        sub->preparse_callback(
+            [path = RunningCommandPath(sub)](size_t) { RunningCommand() = path; });
         GroupAsCommands(*sub);
     }
 }
