@@ -1,5 +1,6 @@
 # Bash completion of the kelvarn tool: its commands, the options of each command, the
-# values of the options that take a few words, level names read from the archive, files.
+# values of the options that take a few words, entry and level names and entry types read
+# from the archive, files.
 # A new command adds one line to _kelvarn_words (and its value options to
 # _kelvarn_takes_value when they take a value).
 
@@ -60,11 +61,12 @@ _kelvarn_has_subcommands() {
 _kelvarn() {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=""
     [ "$COMP_CWORD" -gt 0 ] && prev=${COMP_WORDS[COMP_CWORD - 1]}
-    local path="" archive="" positionals=0 i word
+    local path="" archive="" name="" all="" positionals=0 i word
     # The command path and the positional arguments typed before the current word.
     for ((i = 1; i < COMP_CWORD; i++)); do
         word=${COMP_WORDS[i]}
         if [[ $word == -* ]]; then
+            [ "$word" = --all ] && all=1
             _kelvarn_takes_value "$word" && ((i++))
         elif [ -z "$path" ]; then
             path=$word
@@ -72,6 +74,7 @@ _kelvarn() {
             path="$path $word"
         else
             [ "$positionals" -eq 0 ] && archive=$word
+            [ "$positionals" -eq 1 ] && name=$word
             ((positionals++))
         fi
     done
@@ -106,9 +109,34 @@ _kelvarn() {
         level | render | inspect)
             # LEVEL follows ARCHIVE.
             if [ "$positionals" -eq 1 ]; then _kelvarn_levels "$archive"; return; fi ;;
+        # NAME follows ARCHIVE, and TYPE follows NAME: the entries of the types the command
+        # reads (extract --all takes neither).
+        extract | tileset | import-tileset | sprite | import-sprite)
+            [ -n "$all" ] && return
+            local types=255
+            case "$path" in *tileset) types="3 4 5" ;; *sprite) types=64 ;; esac
+            if [ "$positionals" -eq 1 ]; then _kelvarn_entries "$archive" 4 "" $types; return; fi
+            if [ "$positionals" -eq 2 ] && [[ $path == extract || $path == *tileset ]]; then
+                _kelvarn_entries "$archive" 1 "$name" $types
+                return
+            fi ;;
     esac
     compopt -o filenames 2>/dev/null
     mapfile -t COMPREPLY < <(compgen -f -- "$cur")
+}
+
+# A column of the archive's entries as the tool lists them (4: the names, 1: the types),
+# of the types given, and only of the entries named NAME when NAME is not empty.
+#   _kelvarn_entries ARCHIVE COLUMN NAME TYPE...
+_kelvarn_entries() {
+    local cur=${COMP_WORDS[COMP_CWORD]} archive=$1 column=$2 name=$3 type
+    shift 3
+    [ -f "$archive" ] || return
+    local IFS=$'\n'
+    mapfile -t COMPREPLY < <(compgen -W "$(for type in "$@"; do
+        "${COMP_WORDS[0]}" list "$archive" "$type" 2>/dev/null
+    done | awk -F'\t' -v name="$name" -v column="$column" \
+        'name == "" || $4 == name { if (!seen[$column]++) print $column }')" -- "$cur")
 }
 
 # The level names of the archive, as the tool lists them.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The bash completion of kelvarn against the tool itself: every command and every long
 # option that `kelvarn ... --help` lists is offered, nothing else, and the values of a few
-# options and the level names of an archive are completed.
+# options, the entry and level names and the entry types of an archive are completed.
 #   tests/install/completion.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
 
@@ -23,7 +23,8 @@ complete_words() {
     printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' '
 }
 # What a help text lists: the commands under "Commands:" and the long options.
-help_commands() { sed -n '/^Commands:/,/^$/p' | awk 'NR > 1 && NF {print $1}'; }
+# (A wrapped description goes on under its column, on lines that name nothing.)
+help_commands() { sed -n '/^Commands:/,/^$/p' | awk 'NR > 1 && /^  [^ ]/ {print $1}'; }
 help_options() { grep -oE '^  (-[a-zA-Z],)?--[a-z-]+' | sed 's/.*--/--/'; }
 
 check_path() {
@@ -65,5 +66,15 @@ expect "default game " kelvarn pic x.pic --palette ""
 expect "planar " kelvarn help pla
 expect "demo.DAT " kelvarn info demo.D
 expect "- " kelvarn extract demo.DAT --all -o -
+# Entry names where NAME goes, of the types the command reads; then the types of the name.
+expect "DEMOBG DEMOBONUS " kelvarn extract demo.DAT DEMOB
+expect "0 1 2 6 7 " kelvarn extract demo.DAT LEVEL1 ""
+expect "DEMOBG DEMOBONUS DEMOFG " kelvarn tileset demo.DAT ""
+expect "3 " kelvarn import-tileset demo.DAT DEMOBG ""
+expect "BIRD HERO ROBOT SLIME " kelvarn sprite demo.DAT ""
+expect "HERO " kelvarn import-sprite demo.DAT H
+expect "ROBOT " kelvarn sprite demo.DAT --index 0 R
+expect "demo.DAT " kelvarn sprite demo.DAT ROBOT -o demo.D
+expect " " kelvarn extract --all demo.DAT ""  # nothing: --all takes no NAME
 [ "$failed" -eq 0 ] && echo "completion OK"
 exit "$failed"

@@ -68,7 +68,7 @@ for page in "$share"/man/man1/*.1; do
 done
 # Every command of the tool has its entry in kelvarn(1).
 LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$share/man/man1/kelvarn.1" >"$work/kelvarn.txt"
-for command in $("$kelvarn" --help | sed -n '/^Commands:/,/^$/p' | awk 'NR > 1 && NF {print $1}'); do
+for command in $("$kelvarn" --help | sed -n '/^Commands:/,/^$/p' | awk 'NR > 1 && /^  [^ ]/ {print $1}'); do
     grep -q "^       $command\b" "$work/kelvarn.txt" || fail "kelvarn(1) has no entry for $command"
 done
 

@@ -121,12 +121,21 @@ TEST(ExtractEmptyName, LooksUpTheEntryWhoseNameIsEmpty) {
     } cases[] = {
         {{"extract", archive, "", "6"}, 0, "e", ""},
         {{"extract", archive, "  ", "6"}, 0, "e", ""},
-        {{"extract", archive, "", "3"}, 1, "", "kelvarn: no entry  of type 3 in " + archive + "\n"},
-        {{"extract", archive, ""}, 1, "", "kelvarn: extract needs NAME and TYPE, or --all\n"},
+        {{"extract", archive, "", "3"},
+         1,
+         "",
+         "kelvarn: no entry  of type 3 in " + archive +
+             "; \"\" is an entry of type 6 (sprite names)\n"},
+        {{"extract", archive, ""},
+         1,
+         "",
+         "kelvarn: extract needs NAME and TYPE, or --all\nTry 'kelvarn extract --help' for more "
+         "information.\n"},
         {{"extract", archive, "", "6", "--all", "-o", dir.File("all")},
          1,
          "",
-         "kelvarn: extract --all takes no NAME or TYPE (use --type T)\n"},
+         "kelvarn: extract --all takes no NAME or TYPE (use --type T)\n"
+         "Try 'kelvarn extract --help' for more information.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.size());

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "archive/lzw_encoder.h"
 #include "platform/png_io.h"
 #include "tests/tools/run_tool.h"
 #include "tools/testkit/archive_writer.h"
 #include "tools/testkit/level_builder.h"
-#include "archive/lzw_encoder.h"
 #include "tools/testkit/sprite_builder.h"
 #include "tools/testkit/tile_set_builder.h"
 
@@ -75,8 +75,35 @@ TEST_F(CommandLine, MistakesSayWhatIsWrongAndEndWithStatusOne) {
         {{"list"},
          "kelvarn: ARCHIVE is required\nTry 'kelvarn list --help' for more information.\n"},
         {{"list", a, "--bogus"},
-         "kelvarn: the following argument was not expected: --bogus\n"
-         "Try 'kelvarn list --help' for more information.\n"},
+         "kelvarn: unknown option '--bogus'\nTry 'kelvarn list --help' for more information.\n"},
+        // An unknown option among the options of its command, and the nearest of them.
+        {{"--verison"},
+         "kelvarn: unknown option '--verison'; did you mean '--version'?\n"
+         "Try 'kelvarn --help' for more information.\n"},
+        {{"view", a, "--scrol", "1,1"},
+         "kelvarn: unknown option '--scrol'; did you mean '--scroll'?\n"
+         "Try 'kelvarn view --help' for more information.\n"},
+        {{"view", a, "-o", png, "--lev=1"},
+         "kelvarn: unknown option '--lev'; did you mean '--level' or '--levels'?\n"
+         "Try 'kelvarn view --help' for more information.\n"},
+        {{"rle", "decode", a, "--outptu", png},
+         "kelvarn: unknown option '--outptu'; did you mean '--output'?\n"
+         "Try 'kelvarn rle decode --help' for more information.\n"},
+        {{"extract", a, "ALPHA"},
+         "kelvarn: extract needs NAME and TYPE, or --all\n"
+         "Try 'kelvarn extract --help' for more information.\n"},
+        {{"view", a, "-o", png, "--scroll", "10"},
+         "kelvarn: --scroll takes X,Y (two integers), not 10\n"
+         "Try 'kelvarn view --help' for more information.\n"},
+        // A lookup whose type finds nothing names the types of the name.
+        {{"tileset", a, "fg", "3", "-o", png},
+         "kelvarn: no tile set fg of type 3 in " + a + "; fg is a tile set of type 4\n"},
+        {{"sprite", a, "FG", "-o", png},
+         "kelvarn: no sprite entry FG (type 64) in " + a + "; FG is a tile set of type 4\n"},
+        {{"extract", a, "HERO", "0"},
+         "kelvarn: no entry HERO of type 0 in " + a + "; HERO is a sprite of type 64\n"},
+        {{"extract", a, "ALPHA", "64"},
+         "kelvarn: no entry ALPHA of type 64 in " + a + "; ALPHA has the types 0, 1, 2 and 7\n"},
         {{"planar"},
          "kelvarn: missing command after 'planar': one of 'decode' or 'encode'\n"
          "Try 'kelvarn planar --help' for more information.\n"},
@@ -84,9 +111,11 @@ TEST_F(CommandLine, MistakesSayWhatIsWrongAndEndWithStatusOne) {
          "kelvarn: LEVEL is required (alone or as --level LEVEL)\n"
          "Try 'kelvarn render --help' for more information.\n"},
         {{"view", a, "-o", png, "--zoom", "5"},
-         "kelvarn: --zoom must be a number from 1 to 4: 5\n"},
+         "kelvarn: --zoom must be a number from 1 to 4: 5\n"
+         "Try 'kelvarn view --help' for more information.\n"},
         {{"view", a, "-o", png, "--zoom", "two"},
-         "kelvarn: --zoom must be a number from 1 to 4: two\n"},
+         "kelvarn: --zoom must be a number from 1 to 4: two\n"
+         "Try 'kelvarn view --help' for more information.\n"},
         {{"view", a, "-o", png, "--level", "GAMMA"},
          "kelvarn: no level GAMMA in " + a +
              ": its levels are ALPHA, 1 and BETA, or an index from 0 to 2\n"},
@@ -97,18 +126,22 @@ TEST_F(CommandLine, MistakesSayWhatIsWrongAndEndWithStatusOne) {
          "kelvarn: no level -1 in " + a +
              ": its levels are ALPHA, 1 and BETA, or an index from 0 to 2\n"},
         {{"view", a, "-o", png, "--tiles", "3"},
-         "kelvarn: --tiles must be a number from 0 to 2: 3\n"},
+         "kelvarn: --tiles must be a number from 0 to 2: 3\n"
+         "Try 'kelvarn view --help' for more information.\n"},
         {{"view", a, "-o", png, "--inspect", "3"},
-         "kelvarn: --inspect takes X,Y (two integers), not 3\n"},
+         "kelvarn: --inspect takes X,Y (two integers), not 3\n"
+         "Try 'kelvarn view --help' for more information.\n"},
         {{"inspect", a, "GAMMA", "0", "0"},
          "kelvarn: no level GAMMA in " + a +
              ": its levels are ALPHA, 1 and BETA, or an index from 0 to 2\n"},
         {{"inspect", a, "1", "5", "0"},
          "kelvarn: cell 5,0 lies outside the map of 1 (5 x 1 cells)\n"},
         {{"view", a, "-o", "-"},
-         "kelvarn: cannot write a PNG picture to standard output (-o -); give -o a file name\n"},
+         "kelvarn: cannot write a PNG picture to standard output (-o -); give -o a file name\n"
+         "Try 'kelvarn view --help' for more information.\n"},
         {{"tileset", a, "FG", "4", "-o", "-"},
-         "kelvarn: cannot write a PNG picture to standard output (-o -); give -o a file name\n"},
+         "kelvarn: cannot write a PNG picture to standard output (-o -); give -o a file name\n"
+         "Try 'kelvarn tileset --help' for more information.\n"},
         {{"sprite", a, "VILLAIN", "-o", png},
          "kelvarn: no sprite entry VILLAIN (type 64) in " + a + "\n"},
         {{"sprite", a, "HERO", "--index", "4", "-o", png},

@@ -2,6 +2,11 @@
 // their control bytes as \xNN; into a pipe the same command prints the bytes as they are.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "archive/text.h"
+#include "platform/pixel_image.h"
+#include "platform/png_io.h"
 #include "tests/tools/run_tool.h"
 #include "tools/testkit/archive_writer.h"
 
@@ -31,17 +36,22 @@ protected:
         archive = dir.File("names.DAT");
         ASSERT_TRUE(ArchiveWriter().Add(64, kName, {'x'}).WriteFile(archive));
     }
-    // The command run with standard output and error on a pseudo-terminal; what the
-    // terminal received, its line ends (CR LF) turned back into LF.
-    std::string OnTerminal(const std::string& args) {
-        ToolRun run = RunProgram("/usr/bin/script",
-                                 {"-qec", std::string(KELVARN_TOOL) + " " + args, "/dev/null"});
+    // The command run with standard output and error on a pseudo-terminal (of the width
+    // given, when one is); what the terminal received, its line ends (CR LF) turned back
+    // into LF, and the command's status.
+    ToolRun RunOnTerminal(const std::string& args, int columns = 0) {
+        const std::string size = columns > 0 ? "stty cols " + std::to_string(columns) + "; " : "";
+        ToolRun run =
+            RunProgram("/usr/bin/script",
+                       {"-qec", size + std::string(KELVARN_TOOL) + " " + args, "/dev/null"});
         std::string text;
         for (size_t i = 0; i < run.out.size(); ++i)
             if (!(run.out[i] == '\r' && i + 1 < run.out.size() && run.out[i + 1] == '\n'))
                 text += run.out[i];
-        return text;
+        run.out = text;
+        return run;
     }
+    std::string OnTerminal(const std::string& args) { return RunOnTerminal(args).out; }
 
     ScratchDir dir;
     std::string archive;
@@ -125,6 +135,65 @@ TEST_F(TerminalOutput, EveryCommandEscapesAHostileNameOnATerminal) {
         EXPECT_NE(shown.find(kHostileShown), std::string::npos) << command << ": " << shown;
         for (const std::string raw : {"\x1b]", "\x07", "\x1b[2J"})
             EXPECT_EQ(shown.find(raw), std::string::npos) << command << ": " << shown;
+    }
+}
+
+// Every command that writes binary bytes to standard output refuses a terminal with the
+// hint of -o FILE or a redirect (status 1, nothing of the bytes shown); with -o FILE on
+// a terminal the same command writes the file.
+TEST_F(TerminalOutput, BinaryOutputIsRefusedOnATerminal) {
+    const std::string bytes = "\x01BIN\x02\x02\x02\x02";
+    ASSERT_TRUE(ArchiveWriter().Add(64, "DATA", {bytes.begin(), bytes.end()}).WriteFile(archive));
+    const std::string raw = dir.File("raw.bin"), png = dir.File("pic.png");
+    ASSERT_TRUE(tooltest::WriteFileBytes(raw, bytes));
+    ASSERT_TRUE(WritePng(*CreatePixelImage(8, 1), TextFromBytes(png)));
+    const std::string commands[] = {
+        "extract " + archive + " DATA 64",
+        "extract " + archive + " DATA 64 -o -",
+        "extract --all " + archive + " -o -",
+        "rle decode " + raw,
+        "rle encode " + raw,
+        "rleb decode --flag 0x90 " + raw,
+        "rlew decode --flag 0xFEFE " + raw,
+        "rlew expand --flag 0xFEFE " + raw,
+        "planar encode --layout planes " + png,
+    };
+    for (const std::string& command : commands) {
+        const ToolRun run = RunOnTerminal(command);
+        EXPECT_EQ(run.status, 1) << command;
+        EXPECT_NE(run.out.find("kelvarn: refusing to write binary data to a terminal; give -o FILE "
+                               "or redirect standard output (> FILE or | COMMAND)\n"),
+                  std::string::npos)
+            << command << ": " << run.out;
+        const std::string name = command.substr(0, command.find(' ', command.find(' ') + 1));
+        const std::string help =
+            command.rfind("extract", 0) == 0 ? "kelvarn extract" : "kelvarn " + name;
+        EXPECT_NE(run.out.find("Try '" + help + " --help' for more information.\n"),
+                  std::string::npos)
+            << command << ": " << run.out;
+        EXPECT_EQ(run.out.find("BIN"), std::string::npos) << command;
+    }
+    const std::string file = dir.File("entry.bin");
+    EXPECT_EQ(RunOnTerminal("extract " + archive + " DATA 64 -o " + file).status, 0);
+    EXPECT_EQ(tooltest::ReadFileBytes(file), bytes);
+}
+
+// Help fills the terminal's width and no more: narrow and wide terminals get lines as
+// long as they allow, breaking between words, continued under the description column.
+TEST_F(TerminalOutput, HelpIsWrappedToTheTerminalsWidth) {
+    for (const int columns : {60, 100, 200}) {
+        const std::string help = RunOnTerminal("extract --help", columns).out;
+        std::istringstream lines(help);
+        size_t longest = 0;
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_LE(line.size(), size_t(columns)) << line;
+            longest = std::max(longest, line.size());
+            if (line.size() > 30 && line.rfind("   ", 0) == 0) {
+                EXPECT_EQ(line.find_first_not_of(' '), 30u) << line;
+            }
+        }
+        EXPECT_GT(longest, size_t(columns) - 15) << help;
+        EXPECT_NE(help.find("-o,--output TEXT"), std::string::npos);
     }
 }
 

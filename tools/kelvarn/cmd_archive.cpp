@@ -16,6 +16,7 @@
 #include "platform/terminal.h"
 #include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/entry_bytes.h"
+#include "tools/kelvarn/entry_types.h"
 #include "tools/kelvarn/extract_all.h"
 #include "tools/kelvarn/text_table.h"
 #include "tools/kelvarn/tool_common.h"
@@ -132,7 +133,8 @@ void LongListing(const std::string& archive, int wanted, OutputFile& out) {
 void RunList(const ListOptions& options) {
     std::optional<int64_t> type = ParseNumber(options.type);
     if (!type || *type < 0 || *type > 255) {
-        Fail("TYPE must be a number from 0 to 255 (255 lists every entry): " + options.type);
+        FailArgument("TYPE must be a number from 0 to 255 (255 lists every entry): " +
+                     options.type);
         return;
     }
     if (!CanOpenArchive(options.archive)) return;
@@ -196,11 +198,11 @@ struct ExtractOptions {
 void RunExtract(const ExtractOptions& options) {
     if (options.all) {
         if (options.nameGiven || options.typeGiven) {
-            Fail("extract --all takes no NAME or TYPE (use --type T)");
+            FailArgument("extract --all takes no NAME or TYPE (use --type T)");
             return;
         }
         if (options.output.empty()) {
-            Fail("extract --all needs -o DIR, or -o - for every entry's bytes on stdout");
+            FailArgument("extract --all needs -o DIR, or -o - for every entry's bytes on stdout");
             return;
         }
         std::optional<int> type;
@@ -209,7 +211,9 @@ void RunExtract(const ExtractOptions& options) {
             if (!t) return;
             type = static_cast<int>(*t);
         }
-        if (!CanOpenArchive(options.archive)) return;
+        if ((options.output == "-" && !BinaryOutputAllowed(options.output)) ||
+            !CanOpenArchive(options.archive))
+            return;
         OnArchive(options.archive, [&] {
             if (options.output == "-")
                 ExtractAllToStdout(options.archive, type);
@@ -219,11 +223,11 @@ void RunExtract(const ExtractOptions& options) {
         return;
     }
     if (!options.nameGiven || !options.typeGiven) {
-        Fail("extract needs NAME and TYPE, or --all");
+        FailArgument("extract needs NAME and TYPE, or --all");
         return;
     }
     if (!options.allType.empty()) {
-        Fail("--type goes with --all; give the entry's type as TYPE");
+        FailArgument("--type goes with --all; give the entry's type as TYPE");
         return;
     }
     std::optional<int> type = IntArgument(options.type, "TYPE");
@@ -236,7 +240,7 @@ void RunExtract(const ExtractOptions& options) {
         if (!place) {
             archive->Close();
             Fail("no entry " + options.name + " of type " + options.type + " in " +
-                 options.archive);
+                 options.archive + EntryTypesNote(options.archive, options.name));
             return;
         }
         DatEntryReader reader;
@@ -244,7 +248,8 @@ void RunExtract(const ExtractOptions& options) {
                                                 place->header, options.name);
         archive->Close();
         // A plain entry of stored size 0 is an empty file, not a missing entry.
-        if (entry.ok) WriteOutput(options.output, entry.bytes.data, entry.bytes.size);
+        if (entry.ok && BinaryOutputAllowed(options.output))
+            WriteOutput(options.output, entry.bytes.data, entry.bytes.size);
     });
 }
 

@@ -63,6 +63,7 @@ MemoryStreamPtr LoadInputFile(const std::string& path) {
 }
 
 StreamPtr OpenByteOutput(const std::string& path) {
+    if (!BinaryOutputAllowed(path)) return nullptr;
     std::string error;
     std::unique_ptr<OutputFile> file = OutputFile::Open(path, error);
     if (!file) {

@@ -25,7 +25,8 @@ MemoryStreamPtr LoadInputFile(const std::string& path);
 
 // A stream to write bytes to as an OutputFile (standard output for "" and "-"). Its
 // Close completes the file, or fails with "cannot write NAME: REASON"; dropped without
-// Close it leaves nothing. Null, with that message, when the output cannot be opened.
+// Close it leaves nothing. Null, with that message, when the output cannot be opened;
+// null too, refused by BinaryOutputAllowed, for standard output on a terminal.
 StreamPtr OpenByteOutput(const std::string& path);
 
 // The --palette option of the 16-colour commands: "default" or "game".

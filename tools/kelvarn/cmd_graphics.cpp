@@ -13,6 +13,7 @@
 #include "graphics/tile_set.h"
 #include "platform/message_box.h"
 #include "tools/kelvarn/commands.h"
+#include "tools/kelvarn/entry_types.h"
 #include "tools/kelvarn/tool_common.h"
 
 namespace kelvarn::tool {
@@ -30,8 +31,9 @@ void RunTileset(const TilesetOptions& options) {
     PixelImagePtr atlas = LoadTileSet(ArgText(options.archive), EntryNameArgument(options.name),
                                       static_cast<uint16_t>(*type), messages);
     if (!atlas) {
+        const std::string note = EntryTypesNote(options.archive, options.name);
         Fail("no tile set " + options.name + " of type " + options.type + " in " + options.archive +
-             " (tile sets have the types 3, 4 and 5)");
+             (note.empty() ? " (tile sets have the types 3, 4 and 5)" : note));
         return;
     }
     WritePicture(*atlas, options.output);
@@ -51,7 +53,8 @@ void RunSprite(const SpriteOptions& options) {
     if (!sprite.pixels) {
         if (!OpenDatEntry(ArgText(options.archive), EntryNameArgument(options.name),
                           TypeCode(DatType::Sprite)))
-            Fail("no sprite entry " + options.name + " (type 64) in " + options.archive);
+            Fail("no sprite entry " + options.name + " (type 64) in " + options.archive +
+                 EntryTypesNote(options.archive, options.name));
         else
             Fail("no sprite record " + options.index + " in entry " + options.name + " of " +
                  options.archive + " (records count from 0)");

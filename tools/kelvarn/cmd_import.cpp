@@ -23,6 +23,7 @@
 #include "platform/file_system.h"
 #include "platform/png_io.h"
 #include "tools/kelvarn/commands.h"
+#include "tools/kelvarn/entry_types.h"
 #include "tools/kelvarn/level_argument.h"
 #include "tools/kelvarn/map_file_import.h"
 #include "tools/kelvarn/tool_common.h"
@@ -187,7 +188,8 @@ void RunImportTileset(const ImportTilesetOptions& options) {
     std::optional<size_t> index =
         FindEntry(*archive, EntryNameArgument(options.name), static_cast<uint16_t>(*type));
     if (!index) {
-        Fail("no tile set " + options.name + " of type " + options.type + " in " + options.archive);
+        Fail("no tile set " + options.name + " of type " + options.type + " in " + options.archive +
+             EntryTypesNote(options.archive, options.name));
         return;
     }
     const PixelImagePtr atlas =
@@ -224,7 +226,8 @@ void RunImportSprite(const ImportSpriteOptions& options) {
     const std::optional<size_t> entry =
         FindEntry(*archive, EntryNameArgument(options.name), TypeCode(DatType::Sprite));
     if (!entry) {
-        Fail("no sprite " + options.name + " in " + options.archive);
+        Fail("no sprite " + options.name + " in " + options.archive +
+             EntryTypesNote(options.archive, options.name));
         return;
     }
     const Bytes content = EntryContent(archive->entries[*entry]);

@@ -135,15 +135,15 @@ void RunPics(const PicsOptions& o) {
     const bool imageWanted = !o.image.empty();
     if (!imageWanted &&
         (o.cga || !o.base.empty() || !o.planeSize.empty() || o.paletteGiven->count() > 0)) {
-        Fail("--cga, --base, --plane-size and --palette need --image");
+        FailArgument("--cga, --base, --plane-size and --palette need --image");
         return;
     }
     if (o.cga && (!o.planeSize.empty() || o.paletteGiven->count() > 0)) {
-        Fail("--plane-size and --palette do not apply to --cga images");
+        FailArgument("--plane-size and --palette do not apply to --cga images");
         return;
     }
     if (imageWanted && o.output.empty()) {
-        Fail("--image needs -o FILE.png");
+        FailArgument("--image needs -o FILE.png");
         return;
     }
     if (imageWanted && !PictureOutputArgument(o.output)) return;

@@ -47,7 +47,7 @@ struct DecodeOptions {
 // Fails when an option was given that the layout does not use.
 bool OptionFits(const CLI::Option* given, bool used, const std::string& layout) {
     if (given->count() == 0 || used) return true;
-    Fail(given->get_name() + " does not apply to --layout " + layout);
+    FailArgument(given->get_name() + " does not apply to --layout " + layout);
     return false;
 }
 

@@ -52,12 +52,12 @@ void RunView(const ViewOptions& options) {
     const Text archive = ArgText(options.archive);
     const auto scroll = ParsePair(options.scroll);
     if (!scroll) {
-        Fail("--scroll takes X,Y (two integers), not " + options.scroll);
+        FailArgument("--scroll takes X,Y (two integers), not " + options.scroll);
         return;
     }
     const auto inspect = options.inspect.empty() ? std::nullopt : ParsePair(options.inspect);
     if (!options.inspect.empty() && !inspect) {
-        Fail("--inspect takes X,Y (two integers), not " + options.inspect);
+        FailArgument("--inspect takes X,Y (two integers), not " + options.inspect);
         return;
     }
     const std::optional<int64_t> zoom = NumberArgument(options.zoom, "--zoom", 1, 4);

@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <iterator>
 #include <memory>
+#include <sstream>
 
 #include "platform/terminal.h"
+#include "tools/kelvarn/help_wrap.h"
 #include "tools/kelvarn/tool_common.h"
 
 namespace kelvarn::tool {
@@ -48,13 +51,63 @@ std::string CommandPath(const CLI::App* app) {
     return path;
 }
 
+// The words of the command app is, from the tool's name: "kelvarn rle decode".
+std::string RunningCommandPath(const CLI::App* app) {
+    return app->get_parent() ? RunningCommandPath(app->get_parent()) + " " + app->get_name()
+                             : app->get_name();
+}
+
 const CLI::App* InnermostCommand(const CLI::App* app) {
     while (!app->get_subcommands().empty()) app = app->get_subcommands().front();
     return app;
 }
 
-std::string TryHelpLine(const std::string& commandPath) {
-    return "Try '" + commandPath + " --help' for more information.\n";
+// The names of the command's options as typed: -X and --NAME.
+std::vector<std::string> OptionNames(const CLI::App& command) {
+    std::vector<std::string> names;
+    for (const CLI::Option* option : command.get_options()) {
+        for (const std::string& s : option->get_snames()) names.push_back("-" + s);
+        for (const std::string& l : option->get_lnames()) names.push_back("--" + l);
+    }
+    return names;
+}
+
+// The words the parser left over, in the order typed: those it kept, and those an
+// ExtrasError lists (its message holds them last first).
+std::vector<std::string> LeftOverWords(const CLI::App* app, const CLI::Error& e) {
+    std::vector<std::string> words = app->remaining(true);
+    const std::string what = e.what();
+    const size_t colon = what.find(": ");
+    if (e.get_name() != "ExtrasError" || colon == std::string::npos) return words;
+    std::istringstream listed(what.substr(colon + 2));
+    const std::vector<std::string> extras{std::istream_iterator<std::string>(listed), {}};
+    words.insert(words.end(), extras.rbegin(), extras.rend());
+    return words;
+}
+
+// "unknown option 'WORD'; did you mean ...?" for the first word left over that looks
+// like an option (not a negative number; its =VALUE cut off), the names compared
+// without their dashes; empty when no such word is left.
+std::string UnknownOptionText(const CLI::App* app, const CLI::App* command, const CLI::Error& e) {
+    const auto bare = [](const std::string& name) {
+        return name.substr(std::min(name.find_first_not_of('-'), name.size()));
+    };
+    for (const std::string& word : LeftOverWords(app, e)) {
+        const std::string typed = word.substr(0, word.find('='));
+        if (typed.size() < 2 || typed[0] != '-' || bare(typed).empty() ||
+            std::isdigit(static_cast<unsigned char>(bare(typed)[0])))
+            continue;
+        std::vector<std::string> names = OptionNames(*command), bareNames;
+        for (const std::string& name : names) bareNames.push_back(bare(name));
+        std::vector<std::string> nearest;
+        for (const std::string& near : NearestNames(bareNames, bare(typed)))
+            for (const std::string& name : names)
+                if (bare(name) == near) nearest.push_back(name);
+        std::string text = "unknown option '" + typed + "'";
+        if (!nearest.empty()) text += "; did you mean " + QuotedChoice(nearest) + "?";
+        return text;
+    }
+    return {};
 }
 
 // CLI11's message in the tool's form: "kelvarn: " and the message with a lower-case
@@ -66,7 +119,10 @@ std::string FailureMessage(const CLI::App* app, const CLI::Error& e) {
     const CLI::Option* missing = e.get_name() == "RequiredError" && required != std::string::npos
                                      ? command->get_option_no_throw(message.substr(0, required))
                                      : nullptr;
-    if (message.rfind("A subcommand is required", 0) == 0) {
+    const std::string unknownOption = UnknownOptionText(app, command, e);
+    if (!unknownOption.empty()) {
+        message = unknownOption;
+    } else if (message.rfind("A subcommand is required", 0) == 0) {
         message = command == app ? std::string("missing command")
                                  : "missing command after '" + command->get_name() + "': one of " +
                                        QuotedChoice(CommandNames(*command));
@@ -93,13 +149,26 @@ std::string UnknownCommandMessage(const std::vector<std::string>& names, const s
     return message + "\n" + "Try '" + program + " help" + list + "' for the list of commands.\n";
 }
 
-// Lists the commands of app, and those within them, under the heading "Commands".
+// Lists the commands of app, and those within them, under the heading "Commands"; each
+// records itself as the running command when its words begin.
 void GroupAsCommands(CLI::App& app) {
     for (CLI::App* sub : app.get_subcommands({})) {
         sub->group("Commands");
+        sub->preparse_callback(
+            [path = RunningCommandPath(sub)](size_t) { RunningCommand() = path; });
         GroupAsCommands(*sub);
     }
 }
+
+// CLI11's help, wrapped to the terminal's width (80 columns for files and pipes).
+class WrappingFormatter : public CLI::Formatter {
+public:
+    std::string make_help(const CLI::App* app, std::string name,
+                          CLI::AppFormatMode mode) const override {
+        return WrapHelp(CLI::Formatter::make_help(app, std::move(name), mode), HelpWidth(),
+                        get_column_width());
+    }
+};
 
 struct HelpOptions {
     std::vector<std::string> words;
@@ -166,6 +235,7 @@ std::string QuotedChoice(const std::vector<std::string>& names) {
 void SetCommandLineConventions(CLI::App& app, const std::string& version) {
     app.set_version_flag("-V,--version", version, "print the version and exit");
     app.set_help_flag("-h,--help", "print this help and exit");
+    app.formatter(std::make_shared<WrappingFormatter>());
     app.get_formatter()->label("SUBCOMMAND", "COMMAND");
     // Every command, and the commands within commands, report parser errors in one form.
     app.failure_message(FailureMessage);

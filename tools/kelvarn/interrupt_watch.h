@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "export/progress_bar.h"
+#include "platform/terminal.h"
 
 namespace kelvarn::tool {
 
@@ -28,6 +29,9 @@ private:
 // Whether standard error is a terminal (a console on Windows).
 bool StandardErrorIsTerminal();
 // The width of that terminal in columns; 80 when unknown.
-int TerminalColumns();
+inline int TerminalColumns() {
+    const int columns = kelvarn::TerminalColumns(StandardStream::Error);
+    return columns > 0 ? columns : 80;
+}
 
 }  // namespace kelvarn::tool

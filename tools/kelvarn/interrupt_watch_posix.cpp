@@ -1,8 +1,7 @@
 // Ctrl+C and the terminal of the export on POSIX systems: the signals held back and
-// waited for by the watcher thread (sigtimedwait), isatty and TIOCGWINSZ.
+// waited for by the watcher thread (sigtimedwait) and isatty.
 #include <pthread.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <ctime>
@@ -47,11 +46,6 @@ InterruptWatch::~InterruptWatch() {
 
 bool StandardErrorIsTerminal() {
     return ::isatty(STDERR_FILENO) != 0;
-}
-
-int TerminalColumns() {
-    winsize size{};
-    return ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
 }
 
 }  // namespace kelvarn::tool

@@ -1,5 +1,5 @@
 // Ctrl+C and the console of the export on Windows: a console control handler sets the
-// flag, a thread ticks the bar; the console's width from its screen buffer.
+// flag, a thread ticks the bar.
 #include <windows.h>
 
 #include <io.h>
@@ -57,13 +57,6 @@ InterruptWatch::~InterruptWatch() {
 
 bool StandardErrorIsTerminal() {
     return _isatty(_fileno(stderr)) != 0;
-}
-
-int TerminalColumns() {
-    CONSOLE_SCREEN_BUFFER_INFO info{};
-    if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &info)) return 80;
-    const int columns = info.srWindow.Right - info.srWindow.Left + 1;
-    return columns > 0 ? columns : 80;
 }
 
 }  // namespace kelvarn::tool

@@ -44,6 +44,28 @@ void Fail(const std::string& message) {
     ExitStatus() = 1;
 }
 
+std::string& RunningCommand() {
+    static std::string path = "kelvarn";
+    return path;
+}
+
+std::string TryHelpLine(const std::string& commandPath) {
+    return "Try '" + commandPath + " --help' for more information.\n";
+}
+
+void FailArgument(const std::string& message) {
+    Fail(message);
+    std::fputs(TryHelpLine(RunningCommand()).c_str(), stderr);
+}
+
+bool BinaryOutputAllowed(const std::string& path) {
+    if ((!path.empty() && path != "-") || !IsTerminal(StandardStream::Output)) return true;
+    FailArgument(
+        "refusing to write binary data to a terminal; give -o FILE or redirect "
+        "standard output (> FILE or | COMMAND)");
+    return false;
+}
+
 std::string ForError(const Text& text) {
     return ForStream(StandardStream::Error, DisplayUtf8(text));
 }
@@ -103,8 +125,8 @@ std::optional<int64_t> NumberArgument(const std::string& text, const std::string
                                       int64_t lo, int64_t hi) {
     std::optional<int64_t> value = ParseNumber(text);
     if (!value || *value < lo || *value > hi) {
-        Fail(option + " must be a number from " + std::to_string(lo) + " to " + std::to_string(hi) +
-             ": " + text);
+        FailArgument(option + " must be a number from " + std::to_string(lo) + " to " +
+                     std::to_string(hi) + ": " + text);
         return std::nullopt;
     }
     return value;
@@ -113,7 +135,7 @@ std::optional<int64_t> NumberArgument(const std::string& text, const std::string
 std::optional<int> IntArgument(const std::string& text, const std::string& option) {
     std::optional<int64_t> value = ParseNumber(text);
     if (!value || *value < INT_MIN || *value > INT_MAX) {
-        Fail(option + " must be a number: " + text);
+        FailArgument(option + " must be a number: " + text);
         return std::nullopt;
     }
     return static_cast<int>(*value);
@@ -163,7 +185,7 @@ bool WriteOutput(const std::string& path, const void* data, size_t size, OutputF
 
 bool PictureOutputArgument(const std::string& path) {
     if (path == "-") {
-        Fail("cannot write a PNG picture to standard output (-o -); give -o a file name");
+        FailArgument("cannot write a PNG picture to standard output (-o -); give -o a file name");
         return false;
     }
     std::string extension = path.size() >= 4 ? path.substr(path.size() - 4) : std::string();

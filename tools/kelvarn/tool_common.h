@@ -20,6 +20,16 @@ namespace kelvarn::tool {
 int& ExitStatus();
 // Prints "kelvarn: MESSAGE" on standard error and sets the exit status to 1.
 void Fail(const std::string& message);
+// The command that runs, as typed ("kelvarn", "kelvarn extract", "kelvarn rle decode").
+std::string& RunningCommand();
+// "Try 'COMMAND --help' for more information." and a line end.
+std::string TryHelpLine(const std::string& commandPath);
+// Fail for wrong arguments: the message, then the help line of the running command.
+void FailArgument(const std::string& message);
+// Whether binary bytes may be written to path: true for a file, a pipe or a redirect;
+// false, failing with the hint of -o FILE or a redirect, when path is "" or "-" and
+// standard output is a terminal.
+bool BinaryOutputAllowed(const std::string& path);
 
 // A command-line argument as a text (its bytes as characters, like paths).
 inline Text ArgText(const std::string& arg) {
