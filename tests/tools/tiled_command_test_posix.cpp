@@ -117,12 +117,17 @@ TEST_F(TiledCommand, RefusesWhatItCannotUse) {
          "kelvarn: " + scratch.File("bad.kvlevel") +
              ": not a .kvlevel file (a JSON object with the texts workingCopy and level)\n"},
         {{"tiled", "--read", scratch.File("bad.kvlevel")},
-         "kelvarn: name the map to write with -o MAP\n"},
+         "kelvarn: name the map to write with -o MAP\nTry 'kelvarn tiled --help' for more "
+         "information.\n"},
         {{"tiled", "--store", project + "/levels/LEVEL1.kvlevel"},
-         "kelvarn: name the edited map: kelvarn tiled --store KVLEVEL MAP\n"},
-        {{"tiled", archive}, "kelvarn: name the project's folder with -o DIR\n"},
+         "kelvarn: name the edited map: kelvarn tiled --store KVLEVEL MAP\nTry 'kelvarn tiled "
+         "--help' for more information.\n"},
+        {{"tiled", archive},
+         "kelvarn: name the project's folder with -o DIR\nTry 'kelvarn tiled --help' for more "
+         "information.\n"},
         {{"tiled", "--install-extension", "--read", "x"},
-         "kelvarn: --install-extension, --read and --store go one at a time\n"},
+         "kelvarn: --install-extension, --read and --store go one at a time\nTry 'kelvarn tiled "
+         "--help' for more information.\n"},
     };
     for (const auto& c : cases) {
         const ToolRun run = RunTool(c.args);

@@ -49,7 +49,7 @@ std::optional<std::pair<KvLevel, std::string>> OpenKvLevel(const std::string& pa
 // --read KVLEVEL -o MAP: the map that the export writes for the level of the working copy.
 void ReadLevel(const TiledOptions& options) {
     if (options.output.empty()) {
-        Fail("name the map to write with -o MAP");
+        FailArgument("name the map to write with -o MAP");
         return;
     }
     const auto opened = OpenKvLevel(options.read);
@@ -85,7 +85,7 @@ std::string Plural(int n, const char* one, const char* many) {
 // over it; a map that changes nothing leaves the file as it is.
 void StoreLevel(const TiledOptions& options) {
     if (options.source.empty()) {
-        Fail("name the edited map: kelvarn tiled --store KVLEVEL MAP");
+        FailArgument("name the edited map: kelvarn tiled --store KVLEVEL MAP");
         return;
     }
     const auto opened = OpenKvLevel(options.store);
@@ -116,14 +116,14 @@ void StoreLevel(const TiledOptions& options) {
 void RunTiled(const TiledOptions& options) {
     const int modes = options.installExtension + !options.read.empty() + !options.store.empty();
     if (modes > 1) {
-        Fail("--install-extension, --read and --store go one at a time");
+        FailArgument("--install-extension, --read and --store go one at a time");
         return;
     }
     if (options.installExtension) return InstallExtension();
     if (!options.read.empty()) return ReadLevel(options);
     if (!options.store.empty()) return StoreLevel(options);
     if (options.source.empty()) {
-        Fail("name the archive: kelvarn tiled ARCHIVE -o DIR");
+        FailArgument("name the archive: kelvarn tiled ARCHIVE -o DIR");
         return;
     }
     TiledProjectMaker(options.source, options.output).Make();

@@ -98,7 +98,7 @@ bool TiledProjectMaker::WriteActorTemplates(const std::vector<TiledObject>& temp
 
 void TiledProjectMaker::Make() {
     if (folder_.empty()) {
-        Fail("name the project's folder with -o DIR");
+        FailArgument("name the project's folder with -o DIR");
         return;
     }
     if (!CanOpenArchive(archive_) || !MakeFolders(folder_) || !MakeWorkingCopy()) return;
