@@ -54,7 +54,9 @@ void ReadLevel(const TiledOptions& options) {
     }
     const auto opened = OpenKvLevel(options.read);
     if (!opened) return;
-    const auto& [level, copy] = *opened;
+    // Named references, not a structured binding: the lambda below captures them.
+    const auto& level = opened->first;
+    const std::string& copy = opened->second;
     ScratchFolder scratch;
     if (!scratch.Made()) {
         Fail("cannot make a temporary folder");
@@ -90,7 +92,9 @@ void StoreLevel(const TiledOptions& options) {
     }
     const auto opened = OpenKvLevel(options.store);
     if (!opened) return;
-    const auto& [level, copy] = *opened;
+    // Named references, not a structured binding: a lambda below captures them.
+    const auto& level = opened->first;
+    const std::string& copy = opened->second;
     const std::optional<Bytes> bytes = ReadWholeFile(copy);
     if (!bytes) {
         Fail("cannot read archive " + copy);
