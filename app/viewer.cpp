@@ -107,7 +107,7 @@ std::optional<int> Viewer::StartWith(const Text& archive) {
     request.depth = 0;
     request.hertz = 60;
     request.flags = 0;
-    request.title = title_;
+    request.title = WindowTitle();
     CanvasPtr canvas = context_.windowSystem ? context_.windowSystem->OpenWindow(request) : nullptr;
     if (!canvas) {
         LogWriteLine(u"could not open the window");
@@ -116,8 +116,6 @@ std::optional<int> Viewer::StartWith(const Text& archive) {
     }
     AttachScreen(canvas, context_.windowSystem->GetKeyboard());
 
-    // The first level's images were made smoothed; every later one is hard-edged.
-    SetImageFlags(0);
     SetZoom(1);
     flagDigits_ = context_.flagDigitsPath.empty()
                       ? nullptr

@@ -158,13 +158,17 @@ public:
     // The canvas and keyboard the viewer draws on and reads (the window's, or a software
     // canvas in the tool); the virtual resolution and repeat counters start afresh.
     void AttachScreen(CanvasPtr canvas, KeyboardPtr keyboard);
-    // Flags of the images made from now on; IMAGE_FILTERED at start.
+    // Flags of the images made from now on; 0 (hard-edged) at start.
     void SetImageFlags(uint32_t flags) { imageFlags_ = flags; }
     void SetFlagDigits(ImagePtr digits) { flagDigits_ = std::move(digits); }
 
     // "Kelvarn Level Viewer v1.0", then " - " and the archive's file name once chosen:
-    // the window caption and message-box caption.
+    // the message-box caption and the log's header.
     const Text& Title() const { return title_; }
+    // The window caption: Title(), then " - " and the name of the level shown once a
+    // level is chosen ("Kelvarn Level Viewer v1.0 - demo.DAT - LEVEL2"). It follows
+    // every level switch.
+    Text WindowTitle() const;
     const Text& ArchivePath() const { return archivePath_; }
     // The archive's map info entries in directory order, one level each; may be empty.
     const std::vector<DatFileEntryPtr>& LevelList() const { return levelList_; }
@@ -271,7 +275,7 @@ private:
     bool switching_ = false;  // a level switch is loading: a damaged map is unloadable
     LoadedLevel level_;
     ImagePtr flagDigits_;
-    uint32_t imageFlags_ = IMAGE_FILTERED;
+    uint32_t imageFlags_ = 0;
     ViewState view_;
     Screen screen_;
     bool redraw_ = true;  // the picture is out of date

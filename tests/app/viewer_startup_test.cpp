@@ -55,7 +55,7 @@ TEST_F(ViewerStartUp, WritesTheLogToTheByte) {
     EXPECT_EQ(FileBytes("log.txt"), expected);
 }
 
-TEST_F(ViewerStartUp, OpensTheWindowAfterTheFirstLevelWithSmoothedImages) {
+TEST_F(ViewerStartUp, OpensTheWindowAfterTheFirstLevelWithHardEdgedImages) {
     WriteStandardArchive();
     WriteDigits();
     const ViewerRun run = Run({Turn({}, {Key::Escape})});
@@ -67,15 +67,15 @@ TEST_F(ViewerStartUp, OpensTheWindowAfterTheFirstLevelWithSmoothedImages) {
     EXPECT_EQ(request.depth, 0);
     EXPECT_EQ(request.hertz, 60);
     EXPECT_EQ(request.flags, 0);
-    EXPECT_EQ(BytesFromText(request.title), kTitle);
+    EXPECT_EQ(BytesFromText(request.title), kTitle + " - ALPHA");
     EXPECT_EQ(BytesFromText(viewer->Title()), kTitle);
 
-    // The first level's images were made before the window opened, smoothed; the digits
-    // after it, hard-edged.
+    // The first level's images and the digits: hard-edged, as every level's.
     ASSERT_TRUE(viewer->Level().bgTiles && viewer->Level().fgTiles && viewer->Level().bonusTiles &&
                 viewer->FlagDigits());
-    EXPECT_EQ(viewer->Level().bgTiles->Flags(), uint32_t{IMAGE_FILTERED});
-    EXPECT_EQ(viewer->Level().bonusTiles->Flags(), uint32_t{IMAGE_FILTERED});
+    EXPECT_EQ(viewer->Level().bgTiles->Flags(), 0u);
+    EXPECT_EQ(viewer->Level().fgTiles->Flags(), 0u);
+    EXPECT_EQ(viewer->Level().bonusTiles->Flags(), 0u);
     EXPECT_EQ(viewer->FlagDigits()->Flags(), 0u);
     EXPECT_EQ(viewer->FlagDigits()->FrameCount(), 16);
     EXPECT_EQ(viewer->ImageFlags(), 0u);

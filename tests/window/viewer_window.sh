@@ -30,11 +30,11 @@ rm -f "$build/log.txt"
 (cd "$work" && exec "$viewer" demo.DAT) >"$work/viewer.out" 2>&1 &
 pid=$!
 find_window wid 20 '^Kelvarn Level Viewer' "no viewer window"
-[ "$window_name" = "$title" ] || fail "window title: $window_name"
+[ "$window_name" = "$title - LEVEL1" ] || fail "window title: $window_name"
 if [ "${KELVARN_RENDERER:-}" = software ]; then
-    check_demo_keys "$tool" "$build/demo.DAT" exact
+    check_demo_keys "$tool" "$build/demo.DAT" "$title" exact
 else
-    check_demo_keys "$tool" "$build/demo.DAT"
+    check_demo_keys "$tool" "$build/demo.DAT" "$title"
 fi
 
 close_info_box
@@ -51,7 +51,7 @@ warns="$work/WrongSpriteFlagInALaterLevel.DAT"
     fail "kelvarn view: $(cat "$work/view.err")"
 (cd "$work" && exec "$viewer" "$warns") >"$work/viewer.out" 2>&1 &
 pid=$!
-find_window wid 20 '^Kelvarn Level Viewer v1.0 - WrongSpriteFlagInALaterLevel.DAT$' \
+find_window wid 20 '^Kelvarn Level Viewer v1.0 - WrongSpriteFlagInALaterLevel.DAT - ALPHA$' \
     "no viewer window on the archive that warns"
 check_key_released_in_box "$work/expected-warned.png" "$log"
 

@@ -17,6 +17,8 @@ step() {
     wait_until 30 changed_from "$work/before.png" || fail "the picture did not change after $1"
 }
 viewer_exited() { ! kill -0 "$pid" 2>/dev/null; }
+# The viewer's window $wid has the caption TITLE (xdotool getwindowname).
+titled() { [ "$(xdotool getwindowname "$wid" 2>/dev/null)" = "$1" ]; }
 # One look at the visible windows whose name starts with the viewer's name, their ids
 # in window_ids; false when an X error cut the look short (look_for_windows).
 viewer_windows() { look_for_windows '^Kelvarn Level Viewer'; }
@@ -133,20 +135,25 @@ check_demo_log() {
         fail "last log line: $(tail -n 1 "$work/log")"
 }
 
-# The first picture of the window is 640 x 480; then Right, Page Down, F6 and Tab (scroll
-# right on the first level, the second level, zoom 2, flags), and the picture is that of
-# `kelvarn view` in the same state (TOOL, ARCHIVE: the Linux tool and the demo archive):
-# exactly when the third argument is "exact" (a software presentation), else within what
-# an OpenGL rasterizer's filtering may change (64 pixels off by more than 10 %).
-#   check_demo_keys TOOL ARCHIVE [exact]
+# The first picture of the window is 640 x 480 and its title names the first level; then
+# Right, Page Down, F6 and Tab (scroll right on the first level, the second level, zoom 2,
+# flags), the title names the second level, and the picture is that of `kelvarn view` in
+# the same state (TOOL, ARCHIVE: the Linux tool and the demo archive; TITLE: the window's
+# title without the level): exactly when the fourth argument is "exact" (a software
+# presentation), else within what an OpenGL rasterizer's filtering may change (64 pixels
+# off by more than 10 %).
+#   check_demo_keys TOOL ARCHIVE TITLE [exact]
 check_demo_keys() {
-    local tool="$1" archive="$2" exact="${3:-}"
+    local tool="$1" archive="$2" title="$3" exact="${4:-}"
     wait_until 30 settled || fail "no steady first picture"
+    titled "$title - LEVEL1" || fail "window title: $(xdotool getwindowname "$wid")"
     local geometry
     geometry="$(identify -format '%wx%h' "$work/settled-b.png")"
     [ "$geometry" = "640x480" ] || fail "window picture is $geometry"
     local key
     for key in Right Next F6 Tab; do step "$key"; done
+    wait_until 30 titled "$title - LEVEL2" ||
+        fail "the title after Page Down: $(xdotool getwindowname "$wid")"
     wait_until 30 settled || fail "the picture does not settle"
     cp "$work/settled-b.png" "$work/window.png"
     "$tool" view "$archive" --level 1 --scroll 1,0 --zoom 2 --flags -o "$work/expected.png"

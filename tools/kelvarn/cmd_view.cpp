@@ -88,8 +88,7 @@ void RunView(const ViewOptions& options) {
         viewer.ReadLevelList(archive);
     else
         viewer.ReadLevelList(archive, static_cast<size_t>(level->index) + 1);
-    // The first level the viewer shows is made with smoothed images, every later one
-    // with hard-edged images.
+    // The viewer draws every level hard-edged; --filtered smooths the level's images.
     viewer.SetImageFlags(options.filtered ? uint32_t{IMAGE_FILTERED} : 0u);
     viewer.SelectLevel(level->index);
     if (!viewer.Level().map) {
@@ -134,8 +133,8 @@ void AddViewCommands(CLI::App& app) {
                   "show the flag values of the background cells (Tab in the viewer; digits "
                   "from hexdigits.png beside the tool or in its share/kelvarn folder)");
     cmd->add_flag("--filtered", view->filtered,
-                  "smoothed level images, as the viewer draws the first level it shows "
-                  "(default: hard-edged, as after a level switch)");
+                  "smoothed level images (default: hard-edged, as the viewer draws every "
+                  "level)");
     cmd->add_option("--inspect", view->inspect,
                     "the cursor information (I in the viewer) held on cell X,Y: its outline "
                     "and status line");
