@@ -5,6 +5,7 @@
 #include <string>
 
 #include "archive/level_listing.h"
+#include "archive/level_reference.h"
 #include "platform/process.h"
 
 namespace kelvarn {
@@ -99,7 +100,7 @@ std::optional<int> Viewer::StartWith(const Text& archive) {
         return 0;
     }
 
-    SelectLevel(0);
+    SelectLevel(StartLevel());
 
     WindowRequest request;
     request.width = ScreenWidth;
@@ -134,6 +135,19 @@ std::optional<int> Viewer::StartWith(const Text& archive) {
     }
     redraw_ = true;
     return std::nullopt;
+}
+
+int32_t Viewer::StartLevel() {
+    if (!context_.level) return 0;
+    std::vector<Text> names;
+    for (const DatFileEntryPtr& entry : levelList_)
+        names.push_back(entry ? entry->FFileName : Text());
+    if (const std::optional<size_t> found = FindLevel(LevelReference(*context_.level), names))
+        return static_cast<int32_t>(*found);
+    ShowMessage(u"ERROR: No level " + EntryNameArgument(*context_.level) + u" in " +
+                    FilePart(archivePath_) + u"; the first level is shown.",
+                true);
+    return 0;
 }
 
 int RunViewer(Viewer& viewer) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/level_list_page.h"
@@ -59,6 +60,9 @@ struct ViewerContext {
     Text flagDigitsPath = u"hexdigits.png";
     // Where F12 saves its pictures. Empty: PicturesFolder().
     Text picturesFolder;
+    // The level to open on as the user typed it (a name or an index from 0, as
+    // LevelReference reads it). None: the first level.
+    std::optional<std::string> level;
 };
 
 // The view of the level, set by SetZoom, ScrollTo and SetShowFlags: the scroll stays
@@ -106,7 +110,9 @@ public:
 
     // The start-up: chooses the archive (the one argument when it names an existing
     // regular file, otherwise the "Open DAT File" requester), starts the log, lists the
-    // levels, loads the first one, opens the window, loads the flag digits and sets the
+    // levels, loads the first one (or the one the context's level names; a level it does
+    // not name is told in a box, "ERROR: No level LEVEL in ARCHIVE.DAT; the first level
+    // is shown."), opens the window, loads the flag digits and sets the
     // clear colour. A first level whose map cannot be loaded is drawn as its notice and
     // told in the box of a switch to it ("ERROR: Couldn't load level NAME!"), and the loop
     // runs. nullopt when the loop is to run; otherwise the exit status: 0 for every end
@@ -219,6 +225,9 @@ private:
     void ShowMessage(const Text& text, bool error);
     // Start from the level list on, with the archive chosen and the title set.
     std::optional<int> StartWith(const Text& archive);
+    // The index of the level to open on: the one the context's level names among the
+    // listed levels, else 0 after the box that says so.
+    int32_t StartLevel();
     // The name of entry CurrentLevel, or empty.
     Text CurrentLevelName() const;
     Text UnloadableText() const;

@@ -1,6 +1,6 @@
 // kelvarn-viewer: the level viewer program over the backends of its platform (SDL2 +
 // OpenGL window and GTK dialogs, or Win32 + WGL and the common dialogs). Usage:
-// kelvarn-viewer [ARCHIVE.DAT], kelvarn-viewer --help|--version
+// kelvarn-viewer [--level LEVEL] [ARCHIVE.DAT], kelvarn-viewer --help|--version
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -21,11 +21,12 @@
 
 int main(int argc, char** argv) {
     using namespace kelvarn;
-    if (const std::optional<int> status = AnswerProgramOption(argc, argv)) return *status;
+    const ViewerCommandLine line = ReadViewerCommandLine(ProgramArguments(argc, argv));
+    if (const std::optional<int> status = AnswerProgramOption(line)) return *status;
 
     ViewerContext context;
-    for (const std::string& arg : ProgramArguments(argc, argv))
-        context.arguments.push_back(TextFromBytes(arg));
+    for (const std::string& arg : line.arguments) context.arguments.push_back(TextFromBytes(arg));
+    context.level = line.level;
     // A relative archive path names a file from the folder the user is in, before the
     // working directory becomes the program's own folder; a path found only from there
     // is taken from there.

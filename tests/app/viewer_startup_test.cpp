@@ -214,6 +214,62 @@ TEST_F(ViewerStartUp, CancelledRequesterEndsAtOnceAndKeepsTheOldLog) {
     EXPECT_EQ(FileBytes("log.txt"), old);
 }
 
+// --level LEVEL opens on the level it names (by the rule of LevelReference); a level it
+// does not name is told in a box and the first level shows.
+struct StartLevelCase {
+    const char* name;
+    std::vector<std::string> args;
+    int32_t level;     // the level shown
+    const char* told;  // the box's text, or empty
+};
+void PrintTo(const StartLevelCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ViewerStartLevel : public ViewerTest, public ::testing::WithParamInterface<StartLevelCase> {};
+
+TEST_P(ViewerStartLevel, OpensOnTheLevelTheOptionNames) {
+    const StartLevelCase& c = GetParam();
+    WriteStandardArchive();
+    const ViewerRun run = Run({Turn({}, {Key::Escape})}, c.args);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(viewer->CurrentLevel(), c.level);
+    ASSERT_TRUE(viewer->Level().map);
+    static const char* const kNames[] = {"ALPHA", "BETA", "GAMMA"};
+    EXPECT_EQ(BytesFromText(run.window->Requests().at(0).title), kTitle + " - " + kNames[c.level]);
+    // The log loads that level alone.
+    const std::vector<std::string> after = LinesAfterDirectory();
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after[0], std::string("loading level file ") + kNames[c.level] + "... done");
+    if (*c.told == 0) {
+        EXPECT_TRUE(run.dialogs->messages.empty());
+    } else {
+        ASSERT_EQ(run.dialogs->messages.size(), 1u);
+        EXPECT_EQ(BytesFromText(run.dialogs->messages[0].text), c.told);
+        EXPECT_TRUE(run.dialogs->messages[0].error);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ViewerStartLevel,
+    ::testing::Values(
+        StartLevelCase{"ByName", {"kelvarn-viewer", "--level", "BETA", "test.DAT"}, 1, ""},
+        StartLevelCase{
+            "ByNameAnyCaseAndBlanks", {"kelvarn-viewer", "--level", " gamma ", "test.DAT"}, 2, ""},
+        StartLevelCase{"ByIndex", {"kelvarn-viewer", "--level", "1", "test.DAT"}, 1, ""},
+        StartLevelCase{"ByHexIndexJoined", {"kelvarn-viewer", "--level=0x2", "test.DAT"}, 2, ""},
+        StartLevelCase{"AfterTheArchive", {"kelvarn-viewer", "test.DAT", "--level", "2"}, 2, ""},
+        StartLevelCase{"WithoutTheOption", {"kelvarn-viewer", "--", "test.DAT"}, 0, ""},
+        StartLevelCase{"IndexPastTheLevels",
+                       {"kelvarn-viewer", "--level", "3", "test.DAT"},
+                       0,
+                       "ERROR: No level 3 in test.DAT; the first level is shown."},
+        StartLevelCase{"UnknownName",
+                       {"kelvarn-viewer", "--level", "DELTA", "test.DAT"},
+                       0,
+                       "ERROR: No level DELTA in test.DAT; the first level is shown."}),
+    [](const ::testing::TestParamInfo<StartLevelCase>& info) { return info.param.name; });
+
 TEST_F(ViewerStartUp, ArchiveWithoutLevelsIsToldAndEnds) {
     ArchiveWriter writer;
     AddGraphics(writer);
