@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/help_page.h"
 #include "app/level_list_page.h"
 #include "app/screen.h"
 #include "app/tile_browser_page.h"
@@ -158,6 +159,8 @@ public:
     void OpenLevelList();
     // Key T: the tile browser on tile set 0 (background), 1 (foreground) or 2 (bonus).
     void OpenTileBrowser(int32_t set);
+    // Key H or ?: the help overlay, every key and the mouse over the map.
+    void OpenHelp();
     // The note in the window; empty when none is shown.
     const Text& Note() const { return note_; }
 
@@ -255,7 +258,7 @@ private:
     // The new keys and the pointer (viewer_input.cpp), for the open page or the map; true
     // when the picture changed.
     bool ReadInspectionInput();
-    // The map's own keys (I, L, T, F11, F12) and pointer (drag, wheel, the cell under it),
+    // The map's own keys (I, L, T, H, ?, F11, F12) and pointer (drag, wheel, the cell under it),
     // at picture pixel px, py (inPicture when it lies on the picture).
     bool ActOnMapPress(Key key);
     bool ActOnMapPointer(const PointerState& pointer, int px, int py, bool inPicture);
@@ -300,6 +303,7 @@ private:
     } drag_;
     LevelListPage levelListPage_;
     TileBrowserPage tileBrowserPage_;
+    HelpPage helpPage_;
     ToolPage* openPage_ = nullptr;  // one of the pages, or null on the map
     Text note_;
     uint64_t noteUntilMs_ = 0;                // on the viewer's clock

@@ -1,5 +1,5 @@
 // The viewer's inspection input: the keys and the pointer go to the open page, or to the
-// map's own keys (I, L, T, F11 and F12) and pointer (drag, wheel, click, the cell under
+// map's own keys (I, L, T, H, ?, F11 and F12) and pointer (drag, wheel, click, the cell under
 // it).
 #include <algorithm>
 
@@ -33,6 +33,10 @@ void Viewer::OpenTileBrowser(int32_t set) {
     openPage_ = &tileBrowserPage_;
 }
 
+void Viewer::OpenHelp() {
+    openPage_ = &helpPage_;
+}
+
 void Viewer::ClosePage() {
     openPage_ = nullptr;
     screen_.FlushKeysAndRepeats();
@@ -59,6 +63,10 @@ bool Viewer::ActOnMapPress(Key key) {
             return true;
         case KeyCode(kKeyT):
             OpenTileBrowser(0);
+            return true;
+        case KeyCode(kKeyH):
+        case KeyCode(kKeyQuestion):
+            OpenHelp();
             return true;
         case KeyCode(kKeyF11): {
             const CanvasPtr& canvas = screen_.GetCanvas();

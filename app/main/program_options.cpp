@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "app/viewer_key_help.h"
+
 #ifndef KELVARN_VERSION
 #define KELVARN_VERSION "unknown"
 #endif
@@ -12,24 +14,25 @@ namespace kelvarn {
 
 namespace {
 
-constexpr char kHelp[] =
-    "Usage: kelvarn-viewer [--level LEVEL] [ARCHIVE.DAT]\n"
-    "Show the levels of a Kelvarn game DAT archive in a 640 x 480 window.\n"
-    "Without ARCHIVE.DAT, or when it names no file, a file requester asks for one.\n"
-    "A relative path is taken from the current folder, else from the viewer's own.\n"
-    "\n"
-    "  --level LEVEL  open on that level: its name (letter case and blanks around it\n"
-    "                 do not matter), or its index among the levels from 0\n"
-    "  -h, --help     print this help and exit\n"
-    "  -V, --version  print the version and exit\n"
-    "  --             the arguments after it are no options\n"
-    "\n"
-    "Keys: arrows scroll, Page Up / Page Down change the level, F5-F8 zoom 1x-4x,\n"
-    "Tab shows the flag values, F1 the level's information, Esc quits.\n"
-    "\n"
-    "The log is log.txt in the viewer's folder when that folder is writable, else in\n"
-    "$XDG_STATE_HOME/kelvarn/ (~/.local/state/kelvarn/; on Windows in\n"
-    "%LOCALAPPDATA%\\kelvarn\\). See kelvarn-viewer(1).\n";
+std::string HelpText() {
+    return "Usage: kelvarn-viewer [--level LEVEL] [ARCHIVE.DAT]\n"
+           "Show the levels of a Kelvarn game DAT archive in a 640 x 480 window.\n"
+           "Without ARCHIVE.DAT, or when it names no file, a file requester asks for one.\n"
+           "A relative path is taken from the current folder, else from the viewer's own.\n"
+           "\n"
+           "  --level LEVEL  open on that level: its name (letter case and blanks around it\n"
+           "                 do not matter), or its index among the levels from 0\n"
+           "  -h, --help     print this help and exit\n"
+           "  -V, --version  print the version and exit\n"
+           "  --             the arguments after it are no options\n"
+           "\n"
+           "Keys and mouse (H or ? in the viewer shows them too):\n" +
+           KeyHelpText() +
+           "\n"
+           "The log is log.txt in the viewer's folder when that folder is writable, else in\n"
+           "$XDG_STATE_HOME/kelvarn/ (~/.local/state/kelvarn/; on Windows in\n"
+           "%LOCALAPPDATA%\\kelvarn\\). See kelvarn-viewer(1).\n";
+}
 
 }  // namespace
 
@@ -42,7 +45,7 @@ std::optional<int> AnswerProgramOption(const ViewerCommandLine& line) {
         return 2;
     }
     const std::string text =
-        line.action == Action::Help ? std::string(kHelp) : "kelvarn-viewer " KELVARN_VERSION "\n";
+        line.action == Action::Help ? HelpText() : "kelvarn-viewer " KELVARN_VERSION "\n";
     const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
     if (!written) std::perror("kelvarn-viewer: cannot write the help");
     return written ? 0 : 1;

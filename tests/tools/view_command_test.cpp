@@ -78,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Then(Then(Taps(Key::PageUp, 1), {Turn({}, {Key::F8})}),
                        Repeat(Turn({Key::Right, Key::Down}), 40)),
                   {"--level", "2", "--zoom", "4", "--scroll", "999,99999999999"}},
+        SameState{"HelpOverlay", {Turn({}, {KeyAfter(Key::A, 'H' - 'A')})}, {"--help-overlay"}},
         SameState{"NegativeScroll",
                   Then(Taps(Key::PageDown, 3), {Turn({Key::Left, Key::Up})}),
                   {"--scroll", "-3,-1"}}),

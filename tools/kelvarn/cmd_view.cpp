@@ -1,6 +1,6 @@
 // Commands of the view group: `view`, the 640 x 480 picture that the viewer presents for
-// a level, scroll position, zoom, overlay and inspection tools, drawn by the viewer's own
-// code into a software canvas and written as an opaque PNG.
+// a level, scroll position, zoom, overlay, inspection tools and help overlay, drawn by the viewer's
+// own code into a software canvas and written as an opaque PNG.
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdint>
@@ -31,6 +31,7 @@ struct ViewOptions {
     std::string inspect;  // "X,Y": the cursor information held on that cell
     bool levels = false;
     std::string tiles;  // 0-2: the tile browser on that set
+    bool helpOverlay = false;
     std::string output;
 };
 
@@ -110,6 +111,7 @@ void RunView(const ViewOptions& options) {
     }
     if (options.levels) viewer.OpenLevelList();
     if (tiles) viewer.OpenTileBrowser(static_cast<int>(*tiles));
+    if (options.helpOverlay) viewer.OpenHelp();
     viewer.DrawLevel();
 
     WritePicture(canvas->Picture(), options.output, PngFormat::Opaque);
@@ -142,6 +144,8 @@ void AddViewCommands(CLI::App& app) {
     cmd->add_option("--tiles", view->tiles,
                     "the tile browser (T in the viewer) on tile set N: 0 background, "
                     "1 foreground, 2 bonus");
+    cmd->add_flag("--help-overlay", view->helpOverlay,
+                  "the help overlay (H or ? in the viewer): every key and the mouse, over the map");
     cmd->add_option("-o,--output", view->output, "the PNG file to write")->required();
     cmd->callback([view] { RunView(*view); });
 }

@@ -128,6 +128,7 @@ function viewPicture(archive, state) {
   if (state.flags) args.push('--flags');
   if (state.inspect) args.push('--inspect', state.inspect);
   if (state.levels) args.push('--levels');
+  if (state.help) args.push('--help-overlay');
   const run = spawnSync(tool, args, { encoding: 'utf8' });
   if (run.status !== 0) throw new Error(`kelvarn ${args.join(' ')}: ${run.stderr}`);
   return readFileSync(output).toString('base64');
@@ -249,6 +250,15 @@ try {
   checkEqual(await attr('level'), '1', 'data-level follows Page Down');
   checkEqual(await page.title(), `Kelvarn Level Viewer v1.0 - keys.DAT - ${levelName(keys, 1)}`,
     'the title follows Page Down to the second level');
+  // H shows the help overlay; Esc closes it, and the page goes on with the level.
+  for (const [key, help] of [['KeyH', true], ['Escape', false]]) {
+    before = await frame();
+    await page.keyboard.press(key);
+    await waitForFrameAfter(before);
+    checkEqual(await differingPixels(viewPicture(keys, { ...state, help })), 0,
+      `${key}: the picture of kelvarn view${help ? ' --help-overlay' : ''}`);
+  }
+  checkEqual(await attr('level'), '1', 'Esc on the help overlay leaves the level shown');
 
   // The mouse: a drag of two tiles and a half to the left at zoom 2 scrolls two columns,
   // the wheel away from the user zooms in, and with I a click holds the information of
