@@ -26,7 +26,7 @@ inline constexpr KeyHelpLine kViewerKeyHelp[] = {
     {"H or ?", "this list (H, ? or Esc closes it)"},
     {"Esc", "quit"},
     {"Left-button drag", "move the map"},
-    {"Wheel", "zoom in (away from you) / out"},
+    {"Wheel", "zoom in (away from you) / out about the pointer"},
     {"Click", "with I on: hold the cell's information / let it go"},
 };
 

@@ -170,9 +170,10 @@ check_demo_keys() {
 }
 
 # On the demo's second level at zoom 1: a drag of two tiles and a half to the left
-# scrolls two columns right, then the wheel away from the user zooms in as F6 does; each
-# picture that of `kelvarn view` in the same state (TOOL, ARCHIVE as above), within
-# SECONDS. Leaves the zoomed picture in $work/zoomed.png.
+# scrolls two columns right; then the wheel zooms about the pointer: away from the user
+# at the end of the drag, towards the user there, and away from the user at the top left
+# corner; each picture that of `kelvarn view` in the same state (TOOL, ARCHIVE as above),
+# within SECONDS. Leaves the zoomed picture (zoom 2 scrolled to 2, 0) in $work/zoomed.png.
 #   check_demo_drag_and_wheel TOOL ARCHIVE SECONDS
 check_demo_drag_and_wheel() {
     local tool="$1" archive="$2" seconds="$3"
@@ -182,7 +183,14 @@ check_demo_drag_and_wheel() {
     xdotool mouseup 1
     "$tool" view "$archive" --level 1 --scroll 2,0 -o "$work/dragged.png"
     wait_until "$seconds" shows "$work/dragged.png" || fail "the drag did not scroll two columns"
+    # At (360, 240) over cell (2 + 22, 0 + 15), which is 11 and 7 cells in at zoom 2.
+    xdotool click 4
+    "$tool" view "$archive" --level 1 --scroll 13,8 --zoom 2 -o "$work/about.png"
+    wait_until "$seconds" shows "$work/about.png" || fail "the wheel did not zoom in about the pointer"
+    xdotool click 5
+    wait_until "$seconds" shows "$work/dragged.png" || fail "the wheel did not zoom out about the pointer"
+    xdotool mousemove --window "$wid" 0 0
     xdotool click 4
     "$tool" view "$archive" --level 1 --scroll 2,0 --zoom 2 -o "$work/zoomed.png"
-    wait_until "$seconds" shows "$work/zoomed.png" || fail "the wheel did not zoom in"
+    wait_until "$seconds" shows "$work/zoomed.png" || fail "the wheel at the top left did not zoom in"
 }

@@ -261,7 +261,7 @@ try {
   checkEqual(await attr('level'), '1', 'Esc on the help overlay leaves the level shown');
 
   // The mouse: a drag of two tiles and a half to the left at zoom 2 scrolls two columns,
-  // the wheel away from the user zooms in, and with I a click holds the information of
+  // the wheel away from the user zooms in about the pointer, and with I a click holds the information of
   // the cell under it (picture pixel (100, 100): two cells right and down at zoom 3).
   await page.mouse.move(...(await pictureToPage(400, 240)));
   await page.mouse.down();
@@ -270,8 +270,12 @@ try {
   state.x += 2;
   checkEqual(await differingWithin(viewPicture(keys, state)), 0, 'a drag scrolls as kelvarn view --scroll shows');
   await page.mouse.wheel(0, -100);
+  // The cell under (320, 240), 10 and 7 cells in at zoom 2, is 6 and 5 cells in at zoom 3.
   state.zoom = 3;
-  checkEqual(await differingWithin(viewPicture(keys, state)), 0, 'the wheel zooms in as kelvarn view --zoom 3 shows');
+  state.x += 10 - 6;
+  state.y += 7 - 5;
+  checkEqual(await differingWithin(viewPicture(keys, state)), 0,
+    `the wheel zooms in about the pointer as kelvarn view --zoom 3 --scroll ${state.x},${state.y} shows`);
   await page.keyboard.press('i');
   await page.mouse.move(...(await pictureToPage(100, 100)));
   await page.mouse.down();
