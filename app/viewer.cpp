@@ -12,14 +12,14 @@ namespace kelvarn {
 
 namespace {
 
-// The one argument when it names an existing regular file, else the requester's answer
-// (empty when cancelled or without dialogs).
+// The one argument when it names an existing regular file, else the requester's answer,
+// started in the start folder (empty when cancelled or without dialogs).
 Text ChooseArchive(const ViewerContext& context) {
     if (context.arguments.size() == 2 && IsRegularFile(context.arguments[1]))
         return context.arguments[1];
     if (!context.dialogs) return Text();
     const Text chosen =
-        context.dialogs->OpenFile(u"Open DAT File", u"DAT Files (*.DAT):DAT", Text());
+        context.dialogs->OpenFile(u"Open DAT File", u"DAT Files (*.DAT):DAT", context.startFolder);
     // The requester's window had the keyboard meanwhile.
     if (const KeyboardPtr keyboard =
             context.windowSystem ? context.windowSystem->GetKeyboard() : nullptr)

@@ -61,6 +61,9 @@ struct ViewerContext {
     Text flagDigitsPath = u"hexdigits.png";
     // Where F12 saves its pictures. Empty: PicturesFolder().
     Text picturesFolder;
+    // The folder the requester starts in (the one the program was started from). Empty:
+    // the working directory.
+    Text startFolder;
     // The level to open on as the user typed it (a name or an index from 0, as
     // LevelReference reads it). None: the first level.
     std::optional<std::string> level;

@@ -30,17 +30,19 @@ int main(int argc, char** argv) {
     // A relative archive path names a file from the folder the user is in, before the
     // working directory becomes the program's own folder; a path found only from there
     // is taken from there.
-    context.arguments = ResolveArchiveArgument(std::move(context.arguments), WorkingDirectory());
+    // The requester starts in that folder too.
+    context.startFolder = WorkingDirectory();
+    context.arguments = ResolveArchiveArgument(std::move(context.arguments), context.startFolder);
     ChangeToExecutableDirectory();
 
     HostBackends backends = MakeHostBackends();
     context.windowSystem = std::move(backends.windowSystem);
     context.dialogs = std::move(backends.dialogs);
     context.clock = std::make_shared<SystemClock>();
-    // The log goes beside the program when its folder is writable (a build folder, a
-    // portable program's folder), else to the user's state folder (on Windows
-    // %LOCALAPPDATA%), and the exit hook writes its closing lines however the process
-    // ends.
+    // The log goes beside the program when its folder is writable and no installed
+    // tree's (a build folder, a portable program's folder), else to the user's state
+    // folder (on Windows %LOCALAPPDATA%), and the exit hook writes its closing lines
+    // however the process ends.
     const LogPlace logPlace = ChooseLogPlace(ExecutableDirectory(), UserStateDirectory());
     context.log = OpenLogClosedAtExit(context.clock, logPlace.path);
     if (logPlace.awayFromProgram) context.log->AnnounceWhenCreated(u"kelvarn-viewer");

@@ -29,9 +29,10 @@ std::string HelpText() {
            "Keys and mouse (H or ? in the viewer shows them too):\n" +
            KeyHelpText() +
            "\n"
-           "The log is log.txt in the viewer's folder when that folder is writable, else in\n"
-           "$XDG_STATE_HOME/kelvarn/ (~/.local/state/kelvarn/; on Windows in\n"
-           "%LOCALAPPDATA%\\kelvarn\\). See kelvarn-viewer(1).\n";
+           "The log is log.txt in the viewer's folder when that folder is writable and no\n"
+           "installed tree's bin/ (beside ../share/kelvarn), else in $XDG_STATE_HOME/kelvarn/\n"
+           "(~/.local/state/kelvarn/; on Windows in %LOCALAPPDATA%\\kelvarn\\).\n"
+           "See kelvarn-viewer(1).\n";
 }
 
 }  // namespace

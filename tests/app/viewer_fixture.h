@@ -236,6 +236,7 @@ protected:
         const ViewerCommandLine line = ReadViewerCommandLine(args);
         for (const std::string& a : line.arguments) context.arguments.push_back(TextFromBytes(a));
         context.level = line.level;
+        context.startFolder = TextFromBytes(dir_.string());
         context.windowSystem = run.window;
         context.dialogs = run.dialogs;
         context.clock = run.clock;

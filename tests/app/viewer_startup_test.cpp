@@ -173,7 +173,8 @@ TEST_P(ViewerArchiveChoice, TakesTheArgumentOnlyWhenItIsOneExistingFile) {
         ASSERT_EQ(run.dialogs->requests.size(), 1u);
         EXPECT_EQ(run.dialogs->requests[0].title, u"Open DAT File");
         EXPECT_EQ(run.dialogs->requests[0].filter, u"DAT Files (*.DAT):DAT");
-        EXPECT_EQ(run.dialogs->requests[0].initialPath, u"");
+        // In the folder the program was started from.
+        EXPECT_EQ(run.dialogs->requests[0].initialPath, TextFromBytes(dir_.string()));
     } else {
         EXPECT_TRUE(run.dialogs->requests.empty());
     }

@@ -3,7 +3,8 @@
 # window with status 1, after logging the archive it read): --help and --version, a
 # refused command line, a relative archive path found from the user's folder or only
 # beside the program, --level, and the
-# log in the user's state folder when the program's folder is not writable.
+# log in the user's state folder when the program's folder is not writable or is an
+# installed tree's bin/.
 #   tests/install/viewer_program.sh BUILD_DIR
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 headless() { env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$@"; }
@@ -101,4 +102,21 @@ for place in xdg home; do
     [ ! -e "$work/ro/log.txt" ] || fail "a log.txt in the read-only folder"
 done
 [ "$(stat -c %a "$work/state/kelvarn")" = 700 ] || fail "the state folder is not private"
+
+# An installed tree (the program in bin/, its data in share/kelvarn) logs in the state
+# folder even though its bin/ is writable; the copy beside its data (prog) does not.
+mkdir -p "$work/tree/bin" "$work/tree/share/kelvarn"
+cp "$build/kelvarn-viewer" "$work/tree/bin/"
+cp "$build/hexdigits.png" "$work/tree/share/kelvarn/"
+rm -rf "$work/state/kelvarn"
+status=0
+headless env XDG_STATE_HOME="$work/state" "$work/tree/bin/kelvarn-viewer" here.DAT 2>"$work/err" ||
+    status=$?
+[ "$status" -eq 1 ] || fail "installed tree: status $status: $(cat "$work/err")"
+[ "$(logged_archive "$work/state/kelvarn/log.txt")" = "$work/user/here.DAT" ] ||
+    fail "installed tree: no log of this run in the state folder"
+[ ! -e "$work/tree/bin/log.txt" ] || fail "installed tree: a log.txt in its bin/"
+rm -f "$work/prog/log.txt"
+headless env XDG_STATE_HOME="$work/state" "$work/prog/kelvarn-viewer" here.DAT 2>/dev/null || true
+[ -f "$work/prog/log.txt" ] || fail "a copy in a writable folder without share/kelvarn logs elsewhere"
 echo "viewer program OK"
