@@ -1,7 +1,8 @@
 // A page of the inspection tools, open in place of the map's own keys and pointer: the
-// level list (key L, app/level_list_page.h) or the tile browser (key T,
-// app/tile_browser_page.h). A page owns its state, reads the keys and the pointer while
-// it is open, draws itself in picture pixels and tells the viewer what to do.
+// level list (key L, app/level_list_page.h), the tile browser (key T,
+// app/tile_browser_page.h) or the help (key H or ?, app/help_page.h). A page owns its state, reads
+// the keys and the pointer while it is open, draws itself in picture pixels and tells the viewer
+// what to do.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +15,8 @@
 namespace kelvarn {
 
 // What the window shows: the map (with the cursor information when on), the level list
-// over it, or the tile browser instead of it.
-enum class InspectionPage { Map, LevelList, TileBrowser };
+// or the help over it, or the tile browser instead of it.
+enum class InspectionPage { Map, LevelList, TileBrowser, Help };
 
 // What a page asks of the viewer after a key or a read of the pointer.
 struct PageReply {

@@ -5,20 +5,21 @@
 #include <string>
 
 #include "archive/level_listing.h"
+#include "archive/level_reference.h"
 #include "platform/process.h"
 
 namespace kelvarn {
 
 namespace {
 
-// The one argument when it names an existing regular file, else the requester's answer
-// (empty when cancelled or without dialogs).
+// The one argument when it names an existing regular file, else the requester's answer,
+// started in the start folder (empty when cancelled or without dialogs).
 Text ChooseArchive(const ViewerContext& context) {
     if (context.arguments.size() == 2 && IsRegularFile(context.arguments[1]))
         return context.arguments[1];
     if (!context.dialogs) return Text();
     const Text chosen =
-        context.dialogs->OpenFile(u"Open DAT File", u"DAT Files (*.DAT):DAT", Text());
+        context.dialogs->OpenFile(u"Open DAT File", u"DAT Files (*.DAT):DAT", context.startFolder);
     // The requester's window had the keyboard meanwhile.
     if (const KeyboardPtr keyboard =
             context.windowSystem ? context.windowSystem->GetKeyboard() : nullptr)
@@ -99,7 +100,7 @@ std::optional<int> Viewer::StartWith(const Text& archive) {
         return 0;
     }
 
-    SelectLevel(0);
+    SelectLevel(StartLevel());
 
     WindowRequest request;
     request.width = ScreenWidth;
@@ -107,7 +108,7 @@ std::optional<int> Viewer::StartWith(const Text& archive) {
     request.depth = 0;
     request.hertz = 60;
     request.flags = 0;
-    request.title = title_;
+    request.title = WindowTitle();
     CanvasPtr canvas = context_.windowSystem ? context_.windowSystem->OpenWindow(request) : nullptr;
     if (!canvas) {
         LogWriteLine(u"could not open the window");
@@ -116,8 +117,6 @@ std::optional<int> Viewer::StartWith(const Text& archive) {
     }
     AttachScreen(canvas, context_.windowSystem->GetKeyboard());
 
-    // The first level's images were made smoothed; every later one is hard-edged.
-    SetImageFlags(0);
     SetZoom(1);
     flagDigits_ = context_.flagDigitsPath.empty()
                       ? nullptr
@@ -136,6 +135,19 @@ std::optional<int> Viewer::StartWith(const Text& archive) {
     }
     redraw_ = true;
     return std::nullopt;
+}
+
+int32_t Viewer::StartLevel() {
+    if (!context_.level) return 0;
+    std::vector<Text> names;
+    for (const DatFileEntryPtr& entry : levelList_)
+        names.push_back(entry ? entry->FFileName : Text());
+    if (const std::optional<size_t> found = FindLevel(LevelReference(*context_.level), names))
+        return static_cast<int32_t>(*found);
+    ShowMessage(u"ERROR: No level " + EntryNameArgument(*context_.level) + u" in " +
+                    FilePart(archivePath_) + u"; the first level is shown.",
+                true);
+    return 0;
 }
 
 int RunViewer(Viewer& viewer) {

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "app/help_page.h"
 #include "app/level_list_page.h"
 #include "app/screen.h"
 #include "app/tile_browser_page.h"
@@ -59,6 +61,12 @@ struct ViewerContext {
     Text flagDigitsPath = u"hexdigits.png";
     // Where F12 saves its pictures. Empty: PicturesFolder().
     Text picturesFolder;
+    // The folder the requester starts in (the one the program was started from). Empty:
+    // the working directory.
+    Text startFolder;
+    // The level to open on as the user typed it (a name or an index from 0, as
+    // LevelReference reads it). None: the first level.
+    std::optional<std::string> level;
 };
 
 // The view of the level, set by SetZoom, ScrollTo and SetShowFlags: the scroll stays
@@ -106,7 +114,9 @@ public:
 
     // The start-up: chooses the archive (the one argument when it names an existing
     // regular file, otherwise the "Open DAT File" requester), starts the log, lists the
-    // levels, loads the first one, opens the window, loads the flag digits and sets the
+    // levels, loads the first one (or the one the context's level names; a level it does
+    // not name is told in a box, "ERROR: No level LEVEL in ARCHIVE.DAT; the first level
+    // is shown."), opens the window, loads the flag digits and sets the
     // clear colour. A first level whose map cannot be loaded is drawn as its notice and
     // told in the box of a switch to it ("ERROR: Couldn't load level NAME!"), and the loop
     // runs. nullopt when the loop is to run; otherwise the exit status: 0 for every end
@@ -152,19 +162,25 @@ public:
     void OpenLevelList();
     // Key T: the tile browser on tile set 0 (background), 1 (foreground) or 2 (bonus).
     void OpenTileBrowser(int32_t set);
+    // Key H or ?: the help overlay, every key and the mouse over the map.
+    void OpenHelp();
     // The note in the window; empty when none is shown.
     const Text& Note() const { return note_; }
 
     // The canvas and keyboard the viewer draws on and reads (the window's, or a software
     // canvas in the tool); the virtual resolution and repeat counters start afresh.
     void AttachScreen(CanvasPtr canvas, KeyboardPtr keyboard);
-    // Flags of the images made from now on; IMAGE_FILTERED at start.
+    // Flags of the images made from now on; 0 (hard-edged) at start.
     void SetImageFlags(uint32_t flags) { imageFlags_ = flags; }
     void SetFlagDigits(ImagePtr digits) { flagDigits_ = std::move(digits); }
 
     // "Kelvarn Level Viewer v1.0", then " - " and the archive's file name once chosen:
-    // the window caption and message-box caption.
+    // the message-box caption and the log's header.
     const Text& Title() const { return title_; }
+    // The window caption: Title(), then " - " and the name of the level shown once a
+    // level is chosen ("Kelvarn Level Viewer v1.0 - demo.DAT - LEVEL2"). It follows
+    // every level switch.
+    Text WindowTitle() const;
     const Text& ArchivePath() const { return archivePath_; }
     // The archive's map info entries in directory order, one level each; may be empty.
     const std::vector<DatFileEntryPtr>& LevelList() const { return levelList_; }
@@ -215,6 +231,9 @@ private:
     void ShowMessage(const Text& text, bool error);
     // Start from the level list on, with the archive chosen and the title set.
     std::optional<int> StartWith(const Text& archive);
+    // The index of the level to open on: the one the context's level names among the
+    // listed levels, else 0 after the box that says so.
+    int32_t StartLevel();
     // The name of entry CurrentLevel, or empty.
     Text CurrentLevelName() const;
     Text UnloadableText() const;
@@ -242,7 +261,7 @@ private:
     // The new keys and the pointer (viewer_input.cpp), for the open page or the map; true
     // when the picture changed.
     bool ReadInspectionInput();
-    // The map's own keys (I, L, T, F11, F12) and pointer (drag, wheel, the cell under it),
+    // The map's own keys (I, L, T, H, ?, F11, F12) and pointer (drag, wheel, the cell under it),
     // at picture pixel px, py (inPicture when it lies on the picture).
     bool ActOnMapPress(Key key);
     bool ActOnMapPointer(const PointerState& pointer, int px, int py, bool inPicture);
@@ -271,7 +290,7 @@ private:
     bool switching_ = false;  // a level switch is loading: a damaged map is unloadable
     LoadedLevel level_;
     ImagePtr flagDigits_;
-    uint32_t imageFlags_ = IMAGE_FILTERED;
+    uint32_t imageFlags_ = 0;
     ViewState view_;
     Screen screen_;
     bool redraw_ = true;  // the picture is out of date
@@ -287,6 +306,7 @@ private:
     } drag_;
     LevelListPage levelListPage_;
     TileBrowserPage tileBrowserPage_;
+    HelpPage helpPage_;
     ToolPage* openPage_ = nullptr;  // one of the pages, or null on the map
     Text note_;
     uint64_t noteUntilMs_ = 0;                // on the viewer's clock

@@ -1,5 +1,5 @@
 // The viewer's inspection input: the keys and the pointer go to the open page, or to the
-// map's own keys (I, L, T, F11 and F12) and pointer (drag, wheel, click, the cell under
+// map's own keys (I, L, T, H, ?, F11 and F12) and pointer (drag, wheel, click, the cell under
 // it).
 #include <algorithm>
 
@@ -33,6 +33,10 @@ void Viewer::OpenTileBrowser(int32_t set) {
     openPage_ = &tileBrowserPage_;
 }
 
+void Viewer::OpenHelp() {
+    openPage_ = &helpPage_;
+}
+
 void Viewer::ClosePage() {
     openPage_ = nullptr;
     screen_.FlushKeysAndRepeats();
@@ -59,6 +63,10 @@ bool Viewer::ActOnMapPress(Key key) {
             return true;
         case KeyCode(kKeyT):
             OpenTileBrowser(0);
+            return true;
+        case KeyCode(kKeyH):
+        case KeyCode(kKeyQuestion):
+            OpenHelp();
             return true;
         case KeyCode(kKeyF11): {
             const CanvasPtr& canvas = screen_.GetCanvas();
@@ -144,9 +152,16 @@ bool Viewer::ActOnMapPointer(const PointerState& pointer, int px, int py, bool i
     // the wheel's new zoom.
     if (DragMap(pointer, px, py)) changed = true;
     if (pointer.wheel != 0) {
-        const int z = std::clamp(view_.ZoomFactor + pointer.wheel, 1, 4);
-        if (z != view_.ZoomFactor) {
+        const int from = view_.ZoomFactor;
+        const int z = std::clamp(from + pointer.wheel, 1, 4);
+        if (z != from) {
+            // About the pointer: the cell under it stays under it, as far as the scroll
+            // limits of the new zoom allow.
+            const int32_t cx = view_.ScrollX + FloorDiv(px, kTileSize * from);
+            const int32_t cy = view_.ScrollY + FloorDiv(py, kTileSize * from);
             SetZoom(static_cast<uint8_t>(z));
+            if (inPicture)
+                ScrollTo(cx - FloorDiv(px, kTileSize * z), cy - FloorDiv(py, kTileSize * z));
             if (drag_.active) drag_ = Drag{true, px, py, view_.ScrollX, view_.ScrollY, drag_.moved};
             changed = true;
         }

@@ -30,6 +30,11 @@ void Viewer::SelectNextLevel() {
     LoadCurrentLevel();
 }
 
+Text Viewer::WindowTitle() const {
+    const Text level = CurrentLevelName();
+    return level.empty() ? title_ : title_ + u" - " + level;
+}
+
 Text Viewer::CurrentLevelName() const {
     if (currentLevel_ < 0 || static_cast<size_t>(currentLevel_) >= levelList_.size()) return Text();
     const DatFileEntryPtr& entry = levelList_[static_cast<size_t>(currentLevel_)];

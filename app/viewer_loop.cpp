@@ -60,6 +60,7 @@ void Viewer::SwitchLevel(void (Viewer::*select)()) {
         throw;
     }
     switching_ = false;
+    if (const CanvasPtr& canvas = screen_.GetCanvas()) canvas->SetTitle(WindowTitle());
     SetZoom(view_.ZoomFactor);
     if (!level_.map) {
         ShowMessage(u"ERROR: Couldn't load level " + CurrentLevelName() + u"!", true);

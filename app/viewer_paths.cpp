@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/data_files.h"
 #include "platform/process.h"
 
 namespace kelvarn {
@@ -32,7 +33,11 @@ bool MakeFolders(const Text& path) {
 }  // namespace
 
 LogPlace ChooseLogPlace(const Text& programDir, const Text& stateDir) {
-    if (IsWritableDirectory(programDir) || stateDir.empty()) return {u"log.txt", false};
+    std::error_code error;
+    const bool installed =
+        std::filesystem::is_directory(FileSystemPath(InstalledDataDirectory(programDir)), error);
+    if ((IsWritableDirectory(programDir) && !installed) || stateDir.empty())
+        return {u"log.txt", false};
     const Text folder = stateDir + u"/kelvarn";
     MakeFolders(folder);
     return {folder + u"/log.txt", true};

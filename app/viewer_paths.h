@@ -15,9 +15,11 @@ struct LogPlace {
 };
 
 // "log.txt", taken from the working directory (the program's own folder), when
-// programDir is writable or stateDir is empty; otherwise stateDir/kelvarn/log.txt, the
-// folders made (mode 0700) when missing. When they cannot be made the log cannot be
-// created either, and the viewer runs without it.
+// programDir is writable and no installed tree's (a build folder, an unpacked copy), or
+// stateDir is empty; otherwise stateDir/kelvarn/log.txt, the folders made (mode 0700)
+// when missing: for a program folder that cannot be written to, and for an installed
+// tree's bin/ (its data folder, InstalledDataDirectory, exists) even when it can. When they cannot
+// be made the log cannot be created either, and the viewer runs without it.
 LogPlace ChooseLogPlace(const Text& programDir, const Text& stateDir);
 
 // The arguments (the program first) with the one archive argument made absolute from

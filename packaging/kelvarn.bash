@@ -16,7 +16,7 @@ _kelvarn_words() {
         sprite) echo "--index --output --help" ;;
         level) echo "--level --help" ;;
         render) echo "--level --output --flags --help" ;;
-        view) echo "--level --scroll --zoom --flags --filtered --inspect --levels --tiles --output --help" ;;
+        view) echo "--level --scroll --zoom --flags --filtered --inspect --levels --tiles --help-overlay --output --help" ;;
         inspect) echo "--level --help" ;;
         export) echo "--output --level --jobs --quiet --help" ;;
         import-level) echo "--output --level --help" ;;

@@ -29,6 +29,8 @@ public:
         return false;
     }
     virtual bool Fullscreen() const { return false; }
+    // The window's caption; nothing where the canvas has no window.
+    virtual void SetTitle(const Text& title) { (void)title; }
 
     // Scale applied to images, text glyphs and rectangle sizes (not to positions).
     void SetScale(float sx, float sy) {

@@ -13,14 +13,18 @@
 
 namespace kelvarn {
 
-std::vector<Text> DataDirectories() {
-    const Text bin = ExecutableDirectory();
-    if (bin.empty()) return {};
+Text InstalledDataDirectory(const Text& bin) {
     const std::filesystem::path installed =
         (FileSystemPath(bin) / KELVARN_DATA_FROM_BIN).lexically_normal();
     Text data = TextFromFileSystemPath(installed);
     if (data.size() > 1 && (data.back() == u'/' || data.back() == u'\\')) data.pop_back();
-    return {bin, data};
+    return data;
+}
+
+std::vector<Text> DataDirectories() {
+    const Text bin = ExecutableDirectory();
+    if (bin.empty()) return {};
+    return {bin, InstalledDataDirectory(bin)};
 }
 
 Text FindDataFile(const Text& name) {

@@ -13,6 +13,10 @@ namespace kelvarn {
 // bytes as characters; empty when the executable's folder cannot be found.
 std::vector<Text> DataDirectories();
 
+// The data folder of an installed program whose executable lies in bin: share/kelvarn
+// beside bin/ (as the build sets it), normalised; the folder may not exist.
+Text InstalledDataDirectory(const Text& bin);
+
 // The path of the data file name in the first of DataDirectories that holds it as a
 // regular file; empty when none does.
 Text FindDataFile(const Text& name);

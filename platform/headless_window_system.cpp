@@ -16,6 +16,7 @@ CanvasPtr HeadlessWindowSystem::OpenWindow(const WindowRequest& request) {
     requests_.push_back(request);
     if (!FitsPixelImage(request.width, request.height)) return nullptr;
     canvas_ = std::make_shared<SoftwareCanvas>(request.width, request.height);
+    canvas_->SetTitle(request.title);
     std::weak_ptr<Kept> kept = kept_;
     canvas_->SetPresentHook([kept](const PixelImage& picture) {
         if (auto alive = kept.lock()) alive->Keep(picture);

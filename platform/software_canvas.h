@@ -56,6 +56,9 @@ public:
     void SetPresentHook(std::function<void(const PixelImage&)> hook) {
         presentHook_ = std::move(hook);
     }
+    // The caption last asked for; the canvas alone has no window to show it.
+    void SetTitle(const Text& title) override { title_ = title; }
+    const Text& Title() const { return title_; }
 
 private:
     void FillSpans(PixelSpan xs, PixelSpan ys, const uint8_t rgb[3]);
@@ -69,6 +72,7 @@ private:
     // for filtered draws the second texel and its weight.
     std::vector<int> colA_, colB_, rowA_, rowB_;
     std::vector<float> colW_, rowW_;
+    Text title_;
 };
 using SoftwareCanvasPtr = std::shared_ptr<SoftwareCanvas>;
 

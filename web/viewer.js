@@ -28,6 +28,8 @@
     KeyI: 73,
     KeyL: 76,
     KeyT: 84,
+    KeyH: 72,
+    Slash: 191,
     Escape: 27,
   };
   const STATES = ['loading', 'ready', 'message', 'error'];

@@ -1,6 +1,6 @@
 // kelvarn-viewer: the level viewer program over the backends of its platform (SDL2 +
 // OpenGL window and GTK dialogs, or Win32 + WGL and the common dialogs). Usage:
-// kelvarn-viewer [ARCHIVE.DAT], kelvarn-viewer --help|--version
+// kelvarn-viewer [--level LEVEL] [ARCHIVE.DAT], kelvarn-viewer --help|--version
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -21,25 +21,28 @@
 
 int main(int argc, char** argv) {
     using namespace kelvarn;
-    if (const std::optional<int> status = AnswerProgramOption(argc, argv)) return *status;
+    const ViewerCommandLine line = ReadViewerCommandLine(ProgramArguments(argc, argv));
+    if (const std::optional<int> status = AnswerProgramOption(line)) return *status;
 
     ViewerContext context;
-    for (const std::string& arg : ProgramArguments(argc, argv))
-        context.arguments.push_back(TextFromBytes(arg));
+    for (const std::string& arg : line.arguments) context.arguments.push_back(TextFromBytes(arg));
+    context.level = line.level;
     // A relative archive path names a file from the folder the user is in, before the
     // working directory becomes the program's own folder; a path found only from there
     // is taken from there.
-    context.arguments = ResolveArchiveArgument(std::move(context.arguments), WorkingDirectory());
+    // The requester starts in that folder too.
+    context.startFolder = WorkingDirectory();
+    context.arguments = ResolveArchiveArgument(std::move(context.arguments), context.startFolder);
     ChangeToExecutableDirectory();
 
     HostBackends backends = MakeHostBackends();
     context.windowSystem = std::move(backends.windowSystem);
     context.dialogs = std::move(backends.dialogs);
     context.clock = std::make_shared<SystemClock>();
-    // The log goes beside the program when its folder is writable (a build folder, a
-    // portable program's folder), else to the user's state folder (on Windows
-    // %LOCALAPPDATA%), and the exit hook writes its closing lines however the process
-    // ends.
+    // The log goes beside the program when its folder is writable and no installed
+    // tree's (a build folder, a portable program's folder), else to the user's state
+    // folder (on Windows %LOCALAPPDATA%), and the exit hook writes its closing lines
+    // however the process ends.
     const LogPlace logPlace = ChooseLogPlace(ExecutableDirectory(), UserStateDirectory());
     context.log = OpenLogClosedAtExit(context.clock, logPlace.path);
     if (logPlace.awayFromProgram) context.log->AnnounceWhenCreated(u"kelvarn-viewer");

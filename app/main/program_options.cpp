@@ -1,8 +1,10 @@
-// The help and version texts of kelvarn-viewer.
+// The help and version texts of kelvarn-viewer, and its refusal of a wrong command line.
 #include "app/main/program_options.h"
 
 #include <cstdio>
 #include <string>
+
+#include "app/viewer_key_help.h"
 
 #ifndef KELVARN_VERSION
 #define KELVARN_VERSION "unknown"
@@ -12,34 +14,39 @@ namespace kelvarn {
 
 namespace {
 
-constexpr char kHelp[] =
-    "Usage: kelvarn-viewer [ARCHIVE.DAT]\n"
-    "Show the levels of a Kelvarn game DAT archive in a 640 x 480 window.\n"
-    "Without ARCHIVE.DAT, or when it names no file, a file requester asks for one.\n"
-    "A relative path is taken from the current folder, else from the viewer's own.\n"
-    "\n"
-    "  -h, --help     print this help and exit\n"
-    "  -V, --version  print the version and exit\n"
-    "\n"
-    "Keys: arrows scroll, Page Up / Page Down change the level, F5-F8 zoom 1x-4x,\n"
-    "Tab shows the flag values, F1 the level's information, Esc quits.\n"
-    "\n"
-    "The log is log.txt in the viewer's folder when that folder is writable, else in\n"
-    "$XDG_STATE_HOME/kelvarn/ (~/.local/state/kelvarn/; on Windows in\n"
-    "%LOCALAPPDATA%\\kelvarn\\). See kelvarn-viewer(1).\n";
+std::string HelpText() {
+    return "Usage: kelvarn-viewer [--level LEVEL] [ARCHIVE.DAT]\n"
+           "Show the levels of a Kelvarn game DAT archive in a 640 x 480 window.\n"
+           "Without ARCHIVE.DAT, or when it names no file, a file requester asks for one.\n"
+           "A relative path is taken from the current folder, else from the viewer's own.\n"
+           "\n"
+           "  --level LEVEL  open on that level: its name (letter case and blanks around it\n"
+           "                 do not matter), or its index among the levels from 0\n"
+           "  -h, --help     print this help and exit\n"
+           "  -V, --version  print the version and exit\n"
+           "  --             the arguments after it are no options\n"
+           "\n"
+           "Keys and mouse (H or ? in the viewer shows them too):\n" +
+           KeyHelpText() +
+           "\n"
+           "The log is log.txt in the viewer's folder when that folder is writable and no\n"
+           "installed tree's bin/ (beside ../share/kelvarn), else in $XDG_STATE_HOME/kelvarn/\n"
+           "(~/.local/state/kelvarn/; on Windows in %LOCALAPPDATA%\\kelvarn\\).\n"
+           "See kelvarn-viewer(1).\n";
+}
 
 }  // namespace
 
-std::optional<int> AnswerProgramOption(int argc, char** argv) {
-    if (argc != 2) return std::nullopt;
-    const std::string option = argv[1];
-    std::string text;
-    if (option == "-h" || option == "--help")
-        text = kHelp;
-    else if (option == "-V" || option == "--version")
-        text = "kelvarn-viewer " KELVARN_VERSION "\n";
-    else
-        return std::nullopt;
+std::optional<int> AnswerProgramOption(const ViewerCommandLine& line) {
+    using Action = ViewerCommandLine::Action;
+    if (line.action == Action::Run) return std::nullopt;
+    if (line.action == Action::Refuse) {
+        std::fputs(line.refusal.c_str(), stderr);
+        std::fflush(stderr);
+        return 2;
+    }
+    const std::string text =
+        line.action == Action::Help ? HelpText() : "kelvarn-viewer " KELVARN_VERSION "\n";
     const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
     if (!written) std::perror("kelvarn-viewer: cannot write the help");
     return written ? 0 : 1;

@@ -178,7 +178,7 @@ Text ViewerPage::LevelName() const {
 }
 
 Text ViewerPage::Title() const {
-    return viewer_ ? viewer_->Title() : Text(kViewerName);
+    return viewer_ ? viewer_->WindowTitle() : Text(kViewerName);
 }
 
 Text ViewerPage::ArchiveName() const {

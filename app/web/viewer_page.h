@@ -75,7 +75,8 @@ public:
     // The index and name of the level shown, -1 and empty without one.
     int LevelIndex() const;
     Text LevelName() const;
-    // The viewer's title ("Kelvarn Level Viewer v1.0 - NAME.DAT") and the archive's name.
+    // The viewer's window title ("Kelvarn Level Viewer v1.0 - NAME.DAT - LEVEL", without
+    // the level before one is shown) and the archive's name.
     Text Title() const;
     Text ArchiveName() const;
     // The log of the run so far (its bytes as characters); empty before the first one.

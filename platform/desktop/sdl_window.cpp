@@ -141,6 +141,10 @@ bool SdlWindow::Fullscreen() const {
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
+void SdlWindow::SetTitle(const Text& title) {
+    SDL_SetWindowTitle(window_, DisplayUtf8(title).c_str());
+}
+
 void SdlWindow::SetSwapInterval(int interval) {
     MakeCurrent();
     SDL_GL_SetSwapInterval(interval);

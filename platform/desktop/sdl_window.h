@@ -59,6 +59,8 @@ public:
     // SDL's full screen at the desktop's size, or the window again; false when SDL refuses.
     bool SetFullscreen(bool on) override;
     bool Fullscreen() const override;
+    // The caption: the title's DisplayUtf8, as Open sets it.
+    void SetTitle(const Text& title) override;
     // Asks for swaps synchronised to the display (1) or not (0); ignored where the
     // driver cannot.
     void SetSwapInterval(int interval) override;

@@ -24,6 +24,8 @@ public:
     // SdlWindow::SetFullscreen and Fullscreen.
     bool SetFullscreen(bool on) override { return window_->SetFullscreen(on); }
     bool Fullscreen() const override { return window_->Fullscreen(); }
+    // SdlWindow::SetTitle.
+    void SetTitle(const Text& title) override { window_->SetTitle(title); }
 
     // SoftwareCanvas::Present, then copies the picture to the window at once: where the
     // window's surface has another size (resized, full screen), at the largest whole

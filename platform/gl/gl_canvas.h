@@ -43,6 +43,8 @@ public:
     // The surface's SetFullscreen and Fullscreen.
     bool SetFullscreen(bool on) override { return window_->SetFullscreen(on); }
     bool Fullscreen() const override { return window_->Fullscreen(); }
+    // The surface's SetTitle.
+    void SetTitle(const Text& title) override { window_->SetTitle(title); }
 
     void Clear() override;
     // As the software canvas: scales of 0 or less draw no image or text, and a rectangle

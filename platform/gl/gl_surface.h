@@ -3,6 +3,8 @@
 // SDL window and the Win32 (WGL) window provide it.
 #pragma once
 
+#include "archive/text.h"
+
 namespace kelvarn {
 
 class GlSurface {
@@ -22,6 +24,8 @@ public:
         return false;
     }
     virtual bool Fullscreen() const { return false; }
+    // The window's caption.
+    virtual void SetTitle(const Text& title) = 0;
 };
 
 }  // namespace kelvarn

@@ -27,6 +27,7 @@ public:
     // Through WGL_EXT_swap_control where the driver has it.
     void SetSwapInterval(int interval) override;
     void Swap() override;
+    void SetTitle(const Text& title) override { window_->SetTitle(title); }
 
 private:
     WglSurface(std::unique_ptr<Win32Window> window, HGLRC context)

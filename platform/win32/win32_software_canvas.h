@@ -23,6 +23,8 @@ public:
     // Sleeps until the next tick of the refresh rate, with the same software timer as the
     // OpenGL canvas.
     void WaitForFrame() override;
+    // The window's caption.
+    void SetTitle(const Text& title) override { window_->SetTitle(title); }
 
 private:
     void Blit(HDC dc) const;

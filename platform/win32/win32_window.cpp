@@ -31,7 +31,17 @@ std::unique_ptr<Win32Window> Fail(const char* what) {
     return nullptr;
 }
 
+// A title as the window's caption shows it.
+std::u16string Caption(const Text& title) {
+    return WidePath(TextFromBytes(DisplayUtf8(title)));
+}
+
 }  // namespace
+
+void Win32Window::SetTitle(const Text& title) {
+    const std::u16string caption = Caption(title);
+    SetWindowTextW(window_, reinterpret_cast<const wchar_t*>(caption.c_str()));
+}
 
 std::unique_ptr<Win32Window> Win32Window::Open(const WindowRequest& request,
                                                std::shared_ptr<Win32Keyboard> keyboard) {
@@ -48,7 +58,7 @@ std::unique_ptr<Win32Window> Win32Window::Open(const WindowRequest& request,
     const int x = fullScreen ? 0 : (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
     const int y = fullScreen ? 0 : (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
 
-    const std::u16string title = WidePath(TextFromBytes(DisplayUtf8(request.title)));
+    const std::u16string title = Caption(request.title);
     std::unique_ptr<Win32Window> window(new Win32Window());
     window->keyboard_ = std::move(keyboard);
     HWND handle = CreateWindowExW(0, kClassName, reinterpret_cast<const wchar_t*>(title.c_str()),

@@ -31,6 +31,8 @@ public:
     HDC DeviceContext() const { return dc_; }
     // Client size in pixels.
     void ClientSize(int& width, int& height) const;
+    // The caption in UTF-16, as Open sets it.
+    void SetTitle(const Text& title);
     // What WM_PAINT draws (the software canvas shows its last picture again); empty: the
     // window is only validated.
     void SetPainter(std::function<void(HDC)> painter) { painter_ = std::move(painter); }

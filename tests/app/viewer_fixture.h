@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/viewer.h"
+#include "app/viewer_command_line.h"
 #include "app/viewer_log.h"
 #include "graphics/palette.h"
 #include "platform/headless_window_system.h"
@@ -231,7 +232,11 @@ protected:
         if (!answers.empty()) run.dialogs->answers = std::move(answers);
         run.clock = std::make_shared<FakeClock>(StartTime());
         ViewerContext context;
-        for (const std::string& a : args) context.arguments.push_back(TextFromBytes(a));
+        // The arguments as the program reads them: its options taken out.
+        const ViewerCommandLine line = ReadViewerCommandLine(args);
+        for (const std::string& a : line.arguments) context.arguments.push_back(TextFromBytes(a));
+        context.level = line.level;
+        context.startFolder = TextFromBytes(dir_.string());
         context.windowSystem = run.window;
         context.dialogs = run.dialogs;
         context.clock = run.clock;

@@ -1,6 +1,6 @@
-// Level switching in the running headless viewer: the log lines of every load, the wrap
-// at both ends, fresh images on every load, the scroll position across levels, and a
-// level whose map cannot be read when the user switches to it.
+// Level switching in the running headless viewer: the log lines and the window title of
+// every load, the wrap at both ends, fresh images on every load, the scroll position across levels,
+// and a level whose map cannot be read when the user switches to it.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -24,7 +24,7 @@ void PrintTo(const Switching& c, std::ostream* os) {
 
 class ViewerLevelSwitching : public ViewerTest, public ::testing::WithParamInterface<Switching> {};
 
-TEST_P(ViewerLevelSwitching, LoadsEveryLevelAgainWithItsSixLogLines) {
+TEST_P(ViewerLevelSwitching, LoadsEveryLevelAgainWithItsSixLogLinesAndTitle) {
     const Switching& c = GetParam();
     WriteStandardArchive();
     const ViewerRun run = Run(c.turns);
@@ -39,6 +39,11 @@ TEST_P(ViewerLevelSwitching, LoadsEveryLevelAgainWithItsSixLogLines) {
     expected.push_back("Closed: 05 Mar 2024 - 14:03:59");
     EXPECT_EQ(LinesAfterDirectory(), expected);
     EXPECT_EQ(viewer->CurrentLevel(), c.finalLevel);
+    // The window's title names the level shown; the boxes' caption does not.
+    static const char* const kNames[] = {"ALPHA", "BETA", "GAMMA"};
+    const std::string title = "Kelvarn Level Viewer v1.0 - test.DAT";
+    EXPECT_EQ(BytesFromText(run.window->Window()->Title()), title + " - " + kNames[c.finalLevel]);
+    EXPECT_EQ(BytesFromText(viewer->Title()), title);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -61,9 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DragCase{"ZoomThreeBothWays", Key::F7, -96, -96, 2, 2}),
     [](const ::testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
 
-// A wheel step in the read that ends a drag zooms after it: the drag is measured at the
-// zoom it was made in. While the button stays held, the drag goes on from where the zoom
-// changed, at the new zoom, so the map does not jump back.
+// A wheel step in the read that ends a drag zooms after it, about the pointer: the drag
+// is measured at the zoom it was made in. While the button stays held, the drag goes on
+// from where the zoom changed, at the new zoom, so the map does not jump back.
 TEST_F(ViewerInspection, AWheelStepDuringADragZoomsAfterWhatTheDragMoved) {
     struct Case {
         const char* what;
@@ -71,13 +71,15 @@ TEST_F(ViewerInspection, AWheelStepDuringADragZoomsAfterWhatTheDragMoved) {
         int32_t scrollX;
     };
     const Case cases[] = {
-        // 80 pixels at zoom 2: two columns (at zoom 3 it would be one).
-        {"with the release", {PointerAt(320, 240, false, 0, 1)}, 2},
-        // 32 pixels at zoom 2: one column; then 48 at zoom 3: one more.
+        // 80 pixels at zoom 2: two columns (at zoom 3 it would be one); then the wheel
+        // about x 320, cell 2 + 10, at zoom 3 six columns in: scroll 6.
+        {"with the release", {PointerAt(320, 240, false, 0, 1)}, 6},
+        // 32 pixels at zoom 2: one column; the wheel about x 368, cell 1 + 11, at zoom 3
+        // seven columns in: scroll 5; then 48 pixels at zoom 3: one more.
         {"while held",
          {PointerAt(368, 240, true), PointerAt(368, 240, true, 0, 1), PointerAt(320, 240, true),
           PointerAt(320, 240, false)},
-         2},
+         6},
     };
     for (const Case& c : cases) {
         WriteStandardArchive();
@@ -116,6 +118,63 @@ INSTANTIATE_TEST_SUITE_P(
                       WheelCase{"DownStopsAtOne", {-1}, 1}, WheelCase{"TwoStepsAtOnce", {2}, 3},
                       WheelCase{"InThenOut", {3, -1}, 3}),
     [](const ::testing::TestParamInfo<WheelCase>& info) { return std::string(info.param.name); });
+
+// The wheel zooms about the pointer: the cell under picture pixel (px, py) at zoom z,
+// (sx + px div 16z, sy + py div 16z), is under it at zoom z' too, the scroll becoming
+// (cx - px div 16z', cy - py div 16z') within the limits of z'. ALPHA is 50 x 35: scroll
+// limits 10, 5 at zoom 1; 30, 20 at zoom 2; 40, 28 at zoom 4.
+struct AboutCase {
+    const char* name;
+    std::vector<KeyTurn> before;  // the zoom and scroll before the wheel
+    int px, py, wheel;
+    int zoom;
+    int32_t scrollX, scrollY;
+};
+void PrintTo(const AboutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ViewerWheelAbout : public ViewerInspection,
+                         public ::testing::WithParamInterface<AboutCase> {};
+
+TEST_P(ViewerWheelAbout, KeepsTheCellUnderThePointer) {
+    const AboutCase& c = GetParam();
+    WriteStandardArchive();
+    std::vector<PointerState> pointer(c.before.size(), PointerAt(c.px, c.py));
+    pointer.push_back(PointerAt(c.px, c.py, false, 0, c.wheel));
+    const ViewerRun run = RunPointer(Then(c.before, {Turn({})}), pointer);
+    EXPECT_EQ(viewer->View().ZoomFactor, c.zoom);
+    EXPECT_EQ(viewer->View().ScrollX, c.scrollX);
+    EXPECT_EQ(viewer->View().ScrollY, c.scrollY);
+    EXPECT_EQ(ShownScroll(*run.window->LastPicture(), c.zoom),
+              std::make_pair(c.scrollX % 16, c.scrollY % 16));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ViewerWheelAbout,
+    ::testing::Values(
+        // Cell (6, 6) under (100, 100): at zoom 2 it is 3 cells in.
+        AboutCase{"InAtTheMiddle", {}, 100, 100, 1, 2, 3, 3},
+        AboutCase{"InAtTheTopLeft", {}, 0, 0, 3, 4, 0, 0},
+        // Cell (39, 29) under (639, 479).
+        AboutCase{"InAtTheBottomRight", {}, 639, 479, 1, 2, 20, 15},
+        AboutCase{"TwoStepsAtTheBottomRight", {}, 639, 479, 3, 4, 30, 22},
+        // Cell (2 + 9, 1 + 7) at zoom 4 under (600, 470): at zoom 1 it would need scroll
+        // (11 - 37, 8 - 29), held at 0, 0.
+        AboutCase{"OutHeldAtTheLimit",
+                  Then({Turn({}, {Key::F8})}, Then(Taps(Key::Right, 2), Taps(Key::Down, 1))), 600,
+                  470, -3, 1, 0, 0},
+        // Cell (30 + 9, 20 + 7) at zoom 4 under (600, 470): at zoom 2 (39 - 18, 27 - 14).
+        AboutCase{"OutFromFarIn",
+                  Then(Then({Turn({}, {Key::F8})}, Taps(Key::Right, 30)), Taps(Key::Down, 20)), 600,
+                  470, -2, 2, 21, 13},
+        // Cell (40 + 9, 28 + 7) under (639, 479) at zoom 4 lies past the zoom 1 limits.
+        AboutCase{"OutAtTheFarCorner",
+                  Then(Then({Turn({}, {Key::F8})}, Taps(Key::Right, 45)), Taps(Key::Down, 35)), 639,
+                  479, -3, 1, 10, 5},
+        AboutCase{"NoStepPastFourKeepsTheScroll", Then({Turn({}, {Key::F8})}, Taps(Key::Right, 3)),
+                  300, 300, 1, 4, 3, 0}),
+    [](const ::testing::TestParamInfo<AboutCase>& info) { return std::string(info.param.name); });
 
 // With the information off, a pointer sweeping the window draws nothing new, and the
 // pictures are those of a run without it.

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/data_files.h"
+#include "platform/process.h"
 #include "tests/tools/run_tool.h"
 
 namespace kelvarn {
@@ -63,6 +65,34 @@ TEST(ChooseLogPlace, BesideAWritableProgramElseInTheStateFolder) {
     }
     // Without a state folder the log stays where it always was.
     EXPECT_EQ(ChooseLogPlace(TextFromBytes(scratch.File("not-a-folder")), Text()).path, u"log.txt");
+}
+
+// An installed tree's bin/ (its data folder share/kelvarn beside it) keeps no log even
+// when it is writable; a folder of the same shape without that data folder (a build or
+// unpacked folder) does.
+TEST(ChooseLogPlace, AnInstalledTreeLogsInTheStateFolder) {
+    ScratchDir scratch;
+    fs::create_directories(scratch.File("tree/bin"));
+    fs::create_directories(scratch.File("copy/bin"));
+    const Text installedBin = TextFromBytes(scratch.File("tree/bin"));
+    fs::create_directories(FileSystemPath(InstalledDataDirectory(installedBin)));
+    const Text state = TextFromBytes(scratch.File("state"));
+    struct Case {
+        const char* bin;
+        Text stateDir;
+        Text path;
+        bool away;
+    } cases[] = {
+        {"tree/bin", state, state + u"/kelvarn/log.txt", true},
+        {"copy/bin", state, u"log.txt", false},
+        // Without a state folder the log stays beside the program.
+        {"tree/bin", Text(), u"log.txt", false},
+    };
+    for (const Case& c : cases) {
+        const LogPlace place = ChooseLogPlace(TextFromBytes(scratch.File(c.bin)), c.stateDir);
+        EXPECT_EQ(place.path, c.path) << c.bin;
+        EXPECT_EQ(place.awayFromProgram, c.away) << c.bin;
+    }
 }
 
 }  // namespace

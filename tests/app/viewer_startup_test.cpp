@@ -55,7 +55,7 @@ TEST_F(ViewerStartUp, WritesTheLogToTheByte) {
     EXPECT_EQ(FileBytes("log.txt"), expected);
 }
 
-TEST_F(ViewerStartUp, OpensTheWindowAfterTheFirstLevelWithSmoothedImages) {
+TEST_F(ViewerStartUp, OpensTheWindowAfterTheFirstLevelWithHardEdgedImages) {
     WriteStandardArchive();
     WriteDigits();
     const ViewerRun run = Run({Turn({}, {Key::Escape})});
@@ -67,15 +67,15 @@ TEST_F(ViewerStartUp, OpensTheWindowAfterTheFirstLevelWithSmoothedImages) {
     EXPECT_EQ(request.depth, 0);
     EXPECT_EQ(request.hertz, 60);
     EXPECT_EQ(request.flags, 0);
-    EXPECT_EQ(BytesFromText(request.title), kTitle);
+    EXPECT_EQ(BytesFromText(request.title), kTitle + " - ALPHA");
     EXPECT_EQ(BytesFromText(viewer->Title()), kTitle);
 
-    // The first level's images were made before the window opened, smoothed; the digits
-    // after it, hard-edged.
+    // The first level's images and the digits: hard-edged, as every level's.
     ASSERT_TRUE(viewer->Level().bgTiles && viewer->Level().fgTiles && viewer->Level().bonusTiles &&
                 viewer->FlagDigits());
-    EXPECT_EQ(viewer->Level().bgTiles->Flags(), uint32_t{IMAGE_FILTERED});
-    EXPECT_EQ(viewer->Level().bonusTiles->Flags(), uint32_t{IMAGE_FILTERED});
+    EXPECT_EQ(viewer->Level().bgTiles->Flags(), 0u);
+    EXPECT_EQ(viewer->Level().fgTiles->Flags(), 0u);
+    EXPECT_EQ(viewer->Level().bonusTiles->Flags(), 0u);
     EXPECT_EQ(viewer->FlagDigits()->Flags(), 0u);
     EXPECT_EQ(viewer->FlagDigits()->FrameCount(), 16);
     EXPECT_EQ(viewer->ImageFlags(), 0u);
@@ -173,7 +173,8 @@ TEST_P(ViewerArchiveChoice, TakesTheArgumentOnlyWhenItIsOneExistingFile) {
         ASSERT_EQ(run.dialogs->requests.size(), 1u);
         EXPECT_EQ(run.dialogs->requests[0].title, u"Open DAT File");
         EXPECT_EQ(run.dialogs->requests[0].filter, u"DAT Files (*.DAT):DAT");
-        EXPECT_EQ(run.dialogs->requests[0].initialPath, u"");
+        // In the folder the program was started from.
+        EXPECT_EQ(run.dialogs->requests[0].initialPath, TextFromBytes(dir_.string()));
     } else {
         EXPECT_TRUE(run.dialogs->requests.empty());
     }
@@ -213,6 +214,62 @@ TEST_F(ViewerStartUp, CancelledRequesterEndsAtOnceAndKeepsTheOldLog) {
     EXPECT_TRUE(run.dialogs->messages.empty());
     EXPECT_EQ(FileBytes("log.txt"), old);
 }
+
+// --level LEVEL opens on the level it names (by the rule of LevelReference); a level it
+// does not name is told in a box and the first level shows.
+struct StartLevelCase {
+    const char* name;
+    std::vector<std::string> args;
+    int32_t level;     // the level shown
+    const char* told;  // the box's text, or empty
+};
+void PrintTo(const StartLevelCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ViewerStartLevel : public ViewerTest, public ::testing::WithParamInterface<StartLevelCase> {};
+
+TEST_P(ViewerStartLevel, OpensOnTheLevelTheOptionNames) {
+    const StartLevelCase& c = GetParam();
+    WriteStandardArchive();
+    const ViewerRun run = Run({Turn({}, {Key::Escape})}, c.args);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(viewer->CurrentLevel(), c.level);
+    ASSERT_TRUE(viewer->Level().map);
+    static const char* const kNames[] = {"ALPHA", "BETA", "GAMMA"};
+    EXPECT_EQ(BytesFromText(run.window->Requests().at(0).title), kTitle + " - " + kNames[c.level]);
+    // The log loads that level alone.
+    const std::vector<std::string> after = LinesAfterDirectory();
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after[0], std::string("loading level file ") + kNames[c.level] + "... done");
+    if (*c.told == 0) {
+        EXPECT_TRUE(run.dialogs->messages.empty());
+    } else {
+        ASSERT_EQ(run.dialogs->messages.size(), 1u);
+        EXPECT_EQ(BytesFromText(run.dialogs->messages[0].text), c.told);
+        EXPECT_TRUE(run.dialogs->messages[0].error);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ViewerStartLevel,
+    ::testing::Values(
+        StartLevelCase{"ByName", {"kelvarn-viewer", "--level", "BETA", "test.DAT"}, 1, ""},
+        StartLevelCase{
+            "ByNameAnyCaseAndBlanks", {"kelvarn-viewer", "--level", " gamma ", "test.DAT"}, 2, ""},
+        StartLevelCase{"ByIndex", {"kelvarn-viewer", "--level", "1", "test.DAT"}, 1, ""},
+        StartLevelCase{"ByHexIndexJoined", {"kelvarn-viewer", "--level=0x2", "test.DAT"}, 2, ""},
+        StartLevelCase{"AfterTheArchive", {"kelvarn-viewer", "test.DAT", "--level", "2"}, 2, ""},
+        StartLevelCase{"WithoutTheOption", {"kelvarn-viewer", "--", "test.DAT"}, 0, ""},
+        StartLevelCase{"IndexPastTheLevels",
+                       {"kelvarn-viewer", "--level", "3", "test.DAT"},
+                       0,
+                       "ERROR: No level 3 in test.DAT; the first level is shown."},
+        StartLevelCase{"UnknownName",
+                       {"kelvarn-viewer", "--level", "DELTA", "test.DAT"},
+                       0,
+                       "ERROR: No level DELTA in test.DAT; the first level is shown."}),
+    [](const ::testing::TestParamInfo<StartLevelCase>& info) { return info.param.name; });
 
 TEST_F(ViewerStartUp, ArchiveWithoutLevelsIsToldAndEnds) {
     ArchiveWriter writer;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The viewer program outside its build folder, run without a display (it ends before its
 # window with status 1, after logging the archive it read): --help and --version, a
-# relative archive path found from the user's folder or only beside the program, and the
-# log in the user's state folder when the program's folder is not writable.
+# refused command line, a relative archive path found from the user's folder or only
+# beside the program, --level, and the
+# log in the user's state folder when the program's folder is not writable or is an
+# installed tree's bin/.
 #   tests/install/viewer_program.sh BUILD_DIR
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 headless() { env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$@"; }
@@ -23,7 +25,7 @@ cd "$work/user"
 # --help and --version answer on standard output without a requester or a log.
 for option in --help -h; do
     out="$(headless "$viewer" "$option" 2>"$work/err")" || fail "$option: status $?"
-    [[ $out == "Usage: kelvarn-viewer [ARCHIVE.DAT]"* ]] || fail "$option printed: $out"
+    [[ $out == "Usage: kelvarn-viewer [--level LEVEL] [ARCHIVE.DAT]"* ]] || fail "$option printed: $out"
     [ ! -s "$work/err" ] || fail "$option: $(cat "$work/err")"
 done
 for option in --version -V; do
@@ -31,6 +33,19 @@ for option in --version -V; do
         fail "$option"
 done
 [ ! -e "$work/prog/log.txt" ] || fail "--help or --version wrote a log"
+
+# An unknown option, or --level without its level, is refused with the usage on standard
+# error and status 2, without a requester or a log.
+for args in "--zoom 2 here.DAT" "-x" "here.DAT --level"; do
+    status=0
+    # shellcheck disable=SC2086 # the arguments are split on purpose
+    headless "$viewer" $args >"$work/out" 2>"$work/err" || status=$?
+    [ "$status" -eq 2 ] || fail "$args: status $status"
+    sed -n 2p "$work/err" | grep -qxF "Usage: kelvarn-viewer [--level LEVEL] [ARCHIVE.DAT]" ||
+        fail "$args: standard error: $(cat "$work/err")"
+    [ ! -s "$work/out" ] || fail "$args printed: $(cat "$work/out")"
+done
+[ ! -e "$work/prog/log.txt" ] || fail "a refused command line wrote a log"
 
 # The archive line of the log the program's run left in its folder.
 logged_archive() { sed -n 's/^reading level file entries from "\(.*\)"\.\.\. done\r$/\1/p' "$1"; }
@@ -47,6 +62,13 @@ headless "$viewer" beside.DAT 2>/dev/null || status=$?
 [ "$(logged_archive "$work/prog/log.txt")" = "beside.DAT" ] ||
     fail "a file found only beside the program: $(cat "$work/prog/log.txt")"
 grep -q $'^number of level files: 3\r$' "$work/prog/log.txt" || fail "beside.DAT was not read"
+
+# --level, also after "--" ends the options: the level named is the one loaded.
+status=0
+headless "$viewer" --level level2 -- here.DAT 2>/dev/null || status=$?
+[ "$status" -eq 1 ] || fail "--level level2: status $status"
+grep -q $'^loading level file LEVEL2\.\.\. done\r$' "$work/prog/log.txt" ||
+    fail "--level level2 did not load LEVEL2: $(cat "$work/prog/log.txt")"
 
 rm "$work/prog/log.txt"
 headless "$viewer" none.DAT 2>"$work/err" || fail "none.DAT: status $?"
@@ -82,4 +104,21 @@ for place in xdg home; do
     [ ! -e "$work/ro/log.txt" ] || fail "a log.txt in the read-only folder"
 done
 [ "$(stat -c %a "$work/state/kelvarn")" = 700 ] || fail "the state folder is not private"
+
+# An installed tree (the program in bin/, its data in share/kelvarn) logs in the state
+# folder even though its bin/ is writable; the copy beside its data (prog) does not.
+mkdir -p "$work/tree/bin" "$work/tree/share/kelvarn"
+cp "$build/kelvarn-viewer" "$work/tree/bin/"
+cp "$build/hexdigits.png" "$work/tree/share/kelvarn/"
+rm -rf "$work/state/kelvarn"
+status=0
+headless env XDG_STATE_HOME="$work/state" "$work/tree/bin/kelvarn-viewer" here.DAT 2>"$work/err" ||
+    status=$?
+[ "$status" -eq 1 ] || fail "installed tree: status $status: $(cat "$work/err")"
+[ "$(logged_archive "$work/state/kelvarn/log.txt")" = "$work/user/here.DAT" ] ||
+    fail "installed tree: no log of this run in the state folder"
+[ ! -e "$work/tree/bin/log.txt" ] || fail "installed tree: a log.txt in its bin/"
+rm -f "$work/prog/log.txt"
+headless env XDG_STATE_HOME="$work/state" "$work/prog/kelvarn-viewer" here.DAT 2>/dev/null || true
+[ -f "$work/prog/log.txt" ] || fail "a copy in a writable folder without share/kelvarn logs elsewhere"
 echo "viewer program OK"

@@ -65,12 +65,11 @@ TEST_P(ViewCommandState, DrawsWhatTheViewerShows) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ViewCommandState,
     ::testing::Values(
-        // The first level as the viewer opens it: smoothed images.
-        SameState{"StartUp", {}, {"--filtered"}},
+        // Every level hard-edged: the first one as the viewer opens it, and after a switch.
+        SameState{"StartUp", {}, {}},
         SameState{"FirstLevelZoomedAndScrolled",
                   Then(Then({Turn({}, {Key::F7})}, Taps(Key::Right, 2)), Taps(Key::Down, 1)),
-                  {"--filtered", "--zoom", "3", "--scroll", "2,1"}},
-        // After a switch every image is hard-edged.
+                  {"--zoom", "3", "--scroll", "2,1"}},
         SameState{"SwitchedZoomedWithFlags",
                   Then(Then(Taps(Key::Right, 1), Taps(Key::PageDown, 1)),
                        {Turn({}, {Key::F6, Key::Tab})}),
@@ -79,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Then(Then(Taps(Key::PageUp, 1), {Turn({}, {Key::F8})}),
                        Repeat(Turn({Key::Right, Key::Down}), 40)),
                   {"--level", "2", "--zoom", "4", "--scroll", "999,99999999999"}},
+        SameState{"HelpOverlay", {Turn({}, {KeyAfter(Key::A, 'H' - 'A')})}, {"--help-overlay"}},
         SameState{"NegativeScroll",
                   Then(Taps(Key::PageDown, 3), {Turn({Key::Left, Key::Up})}),
                   {"--scroll", "-3,-1"}}),

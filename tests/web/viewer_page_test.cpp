@@ -120,7 +120,7 @@ TEST_F(PageTest, ShowsThePicturesOfTheViewerForTheSameKeys) {
     }
     EXPECT_EQ(page_->LevelIndex(), 0);  // Page Down, then Page Up
     EXPECT_EQ(page_->LevelName(), u"ALPHA");
-    EXPECT_EQ(page_->Title(), u"Kelvarn Level Viewer v1.0 - test.DAT");
+    EXPECT_EQ(page_->Title(), u"Kelvarn Level Viewer v1.0 - test.DAT - ALPHA");
     EXPECT_EQ(page_->ArchiveName(), u"test.DAT");
 }
 

@@ -29,7 +29,7 @@ pid=$!
 find_window wid 20 '^Kelvarn Level Viewer' "no viewer window"
 wait_until 10 settled || fail "no steady first picture"
 
-# The second level, hard-edged as every level after the first.
+# The second level.
 key Next
 "$tool" view "$build/demo.DAT" --level 1 -o "$work/level2.png"
 wait_until 10 shows "$work/level2.png" || fail "the second level is not shown"

@@ -3,7 +3,8 @@
 # by a relative path (resolved against its own folder), driven with XTEST key presses,
 # its picture compared with `kelvarn view` of the same state, the information box closed,
 # Esc, then its exit status and log (damaged archives: viewer_damage.sh). Then a Page Down
-# released while the warning box of the level it switches to is open: one switch.
+# released while the warning box of the level it switches to is open: one switch; and
+# --level, which opens on the level it names, with the help overlay (H, Esc) over it.
 # KELVARN_RENDERER picks the window's presentation (CTest runs the script with opengl and
 # with software); the software canvas on the window surface must show exactly the
 # picture of `kelvarn view`.
@@ -30,11 +31,11 @@ rm -f "$build/log.txt"
 (cd "$work" && exec "$viewer" demo.DAT) >"$work/viewer.out" 2>&1 &
 pid=$!
 find_window wid 20 '^Kelvarn Level Viewer' "no viewer window"
-[ "$window_name" = "$title" ] || fail "window title: $window_name"
+[ "$window_name" = "$title - LEVEL1" ] || fail "window title: $window_name"
 if [ "${KELVARN_RENDERER:-}" = software ]; then
-    check_demo_keys "$tool" "$build/demo.DAT" exact
+    check_demo_keys "$tool" "$build/demo.DAT" "$title" exact
 else
-    check_demo_keys "$tool" "$build/demo.DAT"
+    check_demo_keys "$tool" "$build/demo.DAT" "$title"
 fi
 
 close_info_box
@@ -51,8 +52,23 @@ warns="$work/WrongSpriteFlagInALaterLevel.DAT"
     fail "kelvarn view: $(cat "$work/view.err")"
 (cd "$work" && exec "$viewer" "$warns") >"$work/viewer.out" 2>&1 &
 pid=$!
-find_window wid 20 '^Kelvarn Level Viewer v1.0 - WrongSpriteFlagInALaterLevel.DAT$' \
+find_window wid 20 '^Kelvarn Level Viewer v1.0 - WrongSpriteFlagInALaterLevel.DAT - ALPHA$' \
     "no viewer window on the archive that warns"
 check_key_released_in_box "$work/expected-warned.png" "$log"
+
+# --level opens on the level it names: its title and its picture. Then H shows the help
+# overlay over it, and Esc closes the overlay without ending the viewer.
+(cd "$work" && exec "$viewer" --level 2 "$build/demo.DAT") >"$work/viewer.out" 2>&1 &
+pid=$!
+find_window wid 20 '^Kelvarn Level Viewer v1\.0 - demo\.DAT - LEVEL3$' "no viewer window on LEVEL3"
+"$tool" view "$build/demo.DAT" --level 2 -o "$work/expected-level3.png"
+wait_until 30 shows "$work/expected-level3.png" || fail "--level 2 does not show LEVEL3"
+"$tool" view "$build/demo.DAT" --level 2 --help-overlay -o "$work/expected-help.png"
+press h
+wait_until 30 shows "$work/expected-help.png" || fail "H does not show the help overlay"
+press Escape
+wait_until 30 shows "$work/expected-level3.png" || fail "Esc does not close the help overlay"
+viewer_exited && fail "Esc on the help overlay ended the viewer"
+quit_with_escape
 
 echo "viewer window test passed"

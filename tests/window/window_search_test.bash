@@ -74,7 +74,7 @@ scene() {
     : >"$FAKE_X/calls"
 }
 scenes=0
-viewer='Kelvarn Level Viewer v1.0 - demo.DAT'
+viewer='Kelvarn Level Viewer v1.0 - demo.DAT - LEVEL1'
 
 # find_window finds the window through looks cut short and windows gone before their
 # name is read: SEARCHES | NAMES | the id it must find.

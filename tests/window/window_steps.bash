@@ -17,6 +17,8 @@ step() {
     wait_until 30 changed_from "$work/before.png" || fail "the picture did not change after $1"
 }
 viewer_exited() { ! kill -0 "$pid" 2>/dev/null; }
+# The viewer's window $wid has the caption TITLE (xdotool getwindowname).
+titled() { [ "$(xdotool getwindowname "$wid" 2>/dev/null)" = "$1" ]; }
 # One look at the visible windows whose name starts with the viewer's name, their ids
 # in window_ids; false when an X error cut the look short (look_for_windows).
 viewer_windows() { look_for_windows '^Kelvarn Level Viewer'; }
@@ -133,20 +135,25 @@ check_demo_log() {
         fail "last log line: $(tail -n 1 "$work/log")"
 }
 
-# The first picture of the window is 640 x 480; then Right, Page Down, F6 and Tab (scroll
-# right on the first level, the second level, zoom 2, flags), and the picture is that of
-# `kelvarn view` in the same state (TOOL, ARCHIVE: the Linux tool and the demo archive):
-# exactly when the third argument is "exact" (a software presentation), else within what
-# an OpenGL rasterizer's filtering may change (64 pixels off by more than 10 %).
-#   check_demo_keys TOOL ARCHIVE [exact]
+# The first picture of the window is 640 x 480 and its title names the first level; then
+# Right, Page Down, F6 and Tab (scroll right on the first level, the second level, zoom 2,
+# flags), the title names the second level, and the picture is that of `kelvarn view` in
+# the same state (TOOL, ARCHIVE: the Linux tool and the demo archive; TITLE: the window's
+# title without the level): exactly when the fourth argument is "exact" (a software
+# presentation), else within what an OpenGL rasterizer's filtering may change (64 pixels
+# off by more than 10 %).
+#   check_demo_keys TOOL ARCHIVE TITLE [exact]
 check_demo_keys() {
-    local tool="$1" archive="$2" exact="${3:-}"
+    local tool="$1" archive="$2" title="$3" exact="${4:-}"
     wait_until 30 settled || fail "no steady first picture"
+    titled "$title - LEVEL1" || fail "window title: $(xdotool getwindowname "$wid")"
     local geometry
     geometry="$(identify -format '%wx%h' "$work/settled-b.png")"
     [ "$geometry" = "640x480" ] || fail "window picture is $geometry"
     local key
     for key in Right Next F6 Tab; do step "$key"; done
+    wait_until 30 titled "$title - LEVEL2" ||
+        fail "the title after Page Down: $(xdotool getwindowname "$wid")"
     wait_until 30 settled || fail "the picture does not settle"
     cp "$work/settled-b.png" "$work/window.png"
     "$tool" view "$archive" --level 1 --scroll 1,0 --zoom 2 --flags -o "$work/expected.png"
@@ -163,9 +170,10 @@ check_demo_keys() {
 }
 
 # On the demo's second level at zoom 1: a drag of two tiles and a half to the left
-# scrolls two columns right, then the wheel away from the user zooms in as F6 does; each
-# picture that of `kelvarn view` in the same state (TOOL, ARCHIVE as above), within
-# SECONDS. Leaves the zoomed picture in $work/zoomed.png.
+# scrolls two columns right; then the wheel zooms about the pointer: away from the user
+# at the end of the drag, towards the user there, and away from the user at the top left
+# corner; each picture that of `kelvarn view` in the same state (TOOL, ARCHIVE as above),
+# within SECONDS. Leaves the zoomed picture (zoom 2 scrolled to 2, 0) in $work/zoomed.png.
 #   check_demo_drag_and_wheel TOOL ARCHIVE SECONDS
 check_demo_drag_and_wheel() {
     local tool="$1" archive="$2" seconds="$3"
@@ -175,7 +183,14 @@ check_demo_drag_and_wheel() {
     xdotool mouseup 1
     "$tool" view "$archive" --level 1 --scroll 2,0 -o "$work/dragged.png"
     wait_until "$seconds" shows "$work/dragged.png" || fail "the drag did not scroll two columns"
+    # At (360, 240) over cell (2 + 22, 0 + 15), which is 11 and 7 cells in at zoom 2.
+    xdotool click 4
+    "$tool" view "$archive" --level 1 --scroll 13,8 --zoom 2 -o "$work/about.png"
+    wait_until "$seconds" shows "$work/about.png" || fail "the wheel did not zoom in about the pointer"
+    xdotool click 5
+    wait_until "$seconds" shows "$work/dragged.png" || fail "the wheel did not zoom out about the pointer"
+    xdotool mousemove --window "$wid" 0 0
     xdotool click 4
     "$tool" view "$archive" --level 1 --scroll 2,0 --zoom 2 -o "$work/zoomed.png"
-    wait_until "$seconds" shows "$work/zoomed.png" || fail "the wheel did not zoom in"
+    wait_until "$seconds" shows "$work/zoomed.png" || fail "the wheel at the top left did not zoom in"
 }

@@ -87,8 +87,8 @@ title="Kelvarn Level Viewer v1.0 - $name"
 
 echo "== archive of a non-ASCII name, from the command line (OpenGL through WGL)"
 KELVARN_RENDERER=opengl start_viewer "$app" "$name"
-find_viewer "$title"
-check_demo_keys "$tool" "$win/demo.DAT"
+find_viewer "$title - LEVEL1"
+check_demo_keys "$tool" "$win/demo.DAT" "$title"
 close_info_box
 quit_with_escape
 check_demo_log "$app/log.txt" "$title" "$name"
@@ -97,7 +97,7 @@ echo "== the requester, a typed path"
 rm -f "$app/log.txt"
 start_viewer "$app"
 answer_requester type_path "$app/$name"
-find_viewer "$title"
+find_viewer "$title - LEVEL1"
 wait_until 30 settled || fail "no picture after the requester"
 quit_with_escape
 [ -f "$app/log.txt" ] || fail "no log after the requester"
@@ -115,13 +115,13 @@ cmp -s "$app/log.txt" "$work/log-before" || fail "cancelling changed the log"
 
 echo "== the software canvas (StretchDIBits)"
 KELVARN_RENDERER=software start_viewer "$app" "$name"
-find_viewer "$title"
+find_viewer "$title - LEVEL1"
 wait_until 30 settled || fail "no steady picture on the software canvas"
-"$tool" view "$win/demo.DAT" --filtered -o "$work/expected-first.png"
+"$tool" view "$win/demo.DAT" -o "$work/expected-first.png"
 differing="$(diff_pixels "$work/settled-b.png" "$work/expected-first.png")"
 [ "$differing" -eq 0 ] || fail "software canvas: $differing pixels differ"
 step Down
-"$tool" view "$win/demo.DAT" --filtered --scroll 0,1 -o "$work/expected-down.png"
+"$tool" view "$win/demo.DAT" --scroll 0,1 -o "$work/expected-down.png"
 wait_until 30 settled || fail "the picture does not settle"
 differing="$(diff_pixels "$work/settled-b.png" "$work/expected-down.png")"
 [ "$differing" -eq 0 ] || fail "software canvas after Down: $differing pixels differ"
@@ -130,7 +130,7 @@ quit_with_escape
 echo "== the mouse (software canvas): a drag, the wheel, a click that holds a cell, the level list"
 export KELVARN_RENDERER=software
 start_viewer "$app" "$name"
-find_viewer "$title"
+find_viewer "$title - LEVEL1"
 wait_until 30 settled || fail "no steady first picture"
 key Next
 "$tool" view "$win/demo.DAT" --level 1 -o "$work/level2.png"
@@ -159,7 +159,7 @@ echo "== Page Down released while the warning box of the level it switches to is
 cp "$work/damaged/WrongSpriteFlagInALaterLevel.DAT" "$app/"
 rm -f "$app/log.txt"
 start_viewer "$app" WrongSpriteFlagInALaterLevel.DAT
-find_viewer "Kelvarn Level Viewer v1.0 - WrongSpriteFlagInALaterLevel.DAT"
+find_viewer "Kelvarn Level Viewer v1.0 - WrongSpriteFlagInALaterLevel.DAT - ALPHA"
 check_key_released_in_box "$work/expected-warned.png" "$app/log.txt"
 
 echo "== a folder the program may not write to"
@@ -170,7 +170,7 @@ if chattr +i "$locked" 2>/dev/null && ! touch "$locked/probe" 2>/dev/null; then
     local_log="$(find "$WINEPREFIX/drive_c/users" -maxdepth 4 -path '*/AppData/Local' -print -quit)/kelvarn/log.txt"
     rm -f "$local_log"
     start_viewer "$locked" demo.DAT
-    find_viewer "Kelvarn Level Viewer v1.0 - demo.DAT"
+    find_viewer "Kelvarn Level Viewer v1.0 - demo.DAT - LEVEL1"
     wait_until 30 settled || fail "no picture in the locked folder"
     quit_with_escape
     [ -f "$local_log" ] || fail "no log in %LOCALAPPDATA%\\kelvarn\\"

@@ -1,6 +1,6 @@
 // Commands of the view group: `view`, the 640 x 480 picture that the viewer presents for
-// a level, scroll position, zoom, overlay and inspection tools, drawn by the viewer's own
-// code into a software canvas and written as an opaque PNG.
+// a level, scroll position, zoom, overlay, inspection tools and help overlay, drawn by the viewer's
+// own code into a software canvas and written as an opaque PNG.
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdint>
@@ -31,6 +31,7 @@ struct ViewOptions {
     std::string inspect;  // "X,Y": the cursor information held on that cell
     bool levels = false;
     std::string tiles;  // 0-2: the tile browser on that set
+    bool helpOverlay = false;
     std::string output;
 };
 
@@ -88,8 +89,7 @@ void RunView(const ViewOptions& options) {
         viewer.ReadLevelList(archive);
     else
         viewer.ReadLevelList(archive, static_cast<size_t>(level->index) + 1);
-    // The first level the viewer shows is made with smoothed images, every later one
-    // with hard-edged images.
+    // The viewer draws every level hard-edged; --filtered smooths the level's images.
     viewer.SetImageFlags(options.filtered ? uint32_t{IMAGE_FILTERED} : 0u);
     viewer.SelectLevel(level->index);
     if (!viewer.Level().map) {
@@ -111,6 +111,7 @@ void RunView(const ViewOptions& options) {
     }
     if (options.levels) viewer.OpenLevelList();
     if (tiles) viewer.OpenTileBrowser(static_cast<int>(*tiles));
+    if (options.helpOverlay) viewer.OpenHelp();
     viewer.DrawLevel();
 
     WritePicture(canvas->Picture(), options.output, PngFormat::Opaque);
@@ -134,8 +135,8 @@ void AddViewCommands(CLI::App& app) {
                   "show the flag values of the background cells (Tab in the viewer; digits "
                   "from hexdigits.png beside the tool or in its share/kelvarn folder)");
     cmd->add_flag("--filtered", view->filtered,
-                  "smoothed level images, as the viewer draws the first level it shows "
-                  "(default: hard-edged, as after a level switch)");
+                  "smoothed level images (default: hard-edged, as the viewer draws every "
+                  "level)");
     cmd->add_option("--inspect", view->inspect,
                     "the cursor information (I in the viewer) held on cell X,Y: its outline "
                     "and status line");
@@ -143,6 +144,8 @@ void AddViewCommands(CLI::App& app) {
     cmd->add_option("--tiles", view->tiles,
                     "the tile browser (T in the viewer) on tile set N: 0 background, "
                     "1 foreground, 2 bonus");
+    cmd->add_flag("--help-overlay", view->helpOverlay,
+                  "the help overlay (H or ? in the viewer): every key and the mouse, over the map");
     cmd->add_option("-o,--output", view->output, "the PNG file to write")->required();
     cmd->callback([view] { RunView(*view); });
 }

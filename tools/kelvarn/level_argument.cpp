@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "archive/dat_entry.h"
+#include "archive/level_reference.h"
 #include "platform/process.h"
 #include "tools/kelvarn/tool_common.h"
 
@@ -37,8 +38,7 @@ std::optional<LevelChoice> LevelArgument(const std::string& archive, const std::
         Fail("cannot open archive " + archive);
         return std::nullopt;
     }
-    const Text key = DatEntryKey(EntryNameArgument(text));
-    const std::optional<int64_t> number = ParseNumber(text);
+    const LevelReference reference(text);
     // The archive's levels as far as the walk has come (the first few names and their
     // count); the walk ends at the first level of that name, or reaches the end of the
     // archive (or a damaged header) otherwise.
@@ -50,9 +50,9 @@ std::optional<LevelChoice> LevelArgument(const std::string& archive, const std::
             const int64_t index = count++;
             const Text name(h.name, h.name + h.nameLength);
             if (listed.size() < kListedLevels) listed.push_back(name);
-            if (index <= INT_MAX && DatEntryKey(name) == key)
+            if (index <= INT_MAX && reference.Names(name))
                 byName = LevelChoice{static_cast<int>(index), name};
-            if (number && *number == index) byIndex = LevelChoice{static_cast<int>(index), name};
+            if (reference.Indexes(index)) byIndex = LevelChoice{static_cast<int>(index), name};
             return !byName;
         });
     } catch (const TDatDamageException&) {

@@ -24,10 +24,9 @@ struct LevelChoice {
     Text name;
 };
 
-// The level that text names in the archive at path: the first level (map info entry,
-// type 0, in directory order) whose name equals text when both are compared as entry
-// names are looked up (blanks around them and letter case ignored), else the level at the
-// index that text gives in decimal or 0x hexadecimal, from 0. The headers are read only
+// The level that text names in the archive at path, by the rule of LevelReference
+// (archive/level_reference.h) over its levels (map info entries, type 0, in directory
+// order). The headers are read only
 // as far as the answer needs: a level found before a damaged header is found, by its
 // name, or by its index when no level before the damage has that name. When the archive
 // cannot be opened or names no such level, fails (status 1) with a message that lists

@@ -91,36 +91,6 @@ bool OnArchive(const std::string& archive, const std::function<void()>& body) {
     }
 }
 
-std::optional<int64_t> ParseNumber(std::string_view text) {
-    bool negative = false;
-    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
-        negative = text[0] == '-';
-        text.remove_prefix(1);
-    }
-    int base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        base = 16;
-        text.remove_prefix(2);
-    }
-    if (text.empty()) return std::nullopt;
-    uint64_t value = 0;
-    for (char c : text) {
-        int digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else
-            return std::nullopt;
-        value = value * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
-        if (value > (uint64_t(1) << 62)) return std::nullopt;
-    }
-    int64_t v = static_cast<int64_t>(value);
-    return negative ? -v : v;
-}
-
 std::optional<int64_t> NumberArgument(const std::string& text, const std::string& option,
                                       int64_t lo, int64_t hi) {
     std::optional<int64_t> value = ParseNumber(text);

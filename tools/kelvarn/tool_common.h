@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "archive/level_reference.h"
 #include "archive/text.h"
 #include "platform/image.h"
 #include "platform/output_file.h"
@@ -36,15 +37,7 @@ inline Text ArgText(const std::string& arg) {
     return TextFromBytes(arg);
 }
 
-// An entry or level name as typed: its UTF-8 decoded when it is valid UTF-8 (so that the
-// names the tool prints can be given back as they are), otherwise its bytes as characters.
-inline Text EntryNameArgument(const std::string& arg) {
-    Text decoded = TextFromUtf8(arg);
-    return Utf8FromText(decoded) == arg ? decoded : ArgText(arg);
-}
-
-// A decimal or 0x-hexadecimal integer (optionally negative); nullopt when it is not one.
-std::optional<int64_t> ParseNumber(std::string_view text);
+// EntryNameArgument and ParseNumber: archive/level_reference.h.
 
 // The number in text (decimal or 0x hexadecimal) when it lies in lo..hi; otherwise
 // fails with a message that names the option and the range.

@@ -90,11 +90,13 @@ function levelName(archive, index) {
   return spawnSync(tool, ['list', archive, '0'], { encoding: 'utf8' }).stdout.split('\n')[index].split('\t')[3];
 }
 
-// The line above the picture and the page's title name the file on show.
+// The line above the picture and the page's title name the file and the level on show.
 async function checkNames(page, name, what) {
-  checkEqual(await page.locator('#file-line').innerText(), `Showing ${name} ${await page.locator('#level-name').textContent()}`,
+  const level = await page.locator('#level-name').textContent();
+  checkEqual(await page.locator('#file-line').innerText(), `Showing ${name} ${level}`,
     `${what}: the line above the picture says "Showing ${name}" and the level`);
-  checkEqual(await page.title(), `Kelvarn Level Viewer v1.0 - ${name}`, `${what}: the title names ${name}`);
+  checkEqual(await page.title(), `Kelvarn Level Viewer v1.0 - ${name} - ${level}`,
+    `${what}: the title names ${name} and ${level}`);
 }
 
 // The page's favicon: the viewer's icon as the web build draws it (site/kelvarn-viewer.svg),
@@ -124,9 +126,9 @@ function viewPicture(archive, state) {
   const args = ['view', archive, '--level', String(state.level), '--scroll', `${state.x},${state.y}`,
     '--zoom', String(state.zoom), '-o', output];
   if (state.flags) args.push('--flags');
-  if (state.level === 0 && state.firstLevel) args.push('--filtered');
   if (state.inspect) args.push('--inspect', state.inspect);
   if (state.levels) args.push('--levels');
+  if (state.help) args.push('--help-overlay');
   const run = spawnSync(tool, args, { encoding: 'utf8' });
   if (run.status !== 0) throw new Error(`kelvarn ${args.join(' ')}: ${run.stderr}`);
   return readFileSync(output).toString('base64');
@@ -199,7 +201,7 @@ try {
   console.log(`# first picture of the demo ${firstPicture.toFixed(0)} ms after navigation` +
     ` (${Date.now() - started} ms by the test's clock)`);
   const demo = path.join(options.site, 'demo.DAT');
-  checkEqual(await differingPixels(viewPicture(demo, { level: 0, x: 0, y: 0, zoom: 1, firstLevel: true })), 0,
+  checkEqual(await differingPixels(viewPicture(demo, { level: 0, x: 0, y: 0, zoom: 1 })), 0,
     'the demo shows the picture of kelvarn view');
   checkEqual(await page.locator('#archive-name').textContent(), 'demo.DAT', 'the archive name shows');
   checkEqual(await page.locator('#level-name').textContent(), levelName(demo, 0), 'the level name shows');
@@ -228,13 +230,13 @@ try {
   await waitForFrameAfter(before);
   await page.waitForFunction(() => document.getElementById('archive-name').textContent === 'keys.DAT');
   await checkNames(page, 'keys.DAT', 'a file chosen through the file input');
-  const state = { level: 0, x: 0, y: 0, zoom: 1, flags: false, firstLevel: true };
+  const state = { level: 0, x: 0, y: 0, zoom: 1, flags: false };
   checkEqual(await differingPixels(viewPicture(keys, state)), 0, 'keys.DAT opened through the file input');
   await screen.focus();
   const steps = [
     ['ArrowRight', (s) => { s.x += 1; }], ['ArrowRight', (s) => { s.x += 1; }],
     ['ArrowRight', (s) => { s.x += 1; }], ['ArrowDown', (s) => { s.y += 1; }],
-    ['ArrowDown', (s) => { s.y += 1; }], ['PageDown', (s) => { s.level = 1; s.firstLevel = false; }],
+    ['ArrowDown', (s) => { s.y += 1; }], ['PageDown', (s) => { s.level = 1; }],
     ['F6', (s) => { s.zoom = 2; }], ['Tab', (s) => { s.flags = true; }],
   ];
   for (const [key, change] of steps) {
@@ -246,9 +248,20 @@ try {
       `${key}: the picture of kelvarn view --level ${state.level} --scroll ${state.x},${state.y} --zoom ${state.zoom}${state.flags ? ' --flags' : ''}`);
   }
   checkEqual(await attr('level'), '1', 'data-level follows Page Down');
+  checkEqual(await page.title(), `Kelvarn Level Viewer v1.0 - keys.DAT - ${levelName(keys, 1)}`,
+    'the title follows Page Down to the second level');
+  // H shows the help overlay; Esc closes it, and the page goes on with the level.
+  for (const [key, help] of [['KeyH', true], ['Escape', false]]) {
+    before = await frame();
+    await page.keyboard.press(key);
+    await waitForFrameAfter(before);
+    checkEqual(await differingPixels(viewPicture(keys, { ...state, help })), 0,
+      `${key}: the picture of kelvarn view${help ? ' --help-overlay' : ''}`);
+  }
+  checkEqual(await attr('level'), '1', 'Esc on the help overlay leaves the level shown');
 
   // The mouse: a drag of two tiles and a half to the left at zoom 2 scrolls two columns,
-  // the wheel away from the user zooms in, and with I a click holds the information of
+  // the wheel away from the user zooms in about the pointer, and with I a click holds the information of
   // the cell under it (picture pixel (100, 100): two cells right and down at zoom 3).
   await page.mouse.move(...(await pictureToPage(400, 240)));
   await page.mouse.down();
@@ -257,8 +270,12 @@ try {
   state.x += 2;
   checkEqual(await differingWithin(viewPicture(keys, state)), 0, 'a drag scrolls as kelvarn view --scroll shows');
   await page.mouse.wheel(0, -100);
+  // The cell under (320, 240), 10 and 7 cells in at zoom 2, is 6 and 5 cells in at zoom 3.
   state.zoom = 3;
-  checkEqual(await differingWithin(viewPicture(keys, state)), 0, 'the wheel zooms in as kelvarn view --zoom 3 shows');
+  state.x += 10 - 6;
+  state.y += 7 - 5;
+  checkEqual(await differingWithin(viewPicture(keys, state)), 0,
+    `the wheel zooms in about the pointer as kelvarn view --zoom 3 --scroll ${state.x},${state.y} shows`);
   await page.keyboard.press('i');
   await page.mouse.move(...(await pictureToPage(100, 100)));
   await page.mouse.down();
@@ -313,7 +330,7 @@ try {
   checkEqual(warnTexts, ['WARNING: map size (bg)', 'WARNING: wrong flag in actor file'],
     'warns.DAT: its warnings in their order');
   await waitForFrameAfter(before);
-  checkEqual(await differingPixels(viewPicture(warns, { level: 0, x: 0, y: 0, zoom: 1, firstLevel: true })), 0,
+  checkEqual(await differingPixels(viewPicture(warns, { level: 0, x: 0, y: 0, zoom: 1 })), 0,
     'warns.DAT: the picture after the boxes');
 
   // A held key that the page cannot see released: the page loses the focus (the window's
@@ -323,7 +340,7 @@ try {
   const secondWarns = fixture('second-level-warns.DAT');
   before = await openFile(secondWarns);
   await waitForFrameAfter(before);
-  const plain = { level: 0, x: 0, y: 0, zoom: 1, firstLevel: true };
+  const plain = { level: 0, x: 0, y: 0, zoom: 1 };
   checkEqual(await differingPixels(viewPicture(secondWarns, plain)), 0, 'second-level-warns.DAT opens');
   const focusLosses = [['the window\'s blur', 'blur'], ['the tab hidden', 'hidden']];
   for (const [loss, kind] of focusLosses) {
@@ -422,11 +439,11 @@ try {
   before = await openFile(keys);
   await waitForFrameAfter(before);
   checkEqual(await attr('state'), 'ready', 'after the damaged archives the page opens keys.DAT');
-  checkEqual(await differingPixels(viewPicture(keys, { level: 0, x: 0, y: 0, zoom: 1, firstLevel: true })), 0,
+  checkEqual(await differingPixels(viewPicture(keys, { level: 0, x: 0, y: 0, zoom: 1 })), 0,
     'keys.DAT shows again from its first level');
 
   // A file dropped onto the page.
-  const secondWarnsPlain = { level: 0, x: 0, y: 0, zoom: 1, firstLevel: true };
+  const secondWarnsPlain = { level: 0, x: 0, y: 0, zoom: 1 };
   before = await dropFile(secondWarns);
   await waitForFrameAfter(before);
   checkEqual(await differingPixels(viewPicture(secondWarns, secondWarnsPlain)), 0,
@@ -462,7 +479,7 @@ try {
     await single.goto(address);
     await on.waitForState('ready');
     await on.waitForFrameAfter(0);
-    checkEqual(await on.differingPixels(viewPicture(demo, { level: 0, x: 0, y: 0, zoom: 1, firstLevel: true })), 0,
+    checkEqual(await on.differingPixels(viewPicture(demo, { level: 0, x: 0, y: 0, zoom: 1 })), 0,
       `${what}: the demo shows the picture of kelvarn view`);
     await checkNames(single, 'demo.DAT', what);
     await checkIcon(single, null, what);
@@ -479,7 +496,7 @@ try {
       `${what}: the second level's name shows`);
     before = await on.openFile(keys);
     await on.waitForFrameAfter(before);
-    checkEqual(await on.differingPixels(viewPicture(keys, { level: 0, x: 0, y: 0, zoom: 1, firstLevel: true })), 0,
+    checkEqual(await on.differingPixels(viewPicture(keys, { level: 0, x: 0, y: 0, zoom: 1 })), 0,
       `${what}: keys.DAT opened through the file input`);
     await checkNames(single, 'keys.DAT', `${what}, a chosen file`);
     checkEqual(fetched, [], `${what}: nothing fetched but the page`);
