@@ -11,6 +11,7 @@ OutputBatch::~OutputBatch() = default;
 std::optional<OutputBatch::Failure> OutputBatch::Add(std::unique_ptr<OutputFile> file,
                                                      std::string name) {
     if (!file->WriteBuffer()) return Failure{std::move(name), file->Error()};
+    file->StartWriteBack();
     std::vector<Pending> full;
     {
         std::lock_guard<std::mutex> hold(lock_);

@@ -91,6 +91,10 @@ bool OutputFile::WriteBuffer() {
     return error_.empty();
 }
 
+void OutputFile::StartWriteBack() {
+    if (error_.empty() && !temporary_.empty()) kelvarn::StartWriteBack(fd_);
+}
+
 bool OutputFile::Sync() {
     if (error_.empty() && !temporary_.empty())
         if (const int failure = SyncToDisk(fd_); failure != 0) Fail(failure);

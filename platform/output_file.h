@@ -70,6 +70,9 @@ private:
     // file closed and renamed to its final name. Each is false, with the reason in
     // Error(), once any step or any earlier write failed.
     bool WriteBuffer();
+    // Starts putting the bytes written on the disk, for a Sync later (a temporary file
+    // only).
+    void StartWriteBack();
     bool Sync();
     bool Publish();
     void Fail(int errorNumber);
