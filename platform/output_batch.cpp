@@ -15,9 +15,12 @@ std::optional<OutputBatch::Failure> OutputBatch::Add(std::unique_ptr<OutputFile>
     std::vector<Pending> full;
     {
         std::lock_guard<std::mutex> hold(lock_);
+        const auto now = std::chrono::steady_clock::now();
+        if (pending_.empty()) first_ = now;
         bytes_ += file->written_;
         pending_.push_back({std::move(file), std::move(name)});
-        if (pending_.size() < kMaxFiles && bytes_ < kMaxBytes) return std::nullopt;
+        if (pending_.size() < kMaxFiles && bytes_ < kMaxBytes && now - first_ < kMaxWait)
+            return std::nullopt;
         full.swap(pending_);
         bytes_ = 0;
     }

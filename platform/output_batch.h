@@ -5,9 +5,12 @@
 // ever holds a file whose bytes are not on the disk, while the disk's journal is written
 // once for many files rather than once for each. The batch publishes by itself once it
 // holds kMaxFiles files or kMaxBytes bytes, which bounds its open descriptors and the
-// bytes waiting for the disk. Outputs may be added from several threads at once.
+// bytes waiting for the disk, or once its oldest file has waited kMaxWait, which keeps
+// every temporary file far younger than kStaleTemporaryAge (platform/temporary_files.h).
+// Outputs may be added from several threads at once.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -23,6 +26,7 @@ class OutputBatch {
 public:
     static constexpr size_t kMaxFiles = 64;
     static constexpr size_t kMaxBytes = size_t(64) << 20;
+    static constexpr std::chrono::seconds kMaxWait{5};
 
     // Why a publish stopped: the name of the output (as added) and the reason (strerror
     // text).
@@ -54,9 +58,10 @@ private:
     };
     static std::optional<Failure> PublishAll(std::vector<Pending> files);
 
-    std::mutex lock_;  // guards pending_ and bytes_
+    std::mutex lock_;  // guards pending_, bytes_ and first_
     std::vector<Pending> pending_;
     size_t bytes_ = 0;
+    std::chrono::steady_clock::time_point first_;  // when the first pending file came
 };
 
 }  // namespace kelvarn
