@@ -2,6 +2,7 @@
 // renamed in order.
 #include "platform/output_batch.h"
 
+#include <cstdint>
 #include <utility>
 
 namespace kelvarn {
@@ -12,6 +13,7 @@ std::optional<OutputBatch::Failure> OutputBatch::Add(std::unique_ptr<OutputFile>
                                                      std::string name) {
     if (!file->WriteBuffer()) return Failure{std::move(name), file->Error()};
     file->StartWriteBack();
+    std::vector<uint8_t>().swap(file->buffer_);  // a pending file holds no buffer
     std::vector<Pending> full;
     {
         std::lock_guard<std::mutex> hold(lock_);
