@@ -29,9 +29,16 @@ using Json = nlohmann::ordered_json;
 // whatever has the name (a file, a link, a device, a pipe), so that nothing outside the
 // folder is ever opened or written. They go through one OutputBatch: synced to the disk
 // together, then renamed in the order written. A failure is reported (FailWrite) after the
-// files before it have taken their names, as if each had been written whole in turn.
+// files before it have taken their names, as if each had been written whole in turn; the
+// files still pending when it is dropped (after a failure, or as a damaged header's
+// exception passes) are complete and take their names too.
 class FolderFiles {
 public:
+    FolderFiles() = default;
+    FolderFiles(const FolderFiles&) = delete;
+    FolderFiles& operator=(const FolderFiles&) = delete;
+    ~FolderFiles() { Publish(); }
+
     bool Write(const std::string& path, const uint8_t* data, size_t size) {
         std::string error;
         std::unique_ptr<OutputFile> out = OutputFile::Open(path, error, OutputFile::Link::Replace);
@@ -92,34 +99,23 @@ void ExtractAll(const std::string& archive, std::optional<int> type, const std::
     Json entries = Json::array();
     const std::string prefix = folder + "/";
     FolderFiles files;
-    try {
-        VisitEntries(stream, archive, type,
-                     [&](const TDatFileEntry& entry, const std::string& name, const auto& bytes) {
-                         const std::string file =
-                             names.Claim(entry.FFileName + u"." +
-                                         TextFromBytes(std::to_string(entry.FType))) +
-                             ".bin";
-                         if (!files.Write(prefix + file, bytes.data, bytes.size)) return false;
-                         entries.push_back({{"name", name}, {"type", entry.FType}, {"file", file}});
-                         return true;
-                     });
-    } catch (...) {
-        // The entries before a damaged header are written.
-        files.Publish();
-        throw;
-    }
-    if (ExitStatus() != 0) {
-        files.Publish();
-        return;
-    }
+    VisitEntries(
+        stream, archive, type,
+        [&](const TDatFileEntry& entry, const std::string& name, const auto& bytes) {
+            const std::string file =
+                names.Claim(entry.FFileName + u"." + TextFromBytes(std::to_string(entry.FType))) +
+                ".bin";
+            if (!files.Write(prefix + file, bytes.data, bytes.size)) return false;
+            entries.push_back({{"name", name}, {"type", entry.FType}, {"file", file}});
+            return true;
+        });
+    if (ExitStatus() != 0) return;
     Json index;
     index["archive"] =
         BytesFromText(TextFromFileSystemPath(FileSystemPath(ArgText(archive)).filename()));
     index["entries"] = std::move(entries);
     const std::string text = index.dump(1) + "\n";
-    if (files.Write(prefix + "index.json", reinterpret_cast<const uint8_t*>(text.data()),
-                    text.size()))
-        files.Publish();
+    files.Write(prefix + "index.json", reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 void ExtractAllToStdout(const std::string& archive, std::optional<int> type) {
