@@ -313,6 +313,9 @@ ExportResult Exporter::Run() {
         }
         Keep(folder_.Write("index.json", IndexJsonText(DisplayUtf8(FilePart(archive_)), index)));
     }
+    // The complete files still waiting in the batch take their names, index.json last;
+    // after a cancel or a failure too, as files already complete are kept.
+    Keep(folder_.Publish());
     if (!result_.error && Stopped()) {
         result_.error = "interrupted";
         result_.cancelled = true;

@@ -28,7 +28,7 @@ int MakeFolders(const std::string& path) {
 }  // namespace
 
 ExportFolder::ExportFolder(std::string root, const std::atomic<bool>* cancel)
-    : root_(std::move(root)), cancel_(cancel) {
+    : root_(std::move(root)), cancel_(cancel), batch_(std::make_unique<OutputBatch>()) {
     while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
 }
 
@@ -51,7 +51,7 @@ std::optional<WriteFailure> ExportFolder::Create(
 
 std::optional<WriteFailure> ExportFolder::Write(const std::string& relative,
                                                 std::string_view bytes) const {
-    return WriteBytesAtomically(PathOf(relative), bytes, cancel_);
+    return WriteBytesAtomically(PathOf(relative), bytes, cancel_, batch_.get());
 }
 
 std::optional<WriteFailure> ExportFolder::WritePicture(const std::string& relative,
@@ -71,7 +71,13 @@ std::optional<WriteFailure> ExportFolder::WritePng(const std::string& relative,
     if (png.empty()) return WriteFailure{"cannot encode " + PathOf(relative) + " as PNG", false};
     return WriteBytesAtomically(
         PathOf(relative), std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
-        cancel_);
+        cancel_, batch_.get());
+}
+
+std::optional<WriteFailure> ExportFolder::Publish() const {
+    if (std::optional<OutputBatch::Failure> failure = batch_->Publish())
+        return WriteFailureOf(*failure);
+    return std::nullopt;
 }
 
 }  // namespace kelvarn

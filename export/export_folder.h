@@ -1,9 +1,11 @@
 // The output folder of an export: its sub-folders made, files written into it by paths
 // relative to it, each through a temporary file and a rename that replaces whatever has
-// the file's name.
+// the file's name. The files go through one OutputBatch: synced to the disk together and
+// renamed when the batch is full or published.
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,7 +20,7 @@ namespace kelvarn {
 class ExportFolder {
 public:
     // root: the folder's path (bytes, as the command line gives it). cancel (may be
-    // null, must outlive the folder) calls off writes that have not been renamed yet.
+    // null, must outlive the folder) calls off writes that are not complete yet.
     ExportFolder(std::string root, const std::atomic<bool>* cancel);
 
     // Makes root (and the folders above it) and the sub-folders given; the failure's
@@ -27,13 +29,19 @@ public:
     // command left in root and the sub-folders are removed (RemoveStaleTemporaryFiles).
     std::optional<WriteFailure> Create(std::initializer_list<const char*> subFolders) const;
 
-    // relative: '/'-separated path under root, made of safe names only.
+    // relative: '/'-separated path under root, made of safe names only. The file takes its
+    // name when the batch publishes.
     std::optional<WriteFailure> Write(const std::string& relative, std::string_view bytes) const;
     std::optional<WriteFailure> WritePicture(const std::string& relative, const PixelImage& image,
                                              PngFormat format) const;
     // A whole-level picture as an opaque PNG (its indexed form is taken over).
     std::optional<WriteFailure> WritePicture(const std::string& relative,
                                              LevelPicture&& picture) const;
+
+    // Syncs and renames the files written since the last publish (OutputBatch::Publish);
+    // the first failure is returned. A file that the folder still holds when it is
+    // dropped is removed.
+    std::optional<WriteFailure> Publish() const;
 
     std::string PathOf(const std::string& relative) const { return root_ + "/" + relative; }
 
@@ -43,6 +51,7 @@ private:
                                          const std::vector<uint8_t>& png) const;
     std::string root_;
     const std::atomic<bool>* cancel_;
+    std::unique_ptr<OutputBatch> batch_;
 };
 
 }  // namespace kelvarn

@@ -46,6 +46,10 @@ uint64_t CurrentProcessId();
 int WriteSome(int fd, const uint8_t* data, size_t size, size_t& written);
 // Puts what was written to the descriptor's file on the disk.
 int SyncToDisk(int fd);
+// Starts writing the descriptor's file out to the disk without waiting for it (Linux's
+// sync_file_range; nothing elsewhere), so that a SyncToDisk of many files later waits
+// for writes already under way. Failures are left to SyncToDisk to report.
+void StartWriteBack(int fd);
 // Closes the descriptor.
 int CloseFile(int fd);
 

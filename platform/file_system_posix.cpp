@@ -1,5 +1,5 @@
 // The file-system calls on POSIX systems: stat and lstat, mkdir, rename, remove, open made
-// new, getpid, and the descriptor calls write, fsync and close.
+// new, getpid, and the descriptor calls write, sync_file_range (on Linux), fsync and close.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,6 +73,14 @@ int WriteSome(int fd, const uint8_t* data, size_t size, size_t& written) {
 
 int SyncToDisk(int fd) {
     return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+void StartWriteBack(int fd) {
+#ifdef __linux__
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+    (void)fd;
+#endif
 }
 
 int CloseFile(int fd) {

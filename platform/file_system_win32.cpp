@@ -110,6 +110,8 @@ int SyncToDisk(int fd) {
     return _commit(fd) == 0 ? 0 : errno;
 }
 
+void StartWriteBack(int) {}
+
 int CloseFile(int fd) {
     return _close(fd) == 0 ? 0 : errno;
 }

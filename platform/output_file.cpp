@@ -74,16 +74,35 @@ bool OutputFile::WriteOut(const uint8_t* data, size_t size) {
         }
         data += written;
         size -= written;
+        written_ += written;
     }
     return error_.empty();
 }
 
 bool OutputFile::Commit() {
     if (done_) return error_.empty();
-    if (WriteOut(buffer_.data(), buffer_.size())) buffer_.clear();
     // A regular file is on the disk before it takes the final name.
+    if (WriteBuffer()) Sync();
+    return Publish();
+}
+
+bool OutputFile::WriteBuffer() {
+    if (WriteOut(buffer_.data(), buffer_.size())) buffer_.clear();
+    return error_.empty();
+}
+
+void OutputFile::StartWriteBack() {
+    if (error_.empty() && !temporary_.empty()) kelvarn::StartWriteBack(fd_);
+}
+
+bool OutputFile::Sync() {
     if (error_.empty() && !temporary_.empty())
         if (const int failure = SyncToDisk(fd_); failure != 0) Fail(failure);
+    return error_.empty();
+}
+
+bool OutputFile::Publish() {
+    if (done_) return error_.empty();
     if (ownsFd_) {
         if (const int failure = CloseFile(fd_); failure != 0 && error_.empty()) Fail(failure);
         ownsFd_ = false;

@@ -3,8 +3,9 @@
 // and renamed over the final name by Commit. An output that the user names (-o FILE)
 // follows a symbolic link to the file it leads to, and a device, pipe, terminal or
 // standard output of that name is written directly; a file that a command names itself
-// inside a folder replaces whatever has its name, which is never opened. The file calls
-// are those of platform/file_system.h.
+// inside a folder replaces whatever has its name, which is never opened. A command that
+// writes many files hands them to an OutputBatch (platform/output_batch.h) instead of
+// committing each. The file calls are those of platform/file_system.h.
 #pragma once
 
 #include <cstddef>
@@ -57,11 +58,23 @@ public:
     const std::string& Error() const { return error_; }
 
 private:
+    friend class OutputBatch;
+
     OutputFile(int fd, bool ownsFd, std::string temporary, std::string final);
     // An output written under a new temporary file beside final (CreateTemporaryFile);
     // null with the reason in error when none can be made.
     static std::unique_ptr<OutputFile> OpenBeside(const std::string& final, std::string& error);
     bool WriteOut(const uint8_t* data, size_t size);
+    // The steps of Commit, which OutputBatch takes one at a time over many files: the
+    // buffer written out; the file's bytes put on the disk (a temporary file only); the
+    // file closed and renamed to its final name. Each is false, with the reason in
+    // Error(), once any step or any earlier write failed.
+    bool WriteBuffer();
+    // Starts putting the bytes written on the disk, for a Sync later (a temporary file
+    // only).
+    void StartWriteBack();
+    bool Sync();
+    bool Publish();
     void Fail(int errorNumber);
     void Discard();
 
@@ -70,6 +83,7 @@ private:
     std::string temporary_;  // the temporary file's path; empty when written directly
     std::string final_;      // the name a temporary file gets on Commit
     std::vector<uint8_t> buffer_;
+    size_t written_ = 0;  // the bytes that have gone out to the file
     std::string error_;
     bool done_ = false;
 };

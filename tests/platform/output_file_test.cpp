@@ -20,17 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The names in the folder, one per line, in sorted order.
-std::string Listing(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& e : fs::directory_iterator(folder))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    std::string text;
-    for (const std::string& n : names) text += n + "\n";
-    return text;
-}
-
 class OutputFileTest : public ScratchFolderTest {
 protected:
     OutputFileTest() : ScratchFolderTest("kelvarn-output") {}
@@ -49,7 +38,7 @@ TEST_F(OutputFileTest, ACommitReplacesTheFileWithExactlyTheBytesWritten) {
     EXPECT_EQ(Contents("out.bin"), "old contents that are longer");
     ASSERT_TRUE(out->Commit()) << out->Error();
     EXPECT_EQ(Contents("out.bin"), bytes);
-    EXPECT_EQ(Listing(folder.Path()), "out.bin\n");
+    EXPECT_EQ(FolderListing(folder.Path()), "out.bin\n");
 }
 
 TEST_F(OutputFileTest, AnOutputDroppedUncommittedLeavesTheOldFileAlone) {
@@ -61,7 +50,7 @@ TEST_F(OutputFileTest, AnOutputDroppedUncommittedLeavesTheOldFileAlone) {
         EXPECT_TRUE(out->Write("new", 3));
     }
     EXPECT_EQ(Contents("out.bin"), "old");
-    EXPECT_EQ(Listing(folder.Path()), "out.bin\n");
+    EXPECT_EQ(FolderListing(folder.Path()), "out.bin\n");
 }
 
 TEST_F(OutputFileTest, OutputsThatCannotBeOpenedTellWhy) {
@@ -75,7 +64,7 @@ TEST_F(OutputFileTest, OutputsThatCannotBeOpenedTellWhy) {
         EXPECT_FALSE(OutputFile::WriteWhole(c.path, "x", 1, error)) << c.path;
         EXPECT_EQ(error, c.reason) << c.path;
     }
-    EXPECT_EQ(Listing(folder.Path()), "sub\n");
+    EXPECT_EQ(FolderListing(folder.Path()), "sub\n");
     EXPECT_TRUE(fs::is_empty(folder.Path() / "sub"));
 }
 

@@ -12,6 +12,7 @@
 #include "archive/dat_entry.h"
 #include "archive/safe_names.h"
 #include "archive/text_format.h"
+#include "platform/output_batch.h"
 #include "platform/output_file.h"
 #include "platform/process.h"
 #include "platform/temporary_files.h"
@@ -24,12 +25,37 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Writes size bytes to path as a new file in the way of WriteOutput that takes the
-// place of whatever has the name (a file, a link, a device, a pipe), so that nothing
-// outside the folder is ever opened or written.
-bool WriteEntryFile(const std::string& path, const uint8_t* data, size_t size) {
-    return WriteOutput(path, data, size, OutputFile::Link::Replace);
-}
+// The files of the folder, each made new in the way of WriteOutput that takes the place of
+// whatever has the name (a file, a link, a device, a pipe), so that nothing outside the
+// folder is ever opened or written. They go through one OutputBatch: synced to the disk
+// together, then renamed in the order written. A failure is reported (FailWrite) after the
+// files before it have taken their names, as if each had been written whole in turn; the
+// files still pending when it is dropped (after a failure, or as a damaged header's
+// exception passes) are complete and take their names too.
+class FolderFiles {
+public:
+    FolderFiles() = default;
+    FolderFiles(const FolderFiles&) = delete;
+    FolderFiles& operator=(const FolderFiles&) = delete;
+    ~FolderFiles() { Publish(); }
+
+    bool Write(const std::string& path, const uint8_t* data, size_t size) {
+        std::string error;
+        std::unique_ptr<OutputFile> out = OutputFile::Open(path, error, OutputFile::Link::Replace);
+        if (out && out->Write(data, size)) return Reported(batch_.Add(std::move(out), path));
+        if (!Publish()) return false;
+        FailWrite(path, out ? out->Error() : error);
+        return false;
+    }
+    bool Publish() { return Reported(batch_.Publish()); }
+
+private:
+    static bool Reported(const std::optional<OutputBatch::Failure>& failure) {
+        if (failure) FailWrite(failure->name, failure->reason);
+        return !failure;
+    }
+    OutputBatch batch_;
+};
 
 // Hands every entry of the type (or every entry) with its expanded bytes to visit, in
 // archive order, until visit returns false or an entry's bytes cannot be read (which is
@@ -72,13 +98,14 @@ void ExtractAll(const std::string& archive, std::optional<int> type, const std::
     names.Reserve("index");
     Json entries = Json::array();
     const std::string prefix = folder + "/";
+    FolderFiles files;
     VisitEntries(
         stream, archive, type,
         [&](const TDatFileEntry& entry, const std::string& name, const auto& bytes) {
             const std::string file =
                 names.Claim(entry.FFileName + u"." + TextFromBytes(std::to_string(entry.FType))) +
                 ".bin";
-            if (!WriteEntryFile(prefix + file, bytes.data, bytes.size)) return false;
+            if (!files.Write(prefix + file, bytes.data, bytes.size)) return false;
             entries.push_back({{"name", name}, {"type", entry.FType}, {"file", file}});
             return true;
         });
@@ -88,8 +115,7 @@ void ExtractAll(const std::string& archive, std::optional<int> type, const std::
         BytesFromText(TextFromFileSystemPath(FileSystemPath(ArgText(archive)).filename()));
     index["entries"] = std::move(entries);
     const std::string text = index.dump(1) + "\n";
-    WriteEntryFile(prefix + "index.json", reinterpret_cast<const uint8_t*>(text.data()),
-                   text.size());
+    files.Write(prefix + "index.json", reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 void ExtractAllToStdout(const std::string& archive, std::optional<int> type) {
