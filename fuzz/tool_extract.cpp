@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "archive/dat_entry.h"
+#include "archive/level_reference.h"
 #include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/tool_common.h"
 #include "tools/testkit/temp_folder.h"
@@ -98,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<int> typeNumber = tool::IntArgument(type, "TYPE");
     Check(typeNumber.has_value());
     MemoryStreamPtr entry =
-        OpenDatEntry(TextFromBytes(archive), tool::EntryNameArgument(name), *typeNumber);
+        OpenDatEntry(TextFromBytes(archive), EntryNameArgument(name), *typeNumber);
     // A plain entry of stored size 0 has no stream; its file is empty.
     Check(FileBytes(out) ==
           (entry ? std::string(reinterpret_cast<const char*>(entry->Data()), size_t(entry->Size()))
