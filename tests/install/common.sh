@@ -18,7 +18,9 @@ check_stripped() {
     local program
     for program in "$@"; do
         [ -f "$program" ] || fail "no $program"
-        if readelf -S -W "$program" | grep -qE '\] \.(symtab|debug_[a-z_]+) '; then
+        # (The section list taken whole first: grep -q ends at its first match, and a
+        # reader cut off there would fail the pipeline.)
+        if grep -qE '\] \.(symtab|debug_[a-z_]+) ' <<<"$(readelf -S -W "$program")"; then
             fail "not stripped: $program ($(du -h "$program" | cut -f1))"
         fi
     done

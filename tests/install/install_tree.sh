@@ -77,7 +77,7 @@ done
     fail "installed kelvarn-viewer --version"
 # The installed viewer links no GTK and finds its dialog module in ../lib/kelvarn: without
 # a display it asks for a file through the module, which notes that there is no display.
-! readelf -d "$prefix/bin/kelvarn-viewer" | grep -q 'NEEDED.*libgtk' || fail "kelvarn-viewer links GTK"
+! grep -q 'NEEDED.*libgtk' <<<"$(readelf -d "$prefix/bin/kelvarn-viewer")" || fail "kelvarn-viewer links GTK"
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$prefix/bin/kelvarn-viewer" none.DAT \
     2>"$work/viewer.err" || status=$?

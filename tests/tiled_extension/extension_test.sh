@@ -59,7 +59,10 @@ expect_no_scratch_maps() {
 case_formats() {
     grep -qxF "installed the Kelvarn extension as $XDG_CONFIG_HOME/tiled/extensions/kelvarn/kelvarn.js" \
         "$work/install.txt" || fail "install said: $(cat "$work/install.txt")"
-    tiled --export-formats 2>/dev/null | grep -qx ' kelvarn' || fail "Tiled does not list the format kelvarn"
+    # Into a file first: grep -q ends at the first match, and Tiled, still writing, would
+    # end with SIGPIPE, which pipefail counts as a failure.
+    tiled --export-formats >"$work/formats.txt" 2>/dev/null || fail "tiled --export-formats failed"
+    grep -qx ' kelvarn' "$work/formats.txt" || fail "Tiled does not list the format kelvarn: $(cat "$work/formats.txt")"
 }
 
 # Each level through its .kvlevel is the map the export wrote, as Tiled reads both.
@@ -120,7 +123,7 @@ case_resized() {
         { gsub("width=\"" W "\" height=\"" H "\"", "width=\"" w "\" height=\"" h "\""); print }
     ' W="$width" H="$height" "$levels/LEVEL3.tmx" >"$levels/edited.tmx"
     tiled_export kelvarn "$levels/edited.tmx" "$levels/LEVEL3.kvlevel" || fail "Tiled could not save: $(cat "$work/tiled.txt")"
-    "$kelvarn" level "$copy" LEVEL3 | grep -q '"Width":20,"Height":10,' || fail "LEVEL3 is not 20 x 10"
+    grep -q '"Width":20,"Height":10,' <<<"$("$kelvarn" level "$copy" LEVEL3)" || fail "LEVEL3 is not 20 x 10"
     tiled_tmx "$levels/LEVEL3.kvlevel" through-extension.tmx
     tiled_tmx "$levels/edited.tmx" through-tmx.tmx
     cmp -s "$project/through-extension.tmx" "$project/through-tmx.tmx" || fail "LEVEL3 reads back as another map than the one saved"
