@@ -48,6 +48,8 @@ void WriteAsFiles(const std::vector<std::string>& stems) {
     const kelvarn::ExportFolder folder(root.string(), nullptr);
     Check(!folder.Create({"levels"}));
     for (const std::string& stem : stems) Check(!folder.Write("levels/" + stem + ".tmx", stem));
+    // The files take their names when the folder's batch is published.
+    Check(!folder.Publish());
     Check(std::distance(fs::directory_iterator(Scratch()), fs::directory_iterator()) == 1);
     Check(std::distance(fs::directory_iterator(root), fs::directory_iterator()) == 1);
     size_t files = 0;
