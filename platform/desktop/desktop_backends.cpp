@@ -1,12 +1,15 @@
-// The desktop backends of the viewer: the SDL window system and the GTK dialogs.
+// The desktop backends of the viewer: the SDL window system and the GTK dialogs, which a
+// SIGTERM ends as it ends the viewer without them.
 #include "platform/desktop/gtk_dialogs.h"
 #include "platform/desktop/sdl_window_system.h"
+#include "platform/desktop/sigterm_ends_box.h"
 #include "platform/host_backends.h"
 
 namespace kelvarn {
 
 HostBackends MakeHostBackends() {
-    return {std::make_shared<SdlWindowSystem>(), std::make_shared<GtkDialogs>()};
+    return {std::make_shared<SdlWindowSystem>(),
+            std::make_shared<SigtermEndingDialogs>(std::make_shared<GtkDialogs>())};
 }
 
 }  // namespace kelvarn

@@ -3,7 +3,8 @@
 # by a relative path (resolved against its own folder), driven with XTEST key presses,
 # its picture compared with `kelvarn view` of the same state, the information box closed,
 # Esc, then its exit status and log (damaged archives: viewer_damage.sh). Then a Page Down
-# released while the warning box of the level it switches to is open: one switch.
+# released while the warning box of the level it switches to is open: one switch. Last,
+# SIGTERM with and without the information box open: status 0 and the log closed.
 # KELVARN_RENDERER picks the window's presentation (CTest runs the script with opengl and
 # with software); the software canvas on the window surface must show exactly the
 # picture of `kelvarn view`.
@@ -54,5 +55,20 @@ pid=$!
 find_window wid 20 '^Kelvarn Level Viewer v1.0 - WrongSpriteFlagInALaterLevel.DAT$' \
     "no viewer window on the archive that warns"
 check_key_released_in_box "$work/expected-warned.png" "$log"
+
+# SIGTERM ends the viewer as Esc does: with no box open, and with the information box
+# open (whose toolkit loop holds the viewer's thread).
+for when in "with no box open" "with the information box open"; do
+    rm -f "$log"
+    (cd "$work" && exec "$viewer" demo.DAT) >"$work/viewer.out" 2>&1 &
+    pid=$!
+    find_window wid 20 '^Kelvarn Level Viewer' "no viewer window"
+    wait_until 30 settled || fail "no steady first picture"
+    if [ "$when" != "with no box open" ]; then
+        press F1
+        wait_until 30 box_open || fail "no information box after F1"
+    fi
+    end_with_sigterm "$log" "$when"
+done
 
 echo "viewer window test passed"
