@@ -5,7 +5,8 @@
 // two stems of the folder may be equal with the letters a-z folded to capitals. The
 // first stems are then written as files of an export folder (levels/STEM.tmx) in a
 // scratch folder of the fuzzer's own: each must land there holding what was written, and
-// nothing may appear anywhere else.
+// nothing may appear anywhere else. Each name as a terminal is shown it (EscapeControls)
+// holds no control character, and a name without one is shown as it is.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 
 #include "archive/safe_names.h"
 #include "export/export_folder.h"
+#include "platform/terminal.h"
 #include "tools/testkit/temp_folder.h"
 
 namespace {
@@ -62,6 +64,19 @@ void WriteAsFiles(const std::vector<std::string>& stems) {
     Check(files == stems.size());
 }
 
+// Whether the text holds a control character: a byte 0x00-0x1F or 0x7F, or a code point
+// U+0080-U+009F (C2 80 to C2 9F).
+bool HasControls(const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte == 0x7F) return true;
+        if (byte == 0xC2 && i + 1 < text.size() &&
+            (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80)
+            return true;
+    }
+    return false;
+}
+
 std::string Folded(std::string stem) {
     for (char& c : stem)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -82,6 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             name.push_back(static_cast<char>(data[i]));
             continue;
         }
+        const std::string shown = EscapeControls(name);
+        Check(!HasControls(shown));
+        if (!HasControls(name)) Check(shown == name);
         const std::string stem = folder.Claim(TextFromBytes(name));
         name.clear();
         Check(!stem.empty() && stem.size() <= kMaxSafeStemLength + 8);

@@ -19,20 +19,24 @@ std::vector<std::function<void()>>& PendingHooks() {
     return *hooks;
 }
 
-// An error that a hook raises cannot leave an exit handler: its text goes to standard
-// error, the remaining hooks run, and the process ends with status 255 (-1).
-extern "C" void RunExitHooksAtExit() {
+// Runs the hooks; an error that one raises cannot leave an exit handler: its text goes to
+// standard error and the remaining hooks run. False when one raised.
+bool RunExitHooksReporting() {
     bool failed = false;
     for (;;) {
         try {
             RunExitHooks();
-            break;
+            return !failed;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s\n", e.what());
             failed = true;
         }
     }
-    if (failed) {
+}
+
+// After a hook that raised, the process ends with status 255 (-1).
+extern "C" void RunExitHooksAtExit() {
+    if (!RunExitHooksReporting()) {
         std::fflush(nullptr);
         std::_Exit(255);
     }
@@ -55,6 +59,12 @@ void RunExitHooks() {
         hooks.pop_back();
         hook();
     }
+}
+
+void ExitThroughHooks(int status) {
+    if (!RunExitHooksReporting()) status = 255;
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 Text FilePart(const Text& path) {

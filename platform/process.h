@@ -32,6 +32,12 @@ void AddExitHook(std::function<void()> hook);
 // each hook runs at most once.
 void RunExitHooks();
 
+// Ends the process from any thread, the others left as they are: the hooks run (an error
+// that one raises as at exit: its text, the other hooks, then status 255 instead of the
+// given one), the C streams are flushed, and the process ends with the status without
+// destroying static objects that other threads may still use.
+[[noreturn]] void ExitThroughHooks(int status);
+
 // The program's arguments, the program itself first, as UTF-8 bytes: argv as it is on
 // POSIX systems; on Windows the wide command line (argv there is in the ANSI code page,
 // which cannot hold every name).

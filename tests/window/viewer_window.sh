@@ -3,8 +3,9 @@
 # by a relative path (resolved against its own folder), driven with XTEST key presses,
 # its picture compared with `kelvarn view` of the same state, the information box closed,
 # Esc, then its exit status and log (damaged archives: viewer_damage.sh). Then a Page Down
-# released while the warning box of the level it switches to is open: one switch; and
+# released while the warning box of the level it switches to is open: one switch;
 # --level, which opens on the level it names, with the help overlay (H, Esc) over it.
+# Last, SIGTERM with and without the information box open: status 0 and the log closed.
 # KELVARN_RENDERER picks the window's presentation (CTest runs the script with opengl and
 # with software); the software canvas on the window surface must show exactly the
 # picture of `kelvarn view`.
@@ -70,5 +71,20 @@ press Escape
 wait_until 30 shows "$work/expected-level3.png" || fail "Esc does not close the help overlay"
 viewer_exited && fail "Esc on the help overlay ended the viewer"
 quit_with_escape
+
+# SIGTERM ends the viewer as Esc does: with no box open, and with the information box
+# open (whose toolkit loop holds the viewer's thread).
+for when in "with no box open" "with the information box open"; do
+    rm -f "$log"
+    (cd "$work" && exec "$viewer" demo.DAT) >"$work/viewer.out" 2>&1 &
+    pid=$!
+    find_window wid 20 '^Kelvarn Level Viewer' "no viewer window"
+    wait_until 30 settled || fail "no steady first picture"
+    if [ "$when" != "with no box open" ]; then
+        press F1
+        wait_until 30 box_open || fail "no information box after F1"
+    fi
+    end_with_sigterm "$log" "$when"
+done
 
 echo "viewer window test passed"

@@ -130,9 +130,30 @@ check_demo_log() {
         'loading foreground tiles from DEMOFG... done' \
         'loading bonus tiles from DEMOBONUS... done' \
         'loading actor sprites... done' '') || fail "log lines"
-    [ "$(tail -n 2 "$work/log" | head -n 1)" = "" ] || fail "no empty line before the closing line"
-    tail -n 1 "$work/log" | grep -qx 'Closed: [0-9][0-9] [A-Z][a-z][a-z] [0-9]\{4\} - [0-9][0-9]:[0-9][0-9]:[0-9][0-9]' ||
-        fail "last log line: $(tail -n 1 "$work/log")"
+    check_log_closed "$work/log"
+}
+
+# The log (CR already taken off) ends with the closing lines: an empty line, then the
+# date it was closed.   check_log_closed LOG
+check_log_closed() {
+    [ "$(tail -n 2 "$1" | head -n 1)" = "" ] || fail "no empty line before the closing line"
+    tail -n 1 "$1" | grep -qx 'Closed: [0-9][0-9] [A-Z][a-z][a-z] [0-9]\{4\} - [0-9][0-9]:[0-9][0-9]:[0-9][0-9]' ||
+        fail "last log line: $(tail -n 1 "$1")"
+}
+
+# A SIGTERM ends the viewer $pid within a deadline, with status 0 and the log's closing
+# lines (LOG: the viewer's log), as Esc does.   end_with_sigterm LOG WHEN
+end_with_sigterm() {
+    local log="$1" when="$2"
+    kill -TERM "$pid"
+    wait_until 30 viewer_exited || fail "the viewer did not end after SIGTERM $when"
+    local status=0
+    wait "$pid" || status=$?
+    pid=""
+    [ "$status" -eq 0 ] || fail "exit status $status after SIGTERM $when; output: $(cat "$work/viewer.out")"
+    tr -d '\r' <"$log" >"$work/log"
+    grep -qx 'loading level file LEVEL1... done' "$work/log" || fail "no level loaded in the log $when"
+    check_log_closed "$work/log"
 }
 
 # The first picture of the window is 640 x 480 and its title names the first level; then

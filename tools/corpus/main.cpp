@@ -1,5 +1,7 @@
 // kelvarn-fuzz-corpus: writes the seed inputs of every fuzz target, made with the
-// testkit: a valid archive, each entry kind, each picture kind, in each target's layout.
+// testkit: a valid archive, each entry kind, each picture kind, in each target's layout;
+// the hostile shapes the readers refuse or bound: zero-filled archives, names that would
+// drive a terminal, TMX layers and object groups past the map, PNG sizes past the entry.
 //   kelvarn-fuzz-corpus FOLDER     (writes FOLDER/TARGET/seed-NAME; fuzz/corpus in the tree)
 #include <cstdio>
 #include <exception>
@@ -11,6 +13,8 @@
 #include "archive/memory_stream.h"
 #include "archive/rle_streams.h"
 #include "platform/png_io.h"
+#include "tiled/base64.h"
+#include "tiled/tmx_reader.h"
 #include "tools/testkit/archive_writer.h"
 #include "tools/testkit/level_builder.h"
 #include "tools/testkit/sprite_builder.h"
@@ -148,12 +152,121 @@ Bytes Png(int width, int height, PngFormat format, int colours) {
     return EncodePng(*image, format);
 }
 
+// The degenerate archive shape: zeros, in which every 37 bytes are the header of a
+// nameless, empty level (110 levels here).
+Bytes ZeroFilledArchive() {
+    return Bytes(37 * 110, 0);
+}
+
+// Names that would drive a terminal: a window title (OSC), clearing the screen (CSI),
+// the one-byte CSI of C1 (U+009B, C2 9B in UTF-8), DEL.
+const char* const kEscapeNames[] = {"\x1b]0;owned\x07", "\x1b[2J\x1b[H",
+                                    "\xc2\x9b"
+                                    "31m",
+                                    "DEL\x7f"};
+
+// An archive whose levels have those names, the first one complete.
+Bytes EscapeNamedArchive() {
+    ArchiveWriter writer = SmallArchive();
+    for (const char* name : kEscapeNames) SmallLevel(name, false).AddTo(writer);
+    return writer.Build();
+}
+
+// A TMX map of 3 x 2 cells of the export's shape around the layer and object groups given.
+Bytes TmxMap(const std::string& layers) {
+    return Text(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.10\" "
+        "orientation=\"orthogonal\" renderorder=\"right-down\" width=\"3\" height=\"2\" "
+        "tilewidth=\"16\" tileheight=\"16\" infinite=\"0\">\n"
+        " <tileset firstgid=\"1\" source=\"../tilesets/BG.tsx\"/>\n" +
+        layers + "</map>\n");
+}
+
+std::string TmxLayer(const std::string& encoding, const std::string& data) {
+    return " <layer id=\"1\" name=\"background\" width=\"3\" height=\"2\"><data " + encoding + ">" +
+           data + "</data></layer>\n";
+}
+
+// count objects, in one group or split over two.
+std::string TmxObjects(size_t count, bool split) {
+    std::string groups = " <objectgroup id=\"2\" name=\"actors\">";
+    for (size_t i = 0; i < count; ++i) {
+        if (split && i == count / 2)
+            groups += "</objectgroup>\n <objectgroup id=\"3\" name=\"more\">";
+        groups += "<object/>";
+    }
+    return groups + "</objectgroup>\n";
+}
+
+// A zlib stream of one stored deflate block holding the bytes (at most 65535).
+Bytes StoredZlib(const Bytes& data) {
+    const auto n = unsigned(data.size());
+    Bytes out = Cat({0x78, 0x01, 1}, Cat(Le16(n), Le16(~n & 0xFFFF)));
+    out = Cat(out, data);
+    uint32_t a = 1, b = 0;
+    for (uint8_t byte : data) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    const uint32_t sum = b << 16 | a;
+    return Cat(out, {uint8_t(sum >> 24), uint8_t(sum >> 16), uint8_t(sum >> 8), uint8_t(sum)});
+}
+
+// The tile-layer and object refusals of the TMX reader: a layer of 7 cells in a map of 6
+// (CSV, plain base64, base64 of zlib), more objects than an actor list holds.
+void WriteTmxSeeds(CorpusWriter& out) {
+    const Bytes sevenCells(7 * 4, 0);
+    out.Seed("level_import", "more-cells-csv",
+             TmxMap(TmxLayer("encoding=\"csv\"", "1,2,3,\n4,5,6,\n7") + TmxObjects(2, false)));
+    out.Seed(
+        "level_import", "more-cells-base64",
+        TmxMap(TmxLayer("encoding=\"base64\"", Base64Encoded(sevenCells)) + TmxObjects(2, false)));
+    out.Seed("level_import", "more-cells-zlib",
+             TmxMap(TmxLayer("encoding=\"base64\" compression=\"zlib\"",
+                             Base64Encoded(StoredZlib(sevenCells))) +
+                    TmxObjects(2, false)));
+    const std::string cells = TmxLayer("encoding=\"csv\"", "1,2,3,4,5,6");
+    out.Seed("level_import", "more-objects",
+             TmxMap(cells + TmxObjects(kTmxMostObjects + 1, false)));
+    out.Seed("level_import", "more-objects-two-groups",
+             TmxMap(cells + TmxObjects(kTmxMostObjects + 1, true)));
+}
+
+// The picture imports (picture_import: byte 0 picks the entry, then the PNG): atlases
+// of each tile-set type's size and of another, sprite records of their size and of
+// another, a record past the entry's, a PNG cut after its header.
+void WritePictureImportSeeds(CorpusWriter& out) {
+    const Bytes background = Png(320, 416, PngFormat::Opaque, 5);
+    const Bytes bonus = Png(320, 112, PngFormat::Rgba, 9);
+    out.Seed("picture_import", "atlas-background", Cat({0}, background));
+    out.Seed("picture_import", "atlas-foreground", Cat({2}, Png(320, 112, PngFormat::Opaque, 16)));
+    out.Seed("picture_import", "atlas-bonus", Cat({4}, bonus));
+    out.Seed("picture_import", "atlas-other-size", Cat({2}, Png(320, 113, PngFormat::Opaque, 4)));
+    out.Seed("picture_import", "atlas-header-only",
+             Cat({0}, Bytes(background.begin(), background.begin() + 33)));
+    out.Seed("picture_import", "sprite-record-0", Cat({6}, Png(8, 4, PngFormat::Rgba, 6)));
+    out.Seed("picture_import", "sprite-record-2",
+             Cat({6 | 2 << 3}, Png(17, 2, PngFormat::Rgba, 3)));
+    out.Seed("picture_import", "sprite-other-size", Cat({6}, Png(9, 4, PngFormat::Rgba, 6)));
+    out.Seed("picture_import", "sprite-past-records",
+             Cat({6 | 3 << 3}, Png(8, 4, PngFormat::Rgba, 2)));
+    // The PNG reader on its own: a header whose size the data does not have (its CRC
+    // made anew would be the reader's refusal of the rows; as it is, of the CRC).
+    Bytes resized = Png(6, 2, PngFormat::Opaque, 3);
+    resized[19] = 9;
+    out.Seed("png_read", "header-size-differs", Cat({0}, resized));
+}
+
 void WriteCorpora(CorpusWriter& out) {
     const ArchiveWriter archive = SmallArchive();
     const Bytes archiveBytes = archive.Build();
 
     out.Seed("dat_directory", "archive", archiveBytes);
     out.Seed("dat_directory", "cut", Bytes(archiveBytes.begin(), archiveBytes.begin() + 300));
+    const Bytes zeros = ZeroFilledArchive();
+    const Bytes escapeNamed = EscapeNamedArchive();
+    out.Seed("dat_directory", "zero-filled", zeros);
+    out.Seed("dat_directory", "escape-names", escapeNamed);
 
     const Bytes tiles = Pattern(600, 1);
     out.Seed("dat_entry", "archive", Cat({1}, archiveBytes));
@@ -161,7 +274,8 @@ void WriteCorpora(CorpusWriter& out) {
              Cat({1}, ArchiveWriter().AddCompressed(3, "TILES", tiles).Build()));
     // Packed data: the expected size, the room behind it, the codes; one expansion that
     // reaches the full dictionary, one whose room ends 1000 bytes short.
-    out.Seed("dat_entry", "lzw", Cat(Cat(Cat({0}, Le16(unsigned(tiles.size()))), {0}), LzwCompress(tiles)));
+    out.Seed("dat_entry", "lzw",
+             Cat(Cat(Cat({0}, Le16(unsigned(tiles.size()))), {0}), LzwCompress(tiles)));
     const Bytes longer = Pattern(30000, 7);
     for (uint8_t room : {uint8_t(16), uint8_t(255)})
         out.Seed("dat_entry", room == 255 ? "lzw-full-short" : "lzw-full",
@@ -170,6 +284,8 @@ void WriteCorpora(CorpusWriter& out) {
     out.Seed("level_map", "plain", LevelBodies(SmallLevel("LEVEL", false)));
 
     out.Seed("level_loading", "archive", archiveBytes);
+    out.Seed("level_loading", "zero-filled", zeros);
+    out.Seed("level_loading", "escape-names", escapeNamed);
 
     out.Seed("pic_file", "2x3", PicFile(2, 3));
     out.Seed("pic_file", "seven-bytes", Text(std::string("PIC\0\x01\0\x05", 7)));
@@ -211,10 +327,15 @@ void WriteCorpora(CorpusWriter& out) {
     // level_import: byte triples that overwrite the exported map's text (here its first
     // byte with the '<' it already has: the map as exported).
     out.Seed("level_import", "as-exported", Bytes{0, 0, '<'});
+    WriteTmxSeeds(out);
+    WritePictureImportSeeds(out);
 
     // export_names: names ended by zero bytes, claimed in one folder.
     out.Seed("export_names", "names",
              Text(std::string("LEVEL1\0level1\0../up\0CON\0a.b.\0\0.hidden\0\x1b[31m\0", 44)));
+    Bytes escapes;
+    for (const char* name : kEscapeNames) escapes = Cat(Cat(escapes, Text(name)), {0});
+    out.Seed("export_names", "escapes", escapes);
 
     // tool_extract: NUL-separated name, type, output name; then the archive.
     out.Seed("tool_extract", "plain",
@@ -227,6 +348,19 @@ void WriteCorpora(CorpusWriter& out) {
                                   "3\0dir/t.bin\0",
                                   17)),
                  archiveBytes));
+    // A nameless level of a zero-filled archive; a level whose name clears the screen.
+    out.Seed("tool_extract", "zero-filled",
+             Cat(Text(std::string("\0"
+                                  "0\0"
+                                  "out.bin\0",
+                                  11)),
+                 zeros));
+    out.Seed("tool_extract", "escape-name",
+             Cat(Cat(Text(kEscapeNames[1]), Text(std::string("\0"
+                                                             "0\0"
+                                                             "out.bin\0",
+                                                             11))),
+                 escapeNamed));
 }
 
 }  // namespace
