@@ -160,9 +160,7 @@ Bytes ZeroFilledArchive() {
 
 // Names that would drive a terminal: a window title (OSC), clearing the screen (CSI),
 // the one-byte CSI of C1 (U+009B, C2 9B in UTF-8), DEL.
-const char* const kEscapeNames[] = {"\x1b]0;owned\x07", "\x1b[2J\x1b[H",
-                                    "\xc2\x9b"
-                                    "31m",
+const char* const kEscapeNames[] = {"\x1b]0;owned\x07", "\x1b[2J\x1b[H", "\xc2\x9b\x33\x31m",
                                     "DEL\x7f"};
 
 // An archive whose levels have those names, the first one complete.
