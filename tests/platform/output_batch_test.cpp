@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/web_build_skip.h"
 #include "tests/platform/scratch_folder.h"
 
 namespace kelvarn {
@@ -112,6 +113,7 @@ TEST_F(OutputBatchTest, ABatchDroppedUnpublishedLeavesTheFolderAsItWas) {
 
 // Threads that add at once, past the bound, lose no file.
 TEST_F(OutputBatchTest, ThreadsAddingAtOnceLoseNoFile) {
+    SKIP_IN_WEB_BUILD("the web build's module has no threads (and no export writing with them)");
     constexpr int kThreads = 4;
     const int each = static_cast<int>(OutputBatch::kMaxFiles);
     OutputBatch batch;
