@@ -52,10 +52,6 @@ private:
     int withWarnings_ = 0;
 };
 
-std::string Plural(int n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 void RunExport(const ExportOptions& options) {
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (!options.jobs.empty()) {

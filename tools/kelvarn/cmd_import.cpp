@@ -88,10 +88,6 @@ void WriteArchive(const std::string& archive, const std::string& output, const R
     WriteOutput("-", line.data(), line.size());
 }
 
-std::string Plural(int n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 // The bytes of a map or picture to import; fails with ReadImportInput's refusal.
 std::optional<Bytes> ImportInputBytes(const std::string& path) {
     ImportInput input = ReadImportInput(path);

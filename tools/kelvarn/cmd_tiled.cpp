@@ -79,10 +79,6 @@ void ReadLevel(const TiledOptions& options) {
     });
 }
 
-std::string Plural(int n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 // --store KVLEVEL MAP: the map taken into the working copy, written as a new file renamed
 // over it; a map that changes nothing leaves the file as it is.
 void StoreLevel(const TiledOptions& options) {

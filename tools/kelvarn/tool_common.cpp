@@ -70,6 +70,10 @@ std::string ForError(const Text& text) {
     return ForStream(StandardStream::Error, DisplayUtf8(text));
 }
 
+std::string Plural(int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 void Warn(const std::string& message) {
     const std::string line = ForStream(StandardStream::Error, message);
     std::fprintf(stderr, "kelvarn: warning: %s\n", line.c_str());

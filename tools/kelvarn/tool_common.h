@@ -53,6 +53,9 @@ std::string ForError(const Text& text);
 
 // Prints "kelvarn: warning: MESSAGE" on standard error; the status stays as it is.
 void Warn(const std::string& message);
+
+// "N ONE" or "N MANY": "1 cell", "3 cells".
+std::string Plural(int n, const char* one, const char* many);
 // Prints "kelvarn: ARCHIVE: PROBLEM" on standard error and sets the exit status to 255,
 // the status of an archive that cannot be read.
 void FailDamaged(const std::string& archive, const std::string& problem);
