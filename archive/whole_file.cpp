@@ -28,8 +28,8 @@ std::optional<std::vector<uint8_t>> ReadToEnd(FileHandle& file, size_t limit) {
         const size_t piece = at < known ? known - at : std::max(kEndPiece, (at - known) / 2);
         const size_t count = std::min({piece, limit - at, static_cast<size_t>(INT_MAX)});
         bytes.resize(at + count);
-        const int n = file.ReadAt(bytes.data() + at, static_cast<int>(count),
-                                  static_cast<int64_t>(at));
+        const int n =
+            file.ReadAt(bytes.data() + at, static_cast<int>(count), static_cast<int64_t>(at));
         if (n < 0) return std::nullopt;
         bytes.resize(at + static_cast<size_t>(n));
         if (n == 0) return bytes;
