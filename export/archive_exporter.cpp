@@ -181,7 +181,7 @@ void Exporter::ExportSharedGraphics() {
     bool anySprite = false;
     for (const ExportedSprite& sprite : sprites_) anySprite = anySprite || sprite.image;
     if (anySprite && files) Keep(WriteSpriteTileset(catalogue_, sprites_, folder_));
-    for (const auto& [key, tileset] : tilesets_) result_.tilesets += tileset.image != nullptr;
+    for (const auto& [key, tileset] : tilesets_) result_.tilesets += tileset.loads;
     result_.tilesets += flagTileset_;
     for (const ExportedSprite& sprite : sprites_) result_.sprites += sprite.image != nullptr;
 }
@@ -240,7 +240,7 @@ void Exporter::ExportLevel(size_t i) {
         index.warnings.push_back(u"level has no cells");
     } else if (!failure && !Stopped()) {
         auto source = [](const ExportedTileset* tileset) {
-            return tileset && tileset->image ? MapTileset{"../" + tileset->tsx, tileset->tileCount}
+            return tileset && tileset->loads ? MapTileset{"../" + tileset->tsx, tileset->tileCount}
                                              : MapTileset{};
         };
         LevelTileSources sources;

@@ -58,8 +58,10 @@ struct ExportResult {
     // Every level of the archive; only the first kMaxListedLevels of them are exported.
     int64_t archiveLevels = 0;
     int exported = 0;  // levels that got their map and picture (their map alone in memory)
-    int tilesets = 0;  // tile sets written (the flag tile set included)
-    int sprites = 0;   // sprite images written
+    // Tile sets and sprite images written (the flag tile set included); with mapsInMemory
+    // those that the maps name.
+    int tilesets = 0;
+    int sprites = 0;
     // With mapsInMemory: the map of each level that has one, in archive order.
     std::vector<ExportedMap> maps;
 };
@@ -70,9 +72,9 @@ struct ExportResult {
 // and without the files it could not get. Files are written under temporary names and
 // renamed when complete; the bytes written do not depend on jobs. The tile sets and
 // sprites images use hard-edged drawing; the archive is only read. Format warnings go to
-// the listener, not to the message box service. With mapsInMemory the tile sets and
-// sprites are decoded all the same (a map names only those that decode) and each map is
-// kept in the result instead of any file being written.
+// the listener, not to the message box service. With mapsInMemory each map is kept in
+// the result and no file is written: the sprites are decoded (an actor's object takes its
+// sprite's size), the tile sets only opened (TileSetLoads: a map names those that load).
 ExportResult ExportArchive(const ExportRequest& request);
 
 }  // namespace kelvarn
