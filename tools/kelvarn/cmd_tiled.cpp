@@ -41,7 +41,8 @@ std::optional<std::pair<KvLevel, std::string>> OpenKvLevel(const std::string& pa
     return std::pair{std::move(*level), copy};
 }
 
-// --read KVLEVEL -o MAP: the map that the export writes for the level of the working copy.
+// --read KVLEVEL -o MAP: the map that the export writes for the level of the working copy,
+// a copy that each read makes again (not synced to the disk).
 void ReadLevel(const TiledOptions& options) {
     if (options.output.empty()) {
         FailArgument("name the map to write with -o MAP");
@@ -54,7 +55,7 @@ void ReadLevel(const TiledOptions& options) {
     const std::string& copy = opened->second;
     OnArchive(copy, [&] {
         if (const std::optional<std::string> map = TiledMapOf(copy, level.level))
-            WriteOutput(options.output, map->data(), map->size());
+            WriteCopyOutput(options.output, map->data(), map->size());
     });
 }
 
