@@ -7,6 +7,10 @@
 # offscreen with a home and XDG folders of its own. Levels: LEVEL1 of the demo archive
 # (64 x 32 cells) and a level of 128 x 128 cells.
 #
+# The project and the maps lie in a folder of mktemp -d: under TMPDIR, /tmp by default
+# (TMPDIR=/dev/shm puts them on a tmpfs); its file system is printed with the figures, as
+# both sides' synced writes and removals cost what that file system takes.
+#
 # Usage: bench/compare-tiled-extension.sh [BUILD_DIR]   (default: build; PAIRS=11 by default)
 # Needs kelvarn, bench_export_archive and demo.DAT in BUILD_DIR, python3, and tiled.
 set -euo pipefail
@@ -26,6 +30,7 @@ private_tiled_home "$work" "$build" >/dev/null
 cp "$build/demo.DAT" "$work/demo.DAT"
 "$build/bench_export_archive" --write-level-archive "$work/big.DAT" 1 128 128
 echo "machine: $(nproc) cores; goal: the extension within 1.5 x the .tmx round trip"
+echo "folder: $work ($(stat -f -c %T "$work"))"
 for case in "demo LEVEL1" "big BENCH0"; do
     read -r archive level <<<"$case"
     project="$work/$archive"

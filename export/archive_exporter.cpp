@@ -31,6 +31,7 @@ struct LevelWork {
     QuarlMapPtr map;
     Warnings mapWarnings;
     IndexLevel index;
+    std::optional<std::string> tmx;  // the map kept in memory (mapsInMemory)
 };
 
 class Exporter {
@@ -157,7 +158,7 @@ void Exporter::ExportSharedGraphics() {
     }
     sprites_.resize(catalogue_.sprites.size());
     const size_t jobs = order.size() + sprites_.size() + 1;
-    const ExportFolder* files = request_.mapsOnly ? nullptr : &folder_;
+    const ExportFolder* files = request_.mapsInMemory ? nullptr : &folder_;
     ParallelFor(
         jobs, request_.jobs,
         [&](size_t job) {
@@ -180,7 +181,7 @@ void Exporter::ExportSharedGraphics() {
     bool anySprite = false;
     for (const ExportedSprite& sprite : sprites_) anySprite = anySprite || sprite.image;
     if (anySprite && files) Keep(WriteSpriteTileset(catalogue_, sprites_, folder_));
-    for (const auto& [key, tileset] : tilesets_) result_.tilesets += tileset.image != nullptr;
+    for (const auto& [key, tileset] : tilesets_) result_.tilesets += tileset.loads;
     result_.tilesets += flagTileset_;
     for (const ExportedSprite& sprite : sprites_) result_.sprites += sprite.image != nullptr;
 }
@@ -230,13 +231,16 @@ void Exporter::ExportLevel(size_t i) {
     }
 
     const std::string stem = std::string(kLevelsFolder) + "/" + work.entry->stem;
-    std::optional<WriteFailure> failure = folder_.Write(stem + ".json", LevelJsonLine(map));
-    if (!failure) index.json = stem + ".json";
+    std::optional<WriteFailure> failure;
+    if (!request_.mapsInMemory) {
+        failure = folder_.Write(stem + ".json", LevelJsonLine(map));
+        if (!failure) index.json = stem + ".json";
+    }
     if (map.Width == 0 || map.Height == 0) {
         index.warnings.push_back(u"level has no cells");
     } else if (!failure && !Stopped()) {
         auto source = [](const ExportedTileset* tileset) {
-            return tileset && tileset->image ? MapTileset{"../" + tileset->tsx, tileset->tileCount}
+            return tileset && tileset->loads ? MapTileset{"../" + tileset->tsx, tileset->tileCount}
                                              : MapTileset{};
         };
         LevelTileSources sources;
@@ -256,10 +260,14 @@ void Exporter::ExportLevel(size_t i) {
         };
         TiledMap tiledMap = TiledMapOfLevel(map, sources);
         if (request_.actorTypes) SetActorTypes(tiledMap);
-        failure = folder_.Write(stem + ".tmx", TmxText(tiledMap));
-        if (!failure) index.tmx = stem + ".tmx";
+        if (request_.mapsInMemory) {
+            work.tmx = TmxText(tiledMap);
+        } else {
+            failure = folder_.Write(stem + ".tmx", TmxText(tiledMap));
+            if (!failure) index.tmx = stem + ".tmx";
+        }
 
-        if (!failure && !request_.mapsOnly) {
+        if (!failure && !request_.mapsInMemory) {
             LevelPicture picture = DrawLevelPicture(level, nullptr, false);
             const bool drawn = !picture.Empty();
             if (drawn) failure = folder_.WritePicture(stem + ".png", std::move(picture));
@@ -289,7 +297,8 @@ ExportResult Exporter::Run() {
     result_.archiveLevels = catalogue_.levelCount;
     if (!SelectLevels()) return result_;
     result_.levels = static_cast<int>(levels_.size());
-    Keep(folder_.Create({kLevelsFolder, kTilesetsFolder, kSpritesFolder}));
+    if (!request_.mapsInMemory)
+        Keep(folder_.Create({kLevelsFolder, kTilesetsFolder, kSpritesFolder}));
     if (Stopped()) return result_;
     if (request_.listener) request_.listener->Started(result_.levels);
 
@@ -305,11 +314,17 @@ ExportResult Exporter::Run() {
         ParallelFor(
             levels_.size(), request_.jobs, [&](size_t i) { ExportLevel(i); }, stop_);
 
-    if (!Stopped()) {
+    if (request_.mapsInMemory) {
+        for (LevelWork& work : levels_)
+            if (work.tmx) {
+                result_.maps.push_back({work.entry->name, work.entry->stem, std::move(*work.tmx)});
+                ++result_.exported;
+            }
+    } else if (!Stopped()) {
         std::vector<IndexLevel> index;
         for (const LevelWork& work : levels_) {
             index.push_back(work.index);
-            result_.exported += work.index.tmx && (work.index.png || request_.mapsOnly);
+            result_.exported += work.index.tmx && work.index.png;
         }
         Keep(folder_.Write("index.json", IndexJsonText(DisplayUtf8(FilePart(archive_)), index)));
     }

@@ -35,9 +35,17 @@ struct ExportRequest {
     const std::atomic<bool>* cancel = nullptr;  // set from outside to stop (Ctrl+C)
     ExportListener* listener = nullptr;         // may be null
     bool actorTypes = false;  // each actor object gets the Tiled type of its ActorType
-    // Only the levels' maps and JSON: no whole-level pictures, tile-set or sprite files,
-    // which the maps name as a whole export writes them; a level then needs its map alone.
-    bool mapsOnly = false;
+    // Only the levels' maps, kept in ExportResult::maps: no folder is made and no file is
+    // written (output is not used). Each map names the tile sets and sprites as a whole
+    // export writes them, and holds the same bytes as the .tmx that export writes.
+    bool mapsInMemory = false;
+};
+
+// A level's map as the export writes it, kept in memory.
+struct ExportedMap {
+    Text name;         // the level's entry name
+    std::string stem;  // its file-name stem in levels/
+    std::string tmx;   // the whole .tmx file
 };
 
 struct ExportResult {
@@ -49,9 +57,13 @@ struct ExportResult {
     int levels = 0;  // levels asked for
     // Every level of the archive; only the first kMaxListedLevels of them are exported.
     int64_t archiveLevels = 0;
-    int exported = 0;  // levels that got their map and picture
-    int tilesets = 0;  // tile sets written (the flag tile set included)
-    int sprites = 0;   // sprite images written
+    int exported = 0;  // levels that got their map and picture (their map alone in memory)
+    // Tile sets and sprite images written (the flag tile set included); with mapsInMemory
+    // those that the maps name.
+    int tilesets = 0;
+    int sprites = 0;
+    // With mapsInMemory: the map of each level that has one, in archive order.
+    std::vector<ExportedMap> maps;
 };
 
 // Lists the archive once, loads every level asked for, decodes and writes each tile set
@@ -60,7 +72,9 @@ struct ExportResult {
 // and without the files it could not get. Files are written under temporary names and
 // renamed when complete; the bytes written do not depend on jobs. The tile sets and
 // sprites images use hard-edged drawing; the archive is only read. Format warnings go to
-// the listener, not to the message box service.
+// the listener, not to the message box service. With mapsInMemory each map is kept in
+// the result and no file is written: the sprites are decoded (an actor's object takes its
+// sprite's size), the tile sets only opened (TileSetLoads: a map names those that load).
 ExportResult ExportArchive(const ExportRequest& request);
 
 }  // namespace kelvarn

@@ -44,6 +44,12 @@ ExportedTileset ExportTileset(const StreamSource& archive, const CatalogueEntry&
                               std::optional<WriteFailure>& failure) {
     ExportedTileset result;
     result.tileCount = TileCountOf(type);
+    if (!folder) {
+        WarningCollector warnings(result.warnings);
+        result.loads = TileSetLoads(archive, entry.name, type, warnings);
+        if (result.loads) result.tsx = TilesetPath(entry.stem, ".tsx");
+        return result;
+    }
     PixelImagePtr atlas;
     {
         WarningCollector warnings(result.warnings);
@@ -58,13 +64,11 @@ ExportedTileset ExportTileset(const StreamSource& archive, const CatalogueEntry&
                      {{"EntryName", name, ""},
                       {"EntryType", std::to_string(type), "int"},
                       {"Kind", KindOf(type), ""}});
-    if (folder) {
-        Keep(failure,
-             folder->WritePicture(TilesetPath(entry.stem, ".png"), *atlas, PngFormat::Rgba));
-        Keep(failure, folder->Write(TilesetPath(entry.stem, ".tsx"), TsxText(tsx)));
-    }
+    Keep(failure, folder->WritePicture(TilesetPath(entry.stem, ".png"), *atlas, PngFormat::Rgba));
+    Keep(failure, folder->Write(TilesetPath(entry.stem, ".tsx"), TsxText(tsx)));
     if (failure) return result;
     result.image = CreateImage(atlas, kTileSize, kTileSize, 0, result.tileCount, 0);
+    result.loads = result.image != nullptr;
     result.tsx = TilesetPath(entry.stem, ".tsx");
     return result;
 }

@@ -15,11 +15,12 @@
 
 namespace kelvarn {
 
-// One tile set of an export. image is null (and nothing was written) when the entry is
+// One tile set of an export. loads is false (and nothing was written) when the entry is
 // missing or cannot be decoded.
 struct ExportedTileset {
-    ImagePtr image;   // the tiles as 16 x 16 frames, hard-edged
-    std::string tsx;  // path relative to the output folder
+    bool loads = false;  // the maps name the tile set
+    ImagePtr image;      // the tiles as 16 x 16 frames, hard-edged; null unless decoded
+    std::string tsx;     // path relative to the output folder
     int tileCount = 0;
     Warnings warnings;  // shown while decoding, e.g. a wrong size
 };
@@ -31,9 +32,10 @@ struct ExportedSprite {
     Warnings warnings;
 };
 
-// Decodes the tile set (type 3, 4 or 5) and writes tilesets/STEM.png and STEM.tsx (nothing
-// without a folder). A write that fails is returned as failure, the tile set then counts
-// as missing.
+// Decodes the tile set (type 3, 4 or 5) and writes tilesets/STEM.png and STEM.tsx. A
+// write that fails is returned as failure, the tile set then counts as missing. Without a
+// folder nothing is written and no pixel decoded: loads is what TileSetLoads tells, image
+// stays null.
 ExportedTileset ExportTileset(const StreamSource& archive, const CatalogueEntry& entry,
                               uint16_t type, const ExportFolder* folder,
                               std::optional<WriteFailure>& failure);

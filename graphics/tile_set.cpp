@@ -2,6 +2,8 @@
 // and pasted into an atlas of 20 tiles to a row.
 #include "graphics/tile_set.h"
 
+#include <optional>
+
 #include "archive/dat_directory.h"
 #include "archive/dat_entry.h"
 #include "graphics/palette.h"
@@ -12,6 +14,29 @@ namespace kelvarn {
 namespace {
 
 constexpr int kTilesPerRow = 20;
+
+// How a level's tile set type is stored: its tile count and planar options.
+struct TileSetLayout {
+    uint16_t count;
+    uint8_t options;
+};
+
+std::optional<TileSetLayout> LayoutOf(uint16_t type) {
+    if (type == TypeCode(DatType::BackgroundTiles)) return TileSetLayout{kBgTileFrames, 0};
+    if (type == TypeCode(DatType::ForegroundTiles) || type == TypeCode(DatType::BonusTiles))
+        return TileSetLayout{kFgTileFrames, PlanarOption::Masked | PlanarOption::InvertMask};
+    return std::nullopt;
+}
+
+// A tile is 4 colour planes of 2 bytes x 16 rows, and a mask plane when masked.
+int TileBytes(uint8_t options) {
+    return options != 0 ? 160 : 128;
+}
+
+void WarnOfSize(const StreamPtr& stream, uint8_t options, MessageSink& warnings) {
+    if (stream->Size() % TileBytes(options) != 0)
+        warnings.Show(T("ERROR: tile graphics file has wrong size!"), true);
+}
 
 }  // namespace
 
@@ -25,22 +50,27 @@ PixelImagePtr LoadTileSet(const DatEntrySource& entries, const Text& name, uint1
     MemoryStreamPtr stream = entries.Open(name, type);
     if (!stream) return nullptr;
     PixelImagePtr atlas;
-    if (type == TypeCode(DatType::BackgroundTiles))
-        atlas = DecodeTileSet(stream, kBgTileFrames, 0, warnings);
-    else if (type == TypeCode(DatType::ForegroundTiles) || type == TypeCode(DatType::BonusTiles))
-        atlas = DecodeTileSet(stream, kFgTileFrames,
-                              PlanarOption::Masked | PlanarOption::InvertMask, warnings);
+    if (const std::optional<TileSetLayout> layout = LayoutOf(type))
+        atlas = DecodeTileSet(stream, layout->count, layout->options, warnings);
     stream->Close();
     return atlas;
+}
+
+bool TileSetLoads(const StreamSource& archive, const Text& name, uint16_t type,
+                  MessageSink& warnings) {
+    MemoryStreamPtr stream = ArchiveEntrySource(archive).Open(name, type);
+    if (!stream) return false;
+    const std::optional<TileSetLayout> layout = LayoutOf(type);
+    if (layout) WarnOfSize(stream, layout->options, warnings);
+    stream->Close();
+    return layout.has_value();
 }
 
 PixelImagePtr DecodeTileSet(const StreamPtr& stream, uint16_t count, uint8_t options,
                             MessageSink& warnings) {
     if (!stream) return nullptr;
-    // A tile is 4 colour planes of 2 bytes x 16 rows, and a mask plane when masked.
-    const int tileSize = options != 0 ? 160 : 128;
-    if (stream->Size() % tileSize != 0)
-        warnings.Show(T("ERROR: tile graphics file has wrong size!"), true);
+    const int tileSize = TileBytes(options);
+    WarnOfSize(stream, options, warnings);
 
     PixelImagePtr atlas =
         CreatePixelImage(kTilesPerRow * kTileSize, count / kTilesPerRow * kTileSize);

@@ -26,6 +26,11 @@ PixelImagePtr LoadTileSet(const DatEntrySource& entries, const Text& name, uint1
 // The same with OpenDatEntry on the archive (a path or a stream, from its position).
 PixelImagePtr LoadTileSet(const StreamSource& archive, const Text& name, uint16_t type,
                           MessageSink& warnings);
+// Whether LoadTileSet gives an atlas for the entry, told without decoding a pixel: the
+// entry is opened (expanded) the same way and its size checked, with the same message;
+// the atlases of the three types' fixed counts are always made.
+bool TileSetLoads(const StreamSource& archive, const Text& name, uint16_t type,
+                  MessageSink& warnings);
 // count tiles of 128 bytes (options 0) or 160 bytes (any other options) under
 // GamePalette; a stream size that is no multiple of the tile size shows
 // "ERROR: tile graphics file has wrong size!" on warnings and decodes all the same; tiles beyond

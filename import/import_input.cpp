@@ -2,10 +2,10 @@
 // before it is read, and no more read than the bound.
 #include "import/import_input.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "archive/file_handle.h"
+#include "archive/whole_file.h"
 #include "platform/file_system.h"
 
 namespace kelvarn {
@@ -37,28 +37,18 @@ ImportInput ReadImportInput(const std::string& path) {
         input.error = TooLarge(path, std::to_string(length));
         return input;
     }
-    constexpr size_t kChunk = size_t{1} << 20;
-    Bytes& bytes = input.bytes;
-    for (;;) {
-        const size_t at = bytes.size();
-        if (at > kImportInputMost) {
-            input.error = TooLarge(path, "more than " + std::to_string(kImportInputMost));
-            bytes.clear();
-            return input;
-        }
-        // One byte past the bound tells a file that grew beyond it.
-        const size_t count = std::min<size_t>(kChunk, kImportInputMost + 1 - at);
-        bytes.resize(at + count);
-        const int n =
-            file->ReadAt(bytes.data() + at, static_cast<int>(count), static_cast<int64_t>(at));
-        if (n < 0) {
-            input.error = "cannot read " + path;
-            bytes.clear();
-            return input;
-        }
-        bytes.resize(at + static_cast<size_t>(n));
-        if (n == 0) return input;
+    // One byte past the bound tells a file that grew beyond it.
+    std::optional<Bytes> bytes = ReadToEnd(*file, kImportInputMost + 1);
+    if (!bytes) {
+        input.error = "cannot read " + path;
+        return input;
     }
+    if (bytes->size() > kImportInputMost) {
+        input.error = TooLarge(path, "more than " + std::to_string(kImportInputMost));
+        return input;
+    }
+    input.bytes = std::move(*bytes);
+    return input;
 }
 
 }  // namespace kelvarn

@@ -114,6 +114,25 @@ bool LayerTilesOf(const std::vector<TiledTileLayer>& layers, const std::vector<M
     return true;
 }
 
+// Whether the map's tile layers hold the tile numbers of the export's view of the level
+// under sets of the same first gids, kinds and sizes: every cell then shows the tile it
+// shows in that view, and the planes stay as they are. (The view's numbers all lie in its
+// sets, so its tiles are read without a refusal.)
+bool SameCells(const TiledMap& map, const std::vector<MapSet>& sets, const TiledMap& shown,
+               const std::vector<MapSet>& shownSets) {
+    if (sets.size() != shownSets.size()) return false;
+    for (size_t i = 0; i < sets.size(); ++i)
+        if (sets[i].firstGid != shownSets[i].firstGid || sets[i].kind != shownSets[i].kind ||
+            sets[i].tileCount != shownSets[i].tileCount)
+            return false;
+    for (const char* name : {"background", "foreground", "flags"}) {
+        const TiledTileLayer* layer = LayerNamed(map.layers, name);
+        const TiledTileLayer* view = LayerNamed(shown.layers, name);
+        if (!layer || !view || layer->gids != view->gids) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<Text> LevelOfMapStem(const RawArchive& raw, const std::string& stem) {
@@ -169,15 +188,17 @@ LevelImport ImportLevel(const Bytes& archive, const RawArchive& raw, const Text&
         return result;
     }
     const auto [shownMap, shownSets] = ShownLevel(*level, recognised.sets);
-    LayerTiles shown, edited;
-    if (!LayerTilesOf(shownMap.layers, shownSets, level->Width, shown, result.error) ||
-        !LayerTilesOf(map.layers, recognised.sets, level->Width, edited, result.error))
-        return result;
-
-    PlaneImport planes = ImportPlanes(*level, originals[0], originals[1], shown, edited);
-    if (!planes.error.empty()) {
-        result.error = planes.error;
-        return result;
+    PlaneImport planes{originals[0], originals[1], 0, ""};
+    if (!SameCells(map, recognised.sets, shownMap, shownSets)) {
+        LayerTiles shown, edited;
+        if (!LayerTilesOf(shownMap.layers, shownSets, level->Width, shown, result.error) ||
+            !LayerTilesOf(map.layers, recognised.sets, level->Width, edited, result.error))
+            return result;
+        planes = ImportPlanes(*level, originals[0], originals[1], shown, edited);
+        if (!planes.error.empty()) {
+            result.error = planes.error;
+            return result;
+        }
     }
 
     std::unordered_map<int, std::optional<SpriteShape>> shapes;

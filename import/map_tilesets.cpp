@@ -81,18 +81,8 @@ MapSetRecognition RecogniseMapSets(const std::vector<TiledTilesetRef>& reference
     return result;
 }
 
-std::optional<MapTile> TileOfGid(const std::vector<MapSet>& sets, uint32_t gid,
-                                 std::string& error) {
-    if (gid == 0) return std::nullopt;
-    for (auto it = sets.rbegin(); it != sets.rend(); ++it) {
-        if (gid < it->firstGid) continue;
-        const uint32_t frame = gid - it->firstGid;
-        if (frame < static_cast<uint32_t>(it->tileCount))
-            return MapTile{it->kind, static_cast<int>(frame)};
-        break;
-    }
-    error = "tile number " + std::to_string(gid) + " lies in none of the map's tile sets";
-    return std::nullopt;
+std::string GidOutsideSets(uint32_t gid) {
+    return "tile number " + std::to_string(gid) + " lies in none of the map's tile sets";
 }
 
 }  // namespace kelvarn

@@ -51,9 +51,25 @@ struct MapTile {
     bool operator==(const MapTile&) const = default;
 };
 
+// "tile number GID lies in none of the map's tile sets".
+std::string GidOutsideSets(uint32_t gid);
+
 // The tile that gid (flip bits clear) shows: nullopt for 0 (an empty cell). Refused with
-// a message (in error) for a gid that lies in no set.
-std::optional<MapTile> TileOfGid(const std::vector<MapSet>& sets, uint32_t gid, std::string& error);
+// a message (in error) for a gid that lies in no set. Inline, as it runs for every cell
+// of every layer that an import reads.
+inline std::optional<MapTile> TileOfGid(const std::vector<MapSet>& sets, uint32_t gid,
+                                        std::string& error) {
+    if (gid == 0) return std::nullopt;
+    for (auto it = sets.rbegin(); it != sets.rend(); ++it) {
+        if (gid < it->firstGid) continue;
+        const uint32_t frame = gid - it->firstGid;
+        if (frame < static_cast<uint32_t>(it->tileCount))
+            return MapTile{it->kind, static_cast<int>(frame)};
+        break;
+    }
+    error = GidOutsideSets(gid);
+    return std::nullopt;
+}
 
 // "background", "foreground", "bonus", "flags", "sprites".
 const char* MapSetKindName(MapSetKind kind);

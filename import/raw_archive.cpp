@@ -2,11 +2,13 @@
 #include "import/raw_archive.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "archive/dat_entry.h"
 #include "archive/dat_writer.h"
 #include "archive/file_handle.h"
+#include "archive/whole_file.h"
 
 namespace kelvarn {
 
@@ -43,16 +45,7 @@ std::optional<Bytes> ReadWholeFile(const std::string& path) {
     // Through the system's file handle, which takes every path (the wide API on Windows).
     std::unique_ptr<FileHandle> file = FileHandle::Open(path, false);
     if (!file) return std::nullopt;
-    constexpr int kChunk = 1 << 20;
-    Bytes bytes;
-    for (;;) {
-        const size_t at = bytes.size();
-        bytes.resize(at + kChunk);
-        const int n = file->ReadAt(bytes.data() + at, kChunk, static_cast<int64_t>(at));
-        if (n < 0) return std::nullopt;
-        bytes.resize(at + static_cast<size_t>(n));
-        if (n == 0) return bytes;
-    }
+    return ReadToEnd(*file, SIZE_MAX);
 }
 
 Bytes EntryContent(const RawEntry& entry) {

@@ -86,6 +86,12 @@ bool OutputFile::Commit() {
     return Publish();
 }
 
+bool OutputFile::CommitCopy() {
+    if (done_) return error_.empty();
+    WriteBuffer();
+    return Publish();
+}
+
 bool OutputFile::WriteBuffer() {
     if (WriteOut(buffer_.data(), buffer_.size())) buffer_.clear();
     return error_.empty();

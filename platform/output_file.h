@@ -1,7 +1,7 @@
 // OutputFile: the one writer of complete files. A file is written under a fresh
 // temporary name beside its final name (platform/temporary_files.h), synced to the disk
-// and renamed over the final name by Commit. An output that the user names (-o FILE)
-// follows a symbolic link to the file it leads to, and a device, pipe, terminal or
+// and renamed over the final name by Commit (CommitCopy: renamed unsynced). An output that the user
+// names (-o FILE) follows a symbolic link to the file it leads to, and a device, pipe, terminal or
 // standard output of that name is written directly; a file that a command names itself
 // inside a folder replaces whatever has its name, which is never opened. A command that
 // writes many files hands them to an OutputBatch (platform/output_batch.h) instead of
@@ -53,6 +53,10 @@ public:
     // final name. False, with the reason in Error(), when any step or any earlier write
     // failed; the temporary file is then removed.
     bool Commit();
+    // Commit without waiting for the bytes to reach the disk: for a file that copies what
+    // another one holds and is made again each time it is needed (the map that Tiled's
+    // extension reads), which a crash of the system may leave short or empty.
+    bool CommitCopy();
 
     // The first failure's reason (strerror text); empty while everything succeeded.
     const std::string& Error() const { return error_; }

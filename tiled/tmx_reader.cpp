@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 
@@ -67,19 +68,19 @@ std::vector<uint32_t> CsvGids(const char* text, const std::string& layer, const 
     std::vector<uint32_t> gids;
     gids.reserve(cells);
     const char* at = text ? text : "";
+    const char* const stop = at + std::strlen(at);
     while (true) {
         while (*at == ' ' || *at == '\t' || *at == '\n' || *at == '\r') ++at;
         if (*at == '\0') break;
         if (*at < '0' || *at > '9')
             throw Failure{"layer '" + layer + "' holds data that is not a list of tile numbers"};
-        char* end = nullptr;
-        errno = 0;
-        const unsigned long long value = std::strtoull(at, &end, 10);
-        if (errno != 0 || value > 0xFFFFFFFFull)
+        uint32_t value = 0;
+        const std::from_chars_result read = std::from_chars(at, stop, value);
+        if (read.ec != std::errc())
             throw Failure{"layer '" + layer + "' holds a tile number beyond 32 bits"};
         if (gids.size() == cells) throw MoreCellsThanTheMap(layer, map);
-        gids.push_back(static_cast<uint32_t>(value));
-        at = end;
+        gids.push_back(value);
+        at = read.ptr;
         while (*at == ' ' || *at == '\t' || *at == '\n' || *at == '\r') ++at;
         if (*at == ',') ++at;
     }

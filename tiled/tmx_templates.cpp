@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace kelvarn {
@@ -161,12 +162,12 @@ bool Resolver::Run(XMLDocument& map, std::string& error) {
 
 }  // namespace
 
-TemplateResolution ResolveTemplates(const std::string& tmx, const std::string& mapFolder,
+TemplateResolution ResolveTemplates(std::string tmx, const std::string& mapFolder,
                                     const FileReader& read) {
-    if (tmx.find("template=") == std::string::npos) return {tmx, {}};
+    if (tmx.find("template=") == std::string::npos) return {std::move(tmx), {}};
     XMLDocument map;
     // A map that does not parse is left to the TMX reader, which says why.
-    if (map.Parse(tmx.data(), tmx.size()) != tinyxml2::XML_SUCCESS) return {tmx, {}};
+    if (map.Parse(tmx.data(), tmx.size()) != tinyxml2::XML_SUCCESS) return {std::move(tmx), {}};
     TemplateResolution result;
     if (!Resolver(mapFolder, read).Run(map, result.error)) return result;
     tinyxml2::XMLPrinter printer;

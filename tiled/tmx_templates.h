@@ -25,7 +25,7 @@ struct TemplateResolution {
 // the map's tile set of the same file. The text is returned as it is when no object names
 // a template. Refused: a template that cannot be read or holds no object, and one whose
 // tile set the map does not use.
-TemplateResolution ResolveTemplates(const std::string& tmx, const std::string& mapFolder,
+TemplateResolution ResolveTemplates(std::string tmx, const std::string& mapFolder,
                                     const FileReader& read);
 
 }  // namespace kelvarn

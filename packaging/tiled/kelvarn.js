@@ -1,9 +1,10 @@
 // The Kelvarn extension of Tiled (1.8 and later): the map format "kelvarn", whose .kvlevel
 // files name a level of a working copy of a DAT archive. Opening one reads the level
-// through `kelvarn tiled --read`; saving stores the map into the working copy through
-// `kelvarn tiled --store`, which refuses what import-level refuses and writes the working
-// copy as a new file renamed over it. Two actions in the Map menu start the viewer on
-// the working copy and check the archive with `kelvarn check`.
+// through `kelvarn tiled --read`, which writes its map beside the .kvlevel; saving stores
+// the map into the working copy through `kelvarn tiled --store`, which refuses what
+// import-level refuses and writes the working copy as a new file renamed over it. Two
+// actions in the Map menu start the viewer on the working copy and check the archive with
+// `kelvarn check`.
 //
 // The tool is the one that `kelvarn tiled` recorded in the .kvlevel ("tool"), else
 // kelvarn (kelvarn.exe on Windows) on the PATH.
@@ -115,11 +116,8 @@
         read: function (fileName) {
             var map = scratchMap(fileName, "read");
             try {
-                var result = runTool(fileName, ["tiled", "--read", fileName, "-o", "-"]);
+                var result = runTool(fileName, ["tiled", "--read", fileName, "-o", map]);
                 if (result.code !== 0) throw new Error(message(result));
-                var file = new TextFile(map, TextFile.WriteOnly);
-                file.write(result.out);
-                file.commit();
                 return tiled.mapFormat("tmx").read(map);
             } finally {
                 removeFile(map);

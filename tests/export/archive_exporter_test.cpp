@@ -1,5 +1,6 @@
 // The exporter called as a library: a cancel leaves only complete files and no index;
-// the listener hears the levels in archive order whatever the threads do.
+// the listener hears the levels in archive order whatever the threads do; the maps kept
+// in memory are the files the export writes.
 #include "export/archive_exporter.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "tests/tools/run_tool.h"
 #include "tools/testkit/archive_writer.h"
 #include "tools/testkit/level_builder.h"
+#include "tools/testkit/sprite_builder.h"
 #include "tools/testkit/tile_set_builder.h"
 
 namespace kelvarn {
@@ -109,6 +111,50 @@ TEST_F(ArchiveExporter, CancelStopsWithCompleteFilesOnlyAndNoIndex) {
     }
     EXPECT_GE(maps, 2);
     EXPECT_LT(maps, 12);
+}
+
+// Tile sets that load, one of the wrong size (loads with a warning), one missing and one
+// of the wrong type; sprites that decode, one that does not, one missing.
+TEST(ArchiveExporterInMemory, KeepsTheMapsTheExportWritesAndWritesNothing) {
+    tooltest::ScratchDir dir;
+    testkit::ArchiveWriter writer;
+    writer.Add(3, "BG", testkit::BuildTileSet(60, [](int t, int, int) { return t % 16; }));
+    testkit::Bytes shortTiles = testkit::BuildTileSet(
+        30, [](int, int, int) { return 3; }, [](int, int x, int) { return x < 4; });
+    shortTiles.resize(shortTiles.size() - 10);
+    writer.Add(4, "FG", shortTiles);
+    writer.Add(6, "BONUS", testkit::Bytes(320, 1));
+    writer.Add(64, "HERO", testkit::SolidSpriteEntry(16, 24, -8, -24, 12));
+    writer.Add(64, "ODD", testkit::BuildSpriteEntry({testkit::SpriteRecord{}}, 0));
+    testkit::LevelBuilder first("FIRST");
+    first.Size(6, 4).Tiles("BG", "FG", "BONUS").Background(1, 1, 7, 3).Foreground(2, 2, 133);
+    first.Actor(1, 32, 16, "HERO").Actor(2, 48, 16, "ODD").Actor(3, 64, 16, "GONE");
+    first.AddTo(writer);
+    testkit::LevelBuilder second("SECOND");
+    second.Size(3, 3).Tiles("NONE", "FG", "").Background(0, 0, 2).Actor(1, 8, 8, "HERO");
+    second.AddTo(writer);
+    const std::string archive = dir.File("game.DAT");
+    ASSERT_TRUE(writer.WriteFile(archive));
+
+    ExportRequest request;
+    request.archive = archive;
+    request.output = dir.File("out");
+    request.actorTypes = true;
+    ASSERT_FALSE(ExportArchive(request).error);
+    request.output = dir.File("unused");
+    request.mapsInMemory = true;
+    const ExportResult result = ExportArchive(request);
+    ASSERT_FALSE(result.error) << *result.error;
+    EXPECT_FALSE(std::filesystem::exists(request.output));
+    ASSERT_EQ(result.maps.size(), 2u);
+    EXPECT_EQ(result.exported, 2);
+    for (const ExportedMap& map : result.maps) {
+        SCOPED_TRACE(map.stem);
+        EXPECT_EQ(map.tmx, tooltest::ReadFileBytes(dir.File("out/levels/" + map.stem + ".tmx")));
+    }
+    EXPECT_EQ(result.maps[0].name, u"FIRST");
+    EXPECT_NE(result.maps[0].tmx.find("source=\"../tilesets/FG.tsx\""), std::string::npos);
+    EXPECT_EQ(result.maps[0].tmx.find("BONUS.tsx"), std::string::npos);
 }
 
 }  // namespace

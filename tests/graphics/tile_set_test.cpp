@@ -1,4 +1,5 @@
-// Tile sets: entry sizes, tile placement in the atlas, masks, types and the palette.
+// Tile sets: entry sizes, tile placement in the atlas, masks, types and the palette, and
+// what TileSetLoads tells of an entry without decoding it.
 #include "graphics/tile_set.h"
 
 #include <gtest/gtest.h>
@@ -29,19 +30,29 @@ bool PatternMask(int tile, int x, int y) {
 
 class TileSetTest : public ::testing::Test {
 protected:
-    // The atlas of an archive holding one entry "TILES" of the type, stored plain or
-    // compressed.
-    PixelImagePtr Load(uint16_t type, const Bytes& entry, bool compressed = false) {
+    // An archive holding one entry "TILES" of the type, stored plain or compressed.
+    static ArchiveWriter TilesArchive(uint16_t type, const Bytes& entry, bool compressed) {
         ArchiveWriter archive;
         archive.Add(type + 1, "TILES", Bytes(7, 0x11));  // same name, other type
         if (compressed)
             archive.AddCompressed(type, "TILES", entry);
         else
             archive.Add(type, "TILES", entry);
-        return LoadTileSet(archive.ToStream(), T("tiles"), type, *messages);
+        return archive;
+    }
+    // The atlas of that archive.
+    PixelImagePtr Load(uint16_t type, const Bytes& entry, bool compressed = false) {
+        return LoadTileSet(TilesArchive(type, entry, compressed).ToStream(), T("tiles"), type,
+                           *messages);
+    }
+    // TileSetLoads of the same archive, with its messages apart from Load's.
+    bool Loads(uint16_t type, const Bytes& entry, bool compressed = false) {
+        return TileSetLoads(TilesArchive(type, entry, compressed).ToStream(), T("tiles"), type,
+                            *loadsMessages);
     }
 
     std::shared_ptr<RecordingMessageBox> messages = std::make_shared<RecordingMessageBox>();
+    std::shared_ptr<RecordingMessageBox> loadsMessages = std::make_shared<RecordingMessageBox>();
 };
 
 // Tile i of the atlas against the pattern; tiles from firstBlack on are opaque black.
@@ -102,6 +113,11 @@ TEST_P(TileSetSizeTest, DecodesTheTilesTheTypeNamesWhateverTheEntrySize) {
         EXPECT_TRUE(messages->shown[0].second);
     }
     ExpectPatternTiles(*atlas, masked ? 140 : 520, masked, c.tilesInData);
+    // What is told without decoding: the atlas is made, with the same messages.
+    if (c.via != Via::Stream) {
+        EXPECT_TRUE(Loads(c.type, entry, c.via == Via::Compressed));
+        EXPECT_EQ(loadsMessages->shown, messages->shown);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -157,6 +173,11 @@ TEST_F(TileSetTest, OtherTypesAndMissingEntriesGiveNullWithoutAMessage) {
     EXPECT_FALSE(LoadTileSet(archive.ToStream(), T("TILES"), 3, *messages));
     EXPECT_FALSE(LoadTileSet(T("/nonexistent/archive.DAT"), T("TILES"), 3, *messages));
     EXPECT_TRUE(messages->shown.empty());
+    EXPECT_FALSE(Loads(6, entry));
+    EXPECT_FALSE(Loads(64, entry));
+    EXPECT_FALSE(TileSetLoads(archive.ToStream(), T("TILES"), 3, *loadsMessages));
+    EXPECT_FALSE(TileSetLoads(T("/nonexistent/archive.DAT"), T("TILES"), 3, *loadsMessages));
+    EXPECT_TRUE(loadsMessages->shown.empty());
 }
 
 TEST_F(TileSetTest, TilesAreDecodedUnderGamePalette) {

@@ -25,20 +25,24 @@ protected:
     OutputFileTest() : ScratchFolderTest("kelvarn-output") {}
 };
 
+// Commit and CommitCopy (the same without waiting for the disk).
 TEST_F(OutputFileTest, ACommitReplacesTheFileWithExactlyTheBytesWritten) {
-    Put("out.bin", "old contents that are longer");
-    // More than the buffer, in pieces of both sizes, with CR LF and NUL bytes kept.
-    std::string bytes(200 * 1024, 'x');
-    bytes += std::string("\r\n\0end", 6);
-    std::string error;
-    std::unique_ptr<OutputFile> out = OutputFile::Open(Path("out.bin"), error);
-    ASSERT_TRUE(out) << error;
-    EXPECT_TRUE(out->Write(bytes.data(), 10));
-    EXPECT_TRUE(out->Write(bytes.data() + 10, bytes.size() - 10));
-    EXPECT_EQ(Contents("out.bin"), "old contents that are longer");
-    ASSERT_TRUE(out->Commit()) << out->Error();
-    EXPECT_EQ(Contents("out.bin"), bytes);
-    EXPECT_EQ(FolderListing(folder.Path()), "out.bin\n");
+    for (const bool copy : {false, true}) {
+        SCOPED_TRACE(copy ? "CommitCopy" : "Commit");
+        Put("out.bin", "old contents that are longer");
+        // More than the buffer, in pieces of both sizes, with CR LF and NUL bytes kept.
+        std::string bytes(200 * 1024, 'x');
+        bytes += std::string("\r\n\0end", 6);
+        std::string error;
+        std::unique_ptr<OutputFile> out = OutputFile::Open(Path("out.bin"), error);
+        ASSERT_TRUE(out) << error;
+        EXPECT_TRUE(out->Write(bytes.data(), 10));
+        EXPECT_TRUE(out->Write(bytes.data() + 10, bytes.size() - 10));
+        EXPECT_EQ(Contents("out.bin"), "old contents that are longer");
+        ASSERT_TRUE(copy ? out->CommitCopy() : out->Commit()) << out->Error();
+        EXPECT_EQ(Contents("out.bin"), bytes);
+        EXPECT_EQ(FolderListing(folder.Path()), "out.bin\n");
+    }
 }
 
 TEST_F(OutputFileTest, AnOutputDroppedUncommittedLeavesTheOldFileAlone) {

@@ -204,6 +204,16 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"a tile in the wrong layer",
                 [](MapText& m) { m.SetCell("background", 3, 2, m.FirstGid("FG.tsx")); },
                 "background layer, cell (3, 2): a tile of the foreground tile set"},
+        // The cells' tile numbers as exported, in sets that no longer start there.
+        Refusal{"the first gids of the flags and the sprites swapped",
+                [](MapText& m) {
+                    const std::string flags = std::to_string(m.FirstGid("flags.tsx")),
+                                      sprites = std::to_string(m.FirstGid("sprites.tsx"));
+                    m.Replace("firstgid=\"" + flags + "\"", "firstgid=\"" + sprites + "\"");
+                    m.Replace("firstgid=\"" + sprites + "\" source=\"../tilesets/sprites.tsx\"",
+                              "firstgid=\"" + flags + "\" source=\"../tilesets/sprites.tsx\"");
+                },
+                "flags layer, cell (1, 0): tile number"},
         Refusal{"a flipped tile", [](MapText& m) { m.SetCell("background", 0, 3, 0x80000001u); },
                 "background layer, cell (0, 3): a flipped or rotated tile"},
         Refusal{"a background tile beyond 511",

@@ -109,6 +109,9 @@ TEST_F(TiledCommand, StoresAnEditedMapIntoTheWorkingCopyOnly) {
 
 TEST_F(TiledCommand, RefusesWhatItCannotUse) {
     ASSERT_TRUE(WriteFileBytes(scratch.File("bad.kvlevel"), "{\"level\": 3}"));
+    const std::string missing = project + "/levels/missing.kvlevel";
+    ASSERT_TRUE(
+        WriteFileBytes(missing, "{\"workingCopy\": \"../demo.DAT\", \"level\": \"LEVEL9\"}"));
     const struct {
         std::vector<std::string> args;
         std::string error;
@@ -116,6 +119,8 @@ TEST_F(TiledCommand, RefusesWhatItCannotUse) {
         {{"tiled", "--read", scratch.File("bad.kvlevel"), "-o", scratch.File("x.tmx")},
          "kelvarn: " + scratch.File("bad.kvlevel") +
              ": not a .kvlevel file (a JSON object with the texts workingCopy and level)\n"},
+        {{"tiled", "--read", missing, "-o", scratch.File("x.tmx")},
+         "kelvarn: no level LEVEL9 in " + project + "/levels/../demo.DAT\n"},
         {{"tiled", "--read", scratch.File("bad.kvlevel")},
          "kelvarn: name the map to write with -o MAP\nTry 'kelvarn tiled --help' for more "
          "information.\n"},
@@ -134,6 +139,7 @@ TEST_F(TiledCommand, RefusesWhatItCannotUse) {
         EXPECT_EQ(run.status, 1) << c.error;
         EXPECT_EQ(run.err, c.error);
     }
+    EXPECT_FALSE(std::filesystem::exists(scratch.File("x.tmx")));
 }
 
 TEST_F(TiledCommand, InstallsTheExtensionForTheUser) {

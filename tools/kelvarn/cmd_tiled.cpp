@@ -3,19 +3,14 @@
 // (--install-extension), and the two steps the extension runs: a level's map read from
 // the working copy (--read) and an edited map stored into it (--store).
 #include <CLI/CLI.hpp>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
-#include "archive/dat_directory.h"
-#include "archive/dat_entry.h"
 #include "import/raw_archive.h"
-#include "tiled/export_catalogue.h"
 #include "tools/kelvarn/commands.h"
 #include "tools/kelvarn/map_file_import.h"
-#include "tools/kelvarn/scratch_folder.h"
 #include "tools/kelvarn/tiled_extension_files.h"
 #include "tools/kelvarn/tiled_project.h"
 #include "tools/kelvarn/tiled_project_maker.h"
@@ -46,7 +41,8 @@ std::optional<std::pair<KvLevel, std::string>> OpenKvLevel(const std::string& pa
     return std::pair{std::move(*level), copy};
 }
 
-// --read KVLEVEL -o MAP: the map that the export writes for the level of the working copy.
+// --read KVLEVEL -o MAP: the map that the export writes for the level of the working copy,
+// a copy that each read makes again (not synced to the disk).
 void ReadLevel(const TiledOptions& options) {
     if (options.output.empty()) {
         FailArgument("name the map to write with -o MAP");
@@ -57,25 +53,9 @@ void ReadLevel(const TiledOptions& options) {
     // Named references, not a structured binding: the lambda below captures them.
     const auto& level = opened->first;
     const std::string& copy = opened->second;
-    ScratchFolder scratch;
-    if (!scratch.Made()) {
-        Fail("cannot make a temporary folder");
-        return;
-    }
     OnArchive(copy, [&] {
-        if (!ExportForTiled(copy, scratch.Path(), {level.level}, true)) return;
-        const ExportCatalogue catalogue = CatalogueOf(ReadDatDirectory(TextFromBytes(copy), 255));
-        for (const CatalogueEntry& entry : catalogue.levels)
-            if (DatEntryKey(entry.name) == DatEntryKey(level.level)) {
-                const std::string map =
-                    Joined(scratch.Path(), std::string(kLevelsFolder) + "/" + entry.stem + ".tmx");
-                if (!std::filesystem::exists(map)) {
-                    Fail("level " + DisplayUtf8(level.level) + " of " + copy + " has no map");
-                    return;
-                }
-                CopyWholeFile(map, options.output);
-                return;
-            }
+        if (const std::optional<std::string> map = TiledMapOf(copy, level.level))
+            WriteCopyOutput(options.output, map->data(), map->size());
     });
 }
 

@@ -16,19 +16,41 @@
 
 namespace kelvarn::tool {
 
-bool ExportForTiled(const std::string& archive, const std::string& output, std::vector<Text> levels,
-                    bool mapsOnly) {
+namespace {
+
+ExportRequest TiledExportRequest(const std::string& archive) {
     ExportRequest request;
     request.archive = archive;
-    request.output = output;
-    request.levels = std::move(levels);
     request.jobs = 1;
     request.flagDigits = LoadToolFlagDigits();
     request.actorTypes = true;
-    request.mapsOnly = mapsOnly;
+    return request;
+}
+
+}  // namespace
+
+bool ExportForTiled(const std::string& archive, const std::string& output) {
+    ExportRequest request = TiledExportRequest(archive);
+    request.output = output;
     const ExportResult result = ExportArchive(request);
     if (result.error) Fail(*result.error);
     return !result.error;
+}
+
+std::optional<std::string> TiledMapOf(const std::string& archive, const Text& level) {
+    ExportRequest request = TiledExportRequest(archive);
+    request.levels = {level};
+    request.mapsInMemory = true;
+    ExportResult result = ExportArchive(request);
+    if (result.error) {
+        Fail(*result.error);
+        return std::nullopt;
+    }
+    if (result.maps.empty()) {
+        Fail("level " + DisplayUtf8(level) + " of " + archive + " has no map");
+        return std::nullopt;
+    }
+    return std::move(result.maps.front().tmx);
 }
 
 TiledProjectMaker::TiledProjectMaker(std::string archive, std::string folder)
@@ -104,9 +126,7 @@ void TiledProjectMaker::Make() {
     if (!CanOpenArchive(archive_) || !MakeFolders(folder_) || !MakeWorkingCopy()) return;
     OnArchive(copy_, [&] {
         std::vector<TiledMap> maps;
-        if (!ExportForTiled(copy_, folder_, {}, false) || !CopyExtension() ||
-            !WriteLevelFiles(maps))
-            return;
+        if (!ExportForTiled(copy_, folder_) || !CopyExtension() || !WriteLevelFiles(maps)) return;
         const std::vector<TiledObject> templates = ActorTemplateObjects(maps);
         if (!WriteActorTemplates(templates)) return;
         const std::string stem = name_.substr(0, std::min(name_.rfind('.'), name_.size()));

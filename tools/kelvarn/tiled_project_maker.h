@@ -2,6 +2,7 @@
 // archive's working copy, and the export that both the project and `--read` make.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,11 +11,14 @@
 
 namespace kelvarn::tool {
 
-// Exports the levels (all for none) of archive into output as the project's maps: actor
-// objects with their types, and without the whole-level pictures unless pictures is set;
-// false after failing with the export's error.
-bool ExportForTiled(const std::string& archive, const std::string& output, std::vector<Text> levels,
-                    bool pictures);
+// Exports every level of archive into output as the project's maps (actor objects with
+// their types), with their pictures, tile sets and sprites; false after failing with the
+// export's error.
+bool ExportForTiled(const std::string& archive, const std::string& output);
+// The map of the level that ExportForTiled writes, made in memory; nullopt after failing
+// with the export's error, or with "level NAME of ARCHIVE has no map" for a level whose
+// map cannot be loaded or has no cells.
+std::optional<std::string> TiledMapOf(const std::string& archive, const Text& level);
 
 class TiledProjectMaker {
 public:

@@ -143,18 +143,33 @@ void FailWrite(const std::string& path, const std::string& reason) {
     Fail("cannot write " + OutputName(path) + ": " + reason);
 }
 
-bool WriteOutputWith(const std::string& path, const std::function<bool(OutputFile&)>& write,
-                     OutputFile::Link link) {
+namespace {
+
+bool WriteWith(const std::string& path, const std::function<bool(OutputFile&)>& write,
+               OutputFile::Link link, bool durable) {
     std::string error;
     std::unique_ptr<OutputFile> out = OutputFile::Open(path, error, link);
-    if (out && write(*out) && out->Commit()) return true;
+    if (out && write(*out) && (durable ? out->Commit() : out->CommitCopy())) return true;
     FailWrite(path, out ? out->Error() : error);
     return false;
 }
 
+}  // namespace
+
+bool WriteOutputWith(const std::string& path, const std::function<bool(OutputFile&)>& write,
+                     OutputFile::Link link) {
+    return WriteWith(path, write, link, true);
+}
+
 bool WriteOutput(const std::string& path, const void* data, size_t size, OutputFile::Link link) {
-    return WriteOutputWith(
-        path, [&](OutputFile& out) { return out.Write(data, size); }, link);
+    return WriteWith(
+        path, [&](OutputFile& out) { return out.Write(data, size); }, link, true);
+}
+
+bool WriteCopyOutput(const std::string& path, const void* data, size_t size) {
+    return WriteWith(
+        path, [&](OutputFile& out) { return out.Write(data, size); }, OutputFile::Link::Follow,
+        false);
 }
 
 bool PictureOutputArgument(const std::string& path) {

@@ -90,7 +90,12 @@ void FailWrite(const std::string& path, const std::string& reason);
 // fails; no half-written file is then left under the name.
 bool WriteOutput(const std::string& path, const void* data, size_t size,
                  OutputFile::Link link = OutputFile::Link::Follow);
-// The same for an output that write fills (it returns false when a write failed).
+// The same for a copy of what another file holds, made again each time it is needed (the
+// map of `tiled --read`): a regular file takes its name without waiting for the disk
+// (OutputFile::CommitCopy).
+bool WriteCopyOutput(const std::string& path, const void* data, size_t size);
+// The same as WriteOutput for an output that write fills (it returns false when a write
+// failed).
 bool WriteOutputWith(const std::string& path, const std::function<bool(OutputFile&)>& write,
                      OutputFile::Link link = OutputFile::Link::Follow);
 
