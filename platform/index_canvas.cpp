@@ -103,12 +103,22 @@ const IndexCanvas::Source* IndexCanvas::SourceOf(const PixelImagePtr& pixels) {
 
 namespace {
 
-// Copies count source indices to d where they are not the skip marker 255, eight at a
-// time as a word: a byte of the source word is taken where its complement is not zero
-// (the exact zero-byte test, no carries between bytes).
+// Copies count source indices to d where they are not the skip marker 255: sixteen at a
+// time as a vector (a compare and a blend), then eight at a time as a word (a byte of the
+// source word is taken where its complement is not zero: the exact zero-byte test, no
+// carries between bytes).
 void CopyDrawn(const uint8_t* __restrict s, uint8_t* __restrict d, int count) {
-    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull;
+    using Bytes16 = uint8_t __attribute__((vector_size(16)));
     int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        Bytes16 source, target;
+        std::memcpy(&source, s + i, 16);
+        std::memcpy(&target, d + i, 16);
+        const Bytes16 skipped = reinterpret_cast<Bytes16>(source == 255);  // 255 where skipped
+        const Bytes16 word = (source & ~skipped) | (target & skipped);
+        std::memcpy(d + i, &word, 16);
+    }
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull;
     for (; i + 8 <= count; i += 8) {
         uint64_t source, target;
         std::memcpy(&source, s + i, 8);
