@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#endif
+
 namespace kelvarn {
 
 namespace {
@@ -29,35 +33,103 @@ PalettePngRows::PalettePngRows(int width, int height) {
     picture_.indices.resize(picture_.stride * static_cast<size_t>(height));
 }
 
+namespace {
+
+// One row of width entries packed to 4 bits a pixel through map (PNG entries below 16);
+// false when an entry has none (kUnmapped).
+bool PackNibbles(const uint8_t* from, uint8_t* to, int width, const uint16_t* map) {
+    unsigned seen = 0;  // every packed value ORed: kUnmapped's bit shows an entry without one
+    const int pairs = width / 2;
+    for (int b = 0; b < pairs; ++b) {
+        const unsigned v = static_cast<unsigned>(map[from[2 * b]]) << 4 | map[from[2 * b + 1]];
+        seen |= v;
+        to[b] = static_cast<uint8_t>(v);
+    }
+    if (width % 2) {
+        const unsigned v = static_cast<unsigned>(map[from[width - 1]]) << 4;
+        seen |= v;
+        to[pairs] = static_cast<uint8_t>(v);
+    }
+    return (seen >> 8) == 0;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The PNG entries of 16 entries below 32, from two tables of 16 (pshufb), in 16-bit lanes
+// of two pixels each: lane k the byte of pixels 2k and 2k + 1. The entries are ORed into
+// beyond (32 or more shows there) and the PNG entries into seen (bit 7: none).
+__attribute__((target("ssse3"))) inline __m128i LookUpPairs(__m128i v, __m128i lowTable,
+                                                            __m128i highTable, __m128i& beyond,
+                                                            __m128i& seen) {
+    const __m128i bit4 = _mm_set1_epi8(0x10);
+    beyond = _mm_or_si128(beyond, v);
+    const __m128i fromHigh = _mm_cmpeq_epi8(_mm_and_si128(v, bit4), bit4);
+    const __m128i r = _mm_or_si128(_mm_andnot_si128(fromHigh, _mm_shuffle_epi8(lowTable, v)),
+                                   _mm_and_si128(fromHigh, _mm_shuffle_epi8(highTable, v)));
+    seen = _mm_or_si128(seen, r);
+    return _mm_or_si128(_mm_slli_epi16(_mm_and_si128(r, _mm_set1_epi16(0x00FF)), 4),
+                        _mm_srli_epi16(r, 8));
+}
+
+// PackNibbles with SSSE3, 32 pixels a step, for rows of entries below 32; a row with an
+// entry of 32 or more is packed by PackNibbles.
+__attribute__((target("ssse3"))) bool PackNibblesSsse3(const uint8_t* from, uint8_t* to, int width,
+                                                       const uint16_t* map) {
+    alignas(16) uint8_t low[16], high[16];
+    for (int i = 0; i < 16; ++i) {
+        low[i] = static_cast<uint8_t>(map[i] > 15 ? 0x80 : map[i]);
+        high[i] = static_cast<uint8_t>(map[16 + i] > 15 ? 0x80 : map[16 + i]);
+    }
+    const __m128i lowTable = _mm_load_si128(reinterpret_cast<const __m128i*>(low));
+    const __m128i highTable = _mm_load_si128(reinterpret_cast<const __m128i*>(high));
+    __m128i beyond = _mm_setzero_si128(), seen = _mm_setzero_si128();
+    int x = 0;
+    for (; x + 32 <= width; x += 32) {
+        const __m128i a = LookUpPairs(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x)),
+                                      lowTable, highTable, beyond, seen);
+        const __m128i b =
+            LookUpPairs(_mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x + 16)), lowTable,
+                        highTable, beyond, seen);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x / 2), _mm_packus_epi16(a, b));
+    }
+    const __m128i over31 = _mm_and_si128(beyond, _mm_set1_epi8(static_cast<char>(0xE0)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(over31, _mm_setzero_si128())) != 0xFFFF)
+        return PackNibbles(from, to, width, map);
+    if (_mm_movemask_epi8(seen) != 0) return false;
+    return PackNibbles(from + x, to + x / 2, width - x, map);
+}
+#endif
+
+}  // namespace
+
 bool PalettePngRows::PackRows(const uint8_t* rows, size_t stride, int first, int count) {
-    const uint16_t* map = map_;
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+#endif
     const size_t lead = picture_.lead;
-    unsigned seen = 0;  // every packed value ORed: kUnmapped shows an entry without a PNG entry
-    for (int r = 0; r < count; ++r) {
+    bool mapped = true;
+    for (int r = 0; r < count && mapped; ++r) {
         const uint8_t* from = rows + static_cast<size_t>(r) * stride;
         uint8_t* to = picture_.indices.data() + static_cast<size_t>(first + r) * picture_.stride;
         if (lead) *to++ = 0;  // filter type None
         if (picture_.bitDepth == 8) {
+            unsigned seen = 0;
             for (int x = 0; x < width_; ++x) {
-                const unsigned v = map[from[x]];
+                const unsigned v = map_[from[x]];
                 seen |= v;
                 to[x] = static_cast<uint8_t>(v);
             }
+            mapped = (seen >> 8) == 0;
             continue;
         }
-        const int pairs = width_ / 2;
-        for (int b = 0; b < pairs; ++b) {
-            const unsigned v = static_cast<unsigned>(map[from[2 * b]]) << 4 | map[from[2 * b + 1]];
-            seen |= v;
-            to[b] = static_cast<uint8_t>(v);
+#if defined(__x86_64__) || defined(__i386__)
+        if (ssse3) {
+            mapped = PackNibblesSsse3(from, to, width_, map_);
+            continue;
         }
-        if (width_ % 2) {
-            const unsigned v = static_cast<unsigned>(map[from[width_ - 1]]) << 4;
-            seen |= v;
-            to[pairs] = static_cast<uint8_t>(v);
-        }
+#endif
+        mapped = PackNibbles(from, to, width_, map_);
     }
-    return (seen >> 8) == 0;
+    return mapped;
 }
 
 bool PalettePngRows::MapNewEntries(const uint8_t* rows, size_t stride, int count,

@@ -17,8 +17,9 @@ namespace {
 
 using Palette = PalettePngRows::Palette;
 
-// A picture of palette entries and the colours they stand for. Entry 0 never occurs (the
-// clear colour under opaque tiles); the last entry has the colour of entry 1.
+// A picture of palette entries and the colours they stand for. The first unused entries
+// never occur (the clear colour under opaque tiles); the last entry has the colour of the
+// first one that occurs.
 struct Indices {
     int width, height;
     std::vector<uint8_t> entries;  // row after row
@@ -26,20 +27,21 @@ struct Indices {
 };
 
 // colours colours over the picture; with late, the colour of the last one occurs only
-// in the last row's last pixel.
-Indices MakeIndices(int width, int height, int colours, bool late) {
-    Indices p{width, height, {}, {{255, 0, 255}}};
+// in the first pixel of the last row.
+Indices MakeIndices(int width, int height, int colours, bool late, int unused) {
+    Indices p{width, height, {}, {}};
+    for (int u = 0; u < unused; ++u) p.palette.push_back({255, uint8_t(u), 255});
     for (int c = 0; c < colours; ++c)
         p.palette.push_back({uint8_t(c * 37), uint8_t(c * 11 + 5), uint8_t(255 - c)});
-    p.palette.push_back(p.palette[1]);
-    const int duplicate = colours + 1;
+    p.palette.push_back(p.palette[size_t(unused)]);
+    const int duplicate = unused + colours;
     const int spread = late ? colours - 1 : colours;
     for (int i = 0; i < width * height; ++i) {
-        int entry = 1 + (i * 7 + i / width) % spread;
-        if (entry == 1 && i % 3 == 0) entry = duplicate;
+        int entry = unused + (i * 7 + i / width) % spread;
+        if (entry == unused && i % 3 == 0) entry = duplicate;
         p.entries.push_back(uint8_t(entry));
     }
-    if (late) p.entries.back() = uint8_t(colours);
+    if (late) p.entries[size_t(width) * (height - 1)] = uint8_t(unused + colours - 1);
     return p;
 }
 
@@ -77,18 +79,28 @@ TEST(PalettePngRows, EveryBandSplitReadsBackAsTheColours) {
         bool late;
         std::vector<int> bands;
         int bitDepth;  // where the codec writes palettes
+        int unused = 1;
     } cases[] = {
-        {37, 23, 2, false, {1, 3, 7}, 1}, {37, 23, 4, false, {5}, 2},
-        {37, 23, 3, true, {23}, 2},       {37, 23, 16, false, {2, 9}, 4},
-        {37, 23, 17, true, {4}, 8},       {37, 23, 17, false, {1}, 8},
-        {36, 5, 200, false, {2}, 8},      {1, 9, 5, false, {1, 2}, 4},
-        {1, 9, 2, false, {4}, 1},         {2, 3, 16, false, {1}, 4},
-        {3, 40, 18, true, {16, 3}, 8},    {9, 2, 4, true, {1}, 2},
+        {37, 23, 2, false, {1, 3, 7}, 1},
+        {37, 23, 4, false, {5}, 2},
+        {37, 23, 3, true, {23}, 2},
+        {37, 23, 16, false, {2, 9}, 4},
+        {37, 23, 17, true, {4}, 8},
+        {37, 23, 17, false, {1}, 8},
+        {36, 5, 200, false, {2}, 8},
+        {1, 9, 5, false, {1, 2}, 4},
+        {1, 9, 2, false, {4}, 1},
+        {2, 3, 16, false, {1}, 4},
+        {3, 40, 18, true, {16, 3}, 8},
+        {9, 2, 4, true, {1}, 2},
+        // Entries of 32 and more for 16 colours and fewer.
+        {70, 6, 16, true, {2}, 4, 40},
+        {70, 6, 12, false, {6}, 4, 20},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ", " +
                      std::to_string(c.colours) + " colours" + (c.late ? ", one late" : ""));
-        const Indices p = MakeIndices(c.width, c.height, c.colours, c.late);
+        const Indices p = MakeIndices(c.width, c.height, c.colours, c.late, c.unused);
         const PngBuffer png = AddInBands(p, c.bands);
         ASSERT_GT(png.size(), 26u);
         const PixelImagePtr back = ReadPngMemory(png.data(), png.size());
@@ -102,7 +114,7 @@ TEST(PalettePngRows, EveryBandSplitReadsBackAsTheColours) {
 }
 
 TEST(PalettePngRows, RowsThatDoNotFitThePictureAreRefused) {
-    const Indices p = MakeIndices(8, 4, 5, false);
+    const Indices p = MakeIndices(8, 4, 5, false, 1);
     {
         PalettePngRows rows(8, 4);
         ASSERT_TRUE(rows.AddRows(p.entries.data(), 8, 3, p.palette));
