@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace kelvarn {
 
@@ -22,16 +23,18 @@ IndexCanvas::IndexCanvas(int width, int height, uint32_t argb)
 }
 
 uint8_t IndexCanvas::IndexOf(const uint8_t rgb[3]) {
-    const uint32_t key = uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | rgb[2];
-    const auto found = colours_.find(key);
-    if (found != colours_.end()) return found->second;
+    const uint32_t key = (uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | rgb[2]) | kUsedSlot;
+    uint32_t slot = (key * 2654435761u) >> 23;  // the top 9 bits: 512 slots
+    while (colourKeys_[slot] != 0 && colourKeys_[slot] != key) slot = (slot + 1) % kColourSlots;
+    if (colourKeys_[slot] == key) return colourEntries_[slot];
     if (picture_->palette.size() >= kSkipped) {
         failed_ = true;
         return kSkipped;
     }
     const auto index = static_cast<uint8_t>(picture_->palette.size());
     picture_->palette.push_back({rgb[0], rgb[1], rgb[2]});
-    colours_.emplace(key, index);
+    colourKeys_[slot] = key;
+    colourEntries_[slot] = index;
     return index;
 }
 
@@ -70,7 +73,11 @@ void IndexCanvas::DrawText(const Text& text, float x, float y) {
 }
 
 const IndexCanvas::Source* IndexCanvas::SourceOf(const PixelImagePtr& pixels) {
-    if (lastSource_ && lastSource_->pixels == pixels) return lastSource_;
+    if (recentSources_[0] && recentSources_[0]->pixels == pixels) return recentSources_[0];
+    if (recentSources_[1] && recentSources_[1]->pixels == pixels) {
+        std::swap(recentSources_[0], recentSources_[1]);
+        return recentSources_[0];
+    }
     auto [at, added] = sources_.try_emplace(pixels.get());
     Source& source = at->second;
     if (added) {
@@ -97,7 +104,8 @@ const IndexCanvas::Source* IndexCanvas::SourceOf(const PixelImagePtr& pixels) {
         }
         source.present.reset(kSkipped);
     }
-    lastSource_ = &source;
+    recentSources_[1] = recentSources_[0];
+    recentSources_[0] = &source;
     return &source;
 }
 

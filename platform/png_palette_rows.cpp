@@ -5,6 +5,7 @@
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
 #include <tmmintrin.h>
 #endif
 
@@ -54,6 +55,13 @@ bool PackNibbles(const uint8_t* from, uint8_t* to, int width, const uint16_t* ma
 }
 
 #if defined(__x86_64__) || defined(__i386__)
+// One CPUID (leaf 1, ECX bit 9), asked for when the first rows are packed: no start-up
+// work in every process, as __builtin_cpu_supports would bring.
+bool HasSsse3() {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    return __get_cpuid(1, &eax, &ebx, &ecx, &edx) && (ecx & bit_SSSE3) != 0;
+}
+
 // The PNG entries of 16 entries below 32, from two tables of 16 (pshufb), in 16-bit lanes
 // of two pixels each: lane k the byte of pixels 2k and 2k + 1. The entries are ORed into
 // beyond (32 or more shows there) and the PNG entries into seen (bit 7: none).
@@ -103,7 +111,7 @@ __attribute__((target("ssse3"))) bool PackNibblesSsse3(const uint8_t* from, uint
 
 bool PalettePngRows::PackRows(const uint8_t* rows, size_t stride, int first, int count) {
 #if defined(__x86_64__) || defined(__i386__)
-    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    static const bool ssse3 = HasSsse3();
 #endif
     const size_t lead = picture_.lead;
     bool mapped = true;
