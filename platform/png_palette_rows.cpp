@@ -31,7 +31,11 @@ PalettePngRows::PalettePngRows(int width, int height) {
     picture_.bitDepth = 4;
     picture_.lead = PngCodecRowLead();
     picture_.stride = PackedStride(width, 4, picture_.lead);
-    picture_.indices.resize(picture_.stride * static_cast<size_t>(height));
+    // Written whole as the rows come: in large pages from 4 MiB on, so a picture of nearly
+    // 4 MiB (a 180 x 180 level at 4 bits) takes two of them, not a thousand small ones.
+    const size_t size = picture_.stride * static_cast<size_t>(height);
+    picture_.indices.reserve(WholeLargePages(size));
+    picture_.indices.resize(size);
 }
 
 namespace {
