@@ -74,7 +74,7 @@ private:
     // The sources of the last two images drawn, the last first: cells of two sets take
     // turns.
     const Source* recentSources_[2] = {nullptr, nullptr};
-    std::vector<int> columns_;            // scratch: source column per covered pixel
+    std::vector<int> columns_;  // scratch: source column per covered pixel
 };
 
 }  // namespace kelvarn
