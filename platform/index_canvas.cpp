@@ -115,7 +115,7 @@ namespace {
 // time as a vector (a compare and a blend), then eight at a time as a word (a byte of the
 // source word is taken where its complement is not zero: the exact zero-byte test, no
 // carries between bytes).
-void CopyDrawn(const uint8_t* __restrict s, uint8_t* __restrict d, int count) {
+inline void CopyDrawn(const uint8_t* __restrict s, uint8_t* __restrict d, int count) {
     using Bytes16 = uint8_t __attribute__((vector_size(16)));
     int i = 0;
     for (; i + 16 <= count; i += 16) {
@@ -154,6 +154,21 @@ void IndexCanvas::DrawImage(const ImagePtr& image, float x, float y, int frame) 
     const Source* source = SourceOf(image->Pixels());
     const auto [cellX, cellY, cellW, cellH, x0, y0, sx, sy, xs, ys, exact] = *place;
     const int columns = xs.end - xs.first;
+    const size_t srcStride = static_cast<size_t>(image->Pixels()->Width());
+    const size_t dstStride = static_cast<size_t>(picture_->width);
+    if (exact) {
+        // Texel rows and columns one to one: row after row from the first covered one.
+        const int left = static_cast<int>(x0), top = static_cast<int>(y0);
+        const uint8_t* s = source->indices.data() +
+                           static_cast<size_t>(cellY + ys.first - top) * srcStride +
+                           static_cast<size_t>(cellX + xs.first - left);
+        uint8_t* d = picture_->indices.data() + static_cast<size_t>(ys.first) * dstStride +
+                     static_cast<size_t>(xs.first);
+        for (int py = ys.first; py < ys.end; ++py, s += srcStride, d += dstStride)
+            CopyDrawn(s, d, columns);
+        picture_->present |= source->present;
+        return;
+    }
     const bool consecutive = sx == 1.0 && x0 == std::floor(x0);
     const bool rowOffset = sy == 1.0 && y0 == std::floor(y0);
     if (!consecutive) {
@@ -162,8 +177,6 @@ void IndexCanvas::DrawImage(const ImagePtr& image, float x, float y, int frame) 
             columns_[static_cast<size_t>(i)] = cellX + NearestTexel(xs.first + i, x0, sx, cellW);
     }
     const int firstColumn = cellX + (xs.first - static_cast<int>(x0));
-    const size_t srcStride = static_cast<size_t>(image->Pixels()->Width());
-    const size_t dstStride = static_cast<size_t>(picture_->width);
     const uint8_t* srcBase = source->indices.data();
     uint8_t* dstBase = picture_->indices.data();
     for (int py = ys.first; py < ys.end; ++py) {
