@@ -40,7 +40,7 @@ LevelPicture DrawLevelPicture(const LoadedLevel& level, const ImagePtr& flagDigi
 // DrawLevelPicture's picture, drawn one row of cells at a time on a palette-index canvas of
 // that height and packed row by row as it is drawn (png_palette_rows.h), so the whole
 // picture is never held at a byte a pixel. A level whose images reach beyond their row of
-// cells is drawn whole instead, and one the index canvas cannot draw in RGBA. Empty for a
+// cells is drawn as one picture, and one the index canvas cannot draw, in RGBA. Empty for a
 // level without map or cells, or when the PNG cannot be made.
 PngBuffer DrawLevelPng(const LoadedLevel& level, const ImagePtr& flagDigits, bool showFlags);
 // A drawn picture as an opaque PNG's bytes, taking the indexed form over; empty when the
