@@ -1,5 +1,6 @@
 # Shared parts of the benchmark scripts: the programs they run from the build folder,
-# Tiled's tmxrasterizer (Debian package tiled, installed when it is missing), a private
+# Tiled's tmxrasterizer (Debian package tiled, installed when it is missing), pngcheck
+# (installed likewise), a private
 # Xvfb server, and the viewer running on the demo archive. Sourced by bench/*.sh.
 # find_window (the real-window tests' search that outlasts windows coming and going):
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/window/window_helpers.bash"
@@ -22,6 +23,16 @@ require_tmxrasterizer() {
         "${sudo_cmd[@]}" apt-get install -y --no-install-recommends tiled >&2
     fi
     export QT_QPA_PLATFORM=offscreen
+}
+
+# Installs the pngcheck package when pngcheck is missing.
+require_pngcheck() {
+    if ! command -v pngcheck >/dev/null; then
+        echo "installing pngcheck..." >&2
+        local sudo_cmd=()
+        [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+        "${sudo_cmd[@]}" apt-get install -y --no-install-recommends pngcheck >&2
+    fi
 }
 
 # Starts a private Xvfb server on the first free display from :$1 to :$2 and exports

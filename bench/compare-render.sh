@@ -3,15 +3,18 @@
 # cells from the same tile sets (exported with `kelvarn tileset` and referenced by a TMX
 # map written here). Whole processes on both sides, interleaved pairs, medians of the
 # paired ratios (bench/paired_runs.py), for two cases:
-#   - each side's normal output: PNG (ours indexed colour deflated by libdeflate at level
-#     1, Qt's RGB PNG at its default level);
+#   - each side's normal output: PNG (ours indexed colour, drawn and packed one row of
+#     cells at a time and deflated by libdeflate at level 1; Qt's RGB PNG at its default
+#     level);
 #   - the drawing alone: both sides write an uncompressed BMP.
-# The pictures of both sides are checked pixel for pixel (ImageMagick compare) first.
+# The pictures of both sides are checked pixel for pixel (ImageMagick compare) first, and
+# our PNG with pngcheck.
 #
 # Usage: bench/compare-render.sh [BUILD_DIR]     (default: build; PAIRS=11; KEEP=DIR keeps
 #        the pictures, the TMX map and the level archive in DIR)
 # Needs bench_picture_software (writes the level archive), kelvarn, python3, ImageMagick,
-# and tmxrasterizer (Debian package tiled, installed with apt-get when missing).
+# tmxrasterizer (Debian package tiled) and pngcheck (both installed with apt-get when
+# missing).
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -20,6 +23,7 @@ pairs=${PAIRS:-11}
 source "$(dirname "${BASH_SOURCE[0]}")/bench_common.bash"
 require_built "$build" kelvarn bench_picture_software
 require_tmxrasterizer
+require_pngcheck
 
 work=$(mktemp -d)
 out=$work
@@ -44,6 +48,7 @@ if [[ -n "${KEEP:-}" ]]; then
     mkdir -p "$KEEP"
     cp "$out"/{kelvarn.png,tmx.png} "$work"/{level.tmx,*.png,big.DAT} "$KEEP"/
 fi
+pngcheck -q "$out/kelvarn.png" || { echo "pngcheck finds fault with our PNG" >&2; exit 1; }
 same_pixels "$out/kelvarn.png" "$out/tmx.png"
 same_pixels "$out/kelvarn.bmp" "$out/tmx.bmp"
 same_pixels "$out/kelvarn.png" "$out/kelvarn.bmp"

@@ -268,9 +268,8 @@ void Exporter::ExportLevel(size_t i) {
         }
 
         if (!failure && !request_.mapsInMemory) {
-            LevelPicture picture = DrawLevelPicture(level, nullptr, false);
-            const bool drawn = !picture.Empty();
-            if (drawn) failure = folder_.WritePicture(stem + ".png", std::move(picture));
+            const bool drawn = HasPicture(level);
+            if (drawn) failure = folder_.WriteLevelPicture(stem + ".png", level);
             if (drawn && !failure) index.png = stem + ".png";
         }
     }

@@ -58,20 +58,21 @@ std::optional<WriteFailure> ExportFolder::WritePicture(const std::string& relati
                                                        const PixelImage& image,
                                                        PngFormat format) const {
     const std::vector<uint8_t> png = EncodePng(image, format);
-    return WritePng(relative, png);
+    return WritePng(relative, png.data(), png.size());
 }
 
-std::optional<WriteFailure> ExportFolder::WritePicture(const std::string& relative,
-                                                       LevelPicture&& picture) const {
-    return WritePng(relative, EncodeLevelPicturePng(std::move(picture)));
+std::optional<WriteFailure> ExportFolder::WriteLevelPicture(const std::string& relative,
+                                                            const LoadedLevel& level) const {
+    const PngBuffer png = DrawLevelPng(level, nullptr, false);
+    return WritePng(relative, png.data(), png.size());
 }
 
-std::optional<WriteFailure> ExportFolder::WritePng(const std::string& relative,
-                                                   const std::vector<uint8_t>& png) const {
-    if (png.empty()) return WriteFailure{"cannot encode " + PathOf(relative) + " as PNG", false};
-    return WriteBytesAtomically(
-        PathOf(relative), std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
-        cancel_, batch_.get());
+std::optional<WriteFailure> ExportFolder::WritePng(const std::string& relative, const uint8_t* png,
+                                                   size_t size) const {
+    if (size == 0) return WriteFailure{"cannot encode " + PathOf(relative) + " as PNG", false};
+    return WriteBytesAtomically(PathOf(relative),
+                                std::string_view(reinterpret_cast<const char*>(png), size), cancel_,
+                                batch_.get());
 }
 
 std::optional<WriteFailure> ExportFolder::Publish() const {

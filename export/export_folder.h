@@ -34,9 +34,9 @@ public:
     std::optional<WriteFailure> Write(const std::string& relative, std::string_view bytes) const;
     std::optional<WriteFailure> WritePicture(const std::string& relative, const PixelImage& image,
                                              PngFormat format) const;
-    // A whole-level picture as an opaque PNG (its indexed form is taken over).
-    std::optional<WriteFailure> WritePicture(const std::string& relative,
-                                             LevelPicture&& picture) const;
+    // The level's whole picture as an opaque PNG (DrawLevelPng).
+    std::optional<WriteFailure> WriteLevelPicture(const std::string& relative,
+                                                  const LoadedLevel& level) const;
 
     // Syncs and renames the files written since the last publish (OutputBatch::Publish);
     // the first failure is returned. A file that the folder still holds when it is
@@ -47,8 +47,8 @@ public:
 
 private:
     // The PNG's bytes as a whole file; a failure to encode (no bytes) is one too.
-    std::optional<WriteFailure> WritePng(const std::string& relative,
-                                         const std::vector<uint8_t>& png) const;
+    std::optional<WriteFailure> WritePng(const std::string& relative, const uint8_t* png,
+                                         size_t size) const;
     std::string root_;
     const std::atomic<bool>* cancel_;
     std::unique_ptr<OutputBatch> batch_;

@@ -33,6 +33,17 @@ std::optional<FramePlacement> PlaceFrame(const Image* image, int frame, float x,
     if (!(sx > 0) || !(sy > 0)) return std::nullopt;
     const double x0 = double(x) - image->HandleX() * sx;
     const double y0 = double(y) - image->HandleY() * sy;
+    // At scale 1 on whole pixels the covered pixels are the frame's own, clipped: the same
+    // spans as CoveredPixels gives, without its rounding.
+    constexpr double kWhole = 1 << 30;
+    if (sx == 1.0 && sy == 1.0 && std::abs(x0) < kWhole && std::abs(y0) < kWhole &&
+        x0 == static_cast<int>(x0) && y0 == static_cast<int>(y0)) {
+        const int left = static_cast<int>(x0), top = static_cast<int>(y0);
+        const PixelSpan xs{std::max(left, 0), std::min(left + cellW, width)};
+        const PixelSpan ys{std::max(top, 0), std::min(top + cellH, height)};
+        if (xs.Empty() || ys.Empty()) return std::nullopt;
+        return FramePlacement{cell.x, cell.y, cellW, cellH, x0, y0, sx, sy, xs, ys, true};
+    }
     const PixelSpan xs = CoveredPixels(x0, x0 + cellW * sx, width);
     const PixelSpan ys = CoveredPixels(y0, y0 + cellH * sy, height);
     if (xs.Empty() || ys.Empty()) return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace kelvarn {
 
@@ -22,16 +23,18 @@ IndexCanvas::IndexCanvas(int width, int height, uint32_t argb)
 }
 
 uint8_t IndexCanvas::IndexOf(const uint8_t rgb[3]) {
-    const uint32_t key = uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | rgb[2];
-    const auto found = colours_.find(key);
-    if (found != colours_.end()) return found->second;
+    const uint32_t key = (uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | rgb[2]) | kUsedSlot;
+    uint32_t slot = (key * 2654435761u) >> 23;  // the top 9 bits: 512 slots
+    while (colourKeys_[slot] != 0 && colourKeys_[slot] != key) slot = (slot + 1) % kColourSlots;
+    if (colourKeys_[slot] == key) return colourEntries_[slot];
     if (picture_->palette.size() >= kSkipped) {
         failed_ = true;
         return kSkipped;
     }
     const auto index = static_cast<uint8_t>(picture_->palette.size());
     picture_->palette.push_back({rgb[0], rgb[1], rgb[2]});
-    colours_.emplace(key, index);
+    colourKeys_[slot] = key;
+    colourEntries_[slot] = index;
     return index;
 }
 
@@ -70,7 +73,11 @@ void IndexCanvas::DrawText(const Text& text, float x, float y) {
 }
 
 const IndexCanvas::Source* IndexCanvas::SourceOf(const PixelImagePtr& pixels) {
-    if (lastSource_ && lastSource_->pixels == pixels) return lastSource_;
+    if (recentSources_[0] && recentSources_[0]->pixels == pixels) return recentSources_[0];
+    if (recentSources_[1] && recentSources_[1]->pixels == pixels) {
+        std::swap(recentSources_[0], recentSources_[1]);
+        return recentSources_[0];
+    }
     auto [at, added] = sources_.try_emplace(pixels.get());
     Source& source = at->second;
     if (added) {
@@ -97,18 +104,29 @@ const IndexCanvas::Source* IndexCanvas::SourceOf(const PixelImagePtr& pixels) {
         }
         source.present.reset(kSkipped);
     }
-    lastSource_ = &source;
+    recentSources_[1] = recentSources_[0];
+    recentSources_[0] = &source;
     return &source;
 }
 
 namespace {
 
-// Copies count source indices to d where they are not the skip marker 255, eight at a
-// time as a word: a byte of the source word is taken where its complement is not zero
-// (the exact zero-byte test, no carries between bytes).
-void CopyDrawn(const uint8_t* __restrict s, uint8_t* __restrict d, int count) {
-    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull;
+// Copies count source indices to d where they are not the skip marker 255: sixteen at a
+// time as a vector (a compare and a blend), then eight at a time as a word (a byte of the
+// source word is taken where its complement is not zero: the exact zero-byte test, no
+// carries between bytes).
+inline void CopyDrawn(const uint8_t* __restrict s, uint8_t* __restrict d, int count) {
+    using Bytes16 = uint8_t __attribute__((vector_size(16)));
     int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        Bytes16 source, target;
+        std::memcpy(&source, s + i, 16);
+        std::memcpy(&target, d + i, 16);
+        const Bytes16 skipped = reinterpret_cast<Bytes16>(source == 255);  // 255 where skipped
+        const Bytes16 word = (source & ~skipped) | (target & skipped);
+        std::memcpy(d + i, &word, 16);
+    }
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full, kHigh = 0x8080808080808080ull;
     for (; i + 8 <= count; i += 8) {
         uint64_t source, target;
         std::memcpy(&source, s + i, 8);
@@ -136,6 +154,21 @@ void IndexCanvas::DrawImage(const ImagePtr& image, float x, float y, int frame) 
     const Source* source = SourceOf(image->Pixels());
     const auto [cellX, cellY, cellW, cellH, x0, y0, sx, sy, xs, ys, exact] = *place;
     const int columns = xs.end - xs.first;
+    const size_t srcStride = static_cast<size_t>(image->Pixels()->Width());
+    const size_t dstStride = static_cast<size_t>(picture_->width);
+    if (exact) {
+        // Texel rows and columns one to one: row after row from the first covered one.
+        const int left = static_cast<int>(x0), top = static_cast<int>(y0);
+        const uint8_t* s = source->indices.data() +
+                           static_cast<size_t>(cellY + ys.first - top) * srcStride +
+                           static_cast<size_t>(cellX + xs.first - left);
+        uint8_t* d = picture_->indices.data() + static_cast<size_t>(ys.first) * dstStride +
+                     static_cast<size_t>(xs.first);
+        for (int py = ys.first; py < ys.end; ++py, s += srcStride, d += dstStride)
+            CopyDrawn(s, d, columns);
+        picture_->present |= source->present;
+        return;
+    }
     const bool consecutive = sx == 1.0 && x0 == std::floor(x0);
     const bool rowOffset = sy == 1.0 && y0 == std::floor(y0);
     if (!consecutive) {
@@ -144,8 +177,6 @@ void IndexCanvas::DrawImage(const ImagePtr& image, float x, float y, int frame) 
             columns_[static_cast<size_t>(i)] = cellX + NearestTexel(xs.first + i, x0, sx, cellW);
     }
     const int firstColumn = cellX + (xs.first - static_cast<int>(x0));
-    const size_t srcStride = static_cast<size_t>(image->Pixels()->Width());
-    const size_t dstStride = static_cast<size_t>(picture_->width);
     const uint8_t* srcBase = source->indices.data();
     uint8_t* dstBase = picture_->indices.data();
     for (int py = ys.first; py < ys.end; ++py) {

@@ -9,6 +9,7 @@
 // where they would be blended. The caller then draws on a SoftwareCanvas instead.
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <unordered_map>
@@ -64,10 +65,16 @@ private:
     IndexPicturePtr picture_;
     bool failed_ = false;
     int presented_ = 0;
-    std::unordered_map<uint32_t, uint8_t> colours_;  // 0xRRGGBB to palette entry
+    // 0xRRGGBB to palette entry: open addressing, at most half full (255 colours in 512
+    // slots); kUsedSlot marks a used slot's key.
+    static constexpr uint32_t kColourSlots = 512, kUsedSlot = 1u << 24;
+    std::array<uint32_t, kColourSlots> colourKeys_{};
+    std::array<uint8_t, kColourSlots> colourEntries_{};
     std::unordered_map<const PixelImage*, Source> sources_;
-    const Source* lastSource_ = nullptr;  // the source of the previous draw
-    std::vector<int> columns_;            // scratch: source column per covered pixel
+    // The sources of the last two images drawn, the last first: cells of two sets take
+    // turns.
+    const Source* recentSources_[2] = {nullptr, nullptr};
+    std::vector<int> columns_;  // scratch: source column per covered pixel
 };
 
 }  // namespace kelvarn

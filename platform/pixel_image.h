@@ -17,6 +17,13 @@ namespace kelvarn {
 inline constexpr size_t kLargeBufferBytes = size_t(4) << 20;
 void* AllocateBuffer(size_t bytes);
 void ReleaseBuffer(void* block, size_t bytes) noexcept;
+// The room to ask for a buffer of bytes that is written whole: from 2 MiB on, rounded up
+// to whole 2 MiB pages, so that a buffer that comes to kLargeBufferBytes or more is made
+// of large pages alone, its last one too; below 2 MiB, bytes.
+constexpr size_t WholeLargePages(size_t bytes) {
+    constexpr size_t kPage = size_t(2) << 20;
+    return bytes < kPage ? bytes : (bytes + kPage - 1) / kPage * kPage;
+}
 
 // Leaves bytes uninitialised where a vector would zero them, for buffers that are filled
 // right away; large ones in large pages (AllocateBuffer).

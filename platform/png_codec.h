@@ -25,6 +25,11 @@ struct PngPalettePicture {
     size_t lead = 0;    // bytes 0 before each row's indices (PNG's filter type None)
 };
 
+// The palette picture as RGBA pixels, alpha 255 (its packed indices looked up; an index
+// beyond the palette as entry 0); null for a size FitsPixelImage refuses (the same for
+// every codec: png_palette_rows.cpp).
+PixelImagePtr ExpandPalettePicture(int width, int height, const PngPalettePicture& picture);
+
 // The lead that the codec takes before each packed row of a palette picture: 1 where the
 // rows go into the PNG's image data as they stand, each after its filter byte; else 0.
 size_t PngCodecRowLead();
@@ -43,8 +48,8 @@ bool PngCodecWritesPalettes();
 // Writes the picture into an open file: PngFormat::Rgba as 8-bit RGBA, PngFormat::Opaque
 // as 8-bit RGB. False on any error; the file stays open.
 bool EncodePng(FILE* file, const PixelImage& image, PngFormat format);
-// Writes a width x height palette picture into an open file as indexed colour. False on
-// any error (and always when PngCodecWritesPalettes is false); the file stays open.
-bool EncodePalettePng(FILE* file, int width, int height, const PngPalettePicture& picture);
+// A width x height palette picture as the bytes of a PNG of indexed colour. Empty on any
+// error (and always when PngCodecWritesPalettes is false).
+PngBuffer EncodePalettePng(int width, int height, const PngPalettePicture& picture);
 
 }  // namespace kelvarn

@@ -173,10 +173,10 @@ bool EncodePng(FILE* file, const PixelImage& image, PngFormat format) {
     return Encode(state);
 }
 
-bool EncodePalettePng(FILE* file, int width, int height, const PngPalettePicture& picture) {
-    // Written without libpng: its rows go through zlib, which takes several times longer
+PngBuffer EncodePalettePng(int width, int height, const PngPalettePicture& picture) {
+    // Made without libpng: its rows go through zlib, which takes several times longer
     // than libdeflate for these pictures.
-    return WriteDeflatedPalettePng(file, width, height, picture);
+    return DeflatedPalettePng(width, height, picture);
 }
 
 }  // namespace kelvarn

@@ -92,8 +92,8 @@ bool EncodePng(FILE* file, const PixelImage& image, PngFormat format) {
 }
 
 // Never asked for: PngCodecWritesPalettes is false.
-bool EncodePalettePng(FILE*, int, int, const PngPalettePicture&) {
-    return false;
+PngBuffer EncodePalettePng(int, int, const PngPalettePicture&) {
+    return {};
 }
 
 }  // namespace kelvarn

@@ -216,28 +216,6 @@ size_t PngCodecRowLead() {
 
 namespace {
 
-// The palette picture as RGBA pixels (its packed indices looked up), for a WIC that will
-// not write the indexed formats.
-PixelImagePtr ExpandPalette(int width, int height, const PngPalettePicture& picture) {
-    PixelImagePtr image = CreatePixelImage(width, height);
-    if (!image || picture.palette.empty()) return nullptr;
-    const int depth = picture.bitDepth, perByte = 8 / depth, mask = (1 << depth) - 1;
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = picture.indices.data() + size_t(y) * picture.stride;
-        uint8_t* to = image->Data() + size_t(y) * width * 4;
-        for (int x = 0; x < width; ++x, to += 4) {
-            const int shift = 8 - depth * (x % perByte + 1);
-            size_t index = (row[x / perByte] >> shift) & mask;
-            if (index >= picture.palette.size()) index = 0;
-            to[0] = picture.palette[index][0];
-            to[1] = picture.palette[index][1];
-            to[2] = picture.palette[index][2];
-            to[3] = 255;
-        }
-    }
-    return image;
-}
-
 bool WriteAll(FILE* file, const std::vector<uint8_t>& bytes) {
     return !bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }
@@ -249,17 +227,18 @@ bool EncodePng(FILE* file, const PixelImage& image, PngFormat format) {
     return WriteAll(file, Encode(image.Width(), image.Height(), &image, format, nullptr));
 }
 
-bool EncodePalettePng(FILE* file, int width, int height, const PngPalettePicture& picture) {
-    if (!file || width <= 0 || height <= 0 ||
+PngBuffer EncodePalettePng(int width, int height, const PngPalettePicture& picture) {
+    if (width <= 0 || height <= 0 ||
         picture.indices.size() < picture.stride * static_cast<size_t>(height))
-        return false;
+        return {};
     std::vector<uint8_t> bytes = Encode(width, height, nullptr, PngFormat::Opaque, &picture);
     if (bytes.empty()) {
-        const PixelImagePtr expanded = ExpandPalette(width, height, picture);
-        if (!expanded) return false;
+        // A WIC that will not write the indexed formats takes the RGB pixels.
+        const PixelImagePtr expanded = ExpandPalettePicture(width, height, picture);
+        if (!expanded) return {};
         bytes = Encode(width, height, expanded.get(), PngFormat::Opaque, nullptr);
     }
-    return WriteAll(file, bytes);
+    return PngBuffer(bytes.begin(), bytes.end());
 }
 
 }  // namespace kelvarn

@@ -1,11 +1,10 @@
-// The PNG chunks of a palette picture around one zlib stream from libdeflate.
+// The PNG chunks of a palette picture around one zlib stream from libdeflate, made in one
+// buffer: the stream is deflated where it stands in the file.
 #include <libdeflate.h>
 
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 #include "platform/png_deflate.h"
 
@@ -13,45 +12,44 @@ namespace kelvarn {
 
 namespace {
 
-void PutBigEndian(std::vector<uint8_t>& out, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<uint8_t>(value >> shift));
+uint8_t* PutBigEndian(uint8_t* at, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) *at++ = static_cast<uint8_t>(value >> shift);
+    return at;
 }
 
-// One chunk: length, type, data, and the CRC of type and data.
-bool WriteChunk(FILE* file, const char (&type)[5], const uint8_t* data, size_t size) {
-    std::vector<uint8_t> head;
-    PutBigEndian(head, static_cast<uint32_t>(size));
-    head.insert(head.end(), type, type + 4);
-    uint32_t crc = libdeflate_crc32(0, type, 4);
-    if (size > 0) crc = libdeflate_crc32(crc, data, size);
-    std::vector<uint8_t> tail;
-    PutBigEndian(tail, crc);
-    return std::fwrite(head.data(), 1, head.size(), file) == head.size() &&
-           (size == 0 || std::fwrite(data, 1, size, file) == size) &&
-           std::fwrite(tail.data(), 1, tail.size(), file) == tail.size();
+// Starts a chunk of size data bytes of the type at `at`: its length and type.
+uint8_t* BeginChunk(uint8_t* at, const char (&type)[5], size_t size) {
+    at = PutBigEndian(at, static_cast<uint32_t>(size));
+    std::memcpy(at, type, 4);
+    return at + 4;
+}
+
+// Ends the chunk whose type begins at `type`, its data right after it: the CRC of both.
+uint8_t* EndChunk(uint8_t* type, size_t size) {
+    return PutBigEndian(type + 4 + size, libdeflate_crc32(0, type, 4 + size));
 }
 
 struct FreeCompressor {
     void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 };
 
-using Buffer = std::vector<uint8_t, UninitialisedAllocator<uint8_t>>;
+constexpr size_t kChunkFrame = 12;  // length, type and CRC around a chunk's data
 
-// The rows as PNG's image data, each after its filter byte 0 (none), as one zlib stream:
-// deflated where they stand when the picture has that byte as its lead, from a copy
-// otherwise. Size 0 on failure.
-struct Deflated {
-    std::unique_ptr<uint8_t[]> bytes;  // uninitialised room, in pages of the usual size
-    size_t size = 0;
-};
-Deflated DeflateRows(int height, const PngPalettePicture& picture) {
+}  // namespace
+
+PngBuffer DeflatedPalettePng(int width, int height, const PngPalettePicture& picture) {
+    if (width <= 0 || height <= 0 || picture.palette.empty() || picture.palette.size() > 256 ||
+        picture.stride <= picture.lead ||
+        picture.indices.size() < static_cast<size_t>(height) * picture.stride)
+        return {};
+    // The image data: each row after its filter byte 0 (none). Deflated where they stand
+    // when the picture has that byte as its lead, from a copy otherwise.
     const size_t rowBytes = picture.stride - picture.lead;
-    const size_t size = static_cast<size_t>(height) * (rowBytes + 1);
+    const size_t rawSize = static_cast<size_t>(height) * (rowBytes + 1);
     const uint8_t* rows = picture.indices.data();
-    Buffer copy;
+    PngBuffer copy;
     if (picture.lead != 1) {
-        copy.resize(size);
+        copy.resize(rawSize);
         for (size_t y = 0; y < static_cast<size_t>(height); ++y) {
             uint8_t* row = copy.data() + y * (rowBytes + 1);
             row[0] = 0;
@@ -62,33 +60,46 @@ Deflated DeflateRows(int height, const PngPalettePicture& picture) {
     std::unique_ptr<libdeflate_compressor, FreeCompressor> compressor(
         libdeflate_alloc_compressor(1));
     if (!compressor) return {};
-    const size_t room = libdeflate_zlib_compress_bound(compressor.get(), size);
-    Deflated packed{std::unique_ptr<uint8_t[]>(new uint8_t[room]), 0};
-    packed.size = libdeflate_zlib_compress(compressor.get(), rows, size, packed.bytes.get(), room);
-    return packed;
-}
 
-}  // namespace
-
-bool WriteDeflatedPalettePng(FILE* file, int width, int height, const PngPalettePicture& picture) {
-    if (!file || width <= 0 || height <= 0 || picture.palette.empty() ||
-        picture.palette.size() > 256 || picture.stride <= picture.lead ||
-        picture.indices.size() < static_cast<size_t>(height) * picture.stride)
-        return false;
     static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<uint8_t> header;
-    PutBigEndian(header, static_cast<uint32_t>(width));
-    PutBigEndian(header, static_cast<uint32_t>(height));
+    const size_t paletteBytes = picture.palette.size() * 3;
+    const size_t before = sizeof kSignature + (kChunkFrame + 13) + (kChunkFrame + paletteBytes) + 8;
+    const size_t room = libdeflate_zlib_compress_bound(compressor.get(), rawSize);
+    PngBuffer png(before + room + 4 + kChunkFrame);  // uninitialised: only what is written
+    uint8_t* at = png.data();
+    std::memcpy(at, kSignature, sizeof kSignature);
+    at += sizeof kSignature;
+
+    uint8_t* type = at + 4;
+    at = BeginChunk(at, "IHDR", 13);
+    at = PutBigEndian(at, static_cast<uint32_t>(width));
+    at = PutBigEndian(at, static_cast<uint32_t>(height));
     // Bit depth, colour type 3 (palette), deflate, adaptive filtering, no interlace.
-    header.insert(header.end(), {static_cast<uint8_t>(picture.bitDepth), 3, 0, 0, 0});
-    std::vector<uint8_t> palette;
-    for (const auto& rgb : picture.palette) palette.insert(palette.end(), rgb.begin(), rgb.end());
-    const Deflated data = DeflateRows(height, picture);
-    return data.size > 0 && std::fwrite(kSignature, 1, 8, file) == 8 &&
-           WriteChunk(file, "IHDR", header.data(), header.size()) &&
-           WriteChunk(file, "PLTE", palette.data(), palette.size()) &&
-           WriteChunk(file, "IDAT", data.bytes.get(), data.size) &&
-           WriteChunk(file, "IEND", nullptr, 0);
+    for (const uint8_t b :
+         {static_cast<uint8_t>(picture.bitDepth), uint8_t{3}, uint8_t{0}, uint8_t{0}, uint8_t{0}})
+        *at++ = b;
+    at = EndChunk(type, 13);
+
+    type = at + 4;
+    at = BeginChunk(at, "PLTE", paletteBytes);
+    for (const auto& rgb : picture.palette) {
+        std::memcpy(at, rgb.data(), 3);
+        at += 3;
+    }
+    at = EndChunk(type, paletteBytes);
+
+    type = at + 4;
+    uint8_t* data = type + 4;
+    const size_t deflated = libdeflate_zlib_compress(compressor.get(), rows, rawSize, data, room);
+    if (deflated == 0) return {};
+    BeginChunk(at, "IDAT", deflated);
+    at = EndChunk(type, deflated);
+
+    type = at + 4;
+    at = BeginChunk(at, "IEND", 0);
+    at = EndChunk(type, 0);
+    png.resize(static_cast<size_t>(at - png.data()));
+    return png;
 }
 
 }  // namespace kelvarn

@@ -11,6 +11,7 @@
 
 #include "platform/output_file.h"
 #include "platform/png_codec.h"
+#include "platform/png_palette_rows.h"
 #include "platform/process.h"
 
 namespace kelvarn {
@@ -67,14 +68,13 @@ struct IndexedPicture : PngPalettePicture {
     bool found = false;
 };
 
-// Packs rows of one index byte per pixel, each looked up in remap, into kDepth (1, 2 or
-// 4) bits per pixel, leftmost pixel in the high bits, each row starting on a byte, lead
-// (0 or 1) bytes 0 before each row. In place: no byte lands before the bytes it is made
+// Packs rows of one index byte per pixel into kDepth (1, 2 or 4) bits per pixel, leftmost
+// pixel in the high bits, each row starting on a byte, lead (0 or 1) bytes 0 before each
+// row. In place: no byte lands before the bytes it is made
 // from have been read, which with a lead needs at least 2 pixels a row (the row's lead
 // is written after its pixels are read).
 template <int kDepth>
-void PackRows(uint8_t* data, int width, int height, size_t stride, size_t lead,
-              const uint8_t* remap) {
+void PackRows(uint8_t* data, int width, int height, size_t stride, size_t lead) {
     constexpr int kPerByte = 8 / kDepth;
     const int whole = width / kPerByte;  // bytes made of kPerByte pixels
     for (int y = 0; y < height; ++y) {
@@ -82,13 +82,13 @@ void PackRows(uint8_t* data, int width, int height, size_t stride, size_t lead,
         uint8_t* to = data + static_cast<size_t>(y) * stride + lead;
         for (int b = 0; b < whole; ++b, from += kPerByte) {
             unsigned packed = 0;
-            for (int k = 0; k < kPerByte; ++k) packed = packed << kDepth | remap[from[k]];
+            for (int k = 0; k < kPerByte; ++k) packed = packed << kDepth | from[k];
             to[b] = static_cast<uint8_t>(packed);
         }
         if (whole * kPerByte < width) {
             unsigned packed = 0;
             for (int k = 0; k < kPerByte; ++k)
-                packed = packed << kDepth | (whole * kPerByte + k < width ? remap[from[k]] : 0u);
+                packed = packed << kDepth | (whole * kPerByte + k < width ? from[k] : 0u);
             to[whole] = static_cast<uint8_t>(packed);
         }
         if (lead) to[-1] = 0;
@@ -96,36 +96,26 @@ void PackRows(uint8_t* data, int width, int height, size_t stride, size_t lead,
 }
 
 // Packs the picture's index bytes to the fewest bits per pixel that its palette allows
-// (less data for zlib), each index looked up in remap on the way (null: kept as it is),
-// with the codec's lead before each row where the packed rows leave room for it (fewer
-// than 8 bits a pixel, 2 pixels a row or more).
-void PackIndices(PngPalettePicture& picture, int width, int height, const uint8_t* remap) {
+// (less data for zlib), with the codec's lead before each row where the packed rows leave
+// room for it (fewer than 8 bits a pixel, 2 pixels a row or more).
+void PackIndices(PngPalettePicture& picture, int width, int height) {
     const size_t count = picture.palette.size();
     picture.bitDepth = count <= 2 ? 1 : count <= 4 ? 2 : count <= 16 ? 4 : 8;
     picture.lead = picture.bitDepth < 8 && width >= 2 ? PngCodecRowLead() : 0;
     picture.stride = (static_cast<size_t>(width) * picture.bitDepth + 7) / 8 + picture.lead;
     uint8_t* data = picture.indices.data();
-    uint8_t identity[256];
-    if (!remap) {
-        for (int i = 0; i < 256; ++i) identity[i] = static_cast<uint8_t>(i);
-    }
-    const uint8_t* table = remap ? remap : identity;
     const size_t lead = picture.lead;
     switch (picture.bitDepth) {
         case 1:
-            PackRows<1>(data, width, height, picture.stride, lead, table);
+            PackRows<1>(data, width, height, picture.stride, lead);
             break;
         case 2:
-            PackRows<2>(data, width, height, picture.stride, lead, table);
+            PackRows<2>(data, width, height, picture.stride, lead);
             break;
         case 4:
-            PackRows<4>(data, width, height, picture.stride, lead, table);
+            PackRows<4>(data, width, height, picture.stride, lead);
             break;
         default:
-            if (remap) {
-                const size_t n = static_cast<size_t>(width) * height;
-                for (size_t i = 0; i < n; ++i) data[i] = remap[data[i]];
-            }
             break;
     }
 }
@@ -161,7 +151,7 @@ IndexedPicture IndexColours(const PixelImage& image) {
         out[i] = slotIndex[slot];
     }
     result.found = true;
-    PackIndices(result, image.Width(), image.Height(), nullptr);
+    PackIndices(result, image.Width(), image.Height());
     return result;
 }
 
@@ -183,14 +173,15 @@ bool WritePngBytes(const std::vector<uint8_t>& bytes, const Text& path) {
 }  // namespace
 
 std::vector<uint8_t> EncodePng(const PixelImage& image, PngFormat format) {
-    std::vector<uint8_t> bytes;
-    if (image.Width() <= 0 || image.Height() <= 0) return bytes;
-    IndexedPicture indexed;
-    if (format == PngFormat::Opaque && PngCodecWritesPalettes()) indexed = IndexColours(image);
-    return PngBytes([&](FILE* out) {
-        return indexed.found ? EncodePalettePng(out, image.Width(), image.Height(), indexed)
-                             : EncodePng(out, image, format);
-    });
+    if (image.Width() <= 0 || image.Height() <= 0) return {};
+    if (format == PngFormat::Opaque && PngCodecWritesPalettes()) {
+        const IndexedPicture indexed = IndexColours(image);
+        if (indexed.found) {
+            const PngBuffer png = EncodePalettePng(image.Width(), image.Height(), indexed);
+            return std::vector<uint8_t>(png.begin(), png.end());
+        }
+    }
+    return PngBytes([&](FILE* out) { return EncodePng(out, image, format); });
 }
 
 bool WritePng(const PixelImage& image, const Text& path, PngFormat format) {
@@ -206,33 +197,13 @@ std::vector<uint8_t> EncodeIndexPng(IndexPicture&& picture) {
     if (width <= 0 || height <= 0 ||
         picture.indices.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
         return {};
-    if (!PngCodecWritesPalettes()) {
-        const PixelImagePtr rgba = ExpandIndexPicture(picture);
-        return rgba ? EncodePng(*rgba, PngFormat::Opaque) : std::vector<uint8_t>();
-    }
-    // Only the entries that occur, in their order: unused ones would only widen the
-    // pixels. The present set may hold entries drawn over everywhere (the clear colour
-    // under opaque tiles); each is looked for, which for an entry that occurs ends at its
-    // first pixel.
-    const size_t pixels = picture.indices.size();
-    for (size_t i = 0; i < picture.palette.size() && i < 256 && picture.present.count() > 2; ++i)
-        if (picture.present.test(i) &&
-            !std::memchr(picture.indices.data(), static_cast<int>(i), pixels))
-            picture.present.reset(i);
-    PngPalettePicture out;
-    uint8_t remap[256] = {};
-    bool identity = true;
-    for (size_t i = 0; i < picture.palette.size() && i < 256; ++i) {
-        if (!picture.present.test(i)) continue;
-        remap[i] = static_cast<uint8_t>(out.palette.size());
-        identity = identity && remap[i] == i;
-        out.palette.push_back(picture.palette[i]);
-    }
-    if (out.palette.empty()) return {};
-    out.indices = std::move(picture.indices);
+    PalettePngRows rows(width, height);
+    const bool added =
+        rows.AddRows(picture.indices.data(), static_cast<size_t>(width), height, picture.palette);
     picture = IndexPicture{};
-    PackIndices(out, width, height, identity ? nullptr : remap);
-    return PngBytes([&](FILE* file) { return EncodePalettePng(file, width, height, out); });
+    if (!added) return {};
+    const PngBuffer png = rows.Finish();
+    return std::vector<uint8_t>(png.begin(), png.end());
 }
 
 }  // namespace kelvarn

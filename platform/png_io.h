@@ -31,6 +31,9 @@ struct PngSize {
 };
 std::optional<PngSize> PngHeaderSize(const void* data, size_t size);
 
+// Bytes of a PNG as it is made: room set aside and left unwritten costs no memory.
+using PngBuffer = std::vector<uint8_t, UninitialisedAllocator<uint8_t>>;
+
 enum class PngFormat {
     Rgba,    // 8-bit RGBA, alpha kept exactly (transparent pixels keep their RGB)
     Opaque,  // indexed colour when the picture has at most 256 colours, else RGB;
@@ -43,10 +46,10 @@ std::vector<uint8_t> EncodePng(const PixelImage& image, PngFormat format = PngFo
 // cannot be written.
 bool WritePng(const PixelImage& image, const Text& path, PngFormat format = PngFormat::Rgba);
 // Writes the index picture as PngFormat::Opaque writes its RGB pixels, straight from its
-// indices: indexed colour of the present palette entries, packed to the fewest bits they
-// allow (RGB where the codec writes no palettes). The picture's indices are packed in
-// place, so it is taken over (left empty). False when the file cannot be written or the
-// picture is empty.
+// indices: indexed colour of the colours that occur, in the order of their first pixels,
+// packed to the fewest bits they allow (RGB where the codec writes no palettes;
+// png_palette_rows.h). The picture is taken over: left empty, its memory given back before
+// the PNG is made. False when the file cannot be written or the picture is empty.
 bool WriteIndexPng(IndexPicture&& picture, const Text& path);
 // The same as PNG bytes; empty when the picture is empty or cannot be encoded.
 std::vector<uint8_t> EncodeIndexPng(IndexPicture&& picture);

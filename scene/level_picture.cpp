@@ -9,6 +9,7 @@
 #include "platform/index_canvas.h"
 #include "platform/output_file.h"
 #include "platform/png_io.h"
+#include "platform/png_palette_rows.h"
 #include "platform/software_canvas.h"
 #include "scene/level_drawing.h"
 
@@ -19,10 +20,6 @@ namespace {
 constexpr int kClearRed = (kLevelClearColour >> 16) & 255,
               kClearGreen = (kLevelClearColour >> 8) & 255, kClearBlue = kLevelClearColour & 255;
 constexpr uint32_t kClearArgb = 0xFF000000u | kLevelClearColour;
-
-bool HasCells(const LoadedLevel& level) {
-    return level.map && level.map->Width != 0 && level.map->Height != 0;
-}
 
 // The level drawn on a canvas of its whole size, made in the clear colour (the picture is
 // written once before the tiles).
@@ -49,17 +46,81 @@ std::shared_ptr<CanvasType> DrawOn(const LoadedLevel& level, const ImagePtr& fla
 
 }  // namespace
 
+bool HasPicture(const LoadedLevel& level) {
+    return level.map && level.map->Width != 0 && level.map->Height != 0;
+}
+
 PixelImagePtr DrawWholeLevel(const LoadedLevel& level, const ImagePtr& flagDigits, bool showFlags) {
-    if (!HasCells(level)) return nullptr;
+    if (!HasPicture(level)) return nullptr;
     return DrawOn<SoftwareCanvas>(level, flagDigits, showFlags)->PicturePtr();
 }
 
 IndexPicturePtr DrawWholeLevelIndexed(const LoadedLevel& level, const ImagePtr& flagDigits,
                                       bool showFlags) {
-    if (!HasCells(level)) return nullptr;
+    if (!HasPicture(level)) return nullptr;
     const auto canvas = DrawOn<IndexCanvas>(level, flagDigits, showFlags);
     if (canvas->Failed() || canvas->Width() == 0) return nullptr;
     return canvas->PicturePtr();
+}
+
+namespace {
+
+// Whether the image, when present, draws nothing below the row of cells it is drawn in at
+// the top of: frames at most height high, placed without a vertical handle.
+bool StaysInRow(const ImagePtr& image, int height) {
+    return !image || (image->HandleY() == 0 && image->CellHeight() <= height);
+}
+
+// The level drawn one row of cells at a time into rows: each row's cells, its flag values
+// and every actor clipped to it, which is every drawing that touches its pixels in the
+// order that the whole picture draws them. False when the index canvas cannot draw a row
+// or the rows refuse it.
+bool DrawRowsOfCells(const LoadedLevel& level, const ImagePtr& flagDigits, bool showFlags,
+                     PalettePngRows& rows) {
+    const TQuarlMap& map = *level.map;
+    const int width = map.Width * kTileSize;
+    auto canvas = std::make_shared<IndexCanvas>(width, kTileSize, kClearArgb);
+    canvas->SetClearColor(kClearRed, kClearGreen, kClearBlue);
+    VirtualCanvas screen(canvas);
+    screen.SetVirtualResolution(width, kTileSize);
+    LevelView view;
+    view.showFlags = showFlags;
+    view.flagDigits = flagDigits;
+    view.visibleColumns = map.Width;
+    view.visibleRows = 0;  // the row at the scroll position alone
+    for (int row = 0; row < map.Height; ++row) {
+        if (row > 0) canvas->Clear();
+        view.scrollY = row;
+        DrawLevelContents(screen, level, view);
+        const IndexPicture& band = canvas->Picture();
+        if (canvas->Failed() ||
+            !rows.AddRows(band.indices.data(), static_cast<size_t>(width), kTileSize, band.palette))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+PngBuffer DrawLevelPng(const LoadedLevel& level, const ImagePtr& flagDigits, bool showFlags) {
+    if (!HasPicture(level)) return {};
+    // Flag values are 2 x 2 digits in a cell.
+    const bool inRows = StaysInRow(level.bgTiles, kTileSize) &&
+                        StaysInRow(level.fgTiles, kTileSize) &&
+                        StaysInRow(level.bonusTiles, kTileSize) &&
+                        (!showFlags || StaysInRow(flagDigits, kTileSize / 2));
+    std::vector<uint8_t> png;
+    if (inRows) {
+        const TQuarlMap& map = *level.map;
+        PalettePngRows rows(map.Width * kTileSize, map.Height * kTileSize);
+        if (DrawRowsOfCells(level, flagDigits, showFlags, rows)) return rows.Finish();
+        // What a row's canvas cannot draw, the whole picture's cannot either.
+        const PixelImagePtr rgba = DrawWholeLevel(level, flagDigits, showFlags);
+        if (rgba) png = EncodePng(*rgba, PngFormat::Opaque);
+    } else {
+        png = EncodeLevelPicturePng(DrawLevelPicture(level, flagDigits, showFlags));
+    }
+    return PngBuffer(png.begin(), png.end());
 }
 
 LevelPicture DrawLevelPicture(const LoadedLevel& level, const ImagePtr& flagDigits,

@@ -9,9 +9,13 @@
 #include "platform/index_picture.h"
 #include "platform/output_file.h"
 #include "platform/pixel_image.h"
+#include "platform/png_io.h"
 #include "scene/level_loading.h"
 
 namespace kelvarn {
+
+// Whether the level has a picture to draw: a map with cells.
+bool HasPicture(const LoadedLevel& level);
 
 // A Width*16 x Height*16 picture cleared to kLevelClearColour, with the level
 // drawn as the viewer draws it from scroll position 0, 0 with every cell visible; the
@@ -32,8 +36,15 @@ struct LevelPicture {
     bool Empty() const { return !indexed && !rgba; }
 };
 LevelPicture DrawLevelPicture(const LoadedLevel& level, const ImagePtr& flagDigits, bool showFlags);
-// It as an opaque PNG's bytes (PngFormat::Opaque), taking the indexed form over; empty when
-// the picture is empty or cannot be encoded.
+// The level's picture as an opaque PNG (PngFormat::Opaque): the pixels of
+// DrawLevelPicture's picture, drawn one row of cells at a time on a palette-index canvas of
+// that height and packed row by row as it is drawn (png_palette_rows.h), so the whole
+// picture is never held at a byte a pixel. A level whose images reach beyond their row of
+// cells is drawn as one picture, and one the index canvas cannot draw, in RGBA. Empty for a
+// level without map or cells, or when the PNG cannot be made.
+PngBuffer DrawLevelPng(const LoadedLevel& level, const ImagePtr& flagDigits, bool showFlags);
+// A drawn picture as an opaque PNG's bytes, taking the indexed form over; empty when the
+// picture is empty or cannot be encoded.
 std::vector<uint8_t> EncodeLevelPicturePng(LevelPicture&& picture);
 // Writes that PNG as a whole file (OutputFile); false when the file cannot be written or
 // the picture is empty.

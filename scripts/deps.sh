@@ -21,7 +21,7 @@ for option in "$@"; do
         --test)
             PACKAGES+=(xvfb xdotool x11-apps x11-utils imagemagick libgl1-mesa-dri xauth ncompress
                        gzip locales tiled dpkg-dev desktop-file-utils shared-mime-info man-db
-                       librsvg2-bin)
+                       librsvg2-bin pngcheck)
             ;;
         --windows)
             PACKAGES+=(g++-mingw-w64-x86-64 wine64 wine libgl1-mesa-dri googletest zip unzip

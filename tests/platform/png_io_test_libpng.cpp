@@ -240,6 +240,33 @@ TEST_F(PngFiles, PaletteRowsOfEveryNarrowWidthReadBack) {
     }
 }
 
+// An index picture is written with the colours that occur: entries never drawn (the clear
+// colour under opaque tiles) and entries of one colour do not widen its pixels.
+TEST_F(PngFiles, IndexPicturesTakeTheFewestBitsOfTheColoursThatOccur) {
+    IndexPicture picture;
+    picture.width = 9;
+    picture.height = 4;
+    for (int i = 0; i < 20; ++i) picture.palette.push_back({uint8_t(i * 9), uint8_t(i), 7});
+    picture.palette[19] = picture.palette[3];
+    picture.present.set();
+    // Entries 3, 5, 19 (the colour of 3) and 12 occur: 3 colours, 2 bits a pixel.
+    const uint8_t entries[4] = {3, 5, 19, 12};
+    std::vector<uint32_t> expected;
+    for (int i = 0; i < 36; ++i) {
+        const uint8_t e = entries[i * 5 / 3 % 4];
+        picture.indices.push_back(e);
+        const auto& c = picture.palette[e];
+        expected.push_back(0xFF000000u | uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2]);
+    }
+    const std::vector<uint8_t> png = EncodeIndexPng(std::move(picture));
+    ASSERT_GT(png.size(), 26u);
+    EXPECT_EQ(png[25], PNG_COLOR_TYPE_PALETTE);
+    EXPECT_EQ(png[24], 2);
+    PixelImagePtr back = ReadPngMemory(png.data(), png.size());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(Pixels(*back), expected);
+}
+
 TEST_F(PngFiles, DamagedOrUnsuitableFilesReadAsNull) {
     const std::string goodPath = Path("good.png");
     ASSERT_TRUE(WritePng(*ColourfulPicture(300), TextFromBytes(goodPath), PngFormat::Rgba));

@@ -42,7 +42,14 @@ ImagePtr FlagDigits() {
     return LoadFlagDigits(TextFromBytes(KELVARN_SOURCE_DIR "/assets/hexdigits.png"), 0);
 }
 
-// Both forms of the level's picture; the indexed one must exist and match.
+// The PNG that DrawLevelPng makes, read back.
+PixelImagePtr PngOfLevel(const LoadedLevel& level, const ImagePtr& digits, bool flags) {
+    const PngBuffer png = DrawLevelPng(level, digits, flags);
+    return png.empty() ? nullptr : ReadPngMemory(png.data(), png.size());
+}
+
+// Both forms of the level's picture and its PNG drawn row by row; the indexed one must
+// exist and all must match.
 void ExpectIndexedAsRgba(const LoadedLevel& level, const ImagePtr& digits, bool flags,
                          const std::string& what) {
     const PixelImagePtr rgba = DrawWholeLevel(level, digits, flags);
@@ -52,6 +59,9 @@ void ExpectIndexedAsRgba(const LoadedLevel& level, const ImagePtr& digits, bool 
     const PixelImagePtr expanded = ExpandIndexPicture(*indexed);
     ASSERT_TRUE(expanded) << what;
     EXPECT_EQ(FirstDifference(*rgba, *expanded), "") << what;
+    const PixelImagePtr png = PngOfLevel(level, digits, flags);
+    ASSERT_TRUE(png) << what;
+    EXPECT_EQ(FirstDifference(*rgba, *png), "") << what << " (PNG)";
 }
 
 TEST(LevelPicture, IndexedEqualsRgbaOnEveryDemoLevel) {
@@ -70,9 +80,9 @@ TEST(LevelPicture, IndexedEqualsRgbaOnEveryDemoLevel) {
 
 // Level FULL: 5 x 4 cells with all three tile sets, flags on some cells, an actor with a
 // sprite (partly outside the picture), one whose sprite entry is missing (its name is
-// drawn) and one far outside. Level BARE: the same cells and actors without tile sets.
-// Level FEW: the same with only the background tile set present (the other two are
-// named but missing).
+// drawn across two rows of cells), one far outside and one across two rows of cells. Level BARE:
+// the same cells and actors without tile sets. Level FEW: the same with only the background tile
+// set present (the other two are named but missing).
 class LevelPictureMade : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -85,6 +95,7 @@ protected:
             for (int c = 0; c < 20; ++c) level.Background(c % 5, c / 5, c * 7 % 40, c % 3 ? 0 : c);
             level.Foreground(1, 1, 200).Foreground(2, 2, 7).Foreground(4, 3, 139);
             level.Actor(1, 70, 50, "HERO").Actor(2, 20, 30, "NOSUCH").Actor(3, 60000, 9, "HERO");
+            level.Actor(4, 40, 25, "HERO");
             level.AddTo(writer);
         }
         writer.Add(3, "BG", testkit::BuildTileSet(40, [](int t, int x, int y) {
@@ -133,27 +144,43 @@ TEST_F(LevelPictureMade, TooManyColoursAreDrawnInRgba) {
     ASSERT_TRUE(picture.rgba);
     EXPECT_FALSE(picture.indexed);
     EXPECT_EQ(FirstDifference(*picture.rgba, *DrawWholeLevel(level, nullptr, false)), "");
+    const PixelImagePtr png = PngOfLevel(level, nullptr, false);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(FirstDifference(*picture.rgba, *png), "");
 }
 
-TEST_F(LevelPictureMade, WrittenFilesReadBackAsTheRgbaPicture) {
-    const LoadedLevel level = Load("FULL");
-    ASSERT_TRUE(level.map);
-    const PixelImagePtr rgba = DrawWholeLevel(level, FlagDigits(), true);
-    ASSERT_TRUE(rgba);
-    const Text png = TextFromBytes(scratch.File("full.png"));
-    const Text bmp = TextFromBytes(scratch.File("full.bmp"));
-    LevelPicture picture = DrawLevelPicture(level, FlagDigits(), true);
-    ASSERT_TRUE(picture.indexed);
-    ASSERT_TRUE(WriteLevelPictureBmp(picture, bmp));
-    ASSERT_TRUE(WriteLevelPicturePng(std::move(picture), png));
-    const PixelImagePtr fromPng = ReadPng(png);
-    ASSERT_TRUE(fromPng);
-    EXPECT_EQ(FirstDifference(*rgba, *fromPng), "");
-    // The BMP: 24-bit rows bottom-up, as WriteBmp writes the RGBA picture.
-    const Text rgbaBmp = TextFromBytes(scratch.File("rgba.bmp"));
-    ASSERT_TRUE(WriteLevelPictureBmp(LevelPicture{nullptr, rgba}, rgbaBmp));
-    EXPECT_EQ(tooltest::ReadFileBytes(BytesFromText(bmp)),
-              tooltest::ReadFileBytes(BytesFromText(rgbaBmp)));
+// Tiles taller than a row of cells, or hung from a handle, reach into the row below (seen
+// where that row draws no tile over them: frames past the 20 of the tall background set,
+// or no background set): such a level's PNG is drawn whole, and so is one whose flag
+// digits are taller than half a cell.
+TEST_F(LevelPictureMade, ImagesBeyondTheirRowOfCellsAreDrawnWhole) {
+    PixelImagePtr tall = CreatePixelImage(16, 24 * 80, 0);
+    for (int y = 0; y < tall->Height(); ++y)
+        for (int x = 0; x < 16; ++x)
+            tall->WritePixel(x, y, 0xFF000000u | uint32_t(y * 7 % 5) * 0x402010u);
+    const ImagePtr hung = CreateImage(tall, 16, 16, 0, 80, 0);
+    hung->SetHandle(0, -5);
+    const struct {
+        const char* what;
+        const char* level;
+        ImagePtr LoadedLevel::*set;
+        ImagePtr image;
+    } cases[] = {
+        {"tall background", "FULL", &LoadedLevel::bgTiles, CreateImage(tall, 16, 24, 0, 20, 0)},
+        {"tall foreground", "BARE", &LoadedLevel::fgTiles, CreateImage(tall, 16, 24, 0, 80, 0)},
+        {"hung foreground", "BARE", &LoadedLevel::fgTiles, hung},
+    };
+    for (const auto& c : cases) {
+        LoadedLevel level = Load(c.level);
+        ASSERT_TRUE(level.map) << c.what;
+        level.*c.set = c.image;
+        ExpectIndexedAsRgba(level, nullptr, false, c.what);
+    }
+    PixelImagePtr digitCells = CreatePixelImage(16 * 8, 12, 0);
+    for (int i = 0; i < 16 * 8 * 12; ++i)
+        digitCells->WritePixel(i % 128, i / 128, i % 3 ? 0xFFFFFFFFu : 0u);
+    ExpectIndexedAsRgba(Load("BARE"), CreateImage(digitCells, 8, 12, 0, 16, 0), true,
+                        "tall digits");
 }
 
 }  // namespace

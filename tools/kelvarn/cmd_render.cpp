@@ -53,14 +53,14 @@ void RunRender(const RenderOptions& options) {
         return;
     }
 
-    LevelPicture picture =
-        DrawLevelPicture(level, options.flags ? LoadToolFlagDigits() : nullptr, options.flags);
+    const ImagePtr digits = options.flags ? LoadToolFlagDigits() : nullptr;
     if (IsBmpName(options.output)) {
+        const LevelPicture picture = DrawLevelPicture(level, digits, options.flags);
         WriteOutputWith(options.output,
                         [&](OutputFile& out) { return WriteLevelPictureBmp(picture, out); });
         return;
     }
-    const std::vector<uint8_t> png = EncodeLevelPicturePng(std::move(picture));
+    const PngBuffer png = DrawLevelPng(level, digits, options.flags);
     if (png.empty()) {
         Fail("cannot encode the picture as PNG for " + OutputName(options.output));
         return;
