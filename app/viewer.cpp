@@ -2,6 +2,7 @@
 // level, window, flag digits), and the desktop host's loop.
 #include "app/viewer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "archive/level_listing.h"
@@ -150,13 +151,22 @@ int32_t Viewer::StartLevel() {
     return 0;
 }
 
+int IdleWaitMs(const StepResult& step, uint64_t nowMs) {
+    if (!step.dueMs) return kIdleWaitMs;
+    if (*step.dueMs <= nowMs) return 0;
+    return static_cast<int>(std::min<uint64_t>(*step.dueMs - nowMs, kIdleWaitMs));
+}
+
 int RunViewer(Viewer& viewer) {
     if (const std::optional<int> status = viewer.Start()) return *status;
     for (;;) {
         const StepResult step = viewer.Step();
         if (!step.goOn) return 0;
         if (step.drew) viewer.GetScreen().GetCanvas()->WaitForFrame();
-        if (step.idle) viewer.GetClock()->SleepMs(kIdleSleepMs);
+        if (!step.idle) continue;
+        Clock& clock = *viewer.GetClock();
+        const int wait = IdleWaitMs(step, clock.NowMs());
+        if (wait > 0) viewer.GetScreen().GetKeyboard()->WaitForInput(clock, wait);
     }
 }
 
