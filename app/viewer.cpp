@@ -151,8 +151,8 @@ int32_t Viewer::StartLevel() {
     return 0;
 }
 
-int IdleWaitMs(const StepResult& step, uint64_t nowMs) {
-    if (!step.dueMs) return kIdleWaitMs;
+int IdleWaitMs(const StepResult& step, uint64_t nowMs, int quietMs) {
+    if (!step.dueMs) return quietMs;
     if (*step.dueMs <= nowMs) return 0;
     return static_cast<int>(std::min<uint64_t>(*step.dueMs - nowMs, kIdleWaitMs));
 }
@@ -165,8 +165,10 @@ int RunViewer(Viewer& viewer) {
         if (step.drew) viewer.GetScreen().GetCanvas()->WaitForFrame();
         if (!step.idle) continue;
         Clock& clock = *viewer.GetClock();
-        const int wait = IdleWaitMs(step, clock.NowMs());
-        if (wait > 0) viewer.GetScreen().GetKeyboard()->WaitForInput(clock, wait);
+        Keyboard& keyboard = *viewer.GetScreen().GetKeyboard();
+        const int wait =
+            IdleWaitMs(step, clock.NowMs(), keyboard.WaitEndsAtInput() ? kQuietWaitMs : kIdleWaitMs);
+        if (wait > 0) keyboard.WaitForInput(clock, wait);
     }
 }
 

@@ -37,9 +37,13 @@ constexpr int32_t ScreenWidth = 640;   // window width in pixels
 constexpr int32_t ScreenHeight = 480;  // window height in pixels
 
 inline constexpr char16_t kViewerName[] = u"Kelvarn Level Viewer v1.0";
-// A host that can wait waits for input at most this long after a step that changed
-// nothing (IdleWaitMs).
+// A host waits at most this long after a step that changed nothing (IdleWaitMs), before
+// it steps again: for input when its keyboard can wait for it, else on its clock.
 constexpr int kIdleWaitMs = 50;
+// When nothing falls due without input (no held key, no note) and the keyboard's wait
+// ends at the window's next event, the desktop host waits up to this long instead: an
+// idle viewer wakes once a second.
+constexpr int kQuietWaitMs = 1000;
 
 // What the viewer takes from the machine. The desktop program passes the SDL window
 // system, the GTK dialogs, the system clock and a log closed by an exit hook; tests pass
@@ -107,9 +111,9 @@ struct StepResult {
     std::optional<uint64_t> dueMs;
 };
 
-// How long a host waits for input after an idle step, at nowMs on the viewer's clock:
-// kIdleWaitMs, or until the step's dueMs when that comes sooner (0 once it has come).
-int IdleWaitMs(const StepResult& step, uint64_t nowMs);
+// How long a host waits after an idle step, at nowMs on the viewer's clock: until the
+// step's dueMs, at most kIdleWaitMs (0 once it has come); quietMs when nothing is due.
+int IdleWaitMs(const StepResult& step, uint64_t nowMs, int quietMs = kIdleWaitMs);
 
 // The level viewer. Single-threaded; a host builds it, calls Start once and then Step
 // until it says stop. Stream errors are not caught by any member.
@@ -331,8 +335,9 @@ private:
 
 // The desktop host: runs viewer's Start, then Step until it says stop; after a step that
 // drew it waits for the canvas's next frame (WaitForFrame: 60 Hz), after an idle step it
-// waits for input on the keyboard (Keyboard::WaitForInput) for IdleWaitMs, so that a key
-// press or a click is handled at once. Returns the exit status; stream errors are not
+// waits for input on the keyboard (Keyboard::WaitForInput) for IdleWaitMs (kQuietWaitMs
+// when nothing is due and the keyboard's wait ends at input), so that a key press or a
+// click is handled at once. Returns the exit status; stream errors are not
 // caught.
 int RunViewer(Viewer& viewer);
 // A viewer built from the context, run as above.

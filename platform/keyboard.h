@@ -38,6 +38,9 @@ public:
         clock.SleepMs(timeoutMs);
         return false;
     }
+    // True when WaitForInput ends at the window's next event: a host may then wait long
+    // when nothing falls due, since input wakes it.
+    virtual bool WaitEndsAtInput() const { return false; }
     // Whether the key is down. A key pressed since the previous KeyDown query of that
     // key reads as down once, even when it was released again in between.
     virtual bool KeyDown(Key key) = 0;

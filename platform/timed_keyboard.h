@@ -34,6 +34,7 @@ public:
 
     void Poll() override;
     bool WaitForInput(Clock& clock, int timeoutMs) override;
+    bool WaitEndsAtInput() const override { return true; }
     bool KeyDown(Key key) override { return keys_.KeyDown(key); }
     int KeyHit(Key key) override { return keys_.KeyHit(key); }
     void Flush() override;

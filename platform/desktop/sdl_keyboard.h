@@ -40,6 +40,7 @@ public:
     // timeout; the event stays queued for Poll. The clock is not used (SDL keeps the
     // time).
     bool WaitForInput(Clock& clock, int timeoutMs) override;
+    bool WaitEndsAtInput() const override { return true; }
     // Down while held; a press since the previous KeyDown of that key also reads as down
     // once, even when it was released again. A code outside 0-255: false.
     bool KeyDown(Key key) override;

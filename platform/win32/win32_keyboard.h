@@ -28,6 +28,7 @@ public:
     // MsgWaitForMultipleObjectsEx on the thread's message queue (QS_ALLINPUT): until a
     // message is there or the timeout; the message stays for Poll. The clock is not used.
     bool WaitForInput(Clock& clock, int timeoutMs) override;
+    bool WaitEndsAtInput() const override { return true; }
     bool KeyDown(Key key) override;
     int KeyHit(Key key) override;
     // Forgets the keys held at this moment as well (see KeyState::Flush).

@@ -42,16 +42,16 @@ TEST_F(ViewerWait, APressDuringTheWaitIsHandledAtOnce) {
     }
 }
 
-// Without input each wait lasts the whole 50 ms.
+// Without input, and with nothing due, each wait lasts the whole second.
 TEST_F(ViewerWait, WithoutInputEachWaitLastsItsWholeTimeout) {
     WriteStandardArchive();
-    const auto keyboard = RunTimed(Script({}, 230), ScrollX);
-    ASSERT_EQ(keyboard->Waits().size(), 5u);
-    for (size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(keyboard->Waits()[i].untilMs - keyboard->Waits()[i].fromMs, 50u) << i;
+    const auto keyboard = RunTimed(Script({}, 2300), ScrollX);
+    ASSERT_EQ(keyboard->Waits().size(), 3u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(keyboard->Waits()[i].untilMs - keyboard->Waits()[i].fromMs, 1000u) << i;
         EXPECT_FALSE(keyboard->Waits()[i].woken) << i;
     }
-    EXPECT_TRUE(keyboard->Waits()[4].woken);  // by the close at 230
+    EXPECT_TRUE(keyboard->Waits()[2].woken);  // by the close at 2300
 }
 
 struct HeldCase {
