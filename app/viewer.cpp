@@ -166,8 +166,8 @@ int RunViewer(Viewer& viewer) {
         if (!step.idle) continue;
         Clock& clock = *viewer.GetClock();
         Keyboard& keyboard = *viewer.GetScreen().GetKeyboard();
-        const int wait =
-            IdleWaitMs(step, clock.NowMs(), keyboard.WaitEndsAtInput() ? kQuietWaitMs : kIdleWaitMs);
+        const int wait = IdleWaitMs(step, clock.NowMs(),
+                                    keyboard.WaitEndsAtInput() ? kQuietWaitMs : kIdleWaitMs);
         if (wait > 0) keyboard.WaitForInput(clock, wait);
     }
 }
