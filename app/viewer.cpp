@@ -2,6 +2,7 @@
 // level, window, flag digits), and the desktop host's loop.
 #include "app/viewer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "archive/level_listing.h"
@@ -150,13 +151,24 @@ int32_t Viewer::StartLevel() {
     return 0;
 }
 
+int IdleWaitMs(const StepResult& step, uint64_t nowMs, int quietMs) {
+    if (!step.dueMs) return quietMs;
+    if (*step.dueMs <= nowMs) return 0;
+    return static_cast<int>(std::min<uint64_t>(*step.dueMs - nowMs, kIdleWaitMs));
+}
+
 int RunViewer(Viewer& viewer) {
     if (const std::optional<int> status = viewer.Start()) return *status;
     for (;;) {
         const StepResult step = viewer.Step();
         if (!step.goOn) return 0;
         if (step.drew) viewer.GetScreen().GetCanvas()->WaitForFrame();
-        if (step.idle) viewer.GetClock()->SleepMs(kIdleSleepMs);
+        if (!step.idle) continue;
+        Clock& clock = *viewer.GetClock();
+        Keyboard& keyboard = *viewer.GetScreen().GetKeyboard();
+        const int wait = IdleWaitMs(step, clock.NowMs(),
+                                    keyboard.WaitEndsAtInput() ? kQuietWaitMs : kIdleWaitMs);
+        if (wait > 0) keyboard.WaitForInput(clock, wait);
     }
 }
 

@@ -37,8 +37,13 @@ constexpr int32_t ScreenWidth = 640;   // window width in pixels
 constexpr int32_t ScreenHeight = 480;  // window height in pixels
 
 inline constexpr char16_t kViewerName[] = u"Kelvarn Level Viewer v1.0";
-// A host that can wait sleeps this long after a step that changed nothing.
-constexpr int kIdleSleepMs = 50;
+// A host waits at most this long after a step that changed nothing (IdleWaitMs), before
+// it steps again: for input when its keyboard can wait for it, else on its clock.
+constexpr int kIdleWaitMs = 50;
+// When nothing falls due without input (no held key, no note) and the keyboard's wait
+// ends at the window's next event, the desktop host waits up to this long instead: an
+// idle viewer wakes once a second.
+constexpr int kQuietWaitMs = 1000;
 
 // What the viewer takes from the machine. The desktop program passes the SDL window
 // system, the GTK dialogs, the system clock and a log closed by an exit hook; tests pass
@@ -101,7 +106,14 @@ struct StepResult {
     bool goOn = true;   // false once the window's close was requested or Esc was hit
     bool drew = false;  // a picture was drawn and presented
     bool idle = false;  // no key acted: the next step draws nothing, a host may wait
+    // When idle: the time on the viewer's clock at which a step acts without any input (a
+    // held key's next repeat, the note's end); none when only input can change anything.
+    std::optional<uint64_t> dueMs;
 };
+
+// How long a host waits after an idle step, at nowMs on the viewer's clock: until the
+// step's dueMs, at most kIdleWaitMs (0 once it has come); quietMs when nothing is due.
+int IdleWaitMs(const StepResult& step, uint64_t nowMs, int quietMs = kIdleWaitMs);
 
 // The level viewer. Single-threaded; a host builds it, calls Start once and then Step
 // until it says stop. Stream errors are not caught by any member.
@@ -125,7 +137,10 @@ public:
     std::optional<int> Start();
     // One turn of the loop: draws and presents when something changed since the last
     // picture (always on the first step), reads the key table once and acts (the open
-    // page takes the keys instead), then tells whether to go on. It never sleeps; it blocks only
+    // page takes the keys instead), then tells whether to go on and, when idle, when it
+    // acts next without input. The keys repeat on the viewer's clock as read at the start
+    // of the step, so steps that come more often (woken by the mouse, or by the window
+    // system's own key repeat) do not repeat them sooner. It never sleeps; it blocks only
     // while a message box (F1, a level that cannot be loaded) is open. Without a canvas or a
     // keyboard it says stop at once.
     StepResult Step();
@@ -168,7 +183,7 @@ public:
     const Text& Note() const { return note_; }
 
     // The canvas and keyboard the viewer draws on and reads (the window's, or a software
-    // canvas in the tool); the virtual resolution and repeat counters start afresh.
+    // canvas in the tool); the virtual resolution and key repeats start afresh.
     void AttachScreen(CanvasPtr canvas, KeyboardPtr keyboard);
     // Flags of the images made from now on; 0 (hard-edged) at start.
     void SetImageFlags(uint32_t flags) { imageFlags_ = flags; }
@@ -249,8 +264,11 @@ private:
     // chain of headers whose entry has no name, or one with control characters, "ERROR:
     // FILE: not a DAT archive, or damaged (an entry reaches past the end at offset N)").
     void ShowDamage(const TStreamException& error);
-    // Carries out the commands of the keys read this step; true when one of them acted.
-    bool ReadKeyTable();
+    // Carries out the commands of the keys read this step, whose repeats count from
+    // nowMs; true when one of them acted.
+    bool ReadKeyTable(uint64_t nowMs);
+    // When a held key of the map repeats or the note goes, whichever comes first.
+    std::optional<uint64_t> NextDueMs() const;
     // The picture without presenting it: cleared, the level (unless the open page shows
     // instead of it), the overlays and the note.
     void ComposePicture();
@@ -316,9 +334,11 @@ private:
 };
 
 // The desktop host: runs viewer's Start, then Step until it says stop; after a step that
-// drew it waits for the canvas's next frame (WaitForFrame: 60 Hz on the OpenGL canvas),
-// after an idle step it sleeps kIdleSleepMs on the viewer's clock. Returns the exit
-// status; stream errors are not caught.
+// drew it waits for the canvas's next frame (WaitForFrame: 60 Hz), after an idle step it
+// waits for input on the keyboard (Keyboard::WaitForInput) for IdleWaitMs (kQuietWaitMs
+// when nothing is due and the keyboard's wait ends at input), so that a key press or a
+// click is handled at once. Returns the exit status; stream errors are not
+// caught.
 int RunViewer(Viewer& viewer);
 // A viewer built from the context, run as above.
 int RunViewer(const ViewerContext& context);

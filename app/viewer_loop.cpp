@@ -11,10 +11,9 @@ namespace kelvarn {
 
 namespace {
 
-// KeyHitRepeat's delay and rate for the repeat keys: a hit on the first turn, on the
-// fifth, then on every turn.
-constexpr uint8_t kRepeatDelay = 4;
-constexpr uint8_t kRepeatRate = 1;
+// The repeat of the arrows and of Page Up / Page Down: a hit when the key is first seen
+// down, 150 ms later, then 60 times a second (every 16.7 ms), as many as the pictures.
+constexpr KeyRepeat kKeyRepeat{150, 60};
 
 }  // namespace
 
@@ -80,7 +79,7 @@ void Viewer::ShowInfoBox() {
     screen_.FlushKeysAndRepeats();
 }
 
-bool Viewer::ReadKeyTable() {
+bool Viewer::ReadKeyTable(uint64_t nowMs) {
     // The arrows' move in cells, from where the scroll is when the table is read. It is
     // limited once the level and zoom keys of the same read have set the limits.
     struct Move {
@@ -111,9 +110,8 @@ bool Viewer::ReadKeyTable() {
     Move move;
     bool changed = false;
     for (const KeyCommand& command : kKeyTable) {
-        const bool hit = command.repeat
-                             ? screen_.KeyHitRepeat(command.key, kRepeatDelay, kRepeatRate)
-                             : keyboard.KeyHit(command.key) > 0;
+        const bool hit = command.repeat ? screen_.KeyHitRepeat(command.key, nowMs, kKeyRepeat)
+                                        : keyboard.KeyHit(command.key) > 0;
         if (!hit) continue;
         command.action(*this, move);
         changed = true;
@@ -166,6 +164,15 @@ void Viewer::DrawLevel() {
     canvas->Present();
 }
 
+std::optional<uint64_t> Viewer::NextDueMs() const {
+    std::optional<uint64_t> due;
+    if (!note_.empty()) due = noteUntilMs_;
+    // An open page takes the keys: the map's repeats wait until it closes (and flushes).
+    if (const std::optional<uint64_t> repeat = openPage_ ? std::nullopt : screen_.NextRepeatMs())
+        if (!due || *repeat < *due) due = repeat;
+    return due;
+}
+
 StepResult Viewer::Step() {
     StepResult result;
     const KeyboardPtr keyboard = screen_.GetKeyboard();
@@ -174,10 +181,11 @@ StepResult Viewer::Step() {
         result.goOn = false;
         return result;
     }
+    const uint64_t nowMs = clock_->NowMs();
     // A resized window is drawn again; a note is taken down after its time.
     if (canvas->WindowWidth() != windowWidth_ || canvas->WindowHeight() != windowHeight_)
         redraw_ = true;
-    if (!note_.empty() && clock_->NowMs() >= noteUntilMs_) {
+    if (!note_.empty() && nowMs >= noteUntilMs_) {
         note_.clear();
         redraw_ = true;
     }
@@ -189,9 +197,10 @@ StepResult Viewer::Step() {
     keyboard->Poll();
     // The level list and the tile browser take the keys while they are open.
     const bool onMap = !openPage_;
-    if (onMap && ReadKeyTable()) redraw_ = true;
+    if (onMap && ReadKeyTable(nowMs)) redraw_ = true;
     if (ReadInspectionInput()) redraw_ = true;
     result.idle = !redraw_;
+    if (result.idle) result.dueMs = NextDueMs();
     if (keyboard->CloseRequested() || (onMap && keyboard->KeyHit(Key::Escape) > 0))
         result.goOn = false;
     return result;

@@ -65,7 +65,8 @@ start_demo_viewer() {
     export NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory GTK_USE_PORTAL=0
     xvfb_pid=""
     viewer_pid=""
-    trap '[[ -n $viewer_pid ]] && kill "$viewer_pid" 2>/dev/null; [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null; true' EXIT
+    # A process already gone fails its kill, which must not end the shell under set -e.
+    trap '[[ -z $viewer_pid ]] || kill "$viewer_pid" 2>/dev/null || true; [[ -z $xvfb_pid ]] || kill "$xvfb_pid" 2>/dev/null || true' EXIT
     [[ -n ${DISPLAY:-} ]] || start_private_xvfb 90 140
     "$viewer" "$build/demo.DAT" >/dev/null 2>&1 &
     viewer_pid=$!

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/key_codes.h"
 
 namespace kelvarn {
@@ -25,16 +26,28 @@ struct PointerState {
 class Keyboard {
 public:
     virtual ~Keyboard() = default;
-    // Processes pending window events. The viewer calls it once a turn before reading
-    // keys; every query below also processes pending events first.
+    // Reads the window's new events and processes them. The viewer calls it once a turn
+    // before reading keys; the queries below answer from the events read so far (by Poll,
+    // WaitForInput, Flush or SyncHeldKeys), so the reads of one turn see one state.
     virtual void Poll() = 0;
+    // Waits until the window has an event (of any kind) that Poll would read, or
+    // timeoutMs have passed on the clock, whichever comes first; true when an event came.
+    // Returns at once when an event is waiting already. A keyboard without events to wait
+    // for sleeps the whole timeout on the clock.
+    virtual bool WaitForInput(Clock& clock, int timeoutMs) {
+        clock.SleepMs(timeoutMs);
+        return false;
+    }
+    // True when WaitForInput ends at the window's next event: a host may then wait long
+    // when nothing falls due, since input wakes it.
+    virtual bool WaitEndsAtInput() const { return false; }
     // Whether the key is down. A key pressed since the previous KeyDown query of that
     // key reads as down once, even when it was released again in between.
     virtual bool KeyDown(Key key) = 0;
     // Presses of the key since it was last read (auto-repeat does not count); reading
     // clears the count.
     virtual int KeyHit(Key key) = 0;
-    // Clears all pending hits and key-down states.
+    // Reads the window's new events, then clears all pending hits and key-down states.
     virtual void Flush() = 0;
     // Re-reads which keys are physically held: a key held in the state that is not down
     // now is released (its tap not yet read still reads as down once). The viewer calls

@@ -9,6 +9,7 @@ PACKAGES=(
     cmake ninja-build g++ clang pkg-config
     libsdl2-dev libgtk-3-dev libpng-dev libdeflate-dev zlib1g-dev libgl-dev
     nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libtinyxml2-dev
+    libxtst-dev
 )
 # --test: what the tests need; --windows: the cross-compiler, Wine (which also runs the
 # demo-archive builder during the build), zlib for MinGW, xz to unpack the tinyxml2

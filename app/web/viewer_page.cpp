@@ -121,7 +121,7 @@ bool ViewerPage::Frame(double nowMs) {
     running_ = step.goOn;
     if (!running_) CloseLog();
     idle_ = step.idle;
-    nextTurnMs_ = nowMs + kIdleSleepMs;
+    nextTurnMs_ = nowMs + IdleWaitMs(step, clock_->NowMs());
     return step.drew;
 }
 

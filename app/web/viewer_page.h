@@ -45,9 +45,9 @@ public:
     void Open(const std::string& name, const uint8_t* data, size_t size);
 
     // One animation frame at nowMs (milliseconds on any rising scale): one turn of the
-    // viewer (its Step), unless a box is open, the viewer does not run, or the 50 ms
-    // pause after a step that changed nothing has not passed. True when a picture was
-    // drawn.
+    // viewer (its Step), unless a box is open, the viewer does not run, or the pause after
+    // a step that changed nothing has not passed: 50 ms, or less when a held key's repeat
+    // or the note's end falls due sooner (IdleWaitMs). True when a picture was drawn.
     bool Frame(double nowMs);
     // A key pressed or released (virtual-key code); ignored while a box is open, which
     // has the keys to itself (a release too: closing the box makes every key read as up). A press

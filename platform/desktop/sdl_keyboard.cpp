@@ -128,17 +128,38 @@ void SdlKeyboard::Handle(const SDL_Event& event) {
 }
 
 void SdlKeyboard::Poll() {
+    if (!pumped_) SDL_PumpEvents();
+    pumped_ = false;
+    Drain();
+}
+
+// SDL_PeepEvents takes the queued events without pumping, so a query costs no call to the
+// window system.
+void SdlKeyboard::Drain() {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) Handle(event);
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        Handle(event);
+}
+
+bool SdlKeyboard::WaitForInput(Clock&, int timeoutMs) {
+    if (timeoutMs > 0) {
+        const bool woken = SDL_WaitEventTimeout(nullptr, timeoutMs) != 0;
+        // A wait that ends without an event has read everything the window system sent
+        // before it ended; a later event ends the next wait at once.
+        pumped_ = !woken;
+        return woken;
+    }
+    SDL_PumpEvents();
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
 }
 
 bool SdlKeyboard::KeyDown(Key key) {
-    Poll();
+    Drain();
     return keys_.KeyDown(key);
 }
 
 int SdlKeyboard::KeyHit(Key key) {
-    Poll();
+    Drain();
     return keys_.KeyHit(key);
 }
 
@@ -148,12 +169,12 @@ void SdlKeyboard::Flush() {
 }
 
 std::vector<Key> SdlKeyboard::TakePresses() {
-    Poll();
+    Drain();
     return keys_.TakePresses();
 }
 
 PointerState SdlKeyboard::ReadPointer() {
-    Poll();
+    Drain();
     return pointer_.Read();
 }
 
@@ -166,7 +187,7 @@ void SdlKeyboard::SyncHeldKeys() {
 }
 
 bool SdlKeyboard::CloseRequested() {
-    Poll();
+    Drain();
     return closeRequested_;
 }
 

@@ -25,7 +25,8 @@ struct ScancodeKeys {
 ScancodeKeys KeysOf(SDL_Scancode scancode);
 
 // Reads SDL's event queue, so it serves whichever SDL window has the keyboard focus.
-// Every query first handles the pending events.
+// Poll, Flush and SyncHeldKeys pump the window system's new events into SDL's queue, and
+// WaitForInput waits for them there; every query first handles the events queued.
 //
 // Flush forgets the keys held at that moment as well: they read as up until they are
 // pressed again, so the key that closed a dialog does not act afterwards.
@@ -35,6 +36,11 @@ public:
     SdlKeyboard();
 
     void Poll() override;
+    // SDL_WaitEventTimeout, which sleeps in the window system until an event or the
+    // timeout; the event stays queued for Poll. The clock is not used (SDL keeps the
+    // time).
+    bool WaitForInput(Clock& clock, int timeoutMs) override;
+    bool WaitEndsAtInput() const override { return true; }
     // Down while held; a press since the previous KeyDown of that key also reads as down
     // once, even when it was released again. A code outside 0-255: false.
     bool KeyDown(Key key) override;
@@ -55,11 +61,14 @@ public:
 
 private:
     void Handle(const SDL_Event& event);
+    // Handles the events in SDL's queue, without pumping.
+    void Drain();
 
     SdlSubsystem events_{SDL_INIT_EVENTS};
     KeyState keys_;  // physical keys by scancode
     bool closeRequested_ = false;
     PointerTracker pointer_;
+    bool pumped_ = false;  // the last wait read the window system's events, and none came
 };
 
 }  // namespace kelvarn

@@ -40,13 +40,19 @@ void Win32Keyboard::Poll() {
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
 }
 
+// MWMO_INPUTAVAILABLE: a message already queued (one an earlier peek saw without taking)
+// ends the wait too, not only one that arrives during it.
+bool Win32Keyboard::WaitForInput(Clock&, int timeoutMs) {
+    const DWORD wait = timeoutMs > 0 ? static_cast<DWORD>(timeoutMs) : 0;
+    return MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE) ==
+           WAIT_OBJECT_0;
+}
+
 bool Win32Keyboard::KeyDown(Key key) {
-    Poll();
     return keys_.KeyDown(key);
 }
 
 int Win32Keyboard::KeyHit(Key key) {
-    Poll();
     return keys_.KeyHit(key);
 }
 
@@ -56,12 +62,10 @@ void Win32Keyboard::Flush() {
 }
 
 std::vector<Key> Win32Keyboard::TakePresses() {
-    Poll();
     return keys_.TakePresses();
 }
 
 PointerState Win32Keyboard::ReadPointer() {
-    Poll();
     return pointer_.Read();
 }
 
@@ -73,7 +77,6 @@ void Win32Keyboard::SyncHeldKeys() {
 }
 
 bool Win32Keyboard::CloseRequested() {
-    Poll();
     return closeRequested_;
 }
 

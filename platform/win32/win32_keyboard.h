@@ -19,12 +19,16 @@ struct Win32KeyCodes {
 };
 Win32KeyCodes KeyCodesOf(WPARAM wParam, LPARAM lParam);
 
-// Serves the windows of the calling thread: every query first dispatches the thread's
-// pending messages, and the window procedure hands key messages and the close request
-// to the keyboard of its window system.
+// Serves the windows of the calling thread: Poll and Flush dispatch the thread's pending
+// messages, and the window procedure hands key messages and the close request to the
+// keyboard of its window system; the queries answer from the messages dispatched so far.
 class Win32Keyboard : public Keyboard {
 public:
     void Poll() override;
+    // MsgWaitForMultipleObjectsEx on the thread's message queue (QS_ALLINPUT): until a
+    // message is there or the timeout; the message stays for Poll. The clock is not used.
+    bool WaitForInput(Clock& clock, int timeoutMs) override;
+    bool WaitEndsAtInput() const override { return true; }
     bool KeyDown(Key key) override;
     int KeyHit(Key key) override;
     // Forgets the keys held at this moment as well (see KeyState::Flush).

@@ -110,10 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
                 Then({Turn({Key::PageDown})}, Repeat(Turn({}), 12)),
                 {},
                 {kAlpha, kBeta}},
-        // Held on: the repeat of a held Page Down (the first turn, the fifth, then every
-        // turn), each BETA with its box again, until the key is released.
+        // Held on: the repeat of a held Page Down (at the press on the first turn, 150 ms
+        // later on the fifth, after three idle waits of 50 ms, then 60 a second, on every
+        // other turn: the turn between draws the switch), each BETA with its box again,
+        // until the key is released.
         BoxCase{"HeldThroughTheBoxRepeats",
-                Then(Repeat(Turn({Key::PageDown}), 6), Repeat(Turn({}), 6)),
+                Then(Repeat(Turn({Key::PageDown}), 7), Repeat(Turn({}), 6)),
                 {Key::PageDown},
                 {kAlpha, kBeta, kAlpha, kBeta}}),
     [](const ::testing::TestParamInfo<BoxCase>& info) { return info.param.name; });

@@ -25,6 +25,7 @@
 #include "platform/key_codes.h"
 #include "platform/png_io.h"
 #include "platform/process.h"
+#include "tests/app/timed_events.h"
 #include "tests/app/viewer_archives.h"
 #include "tools/testkit/archive_writer.h"
 #include "tools/testkit/level_builder.h"
@@ -139,6 +140,7 @@ struct ViewerRun {
     std::shared_ptr<RecordingDialogs> dialogs;
     std::shared_ptr<FakeClock> clock;
     std::shared_ptr<ScriptedKeyboard> keyboard;
+    KeyboardPtr input;  // the window's keyboard when it is not the scripted one
     std::shared_ptr<Viewer> viewer;
     // Pictures presented, in order.
     const std::vector<PixelImagePtr>& Pictures() const { return window->Pictures(); }
@@ -223,14 +225,16 @@ protected:
         return RunWith(std::move(run), std::move(args), std::move(messageBox), std::move(answers));
     }
 
-    // A run with the keyboard of run.keyboard and, when set, the dialogs of run.dialogs.
+    // A run with the keyboard of run.input (else run.keyboard) and, when set, the dialogs
+    // of run.dialogs and the clock of run.clock (else one at StartTime).
     ViewerRun RunWith(ViewerRun run, std::vector<std::string> args,
                       std::shared_ptr<MessageSink> messageBox = nullptr,
                       std::vector<Text> answers = {}) {
-        run.window = std::make_shared<HeadlessWindowSystem>(run.keyboard, true);
+        run.window = std::make_shared<HeadlessWindowSystem>(
+            run.input ? run.input : KeyboardPtr(run.keyboard), true);
         if (!run.dialogs) run.dialogs = std::make_shared<RecordingDialogs>();
         if (!answers.empty()) run.dialogs->answers = std::move(answers);
-        run.clock = std::make_shared<FakeClock>(StartTime());
+        if (!run.clock) run.clock = std::make_shared<FakeClock>(StartTime());
         ViewerContext context;
         // The arguments as the program reads them: its options taken out.
         const ViewerCommandLine line = ReadViewerCommandLine(args);
@@ -247,6 +251,20 @@ protected:
         run.status = RunViewer(*viewer);
         RunExitHooks();
         return run;
+    }
+
+    // RunViewer on test.DAT over a keyboard that plays the events on the run's fake clock
+    // (at 0 when the run starts), noting watch(viewer) at each turn.
+    std::shared_ptr<WatchedKeyboard> RunTimed(std::vector<TimedEvent> events,
+                                              std::function<int(const Viewer&)> watch) {
+        ViewerRun run;
+        run.clock = std::make_shared<FakeClock>(StartTime());
+        auto keyboard = std::make_shared<WatchedKeyboard>(run.clock, std::move(events),
+                                                          [this, watch] { return watch(*viewer); });
+        run.input = keyboard;
+        run = RunWith(std::move(run), {"kelvarn-viewer", "test.DAT"});
+        EXPECT_EQ(run.status, 0);
+        return keyboard;
     }
 
     static std::string FileBytes(const std::string& path) {

@@ -58,9 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
                   Then(Taps(Key::PageDown, 1), Taps(Key::PageUp, 1)),
                   {"BETA", "ALPHA"},
                   0},
-        // Held: a switch on the first turn, the fifth and then every turn.
+        // Held: a switch at the press (the first turn), 150 ms later (the fifth, after
+        // three idle waits of 50 ms) and a 60th of a second after that (the seventh: the
+        // sixth draws).
         Switching{"HeldPageDownRepeats",
-                  Repeat(Turn({Key::PageDown}), 6),
+                  Repeat(Turn({Key::PageDown}), 7),
                   {"BETA", "GAMMA", "ALPHA"},
                   0}),
     [](const ::testing::TestParamInfo<Switching>& info) { return info.param.name; });

@@ -25,13 +25,18 @@ std::vector<std::pair<int, int>> Scrolls(const ViewerRun& run, int zoom = 1) {
     return out;
 }
 
-TEST_F(ViewerLoop, HeldArrowScrollsOnTurnsOneFiveAndThenEveryTurn) {
+// The repeat on the clock in the scripted loop: a scroll at the press (turn 1), 150 ms
+// later (turn 5, after the idle waits of turns 2 to 4, 50 ms each), then 60 times a second
+// (turns 7 and 9, at 167 and 184 ms: turns 6 and 8 draw the scroll and wait for the next
+// repeat).
+TEST_F(ViewerLoop, HeldArrowScrollsAtThePressThen150msLaterThenEvery16ms) {
     WriteStandardArchive();
-    const ViewerRun run = Run(Repeat(Turn({Key::Right}), 8));
+    const ViewerRun run = Run(Repeat(Turn({Key::Right}), 10));
     // Each picture is drawn at the start of the turn after the one that scrolled.
     EXPECT_EQ(Scrolls(run),
-              (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}}));
-    EXPECT_EQ(run.clock->sleeps, 3);  // turns 3, 4 and 5 changed nothing
+              (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}));
+    EXPECT_EQ(run.clock->sleeps, 6);     // turns 2, 3, 4, 6, 8 and 10 changed nothing
+    EXPECT_EQ(run.clock->sleptMs, 200);  // 50 + 50 + 50 + 17 + 17 + 16
 }
 
 TEST_F(ViewerLoop, ArrowsTogetherScrollDiagonally) {
@@ -66,8 +71,10 @@ class ViewerZoom : public ViewerTest, public ::testing::WithParamInterface<ZoomC
 TEST_P(ViewerZoom, ZoomKeySetsTheViewAndItsScrollLimits) {
     const ZoomCase& c = GetParam();
     WriteStandardArchive();
+    // Held long enough to reach the largest scroll, 40 columns at zoom 4: a scroll at
+    // the press, after 150 ms and then on every other turn.
     const ViewerRun run = Run(Then(Then(RoundTheLevels(), {Turn({}, {c.key})}),
-                                   Repeat(Turn({Key::Right, Key::Down}), 45)));
+                                   Repeat(Turn({Key::Right, Key::Down}), 90)));
     EXPECT_EQ(viewer->View().ZoomFactor, c.zoom);
     EXPECT_EQ(viewer->View().VisibleColumns, c.columns);
     EXPECT_EQ(viewer->View().VisibleRows, c.rows);
@@ -116,7 +123,7 @@ TEST_F(ViewerLoop, TheArrowsOfOneReadAreLimitedAfterItsZoomKeys) {
     const Case cases[] = {
         {"Left and Right at column 0", {Turn({Key::Left, Key::Right})}, 0, 1},
         {"Right at the limit with F6",
-         Then(Then(Repeat(Turn({Key::Right}), 16), {Turn({})}), {Turn({Key::Right}, {Key::F6})}),
+         Then(Then(Repeat(Turn({Key::Right}), 24), {Turn({})}), {Turn({Key::Right}, {Key::F6})}),
          11, 2},
     };
     for (const Case& c : cases) {

@@ -73,5 +73,18 @@ TEST_F(ViewerScreenshot, TheNoteGoesAfterTwoSeconds) {
     EXPECT_EQ(std::memcmp(run.Pictures()[0]->Data(), run.Pictures()[2]->Data(), 640 * 480 * 4), 0);
 }
 
+// The note shows for two seconds on the clock from the turn of F12, whether the loop
+// waits undisturbed or the pointer wakes it every 7 ms.
+TEST_F(ViewerScreenshot, TheNoteShowsTwoSecondsHoweverOftenTheLoopWakes) {
+    WriteStandardArchive();
+    ::setenv("HOME", dir_.c_str(), 1);
+    const auto noteShown = [](const Viewer& v) { return v.Note().empty() ? 0 : 1; };
+    for (const std::vector<TimedEvent>& others : {std::vector<TimedEvent>{}, Moves(1, 2200, 7)}) {
+        const auto keyboard = RunTimed(Script({Hold(kVkF12, 13, 20), others}, 2300), noteShown);
+        EXPECT_EQ(keyboard->ChangeTimes(), (std::vector<uint64_t>{13, 2013}))
+            << others.size() << " pointer moves";
+    }
+}
+
 }  // namespace
 }  // namespace kelvarn::viewertest

@@ -22,34 +22,46 @@ std::shared_ptr<Viewer> StartedViewer(std::shared_ptr<HeadlessWindowSystem> wind
     return viewer;
 }
 
-TEST_F(ViewerStep, HeldArrowScrollsStepByStepAsTheLoopDoes) {
+// A host whose frame callback steps the viewer every 17 ms (about 60 frames a second):
+// the held arrow scrolls at the press, on the first step 150 ms later (the tenth, at
+// 153 ms) and then on every step, as each comes a 60th of a second or more after the
+// repeat before it fell due.
+TEST_F(ViewerStep, HeldArrowScrollsStepByStepOnTheClock) {
     WriteStandardArchive();
-    const std::vector<KeyTurn> held = Repeat(Turn({Key::Right}), 8);
+    const std::vector<KeyTurn> held = Repeat(Turn({Key::Right}), 12);
     auto window =
         std::make_shared<HeadlessWindowSystem>(std::make_shared<ScriptedKeyboard>(held), true);
     const std::shared_ptr<Viewer> stepped = StartedViewer(window);
+    auto clock = std::static_pointer_cast<FakeClock>(stepped->GetClock());
 
     std::vector<int32_t> scroll;
     std::vector<bool> drew, idle;
     for (size_t turn = 0; turn < held.size(); ++turn) {
+        if (turn > 0) clock->SleepMs(17);
         const StepResult result = stepped->Step();
         EXPECT_TRUE(result.goOn) << "turn " << turn + 1;
         scroll.push_back(stepped->View().ScrollX);
         drew.push_back(result.drew);
         idle.push_back(result.idle);
+        // An idle step tells when the held key repeats: 150 ms after the press.
+        EXPECT_EQ(result.dueMs, result.idle ? std::optional<uint64_t>(150) : std::nullopt)
+            << "turn " << turn + 1;
     }
-    // Hits on turns 1, 5, 6, 7 and 8; a step draws when the one before it acted.
-    EXPECT_EQ(scroll, (std::vector<int32_t>{1, 1, 1, 1, 2, 3, 4, 5}));
-    EXPECT_EQ(drew, (std::vector<bool>{true, true, false, false, false, true, true, true}));
-    EXPECT_EQ(idle, (std::vector<bool>{false, true, true, true, false, false, false, false}));
+    // A step draws when the one before it acted.
+    EXPECT_EQ(scroll, (std::vector<int32_t>{1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 3, 4}));
+    EXPECT_EQ(drew, (std::vector<bool>{true, true, false, false, false, false, false, false, false,
+                                       false, true, true}));
+    EXPECT_EQ(idle, (std::vector<bool>{false, true, true, true, true, true, true, true, true, false,
+                                       false, false}));
     // The step never sleeps: the host decides.
-    EXPECT_EQ(std::static_pointer_cast<FakeClock>(stepped->GetClock())->sleeps, 0);
+    EXPECT_EQ(clock->sleeps, 11);
+    EXPECT_EQ(clock->sleptMs, 11 * 17);
 
-    // The desktop loop over the same keys ends on the same column and shows the same
-    // pictures (it draws once more, on the turn that sees the close request).
+    // The desktop loop over the same keys shows the same pictures as far as the stepped
+    // viewer came (it waits for input instead, and so steps at other times).
     const ViewerRun looped = Run(held);
-    EXPECT_EQ(viewer->View().ScrollX, 5);
-    ASSERT_EQ(looped.Pictures().size(), window->Pictures().size() + 1);
+    ASSERT_EQ(window->Pictures().size(), 4u);
+    ASSERT_GE(looped.Pictures().size(), window->Pictures().size());
     for (size_t i = 0; i < window->Pictures().size(); ++i) {
         const PixelImage& a = *window->Pictures()[i];
         const PixelImage& b = *looped.Pictures()[i];

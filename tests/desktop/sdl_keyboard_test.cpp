@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <ostream>
+#include <thread>
 #include <vector>
 
 #include "platform/desktop/sdl_window_system.h"
@@ -222,6 +224,25 @@ TEST(SdlKeyboardClose, QuitAndWindowCloseRequestTheClose) {
     }
 }
 
+// The wait for input: an event in SDL's queue ends it at once and stays there for Poll;
+// with none it lasts its whole timeout. The clock passed is not used.
+TEST(SdlKeyboardWait, AnEventEndsTheWaitAndWaitsForPoll) {
+    SdlKeyboard keyboard;
+    keyboard.Poll();
+    FakeClock clock{std::tm{}};
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(keyboard.WaitForInput(clock, 30));
+    // SDL counts whole milliseconds from a start within one.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(29));
+    Push(SDL_SCANCODE_A, true, false);
+    EXPECT_TRUE(keyboard.WaitForInput(clock, 60000));
+    EXPECT_TRUE(keyboard.WaitForInput(clock, 60000));  // still queued
+    EXPECT_EQ(clock.sleeps, 0);
+    keyboard.Poll();
+    EXPECT_EQ(keyboard.KeyHit(Key::A), 1);
+    keyboard.Flush();
+}
+
 // Real key presses from the X server (XTEST) to a focused window.
 class SdlKeyboardX : public ::testing::Test {
 protected:
@@ -250,7 +271,10 @@ protected:
     // key events in order, so every key sent before it has arrived too.
     bool SentinelArrives() {
         if (RunCommand("xdotool key F12").status != 0) return false;
-        return WaitUntil([this] { return keyboard->KeyHit(kSentinel) > 0; });
+        return WaitUntil([this] {
+            keyboard->Poll();
+            return keyboard->KeyHit(kSentinel) > 0;
+        });
     }
     // Runs xdotool, waits until its keys have arrived and returns the key's hits; the
     // latch of the key is left as it is.
@@ -288,9 +312,13 @@ TEST_F(SdlKeyboardX, AutoRepeatOfAHeldKeyIsOneHit) {
     };
     SDL_AddEventWatch(watch, nullptr);
     EXPECT_EQ(RunCommand("xdotool keydown Right").status, 0);
-    const bool pressed = WaitUntil([this] { return keyboard->KeyDown(Key::Right); });
+    const bool pressed = WaitUntil([this] {
+        keyboard->Poll();
+        return keyboard->KeyDown(Key::Right);
+    });
     bool alwaysDown = true;
     const bool repeated = pressed && WaitUntil([this, &alwaysDown] {
+                              keyboard->Poll();
                               alwaysDown = keyboard->KeyDown(Key::Right) && alwaysDown;
                               return repeats.load() >= 3;
                           });
@@ -304,19 +332,37 @@ TEST_F(SdlKeyboardX, AutoRepeatOfAHeldKeyIsOneHit) {
     EXPECT_FALSE(keyboard->KeyDown(Key::Right));
 }
 
+// A key sent from another process ends a long wait for input; Poll then reads it.
+TEST_F(SdlKeyboardX, AKeyEndsTheWaitForInput) {
+    FakeClock clock{std::tm{}};
+    keyboard->Poll();
+    std::thread sender([] { RunCommand("xdotool key F5"); });
+    const bool woken = keyboard->WaitForInput(clock, 60000);
+    sender.join();
+    EXPECT_TRUE(woken);
+    EXPECT_TRUE(WaitUntil([this] {
+        keyboard->Poll();
+        return keyboard->KeyHit(Key::F5) > 0;
+    }));
+}
+
 // Keys held on the keyboard are held in SDL's keyboard state too: SyncHeldKeys keeps them,
 // each side of Shift by its own scancode.
 TEST_F(SdlKeyboardX, SyncHeldKeysKeepsTheKeysHeldOnTheKeyboard) {
     ASSERT_EQ(RunCommand("xdotool keydown Shift_L keydown Next").status, 0);
-    WaitUntil(
-        [this] { return keyboard->KeyDown(Key::LeftShift) && keyboard->KeyDown(Key::PageDown); });
+    WaitUntil([this] {
+        keyboard->Poll();
+        return keyboard->KeyDown(Key::LeftShift) && keyboard->KeyDown(Key::PageDown);
+    });
     keyboard->SyncHeldKeys();
     for (Key key : {Key::PageDown, Key::LeftShift, Key::Shift})
         EXPECT_TRUE(keyboard->KeyDown(key)) << KeyCode(key);
     EXPECT_FALSE(keyboard->KeyDown(Key::RightShift));
     EXPECT_EQ(RunCommand("xdotool keyup Next keyup Shift_L").status, 0);
-    WaitUntil(
-        [this] { return !keyboard->KeyDown(Key::PageDown) && !keyboard->KeyDown(Key::Shift); });
+    WaitUntil([this] {
+        keyboard->Poll();
+        return !keyboard->KeyDown(Key::PageDown) && !keyboard->KeyDown(Key::Shift);
+    });
     EXPECT_FALSE(keyboard->KeyDown(Key::PageDown));
     EXPECT_FALSE(keyboard->KeyDown(Key::Shift));
 }

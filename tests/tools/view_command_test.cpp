@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--level", "1", "--scroll", "1,0", "--zoom", "2", "--flags"}},
         SameState{"ScrollLimitedToTheMap",
                   Then(Then(Taps(Key::PageUp, 1), {Turn({}, {Key::F8})}),
-                       Repeat(Turn({Key::Right, Key::Down}), 40)),
+                       Repeat(Turn({Key::Right, Key::Down}), 80)),
                   {"--level", "2", "--zoom", "4", "--scroll", "999,99999999999"}},
         SameState{"HelpOverlay", {Turn({}, {KeyAfter(Key::A, 'H' - 'A')})}, {"--help-overlay"}},
         SameState{"NegativeScroll",
