@@ -144,15 +144,19 @@ inline void FillPieces(uint8_t* out, uint8_t value, int64_t count) {
     } while (i < count);
 }
 
-// Stores the piece of bytes at in to out and returns how many of them come before the
-// first 0x90 among them (the piece's size when there is none).
+// Stores the kScan bytes at in to out and returns how many of them come before the first
+// 0x90 among them (kScan when there is none).
 #if defined(__SSE2__)
-constexpr int kScan = 16;
+constexpr int kScan = 32;
 inline int CopyToEscape(uint8_t* out, const uint8_t* in) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
-    const __m128i escapes = _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(kEscape)));
-    return std::countr_zero(static_cast<unsigned>(_mm_movemask_epi8(escapes)) | (1u << kScan));
+    const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), v1);
+    const __m128i escape = _mm_set1_epi8(static_cast<char>(kEscape));
+    const auto m0 = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v0, escape)));
+    const auto m1 = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v1, escape)));
+    return std::countr_zero(m0 | m1 << 16);
 }
 #else
 constexpr int kScan = 8;
@@ -179,7 +183,7 @@ constexpr int64_t kBatchBytes = 4096;
 // Four codes may follow the batch's last check, each up to kMaxString bytes.
 constexpr int64_t kBatchRoom = kBatchBytes + 4 * kMaxString;
 // Behind the last string: its last piece's tail, the stop mark of the stage, its scan.
-constexpr int64_t kSlack = 4 * kPiece;
+constexpr int64_t kSlack = 2 * kPiece + kScan;
 constexpr int kMaxBatchCodes = static_cast<int>(std::max<int64_t>(kFirstFullCode, kBatchBytes + 4));
 
 class StringBuffer {
@@ -275,6 +279,7 @@ struct RunLength {
 bool FastRunLength(RunLength& rl, const uint8_t*& from, const uint8_t* const end,
                    const int64_t limit) {
     const uint8_t* in = from;
+    uint8_t* const out = rl.out;
     int64_t pos = rl.count;
     uint8_t last = rl.last;
     auto leave = [&](bool all) {
@@ -288,7 +293,7 @@ bool FastRunLength(RunLength& rl, const uint8_t*& from, const uint8_t* const end
         const int64_t n = value == 0 ? 1 : value - 1;
         if (pos + n + kPiece > limit) return false;
         const uint8_t b = value == 0 ? static_cast<uint8_t>(kEscape) : last;
-        FillPieces(rl.out + pos, b, n);
+        FillPieces(out + pos, b, n);
         pos += n;
         last = b;
         return true;
@@ -303,11 +308,11 @@ bool FastRunLength(RunLength& rl, const uint8_t*& from, const uint8_t* const end
         const uint8_t* const span = in;
         int k;
         do {
-            if (pos + kPiece > limit) {
+            if (pos + kScan > limit) {
                 if (in > span) last = in[-1];
                 return leave(false);
             }
-            k = CopyToEscape(rl.out + pos, in);
+            k = CopyToEscape(out + pos, in);
             in += k;
             pos += k;
         } while (k == kScan);
@@ -535,13 +540,13 @@ private:
     }
 
     // A place in the strings from .. end where the run-length stage stands between two
-    // steps, with at least a piece of output from there to end: behind any byte other
+    // steps, with at least a scan of output from there to end: behind any byte other
     // than 0x90 (a literal, or a count) the next step starts.
     static int64_t SplitBefore(const uint8_t* s, int64_t from, int64_t end) {
         for (int64_t back = 4 * kPiece;; back *= 2) {
             int64_t at = std::max(from, end - back);
             while (at > from && s[at - 1] == kEscape) --at;
-            if (at == from || OutputOf(s + at, s + end) >= kPiece) return at;
+            if (at == from || OutputOf(s + at, s + end) >= kScan) return at;
         }
     }
 
