@@ -222,8 +222,9 @@ inline int64_t LengthOf(uint64_t s) {
 // copied in one piece, so that only that path looks for it.
 constexpr int64_t kValueLength = 0xFFFF;
 
-// The dictionary and where the strings of the codes of the last batch end.
-struct Codes {
+// The dictionary, and where the strings of the codes that the run-length stage goes
+// through end in the buffer (those of the dictionary's codes, or those of a batch's).
+struct Dictionary {
     uint64_t string[kLastEntry + 1];
     uint32_t ends[kMaxBatchCodes];
 };
@@ -353,6 +354,15 @@ struct Outcome {
     int64_t code = 0;  // the code during which the output stopped
 };
 
+// Codes whose strings lie in the buffer one after the other: `count` of them from code
+// number `first` on, their ends kept in the dictionary's ends, or else (a batch of a
+// full dictionary) found again from the 12-bit codes at `bit` when they are needed.
+struct CodeRun {
+    int64_t first;
+    int count;
+    int64_t bit = -1;
+};
+
 class Expansion {
 public:
     Expansion(TMemoryStream& source, TMemoryStream& destination, int expected)
@@ -386,36 +396,85 @@ public:
 
 private:
     Outcome Decode() {
-        uint8_t* s = strings_.Data();
-        Codes& codes = *codes_;
         const int first = bits_.Code(0, lzw::kFirstWidth);
         readCodes_ = 1;
         // A first code can only be a literal: after 256 (end) or a dictionary code there is
         // no data.
         if (first >= kEndCode) return {};
-        for (int c = 0; c < kEndCode; ++c) codes.string[c] = StringAt(c, 1);
-        codes.string[kEndCode] = StringAt(0, kValueLength);
+        Dictionary& d = *dictionary_;
+        for (int c = 0; c < kEndCode; ++c) d.string[c] = StringAt(c, 1);
+        d.string[kEndCode] = StringAt(0, kValueLength);
 
-        // Until the dictionary is full: code j (from 1) defines entry 256 + j as the
-        // previous string followed by the first byte of its own; a code above that, or
-        // 256, ends the data.
+        int64_t bit = lzw::kFirstWidth;
+        bool ended = false;
+        const int64_t end = FillDictionary(first, bit, ended);
+        uint8_t* s = strings_.Data();
+        // The run-length stage over those strings. Where the data ends, its last bytes go
+        // through value by value from a place with some output behind it, so that no
+        // piece reaches beyond the end of the output.
+        const CodeRun written{0, static_cast<int>(ended ? readCodes_ - 1 : kFirstFullCode)};
+        int64_t split = end;
+        if (ended) split = SplitBefore(s, kFirstString, end);
+        if (split == kFirstString) exact_ = true;  // too little output for any piece
+        s[end] = kEscape;
+        const uint8_t kept = s[split];
+        s[split] = kEscape;
+        Outcome o = RunStage(s, kFirstString, split, written);
+        s[split] = kept;
+        if (o.ending == Ending::None && split < end) {
+            exact_ = true;
+            o = RunStage(s, split, end, written);
+        }
+        if (o.ending != Ending::None || ended) return o;
+
+        // The full dictionary: each code is written as soon as it is read, 256 is a value
+        // of its own, and the output runs on until the expected size or the end of the
+        // room. The strings go into the batch area, which the run-length stage empties
+        // after each batch.
+        const int64_t batch = end + kSlack;
+        strings_.Reserve(batch + kBatchRoom + kSlack);
+        s = strings_.Data();
+        for (int64_t j = kFirstFullCode;;) {
+            const int64_t from = bit;
+            const Batch b = FillBatch(s, batch, bit);
+            s[b.end] = kEscape;
+            if (b.codes > 0) {
+                o = RunStage(s, batch, b.end, CodeRun{j, b.codes, from});
+                if (o.ending != Ending::None) return o;
+            }
+            j += b.codes;
+            if (b.value) {
+                if (!rl_.Value(kEndCode)) return {Ending::NoRoom, j};
+                if (rl_.count >= rl_.expected) return {Ending::Stopped, j};
+                ++j;
+            }
+        }
+    }
+
+    // The strings of the codes until the dictionary is full, from the first one on, into
+    // the buffer from kFirstString: code j (from 1) defines entry 256 + j as the previous
+    // string followed by the first byte of its own; a code above that, or 256, ends the
+    // data (ended is then set). Returns where the strings end; readCodes_ is then the
+    // number of codes read (the one that ended the data included), bit where they end.
+    int64_t FillDictionary(int first, int64_t& bit, bool& ended) {
+        Dictionary& d = *dictionary_;
+        uint8_t* s = strings_.Data();
         int64_t u = kFirstString;
         s[u] = static_cast<uint8_t>(first);
-        codes.ends[0] = static_cast<uint32_t>(u + 1);
+        d.ends[0] = static_cast<uint32_t>(u + 1);
         int64_t prevAt = u, prevLength = 1;
         ++u;
         int64_t j = 1;
-        int64_t bit = lzw::kFirstWidth;
-        bool ended = false;
         int width = lzw::kFirstWidth;
-        for (int64_t grow = lzw::kFirstWidening; j < kFirstFullCode && !ended; grow *= 2, ++width) {
+        for (int64_t grow = lzw::kFirstWidening; j < kFirstFullCode; grow *= 2, ++width) {
             const int64_t until = std::min(grow - kEndCode, kFirstFullCode);
             for (; j < until; ++j) {
                 const int c = bits_.Code(bit, width);
                 const int64_t next = kEndCode + j;
                 if (c == kEndCode || c > next) {
+                    readCodes_ = j + 1;
                     ended = true;
-                    break;
+                    return u;
                 }
                 bit += width;
                 if (u + kMaxString + kSlack > strings_.Capacity()) {
@@ -424,7 +483,7 @@ private:
                 }
                 int64_t length;
                 if (c < next) {
-                    const uint64_t string = codes.string[c];
+                    const uint64_t string = d.string[c];
                     length = LengthOf(string);
                     CopyPieces(s + u, s + OffsetOf(string), length);
                 } else {
@@ -433,91 +492,75 @@ private:
                     s[u + prevLength] = s[prevAt];
                     length = prevLength + 1;
                 }
-                codes.string[next] = StringAt(prevAt, prevLength + 1);
+                d.string[next] = StringAt(prevAt, prevLength + 1);
                 prevAt = u;
                 prevLength = length;
                 u += length;
-                codes.ends[j] = static_cast<uint32_t>(u);
+                d.ends[j] = static_cast<uint32_t>(u);
             }
         }
-        readCodes_ = ended ? j + 1 : j;
+        readCodes_ = kFirstFullCode;
+        return u;
+    }
 
-        // The run-length stage over those strings. Where the data ends, its last bytes go
-        // through value by value from a place with some output behind it, so that no
-        // piece reaches beyond the end of the output.
-        int64_t split = u;
-        if (ended) split = SplitBefore(s, kFirstString, u);
-        if (split == kFirstString) exact_ = true;  // too little output for any piece
-        s[u] = kEscape;
-        const uint8_t kept = s[split];
-        s[split] = kEscape;
-        const int written = static_cast<int>(j);
-        Outcome o = RunStage(s, kFirstString, split, codes.ends, written, 0);
-        s[split] = kept;
-        if (o.ending == Ending::None && split < u) {
-            exact_ = true;
-            o = RunStage(s, split, u, codes.ends, written, 0);
-        }
-        if (o.ending != Ending::None || ended) return o;
-
-        // The full dictionary: each code is written as soon as it is read, 256 is a value
-        // of its own, and the output runs on until the expected size or the end of the
-        // room. The strings go into the batch area, which the run-length stage empties
-        // after each batch.
-        const int64_t batch = u + kSlack;
-        strings_.Reserve(batch + kBatchRoom + kSlack);
-        s = strings_.Data();
+    // The strings of 12-bit codes from bit on, at s + from on, until they hold
+    // kBatchBytes bytes or the value 256 comes; bit moves on over the codes taken.
+    struct Batch {
+        int64_t end;  // where the strings end
+        int codes;    // codes whose strings went in
+        bool value;   // the value 256 came after them
+    };
+    Batch FillBatch(uint8_t* const s, const int64_t from, int64_t& bit) const {
+        const uint64_t* const string = dictionary_->string;
+        const int64_t full = from + kBatchBytes;
         const int64_t fastBits = bits_.FastBits();
-        for (;;) {
-            u = batch;
-            int n = 0;
-            bool value = false;
-            auto put = [&](int c) __attribute__((always_inline)) {
-                const uint64_t string = codes.string[c];
-                const int64_t length = LengthOf(string);
-                CopyPieces(s + u, s + OffsetOf(string), std::min<int64_t>(length, kPiece));
-                if (length > kPiece) {
-                    if (c == kEndCode) return false;
-                    CopyPieces(s + u, s + OffsetOf(string), length);
-                }
-                u += length;
-                codes.ends[n++] = static_cast<uint32_t>(u);
-                return true;
-            };
-            // Four 12-bit codes from each 8-byte window while the data lasts.
-            while (bit <= fastBits && u < batch + kBatchBytes && !value) {
-                uint64_t w = bits_.Window(bit);
-                for (int k = 0; k < 4; ++k, w >>= lzw::kLastWidth) {
-                    bit += lzw::kLastWidth;
-                    if (!put(static_cast<int>(w & 0xFFF))) {
-                        value = true;
-                        break;
-                    }
-                }
+        int64_t u = from;
+        int n = 0;
+        // One code's string, in one piece when it is 16 bytes or less; false for 256.
+        auto put = [&](int c) __attribute__((always_inline)) {
+            const uint64_t at = string[c];
+            const int64_t length = LengthOf(at);
+            CopyPieces(s + u, s + OffsetOf(at), 1);
+            if (length > kPiece) {
+                if (c == kEndCode) return false;
+                CopyPieces(s + u, s + OffsetOf(at), length);
             }
-            while (bit > fastBits && u < batch + kBatchBytes && !value) {
-                const int c = bits_.Code(bit, lzw::kLastWidth);
+            u += length;
+            ++n;
+            return true;
+        };
+        // Four codes from each 8-byte window while the data lasts.
+        while (bit <= fastBits && u < full) {
+            const uint64_t w = bits_.Window(bit);
+            for (int k = 0; k < 4; ++k) {
                 bit += lzw::kLastWidth;
-                value = !put(c);
+                if (!put(static_cast<int>((w >> (lzw::kLastWidth * k)) & 0xFFF)))
+                    return {u, n, true};
             }
-            s[u] = kEscape;
-            if (n > 0) o = RunStage(s, batch, u, codes.ends, n, j);
-            if (o.ending != Ending::None) return o;
-            j += n;
-            if (value) {
-                if (!rl_.Value(kEndCode)) return {Ending::NoRoom, j};
-                if (rl_.count >= rl_.expected) return {Ending::Stopped, j};
-                ++j;
-            }
+        }
+        while (u < full) {
+            const int c = bits_.Code(bit, lzw::kLastWidth);
+            bit += lzw::kLastWidth;
+            if (!put(c)) return {u, n, true};
+        }
+        return {u, n, false};
+    }
+
+    // Where the strings of a batch's codes end, from its 12-bit codes again.
+    void FindEnds(const CodeRun& run, int64_t from) {
+        Dictionary& d = *dictionary_;
+        int64_t u = from;
+        for (int k = 0; k < run.count; ++k) {
+            u += LengthOf(d.string[bits_.Code(run.bit + lzw::kLastWidth * k, lzw::kLastWidth)]);
+            d.ends[k] = static_cast<uint32_t>(u);
         }
     }
 
-    // The run-length bytes from .. to (to holding a 0x90), of the `count` codes from code
-    // number first on, whose strings end at ends[0...]: in pieces while the output is sure
-    // to reach past them, then value by value, checking the room with each byte and the
-    // expected size after each code.
-    Outcome RunStage(const uint8_t* s, int64_t from, int64_t to, const uint32_t* ends,
-                     int count, int64_t first) {
+    // The run-length bytes from .. to (to holding a 0x90) of the codes of run, whose
+    // strings begin at or before from: in pieces while the output is sure to reach past
+    // them, then value by value, checking the room with each byte and the expected size
+    // after each code.
+    Outcome RunStage(const uint8_t* s, int64_t from, int64_t to, const CodeRun& run) {
         const uint8_t* in = s + from;
         if (!exact_) {
             if (rl_.out && FastRunLength(rl_, in, s + to, sure_)) return {};
@@ -525,14 +568,16 @@ private:
         }
         int64_t i = in - s;
         if (i >= to) return {};
+        const uint32_t* const ends = dictionary_->ends;
+        if (run.bit >= 0) FindEnds(run, from);
         // The code whose string holds byte i: the first one that ends behind it.
-        int64_t k = std::upper_bound(ends, ends + count, static_cast<uint32_t>(i)) - ends;
+        int64_t k = std::upper_bound(ends, ends + run.count, static_cast<uint32_t>(i)) - ends;
         for (; i < to; ++i) {
-            if (!rl_.Value(s[i])) return {Ending::NoRoom, first + k};
+            if (!rl_.Value(s[i])) return {Ending::NoRoom, run.first + k};
             if (i + 1 == ends[k]) {
                 // The last two codes before the dictionary is full are written together.
-                if (rl_.count >= rl_.expected && first + k != kFillingCode - 1)
-                    return {Ending::Stopped, first + k};
+                if (rl_.count >= rl_.expected && run.first + k != kFillingCode - 1)
+                    return {Ending::Stopped, run.first + k};
                 ++k;
             }
         }
@@ -559,7 +604,7 @@ private:
     bool exact_ = false;
     int64_t readCodes_ = 0;  // codes read when the data ended
     StringBuffer strings_;
-    std::unique_ptr<Codes> codes_{new Codes};
+    std::unique_ptr<Dictionary> dictionary_{new Dictionary};
 };
 
 }  // namespace
