@@ -290,10 +290,12 @@ bool FastRunLength(RunLength& rl, const uint8_t*& from, const uint8_t* const end
         return all;
     };
     // The count after an escape: 0 gives a byte 0x90, n repeats the last byte to n in all.
+    // Both without a branch: the two come mixed in escape-dense data.
     auto run = [&](int value) __attribute__((always_inline)) {
-        const int64_t n = value == 0 ? 1 : value - 1;
+        const int zero = -static_cast<int>(value == 0);  // all bits set for a count of 0
+        const int64_t n = value - 1 + (zero & 2);
         if (pos + n + kPiece > limit) return false;
-        const uint8_t b = value == 0 ? static_cast<uint8_t>(kEscape) : last;
+        const auto b = static_cast<uint8_t>((last & ~zero) | (kEscape & zero));
         FillPieces(out + pos, b, n);
         pos += n;
         last = b;
@@ -456,12 +458,17 @@ private:
     // string followed by the first byte of its own; a code above that, or 256, ends the
     // data (ended is then set). Returns where the strings end; readCodes_ is then the
     // number of codes read (the one that ended the data included), bit where they end.
-    int64_t FillDictionary(int first, int64_t& bit, bool& ended) {
-        Dictionary& d = *dictionary_;
+    __attribute__((noinline)) int64_t FillDictionary(int first, int64_t& at, bool& ended) {
+        // Locals throughout: the stores through s could otherwise change any of them.
+        uint64_t* const string = dictionary_->string;
+        uint32_t* const ends = dictionary_->ends;
+        const CodeBits bits = bits_;
         uint8_t* s = strings_.Data();
+        int64_t capacity = strings_.Capacity();
+        int64_t bit = at;
         int64_t u = kFirstString;
         s[u] = static_cast<uint8_t>(first);
-        d.ends[0] = static_cast<uint32_t>(u + 1);
+        ends[0] = static_cast<uint32_t>(u + 1);
         int64_t prevAt = u, prevLength = 1;
         ++u;
         int64_t j = 1;
@@ -469,37 +476,40 @@ private:
         for (int64_t grow = lzw::kFirstWidening; j < kFirstFullCode; grow *= 2, ++width) {
             const int64_t until = std::min(grow - kEndCode, kFirstFullCode);
             for (; j < until; ++j) {
-                const int c = bits_.Code(bit, width);
+                const int c = bits.Code(bit, width);
                 const int64_t next = kEndCode + j;
                 if (c == kEndCode || c > next) {
                     readCodes_ = j + 1;
                     ended = true;
+                    at = bit;
                     return u;
                 }
                 bit += width;
-                if (u + kMaxString + kSlack > strings_.Capacity()) {
+                if (u + kMaxString + kSlack > capacity) {
                     strings_.Reserve(u + kMaxString + kSlack);
                     s = strings_.Data();
+                    capacity = strings_.Capacity();
                 }
                 int64_t length;
                 if (c < next) {
-                    const uint64_t string = d.string[c];
-                    length = LengthOf(string);
-                    CopyPieces(s + u, s + OffsetOf(string), length);
+                    const uint64_t place = string[c];
+                    length = LengthOf(place);
+                    CopyPieces(s + u, s + OffsetOf(place), length);
                 } else {
                     // The entry being defined: the previous string and its first byte.
                     CopyPieces(s + u, s + prevAt, prevLength);
                     s[u + prevLength] = s[prevAt];
                     length = prevLength + 1;
                 }
-                d.string[next] = StringAt(prevAt, prevLength + 1);
+                string[next] = StringAt(prevAt, prevLength + 1);
                 prevAt = u;
                 prevLength = length;
                 u += length;
-                d.ends[j] = static_cast<uint32_t>(u);
+                ends[j] = static_cast<uint32_t>(u);
             }
         }
         readCodes_ = kFirstFullCode;
+        at = bit;
         return u;
     }
 
@@ -510,40 +520,51 @@ private:
         int codes;    // codes whose strings went in
         bool value;   // the value 256 came after them
     };
-    Batch FillBatch(uint8_t* const s, const int64_t from, int64_t& bit) const {
+    __attribute__((noinline)) Batch FillBatch(uint8_t* const s, const int64_t from,
+                                              int64_t& at) const {
+        // Locals throughout: the stores through s could otherwise change any of them.
         const uint64_t* const string = dictionary_->string;
+        const CodeBits bits = bits_;
+        const int64_t fastBits = bits.FastBits();
         const int64_t full = from + kBatchBytes;
-        const int64_t fastBits = bits_.FastBits();
+        int64_t bit = at;
         int64_t u = from;
         int n = 0;
         // One code's string, in one piece when it is 16 bytes or less; false for 256.
         auto put = [&](int c) __attribute__((always_inline)) {
-            const uint64_t at = string[c];
-            const int64_t length = LengthOf(at);
-            CopyPieces(s + u, s + OffsetOf(at), 1);
+            const uint64_t place = string[c];
+            const int64_t length = LengthOf(place);
+            CopyPieces(s + u, s + OffsetOf(place), 1);
             if (length > kPiece) {
                 if (c == kEndCode) return false;
-                CopyPieces(s + u, s + OffsetOf(at), length);
+                CopyPieces(s + u, s + OffsetOf(place), length);
             }
             u += length;
             ++n;
             return true;
         };
+        auto leave = [&](int codes, bool value) {
+            at = bit + lzw::kLastWidth * codes;
+            return Batch{u, n, value};
+        };
         // Four codes from each 8-byte window while the data lasts.
         while (bit <= fastBits && u < full) {
-            const uint64_t w = bits_.Window(bit);
-            for (int k = 0; k < 4; ++k) {
-                bit += lzw::kLastWidth;
-                if (!put(static_cast<int>((w >> (lzw::kLastWidth * k)) & 0xFFF)))
-                    return {u, n, true};
-            }
+            uint64_t w = bits.Window(bit);
+            if (!put(static_cast<int>(w & 0xFFF))) return leave(1, true);
+            w >>= lzw::kLastWidth;
+            if (!put(static_cast<int>(w & 0xFFF))) return leave(2, true);
+            w >>= lzw::kLastWidth;
+            if (!put(static_cast<int>(w & 0xFFF))) return leave(3, true);
+            w >>= lzw::kLastWidth;
+            if (!put(static_cast<int>(w & 0xFFF))) return leave(4, true);
+            bit += 4 * lzw::kLastWidth;
         }
         while (u < full) {
-            const int c = bits_.Code(bit, lzw::kLastWidth);
+            const int c = bits.Code(bit, lzw::kLastWidth);
             bit += lzw::kLastWidth;
-            if (!put(c)) return {u, n, true};
+            if (!put(c)) return leave(0, true);
         }
-        return {u, n, false};
+        return leave(0, false);
     }
 
     // Where the strings of a batch's codes end, from its 12-bit codes again.
