@@ -133,15 +133,21 @@ inline void CopyPieces(uint8_t* out, const uint8_t* src, int64_t count) {
     } while (i < count);
 }
 
-// count bytes (0 or more) of value at out in whole 16-byte pieces, at least one.
-inline void FillPieces(uint8_t* out, uint8_t value, int64_t count) {
+// count bytes (0 or more) of value at out: 16 bytes when they are enough, else as many
+// 64-byte steps as they need; up to 64 bytes behind them are written over.
+constexpr int kFillStep = 64;
+inline void FillSteps(uint8_t* out, uint8_t value, int64_t count) {
     const uint64_t word = 0x0101010101010101ull * value;
-    int64_t i = 0;
-    do {
-        std::memcpy(out + i, &word, 8);
-        std::memcpy(out + i + 8, &word, 8);
-        i += kPiece;
-    } while (i < count);
+    const auto store = [&](int64_t at) {
+        std::memcpy(out + at, &word, 8);
+        std::memcpy(out + at + 8, &word, 8);
+    };
+    if (count <= kPiece) {
+        store(0);
+        return;
+    }
+    for (int64_t i = 0; i < count; i += kFillStep)
+        for (int k = 0; k < kFillStep; k += kPiece) store(i + k);
 }
 
 // Stores the kScan bytes at in to out and returns how many of them come before the first
@@ -172,6 +178,9 @@ inline int CopyToEscape(uint8_t* out, const uint8_t* in) {
     return std::countr_zero(zero) >> 3;
 }
 #endif
+
+// The furthest a store of the run-length stage reaches past the bytes it is for.
+constexpr int kReach = std::max(kScan, kFillStep);
 
 // --- The scratch buffer of run-length bytes ---
 
@@ -294,9 +303,9 @@ bool FastRunLength(RunLength& rl, const uint8_t*& from, const uint8_t* const end
     auto run = [&](int value) __attribute__((always_inline)) {
         const int zero = -static_cast<int>(value == 0);  // all bits set for a count of 0
         const int64_t n = value - 1 + (zero & 2);
-        if (pos + n + kPiece > limit) return false;
+        if (pos + n + kFillStep > limit) return false;
         const auto b = static_cast<uint8_t>((last & ~zero) | (kEscape & zero));
-        FillPieces(out + pos, b, n);
+        FillSteps(out + pos, b, n);
         pos += n;
         last = b;
         return true;
@@ -606,13 +615,13 @@ private:
     }
 
     // A place in the strings from .. end where the run-length stage stands between two
-    // steps, with at least a scan of output from there to end: behind any byte other
+    // steps, with output from there to end as far as a store reaches: behind any byte other
     // than 0x90 (a literal, or a count) the next step starts.
     static int64_t SplitBefore(const uint8_t* s, int64_t from, int64_t end) {
         for (int64_t back = 4 * kPiece;; back *= 2) {
             int64_t at = std::max(from, end - back);
             while (at > from && s[at - 1] == kEscape) --at;
-            if (at == from || OutputOf(s + at, s + end) >= kScan) return at;
+            if (at == from || OutputOf(s + at, s + end) >= kReach) return at;
         }
     }
 
