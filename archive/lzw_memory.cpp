@@ -133,10 +133,13 @@ inline void CopyPieces(uint8_t* out, const uint8_t* src, int64_t count) {
     } while (i < count);
 }
 
-// count bytes (0 or more) of value at out: 16 bytes when they are enough, else as many
-// 64-byte steps as they need; up to 64 bytes behind them are written over.
+// count bytes (0 or more) of value at out, with room bytes free there: 16 bytes when they
+// are enough; else, for one count's run (up to 254 bytes), 256 bytes when there is room,
+// with no loop whose end depends on the count; else as many 64-byte steps as they need.
+// Up to kFillStep bytes behind them are written over, or what the room allows.
 constexpr int kFillStep = 64;
-inline void FillSteps(uint8_t* out, uint8_t value, int64_t count) {
+constexpr int kWholeRun = 256;
+inline void FillRun(uint8_t* out, uint8_t value, int64_t count, int64_t room) {
     const uint64_t word = 0x0101010101010101ull * value;
     const auto store = [&](int64_t at) {
         std::memcpy(out + at, &word, 8);
@@ -144,10 +147,12 @@ inline void FillSteps(uint8_t* out, uint8_t value, int64_t count) {
     };
     if (count <= kPiece) {
         store(0);
-        return;
+    } else if (count <= kWholeRun && room >= kWholeRun) {
+        for (int k = 0; k < kWholeRun; k += kPiece) store(k);
+    } else {
+        for (int64_t i = 0; i < count; i += kFillStep)
+            for (int k = 0; k < kFillStep; k += kPiece) store(i + k);
     }
-    for (int64_t i = 0; i < count; i += kFillStep)
-        for (int k = 0; k < kFillStep; k += kPiece) store(i + k);
 }
 
 // Stores the kScan bytes at in to out and returns how many of them come before the first
@@ -305,7 +310,7 @@ bool FastRunLength(RunLength& rl, const uint8_t*& from, const uint8_t* const end
         const int64_t n = value - 1 + (zero & 2);
         if (pos + n + kFillStep > limit) return false;
         const auto b = static_cast<uint8_t>((last & ~zero) | (kEscape & zero));
-        FillSteps(out + pos, b, n);
+        FillRun(out + pos, b, n, limit - pos);
         pos += n;
         last = b;
         return true;

@@ -294,6 +294,22 @@ TEST(LzwFullDictionary, EscapesAndValuesAroundABatchEnd) {
     }
 }
 
+// A full dictionary's runs go out in stores of up to 256 bytes from where they start: with
+// the expected size anywhere around a run and the letters after it, no store may show
+// beyond the output, nor beyond a room that ends there.
+TEST(LzwFullDictionary, RunsCloseToTheEndOfTheOutput) {
+    for (int count : {17, 100, 200, 255}) {
+        const Bytes packed = PackLzwCodes(Filled(Then({{66, 144, count}, Repeated(67, 300)})));
+        for (int expected = 3842; expected < 3841 + count + 300; expected += 3) {
+            for (const int capacity : {expected + 301, expected + 2}) {
+                const LzwOutcome direct = ExpandLzw(packed, 0, 2, capacity, expected, false, true);
+                const LzwOutcome viewed = ExpandLzw(packed, 0, 2, capacity, expected, true, true);
+                ASSERT_EQ(direct, viewed) << "count " << count << ", expected " << expected;
+            }
+        }
+    }
+}
+
 // The encoder's output expands back byte for byte.
 class LzwRoundTrip : public ::testing::TestWithParam<std::string> {};
 
