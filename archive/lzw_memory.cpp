@@ -9,11 +9,11 @@
 //    string stays where it went (each is an entry's string); from then on the codes go
 //    into a batch area behind them, a few KiB at a time.
 // 2. The run-length stage over those bytes, into the destination: the bytes up to the
-//    next escape as 16-byte pieces (one compare finds the escape in a piece), a run as
-//    16-byte stores of its byte. Those stores too run up to 15 bytes past the bytes they
+//    next escape 32 at a time (two compares find the escape among them), a run as 16
+//    bytes of its byte, or 256 for a longer one. Those stores run past the bytes they
 //    are for, so the stage runs at that speed only where the output is sure to reach
-//    further than that; the last bytes before the expected size, the end of the room or
-//    the end of the data go through it value by value, stored exactly.
+//    further than they do; the last bytes before the expected size, the end of the room
+//    or the end of the data go through it value by value, stored exactly.
 //
 // The codes decide where the data ends; the expected size is checked after each code,
 // in the output's terms: the stage finds the code during which the output reached it
@@ -184,8 +184,8 @@ inline int CopyToEscape(uint8_t* out, const uint8_t* in) {
 }
 #endif
 
-// The furthest a store of the run-length stage reaches past the bytes it is for.
-constexpr int kReach = std::max(kScan, kFillStep);
+// The furthest a store of the run-length stage reaches from where it starts.
+constexpr int kReach = std::max({kScan, kFillStep, kWholeRun});
 
 // --- The scratch buffer of run-length bytes ---
 

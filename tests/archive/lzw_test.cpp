@@ -254,6 +254,10 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"the data ends one letter after many counts of 1",
                  Then({Repeated(65, 300), CountsOfOne(), {67, 256}}), 900, 1000,
                  Joined({Letters(300, 'A'), Ascii("C")})},
+        // The run's stores may reach 256 bytes on: past the end of the data's output.
+        EdgeCase{"the data ends 64 letters after a run",
+                 Then({Repeated(65, 300), {66, 144, 20}, Repeated(67, 64), {256}}), 900, 1000,
+                 Joined({Letters(300, 'A'), Letters(20, 'B'), Letters(64, 'C')})},
         EdgeCase{"the data ends with an escape after a long string",
                  Repeated(65, 300, {144, 256}), 900, 1000, Letters(300, 'A')},
         EdgeCase{"the data cut short reads zeros", {65, 66, 67}, 40, 100, {}},
