@@ -426,8 +426,8 @@ private:
         const int64_t end = FillDictionary(first, bit, ended);
         uint8_t* s = strings_.Data();
         // The run-length stage over those strings. Where the data ends, its last bytes go
-        // through value by value from a place with some output behind it, so that no
-        // piece reaches beyond the end of the output.
+        // through value by value from a place with as much output after it as a store
+        // reaches (kReach), so that no store made before shows beyond the output.
         const CodeRun written{0, static_cast<int>(ended ? readCodes_ - 1 : kFirstFullCode)};
         int64_t split = end;
         if (ended) split = SplitBefore(s, kFirstString, end);
