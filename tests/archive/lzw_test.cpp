@@ -142,6 +142,178 @@ TEST(LzwFullDictionary, CodesAreWrittenAtOnceAnd256IsAValue) {
     }
 }
 
+// Codes that fill the dictionary (FillingCodes, the last one given), then tail.
+std::vector<int> Filled(std::vector<int> tail, int lastFilling = 65) {
+    std::vector<int> codes = FillingCodes();
+    codes.back() = lastFilling;
+    codes.insert(codes.end(), tail.begin(), tail.end());
+    return codes;
+}
+
+// count copies of code, then tail.
+std::vector<int> Repeated(int code, int count, std::vector<int> tail = {}) {
+    std::vector<int> codes(static_cast<size_t>(count), code);
+    codes.insert(codes.end(), tail.begin(), tail.end());
+    return codes;
+}
+
+// The code sequences one after the other.
+std::vector<int> Then(std::initializer_list<std::vector<int>> parts) {
+    std::vector<int> all;
+    for (const std::vector<int>& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+// 31 counts of 1 (an escape and 1: no output).
+std::vector<int> CountsOfOne() {
+    std::vector<int> codes;
+    for (int i = 0; i < 31; ++i) codes.insert(codes.end(), {144, 1});
+    return codes;
+}
+
+// Hand-made streams at the edges of the run-length stage, of the dictionary and of the
+// output (the expected size, the room, the end of the data): in place and through views
+// (two decoders of their own) they must leave the same bytes, positions and error, in a
+// destination full of old bytes, and the output where it is given.
+struct EdgeCase {
+    const char* what;
+    std::vector<int> codes;
+    int expected;
+    int capacity;  // of the destination, written from byte 2 on
+    Bytes output;  // the bytes written, when given
+};
+
+void PrintTo(const EdgeCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+Bytes Letters(size_t count, char letter) {
+    return Bytes(count, static_cast<uint8_t>(letter));
+}
+
+Bytes Joined(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+class LzwEdges : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(LzwEdges, InPlaceAsThroughViews) {
+    const EdgeCase& c = GetParam();
+    const Bytes packed = PackLzwCodes(c.codes);
+    const LzwOutcome direct = ExpandLzw(packed, 0, 2, c.capacity, c.expected, false, true);
+    const LzwOutcome viewed = ExpandLzw(packed, 0, 2, c.capacity, c.expected, true, true);
+    ASSERT_EQ(direct, viewed);
+    if (!c.output.empty()) {
+        const Bytes written(direct.output.begin() + 2, direct.output.begin() + direct.outPos);
+        EXPECT_EQ(written, c.output);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, LzwEdges,
+    ::testing::Values(
+        // 257 is "A" 0x90: its escape counts with the first byte of the next string.
+        EdgeCase{"an escape at the end of a dictionary string",
+                 {65, 144, 2, 257, 3, 66, 256}, 60, 100, Joined({Letters(5, 'A'), Ascii("B")})},
+        EdgeCase{"an escape as the last byte of the data", {65, 144, 256}, 60, 100, Ascii("A")},
+        EdgeCase{"count 0: one byte 0x90", {66, 144, 0, 67, 256}, 60, 100, {'B', 0x90, 'C'}},
+        EdgeCase{"count 1: no repeat", {66, 144, 1, 67, 256}, 60, 100, Ascii("BC")},
+        EdgeCase{"count 2: one repeat", {66, 144, 2, 67, 256}, 60, 100, Ascii("BBC")},
+        EdgeCase{"count 255", {66, 144, 255, 67, 256}, 600, 700,
+                 Joined({Letters(255, 'B'), Ascii("C")})},
+        EdgeCase{"a count before any byte repeats 0", {144, 5, 65, 256}, 60, 100,
+                 {0, 0, 0, 0, 'A'}},
+        // Each code is the entry being defined: strings of 1 to 20 letters.
+        EdgeCase{"codes for the entry being defined, beyond a piece",
+                 {65, 257, 258, 259, 260, 261, 262, 263, 264, 265, 266, 267, 268, 269, 270, 271,
+                  272, 273, 274, 275, 256},
+                 400, 500, Letters(210, 'A')},
+        // 257 is 0x90 0x90: its first byte counts 144 zeros, its second waits for 65.
+        EdgeCase{"the entry being defined holds an escape", {144, 257, 65, 256}, 400, 500,
+                 Bytes(207, 0)},
+        EdgeCase{"the rest of the string after the expected size", {65, 66, 257, 67, 256}, 3,
+                 100, Ascii("ABAB")},
+        EdgeCase{"a run cut at the expected size, the string's rest written",
+                 {65, 144, 9, 66, 258, 67, 256}, 4, 100, Ascii("AAAA")},
+        // The code that defines entry 4095 is written with the one before it.
+        EdgeCase{"the expected size one code before the dictionary fills", FillingCodes(), 3839,
+                 5000, Joined({Ascii("B"), Letters(3839, 'A')})},
+        EdgeCase{"the expected size two codes before the dictionary fills", FillingCodes(), 3838,
+                 5000, Joined({Ascii("B"), Letters(3837, 'A')})},
+        EdgeCase{"the room ends inside a run", {66, 144, 200, 67, 256}, 300, 52, {}},
+        EdgeCase{"the room ends inside a string", {65, 66, 257, 258, 259, 256}, 300, 7, {}},
+        EdgeCase{"no room at all", {65, 66, 256}, 5, 2, {}},
+        EdgeCase{"the room ends at the expected size", {66, 144, 200, 67, 256}, 50, 52, {}},
+        // The data ends after output whose last bytes give none (counts of 1).
+        EdgeCase{"the data ends after many counts of 1",
+                 Then({Repeated(65, 200), CountsOfOne(), {256}}), 900, 1000, Letters(200, 'A')},
+        EdgeCase{"the data ends after more counts of 1 than output",
+                 Then({Repeated(65, 20), CountsOfOne(), {256}}), 900, 1000, Letters(20, 'A')},
+        EdgeCase{"the data ends one letter after many counts of 1",
+                 Then({Repeated(65, 300), CountsOfOne(), {67, 256}}), 900, 1000,
+                 Joined({Letters(300, 'A'), Ascii("C")})},
+        // The run's stores may reach 256 bytes on: past the end of the data's output.
+        EdgeCase{"the data ends 64 letters after a run",
+                 Then({Repeated(65, 300), {66, 144, 20}, Repeated(67, 64), {256}}), 900, 1000,
+                 Joined({Letters(300, 'A'), Letters(20, 'B'), Letters(64, 'C')})},
+        EdgeCase{"the data ends with an escape after a long string",
+                 Repeated(65, 300, {144, 256}), 900, 1000, Letters(300, 'A')},
+        EdgeCase{"the data cut short reads zeros", {65, 66, 67}, 40, 100, {}},
+        // The full dictionary (there is no reset): 256 is a value of the run-length stage.
+        EdgeCase{"256 counts after an escape left by the filling code", Filled({256, 67}, 144),
+                 3840 + 255 + 1, 4500, {}},
+        EdgeCase{"256 twice, then after an escape", Filled({256, 256, 144, 256, 67}),
+                 3840 + 2 + 255 + 1, 4500, {}},
+        EdgeCase{"a full dictionary's run cut at the expected size", Filled({66, 144, 200, 67}),
+                 3900, 4500, {}},
+        EdgeCase{"a full dictionary's room ends inside a run", Filled({66, 144, 200, 67}), 4500,
+                 3900, {}},
+        // Stores of a long run reach up to 63 bytes past it, here beyond the expected size.
+        EdgeCase{"a full dictionary's run ending just before the expected size",
+                 Filled(Then({{66, 144, 200}, Repeated(67, 40)})), 4070, 4500, {}}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
+// With a full dictionary the strings go through the run-length stage a few KiB at a
+// time: an escape whose count is the next code, and the value 256, at every place around
+// the end of the first such batch (after 4096 literal codes or so).
+TEST(LzwFullDictionary, EscapesAndValuesAroundABatchEnd) {
+    for (int letters = 4080; letters <= 4104; ++letters) {
+        for (const std::vector<int>& tail :
+             {std::vector<int>{144, 9, 66, 66}, std::vector<int>{256, 144, 256, 67, 67},
+              std::vector<int>{144, 256, 67, 67}}) {
+            const std::vector<int> codes = Filled(Repeated(65, letters, tail));
+            const Bytes packed = PackLzwCodes(codes);
+            const int expected = 3840 + letters + 300;
+            const LzwOutcome direct = ExpandLzw(packed, 0, 1, expected + 100, expected, false, true);
+            const LzwOutcome viewed = ExpandLzw(packed, 0, 1, expected + 100, expected, true, true);
+            ASSERT_EQ(direct, viewed) << letters << " letters";
+        }
+    }
+}
+
+// A full dictionary's runs go out in stores of up to 256 bytes from where they start: with
+// the expected size anywhere around a run and the letters after it, no store may show
+// beyond the output, nor beyond a room that ends there.
+TEST(LzwFullDictionary, RunsCloseToTheEndOfTheOutput) {
+    for (int count : {17, 100, 200, 255}) {
+        const Bytes packed = PackLzwCodes(Filled(Then({{66, 144, count}, Repeated(67, 300)})));
+        for (int expected = 3842; expected < 3841 + count + 300; expected += 3) {
+            for (const int capacity : {expected + 301, expected + 2}) {
+                const LzwOutcome direct = ExpandLzw(packed, 0, 2, capacity, expected, false, true);
+                const LzwOutcome viewed = ExpandLzw(packed, 0, 2, capacity, expected, true, true);
+                ASSERT_EQ(direct, viewed) << "count " << count << ", expected " << expected;
+            }
+        }
+    }
+}
+
 // The encoder's output expands back byte for byte.
 class LzwRoundTrip : public ::testing::TestWithParam<std::string> {};
 

@@ -69,6 +69,17 @@ Bytes Pattern(size_t size, unsigned seed) {
     for (size_t i = 0; i < size; ++i) b[i] = uint8_t((i * 7 + seed) % 11 < 4 ? 0x90 : i / 5 + seed);
     return b;
 }
+// Runs of a few bytes (0x90 among them) and of up to 400, each byte after the previous
+// one by a fixed step: data whose run-length stream holds counts of every size.
+Bytes Runs(size_t size, unsigned seed) {
+    Bytes b;
+    for (size_t i = 0; b.size() < size; ++i) {
+        const size_t length = i % 3 == 0 ? (i * 37 + seed) % 400 + 1 : i % 5 + 1;
+        b.insert(b.end(), length, uint8_t(i % 9 == 0 ? 0x90 : i * 29 + seed));
+    }
+    b.resize(size);
+    return b;
+}
 int TileColour(int tile, int x, int y) {
     return (tile + x / 4 + y / 4) % 16;
 }
@@ -278,6 +289,14 @@ void WriteCorpora(CorpusWriter& out) {
     for (uint8_t room : {uint8_t(16), uint8_t(255)})
         out.Seed("dat_entry", room == 255 ? "lzw-full-short" : "lzw-full",
                  Cat(Cat(Cat({0}, Le16(unsigned(longer.size()))), {room}), LzwCompress(longer)));
+
+    // Runs: counts of every size, and data that ends before the dictionary is full; with
+    // room for all, and with a room that ends 1000 bytes short.
+    const Bytes runLengths = Runs(40000, 3);
+    for (uint8_t room : {uint8_t(16), uint8_t(255)})
+        out.Seed("dat_entry", room == 255 ? "lzw-runs-short" : "lzw-runs",
+                 Cat(Cat(Cat({0}, Le16(unsigned(runLengths.size()))), {room}),
+                     LzwCompress(runLengths)));
 
     out.Seed("level_map", "plain", LevelBodies(SmallLevel("LEVEL", false)));
 
