@@ -30,8 +30,7 @@ using lzw::kEndCode;
 using lzw::kEscape;
 using lzw::kFirstEntry;
 using lzw::kLastEntry;
-// No string is longer than the number of entries plus its first byte.
-constexpr int kMaxStringLength = kLastEntry - kFirstEntry + 2;
+using lzw::kMaxStringLength;
 
 // The codes from a stream, one ReadInt per 32-bit word (raises what the stream raises),
 // the bits not used yet kept.

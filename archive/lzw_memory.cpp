@@ -44,8 +44,7 @@ using lzw::kEscape;
 using lzw::kFirstEntry;
 using lzw::kLastEntry;
 
-// No string is longer than the number of entries plus its first byte.
-constexpr int kMaxString = kLastEntry - kFirstEntry + 2;
+constexpr int kMaxString = lzw::kMaxStringLength;
 // Code number j (from 0) defines entry 256 + j; the code that defines the last entry is
 // written as soon as it is read, as is every code after it.
 constexpr int64_t kFillingCode = kLastEntry - kEndCode;

@@ -14,25 +14,26 @@ require_built() {
     done
 }
 
-# Installs the tiled package when tmxrasterizer is missing, and runs Qt without a display.
-require_tmxrasterizer() {
-    if ! command -v tmxrasterizer >/dev/null; then
-        echo "installing tmxrasterizer (package tiled)..." >&2
+# Installs Debian's package PACKAGE when the command COMMAND is missing.
+require_command() {
+    local command=$1 package=$2
+    if ! command -v "$command" >/dev/null; then
+        echo "installing $command (package $package)..." >&2
         local sudo_cmd=()
         [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
-        "${sudo_cmd[@]}" apt-get install -y --no-install-recommends tiled >&2
+        "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "$package" >&2
     fi
+}
+
+# Installs the tiled package when tmxrasterizer is missing, and runs Qt without a display.
+require_tmxrasterizer() {
+    require_command tmxrasterizer tiled
     export QT_QPA_PLATFORM=offscreen
 }
 
 # Installs the pngcheck package when pngcheck is missing.
 require_pngcheck() {
-    if ! command -v pngcheck >/dev/null; then
-        echo "installing pngcheck..." >&2
-        local sudo_cmd=()
-        [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
-        "${sudo_cmd[@]}" apt-get install -y --no-install-recommends pngcheck >&2
-    fi
+    require_command pngcheck pngcheck
 }
 
 # Starts a private Xvfb server on the first free display from :$1 to :$2 and exports

@@ -13,6 +13,13 @@
 
 namespace kelvarn {
 
+// n bytes of a pattern that repeats only after 512 x 256 bytes, for the file readers' tests.
+inline testkit::Bytes Pattern(size_t n) {
+    testkit::Bytes bytes(n);
+    for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<uint8_t>(i * 131 + (i >> 9));
+    return bytes;
+}
+
 // The bytes in a file of its own under the temporary directory, removed afterwards.
 class TempArchive {
 public:

@@ -15,12 +15,6 @@
 namespace kelvarn {
 namespace {
 
-testkit::Bytes Pattern(size_t n) {
-    testkit::Bytes bytes(n);
-    for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<uint8_t>(i * 131 + (i >> 9));
-    return bytes;
-}
-
 TEST(FileStreamBuffer, RandomSeeksAndReadsSeeTheFileBytes) {
     const int size = 3 * TFileStream::kBufferSize + 777;
     const testkit::Bytes bytes = Pattern(size);

@@ -9,12 +9,6 @@
 namespace kelvarn {
 namespace {
 
-testkit::Bytes Pattern(size_t n) {
-    testkit::Bytes bytes(n);
-    for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<uint8_t>(i * 131 + (i >> 9));
-    return bytes;
-}
-
 TEST(WholeFile, ReadsEveryByteUpToTheLimit) {
     const struct {
         size_t size, limit, expected;
