@@ -7,15 +7,20 @@
 
 #include "archive/text.h"
 #include "platform/desktop/compose_table.h"
+#include "platform/desktop/x11_wakeup_errors.h"
 #include "platform/gl/gl_api.h"
 
 namespace kelvarn {
 
-// The video subsystem starts with an empty Compose table (platform/desktop/compose_table.h).
+// The video subsystem starts with an empty Compose table (platform/desktop/compose_table.h)
+// and, on X11, drops the errors of wakeups sent to a window that has gone
+// (platform/desktop/x11_wakeup_errors.h).
 static bool InitSubsystem(uint32_t flags) {
     if (!(flags & SDL_INIT_VIDEO)) return SDL_InitSubSystem(flags) == 0;
     EmptyComposeTable compose;
-    return SDL_InitSubSystem(flags) == 0;
+    if (SDL_InitSubSystem(flags) != 0) return false;
+    DropSendEventsToGoneWindows();
+    return true;
 }
 
 SdlSubsystem::SdlSubsystem(uint32_t flags) : flags_(flags), ok_(InitSubsystem(flags)) {}
