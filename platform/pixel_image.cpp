@@ -8,18 +8,46 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace kelvarn {
 
 #if defined(__linux__)
 namespace {
 constexpr size_t kLargePage = size_t(2) << 20;
+
+// The last large block a thread gave back, kept for its next one of the same size: a
+// thread that makes one picture after another (each level of an export) writes the same
+// pages again, where a new block would have the kernel clear every page first.
+class SpareLargeBlock {
+public:
+    ~SpareLargeBlock() { Free(block_, bytes_); }
+    void* Take(size_t bytes) {
+        if (!block_ || bytes != bytes_) return nullptr;
+        return std::exchange(block_, nullptr);
+    }
+    void Keep(void* block, size_t bytes) {
+        Free(block_, bytes_);
+        block_ = block;
+        bytes_ = bytes;
+    }
+    static void Free(void* block, size_t) {
+        if (block) ::operator delete(block, std::align_val_t(kLargePage));
+    }
+
+private:
+    void* block_ = nullptr;
+    size_t bytes_ = 0;
+};
+
+thread_local SpareLargeBlock spare;
 }  // namespace
 #endif
 
 void* AllocateBuffer(size_t bytes) {
 #if defined(__linux__)
     if (bytes >= kLargeBufferBytes) {
+        if (void* kept = spare.Take(bytes)) return kept;
         void* block = ::operator new(bytes, std::align_val_t(kLargePage));
         // Only advice: where large pages are not to be had the buffer works as it is.
         madvise(block, bytes, MADV_HUGEPAGE);
@@ -32,7 +60,7 @@ void* AllocateBuffer(size_t bytes) {
 void ReleaseBuffer(void* block, [[maybe_unused]] size_t bytes) noexcept {
 #if defined(__linux__)
     if (bytes >= kLargeBufferBytes) {
-        ::operator delete(block, std::align_val_t(kLargePage));
+        spare.Keep(block, bytes);
         return;
     }
 #endif

@@ -13,7 +13,9 @@ namespace kelvarn {
 // Memory for a large picture buffer: from kLargeBufferBytes on, on Linux, in whole
 // 2 MiB pages where the system gives them (a few page faults rather than one per 4 KiB
 // when the buffer is first written); otherwise as operator new gives it. Each block goes
-// back with ReleaseBuffer and the same size.
+// back with ReleaseBuffer and the same size; on Linux a thread keeps the last large block
+// it gave back for its next one of that size, already written, so that one picture after
+// another reuses the same pages.
 inline constexpr size_t kLargeBufferBytes = size_t(4) << 20;
 void* AllocateBuffer(size_t bytes);
 void ReleaseBuffer(void* block, size_t bytes) noexcept;
