@@ -18,9 +18,8 @@ namespace kelvarn {
 static bool InitSubsystem(uint32_t flags) {
     if (!(flags & SDL_INIT_VIDEO)) return SDL_InitSubSystem(flags) == 0;
     EmptyComposeTable compose;
-    if (SDL_InitSubSystem(flags) != 0) return false;
     DropSendEventsToGoneWindows();
-    return true;
+    return SDL_InitSubSystem(flags) == 0;
 }
 
 SdlSubsystem::SdlSubsystem(uint32_t flags) : flags_(flags), ok_(InitSubsystem(flags)) {}

@@ -6,6 +6,7 @@
 #include <X11/Xproto.h>
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace kelvarn {
@@ -25,17 +26,18 @@ int DropSendEventToGoneWindow(Display* display, XErrorEvent* error) {
 }  // namespace
 
 void DropSendEventsToGoneWindows() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::strcmp(driver, "x11") != 0) return;
-    // SDL has loaded libX11 by now; the program itself does not link it.
-    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    // Once SDL's video runs, its own handler is set, and it chains to this one already.
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return;
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && *driver && !std::strstr(driver, "x11")) return;
+    // The library SDL's X11 video loads too; the program itself does not link it. The
+    // handle stays open while the program runs, as the handler lives in it.
+    static void* const x11 = dlopen("libX11.so.6", RTLD_LAZY);
     if (!x11) return;
     const auto set = reinterpret_cast<SetErrorHandler>(dlsym(x11, "XSetErrorHandler"));
-    if (set) {
-        const ErrorHandler before = set(DropSendEventToGoneWindow);
-        if (before != DropSendEventToGoneWindow) previous = before;
-    }
-    dlclose(x11);  // SDL's own reference keeps the library loaded
+    if (!set) return;
+    const ErrorHandler before = set(DropSendEventToGoneWindow);
+    if (before != DropSendEventToGoneWindow) previous = before;
 }
 
 }  // namespace kelvarn

@@ -24,22 +24,12 @@ int RecordError(Display*, XErrorEvent* error) {
     return 0;
 }
 
-// A SendEvent and a MapWindow to a window destroyed before them, on a connection of their
-// own, as SDL's wakeups use one: only the MapWindow's error reaches the earlier handler,
-// and the program goes on.
-TEST(X11WakeupErrors, SendEventsToAGoneWindowAreDropped) {
-    KELVARN_REQUIRE_DISPLAY();
-    XSetErrorHandler(RecordError);
-    SdlWindowSystem system;
-    WindowRequest request;
-    request.width = 64;
-    request.height = 48;
-    request.title = T(UniqueCaption("Kelvarn wakeup errors test"));
-    const CanvasPtr canvas = system.OpenWindow(request);
-    ASSERT_TRUE(canvas);
-
+// Sends a message to a window destroyed before, then maps it, on a connection of its own
+// (as SDL's wakeups have one); the request codes of the errors the earlier handler saw.
+std::vector<int> ErrorsOfRequestsToAGoneWindow() {
+    earlierHandlerSaw.clear();
     Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
+    if (!display) return {-1};
     const Window gone =
         XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 8, 8, 0, 0, 0);
     XDestroyWindow(display, gone);
@@ -49,12 +39,29 @@ TEST(X11WakeupErrors, SendEventsToAGoneWindowAreDropped) {
     message.format = 32;
     XSendEvent(display, gone, False, NoEventMask, reinterpret_cast<XEvent*>(&message));
     XSync(display, False);
-    EXPECT_TRUE(earlierHandlerSaw.empty());
     XMapWindow(display, gone);
     XSync(display, False);
-    ASSERT_EQ(earlierHandlerSaw.size(), 1u);
-    EXPECT_EQ(earlierHandlerSaw[0], X_MapWindow);
     XCloseDisplay(display);
+    return earlierHandlerSaw;
+}
+
+// Only the MapWindow's error reaches the earlier handler, and the program goes on: while
+// SDL's video runs, and after it has ended (as at the viewer's exit, when SDL closes the
+// connection its wakeups went over).
+TEST(X11WakeupErrors, SendEventsToAGoneWindowAreDroppedWhileAndAfterSdlsVideoRuns) {
+    KELVARN_REQUIRE_DISPLAY();
+    XSetErrorHandler(RecordError);
+    {
+        SdlWindowSystem system;
+        WindowRequest request;
+        request.width = 64;
+        request.height = 48;
+        request.title = T(UniqueCaption("Kelvarn wakeup errors test"));
+        const CanvasPtr canvas = system.OpenWindow(request);
+        ASSERT_TRUE(canvas);
+        EXPECT_EQ(ErrorsOfRequestsToAGoneWindow(), std::vector<int>{X_MapWindow});
+    }
+    EXPECT_EQ(ErrorsOfRequestsToAGoneWindow(), std::vector<int>{X_MapWindow});
 }
 
 }  // namespace
