@@ -12,7 +12,8 @@
 # both sides' synced writes and removals cost what that file system takes.
 #
 # Usage: bench/compare-tiled-extension.sh [BUILD_DIR]   (default: build; PAIRS=11 by default)
-# Needs kelvarn, bench_export_archive and demo.DAT in BUILD_DIR, python3, and tiled.
+# Needs kelvarn, bench_export_archive and demo.DAT in BUILD_DIR, python3, and tiled (Debian
+# package tiled, installed with apt-get when missing).
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -20,7 +21,7 @@ build=$(cd "${1:-build}" && pwd)
 pairs=${PAIRS:-11}
 source "$here/bench_common.bash"
 require_built "$build" kelvarn bench_export_archive
-command -v tiled >/dev/null || { echo "install Tiled first (scripts/deps.sh)" >&2; exit 1; }
+require_command tiled tiled
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
